@@ -1,0 +1,67 @@
+#include "platform/Endpoints.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+namespace tavrin {
+
+namespace {
+
+std::string EnvOr(const char* Name, std::string_view Default) {
+  const char* value = std::getenv(Name);
+  return value != nullptr && *value != '\0' ? std::string(value) : std::string(Default);
+}
+
+std::string WithSlash(std::string Path) {
+  if (Path.empty() || Path.back() != '/') Path += '/';
+  return Path;
+}
+
+std::string HostPart(std::string_view Base) {
+  const auto scheme = Base.find("://");
+  return std::string(scheme == std::string_view::npos ? Base : Base.substr(scheme + 3));
+}
+
+}  // namespace
+
+std::string AppPath() {
+  if (const char* home = std::getenv("TAVRIN_HOME"); home != nullptr && *home != '\0')
+    return WithSlash(home);
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return WithSlash(std::filesystem::current_path().string());
+  return WithSlash(exe.parent_path().string());
+}
+
+std::string NaverBlogBase() { return EnvOr("TAVRIN_NAVER_BLOG_BASE", "http://blog.naver.com"); }
+
+std::vector<std::string> NaverImageMasks() {
+  const std::string masks =
+      EnvOr("TAVRIN_NAVER_IMAGE_MASKS", "http://blogfiles*.naver.net/*;http://blogimgs.naver.net/*");
+  std::vector<std::string> result;
+  std::string_view rest = masks;
+  while (!rest.empty()) {
+    const auto cut = rest.find(';');
+    const auto mask = rest.substr(0, cut);
+    if (!mask.empty()) result.emplace_back(mask);
+    if (cut == std::string_view::npos) break;
+    rest.remove_prefix(cut + 1);
+  }
+  return result;
+}
+
+std::string DaumBlogBase() { return EnvOr("TAVRIN_DAUM_BLOG_BASE", "http://blog.daum.net"); }
+
+std::vector<std::string> DaumImageMasks() {
+  const std::string host = HostPart(DaumBlogBase());
+  return {"*" + host + "/image*", "*" + host + "/upload_control/download.blog*"};
+}
+
+std::string UpdateServerBase() {
+  return EnvOr("TAVRIN_UPDATE_SERVER_BASE", "http://www.tavrin.co.kr");
+}
+
+std::string HomePageUrl() { return EnvOr("TAVRIN_HOME_PAGE_URL", "http://www.tavrin.co.kr"); }
+
+}  // namespace tavrin

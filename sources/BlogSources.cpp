@@ -1,0 +1,16 @@
+#include "sources/BlogSources.h"
+
+#include "sources/Tdaum.h"
+#include "sources/Tnaver.h"
+
+namespace tavrin {
+
+std::unique_ptr<Tblogbase> CreateBlogSource(uint8_t SiteId) {
+  switch (SiteId) {
+    case SiteNaver: return std::make_unique<Tnaver>();
+    case SiteDaum: return std::make_unique<Tdaum>();
+    default: return nullptr;
+  }
+}
+
+}  // namespace tavrin

@@ -1,0 +1,17 @@
+// Creates the blog source of a site.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "sources/Tblogbase.h"
+
+namespace tavrin {
+
+constexpr uint8_t SiteNaver = 0;
+constexpr uint8_t SiteDaum = 1;
+
+// Null for an unknown site id.
+std::unique_ptr<Tblogbase> CreateBlogSource(uint8_t SiteId);
+
+}  // namespace tavrin

@@ -1,0 +1,80 @@
+// The common blog source: records, lists, HTTP client, and the three operations
+// every site source overrides. Sources never raise and never report: a failed
+// request or a changed page shows only as missing results.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/THTTPSend.h"
+
+namespace tavrin {
+
+struct Tcatedata {
+  std::string Name;  // as cut from the page, markup and blanks included
+  std::string Id;    // as the site's list request expects it
+};
+
+struct Tarticle {
+  std::string Title;
+  std::string Category;
+  double PostDate = 0.0;  // days since 1899-12-30 00:00 local time
+  std::string PostId;
+  std::string Content;
+  std::string Tags;
+};
+
+class Tblogbase;
+// Called with the source and its new number of found posts; nothing may depend on it.
+using TPostFoundEvent = std::function<void(Tblogbase& Source, int Count)>;
+
+class Tblogbase {
+public:
+  Tblogbase();
+  virtual ~Tblogbase();
+  Tblogbase(const Tblogbase&) = delete;
+  Tblogbase& operator=(const Tblogbase&) = delete;
+
+  virtual void LoadCategories() {}
+  virtual bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) {
+    (void)PageNo;
+    (void)OnPostFound;
+    return false;
+  }
+  virtual void LoadArticle(Tarticle& Article) { (void)Article; }
+
+  void ClearCategories();
+  void ClearArticles();
+  std::string FindCategoryId() const;
+  bool IsImageUrl(std::string_view Url) const;
+  void ConvertImages(Tarticle& Article) const;
+
+  THTTPSend Http;
+  std::vector<std::string> PageLines;
+  std::vector<std::string> ImageMasks;
+  std::vector<Tcatedata> Categories;
+  std::vector<Tarticle> Articles;
+  std::string BlogId;
+  std::string CategoryFilter;
+  bool WithImages = false;
+
+protected:
+  // Clears the client (cookies stay), sends a GET and returns the body as lines
+  // each followed by CR LF; the status is not examined.
+  std::string FetchPage(std::string_view Url);
+};
+
+// Converts "Y-M-D[ h:m[:s]]" local date text to the day count; text that does not
+// convert gives the current local date and time.
+double DateTextToDateTime(std::string_view Text);
+// Parses the same form; false when the text does not convert.
+bool TryDateTextToDateTime(std::string_view Text, double& Result);
+// Current local date and time as a day count.
+double NowDateTime();
+// Day count of a local calendar date and time.
+double EncodeDateTime(int Year, int Month, int Day, int Hour = 0, int Minute = 0, int Second = 0);
+
+}  // namespace tavrin

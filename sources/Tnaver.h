@@ -1,0 +1,15 @@
+#pragma once
+
+#include "sources/Tblogbase.h"
+
+namespace tavrin {
+
+class Tnaver : public Tblogbase {
+public:
+  Tnaver();
+  void LoadCategories() override;
+  bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) override;
+  void LoadArticle(Tarticle& Article) override;
+};
+
+}  // namespace tavrin

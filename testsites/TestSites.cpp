@@ -1,0 +1,2 @@
+// Stand-in sites are added here.
+namespace tavrin::testsites {}
