@@ -80,10 +80,11 @@ void Tjobwork::WritePost(Tarticle& Article, int32_t Id) {
 
   const std::string temp = AppPath() + "temp/";
   for (const auto& picture : pictures) {
+    // The label comes from a URL and may hold markup characters.
     const std::string path = temp + picture.FileName;
     WriteLine(FormatText(AttachmentTemplate,
-                         {picture.Mime, picture.Size, picture.Width, picture.Height, picture.FileName,
-                          picture.Label, DateTimeToUnix(NowDateTime()), FileToBase64(path)}));
+                         {picture.Mime, picture.Size, picture.Width, picture.Height, HtmlEscape(picture.FileName),
+                          HtmlEscape(picture.Label), DateTimeToUnix(NowDateTime()), FileToBase64(path)}));
     std::error_code ec;
     std::filesystem::remove(path, ec);
     ++picturesEmbedded_;
