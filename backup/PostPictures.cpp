@@ -53,7 +53,8 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
     for (int attempt = 0; attempt < 2 && !downloaded; ++attempt) {
       Http.Clear();
       Http.HTTPMethod("GET", url);
-      downloaded = Http.ResultCode == 200;
+      // A body cut short would embed a broken picture: that is a failed attempt too.
+      downloaded = Http.ResultCode == 200 && Http.ErrorText.empty();
       if (!downloaded)
         PostProblem(FormatText("[%s] \"%s\" %s 다운로드 실패.", {Article.Category, Article.Title, url}));
     }

@@ -83,6 +83,7 @@ protected:
     else if (Request.Target == "/flaky.png") response = {500, "Internal Server Error", {}, "busy", {}};
     else if (Request.Target == "/moved.png") response = {302, "Found", {{"Location", "/g/anim.gif"}}, "", {}};
     else if (Request.Target == "/a&b<c>.gif") response.Body = Gif32x16;
+    else if (Request.Target == "/cut.png") response.Raw = "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n" + Png320x240;
     else response = {404, "Not Found", {}, "no", {}};
     return response;
   }
@@ -194,7 +195,7 @@ TEST_F(PictureTest, EachKindIsSniffedSavedEmbeddedAndPointedToInOrder) {
 }
 
 TEST_F(PictureTest, FailedDownloadsAreRetriedOnceThenDropped) {
-  const std::string content = "A" + Marker("/missing.png") + "B" + Marker("/flaky.png") + "C" + Marker("/moved.png") + "D";
+  const std::string content = "A" + Marker("/missing.png") + "B" + Marker("/flaky.png") + "C" + Marker("/moved.png") + "D" + Marker("/cut.png");
   Run(content);
   const auto xml = test::ParseXml(Backup());
   ASSERT_TRUE(xml.Ok) << xml.Error;
@@ -208,7 +209,9 @@ TEST_F(PictureTest, FailedDownloadsAreRetriedOnceThenDropped) {
                                       prefix + Url("/missing.png") + " 다운로드 실패.",
                                       prefix + Url("/flaky.png") + " 다운로드 실패.",
                                       prefix + Url("/moved.png") + " 다운로드 실패.",
-                                      prefix + Url("/moved.png") + " 다운로드 실패."}));
+                                      prefix + Url("/moved.png") + " 다운로드 실패.",
+                                      prefix + Url("/cut.png") + " 다운로드 실패.",
+                                      prefix + Url("/cut.png") + " 다운로드 실패."}));
   const auto logs = target.Texts(WM_JOB_LOG);
   EXPECT_EQ(std::count(logs.begin(), logs.end(), prefix + Url("/flaky.png") + " 다운로드 성공."), 1);
   EXPECT_EQ(asked["/missing.png"], 2);
