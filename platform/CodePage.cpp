@@ -1,9 +1,117 @@
-// Placeholder until the iconv layer lands.
+// CP949 decoding goes through iconv; UTF-8 repair is done here by hand so that
+// it follows the Unicode rule of one U+FFFD per maximal ill-formed subpart.
 #include "platform/CodePage.h"
 
-namespace tavrin {
+#include <iconv.h>
 
-std::string Cp949ToUtf8(std::string_view Text) { return std::string(Text); }
-std::string MakeValidUtf8(std::string_view Text) { return std::string(Text); }
+#include <cerrno>
+#include <stdexcept>
+#include <system_error>
+
+namespace tavrin {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+class Iconv {
+public:
+  Iconv(const char* To, const char* From) : cd_(::iconv_open(To, From)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1))
+      throw std::system_error(errno, std::generic_category(), std::string("iconv_open ") + From);
+  }
+  ~Iconv() { ::iconv_close(cd_); }
+  Iconv(const Iconv&) = delete;
+  Iconv& operator=(const Iconv&) = delete;
+
+  // Converts what it can from In into Out, advancing both; returns 0 or errno.
+  int Convert(std::string_view& In, char*& Out, size_t& OutLeft) {
+    char* in = const_cast<char*>(In.data());  // iconv's interface is not const-correct
+    size_t inLeft = In.size();
+    const size_t rc = ::iconv(cd_, &in, &inLeft, &Out, &OutLeft);
+    const int error = rc == static_cast<size_t>(-1) ? errno : 0;
+    In = std::string_view(in, inLeft);
+    return error;
+  }
+  void Reset() { ::iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+
+private:
+  iconv_t cd_;
+};
+
+}  // namespace
+
+std::string Cp949ToUtf8(std::string_view Text) {
+  Iconv conv("UTF-8", "CP949");
+  std::string out;
+  // ASCII stays one byte, a double-byte character becomes three.
+  out.reserve(Text.size() + Text.size() / 2);
+  char buffer[16384];
+  while (!Text.empty()) {
+    char* dst = buffer;
+    size_t left = sizeof buffer;
+    const int error = conv.Convert(Text, dst, left);
+    out.append(buffer, static_cast<size_t>(dst - buffer));
+    if (error == EILSEQ || error == EINVAL) {
+      // Skip only the byte that starts the bad sequence: what follows it may be
+      // a character of its own (often plain ASCII).
+      out += kReplacement;
+      Text.remove_prefix(1);
+      conv.Reset();
+    } else if (error != 0 && error != E2BIG) {
+      throw std::system_error(error, std::generic_category(), "iconv");
+    }
+  }
+  return out;
+}
+
+std::string MakeValidUtf8(std::string_view Text) {
+  std::string out;
+  out.reserve(Text.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(Text.data());
+  const size_t n = Text.size();
+  size_t validFrom = 0;  // start of the run of well-formed bytes not yet copied
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char lead = p[i];
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    // Well-formed sequences (Unicode table 3-7): the first continuation byte has
+    // a narrower range after E0, ED, F0 and F4, which rules out overlongs,
+    // surrogates and code points above U+10FFFF.
+    size_t need = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      need = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      need = 2;
+      if (lead == 0xE0) lo = 0xA0;
+      if (lead == 0xED) hi = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      need = 3;
+      if (lead == 0xF0) lo = 0x90;
+      if (lead == 0xF4) hi = 0x8F;
+    }
+    size_t j = i + 1;
+    size_t got = 0;
+    while (got < need && j < n && p[j] >= lo && p[j] <= hi) {
+      ++j;
+      ++got;
+      lo = 0x80;
+      hi = 0xBF;
+    }
+    if (need != 0 && got == need) {
+      i = j;
+      continue;
+    }
+    out.append(Text.substr(validFrom, i - validFrom));
+    out += kReplacement;
+    i = need == 0 ? i + 1 : j;  // one replacement for the lead and the continuations that fit
+    validFrom = i;
+  }
+  out.append(Text.substr(validFrom));
+  return out;
+}
 
 }  // namespace tavrin

@@ -32,6 +32,9 @@ public:
   std::string ErrorText;                    // why a request failed, for messages
 
 private:
+  void TakeHeaderLine(std::string_view Line, bool& StatusRead);
+  void StoreCookie(std::string_view SetCookieValue);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,59 @@
+#include "app/Uconfig.h"
+
+#include <array>
+#include <filesystem>
+#include <string_view>
+
+#include "platform/IniFile.h"
+
+namespace tavrin {
+
+TSimpleConfig Config;
+
+namespace {
+
+constexpr std::string_view ConfigSection = "Config";
+
+struct ConfigKey {
+  std::string_view Name;
+  std::atomic<bool> TSimpleConfig::*Field;
+  bool Default;
+};
+
+// Read and written in this order.
+constexpr std::array<ConfigKey, 4> ConfigKeys{{
+    {"c_deletefilecancel", &TSimpleConfig::DeleteFileOnCancel, true},
+    {"c_alertstart", &TSimpleConfig::AlertOnStart, true},
+    {"c_postdatefixtoday", &TSimpleConfig::PostDateFixToday, false},
+    {"c_withimage", &TSimpleConfig::WithImages, true},
+}};
+
+}  // namespace
+
+void TSimpleConfig::LoadFromFile(const std::string& FileName) {
+  try {
+    const TIniFile ini(FileName);
+    for (const auto& key : ConfigKeys) {
+      bool value = key.Default;
+      if (const auto text = ini.ReadString(ConfigSection, key.Name))
+        if (const auto number = ParseIniInteger(*text)) value = *number != 0;
+      (this->*key.Field).store(value);
+    }
+  } catch (...) {
+    // Settings that cannot be read keep what they had.
+  }
+}
+
+void TSimpleConfig::SaveToFile(const std::string& FileName) const {
+  try {
+    const std::filesystem::path path(FileName);
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    TIniFile ini(FileName);
+    for (const auto& key : ConfigKeys) ini.WriteString(ConfigSection, key.Name, (this->*key.Field).load() ? "1" : "0");
+    ini.UpdateFile();
+  } catch (...) {
+    // Nothing the user could act on: the settings are simply not saved.
+  }
+}
+
+}  // namespace tavrin

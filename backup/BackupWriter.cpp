@@ -1,0 +1,96 @@
+// The backup file's lines: one pass, appended only, each line written whole.
+#include <filesystem>
+
+#include "backup/BackupTemplates.h"
+#include "backup/Tjobwork.h"
+#include "platform/Endpoints.h"
+#include "support/FormatText.h"
+#include "support/Ufunction.h"
+
+namespace tavrin {
+
+namespace {
+
+// Characters XML 1.0 forbids; one of them would make the whole backup unreadable.
+// In UTF-8 they are the single bytes below 0x20 other than TAB, LF and CR, and
+// U+FFFE / U+FFFF (EF BF BE / EF BF BF).
+bool IsForbiddenAt(std::string_view Text, size_t i, size_t& Length) {
+  const auto byte = static_cast<unsigned char>(Text[i]);
+  if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') {
+    Length = 1;
+    return true;
+  }
+  if (byte == 0xEF && i + 2 < Text.size() && static_cast<unsigned char>(Text[i + 1]) == 0xBF &&
+      (static_cast<unsigned char>(Text[i + 2]) == 0xBE || static_cast<unsigned char>(Text[i + 2]) == 0xBF)) {
+    Length = 3;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void Tjobwork::WriteLine(std::string_view Line) {
+  std::string cleaned;
+  size_t plain = 0;
+  bool changed = false;
+  for (size_t i = 0; i < Line.size(); ++i) {
+    size_t length = 0;
+    if (!IsForbiddenAt(Line, i, length)) continue;
+    if (!changed) cleaned.reserve(Line.size());
+    changed = true;
+    cleaned.append(Line, plain, i - plain);
+    i += length - 1;
+    plain = i + 1;
+  }
+  if (changed) {
+    cleaned.append(Line, plain);
+    cleaned += "\r\n";
+    BackupStream.Write(cleaned);
+    return;
+  }
+  std::string line;
+  line.reserve(Line.size() + 2);
+  line.append(Line);
+  line += "\r\n";
+  BackupStream.Write(line);
+}
+
+void Tjobwork::WritePost(Tarticle& Article, int32_t Id) {
+  std::vector<Timgdata> pictures;
+  if (!ResolvePictures(Article, pictures)) return;
+
+  if (PostDateFixToday) Article.PostDate = NowDateTime();
+  Article.PostDate -= 0.375;  // the site's Korean time to UTC, once per post
+  const int64_t stamp = DateTimeToUnix(Article.PostDate);
+  const std::string title = HtmlEscape(Article.Title);
+  std::string line = FormatText(PostTemplate, {title, Id, title, HtmlEscape(Article.Content), stamp, stamp,
+                                               stamp, HtmlEscape(Article.Category)});
+  if (!Article.Tags.empty()) {
+    TagList.clear();
+    SplitByChar(Article.Tags, TagList, ',');
+    for (const auto& piece : TagList) {
+      const std::string tag = TrimText(piece);
+      if (!tag.empty()) line += FormatText(BackupTagText, {HtmlEscape(tag)});
+    }
+  }
+  WriteLine(line);
+  line.clear();
+  line.shrink_to_fit();
+
+  const std::string temp = AppPath() + "temp/";
+  for (const auto& picture : pictures) {
+    // The label comes from a URL and may hold markup characters.
+    const std::string path = temp + picture.FileName;
+    WriteLine(FormatText(AttachmentTemplate,
+                         {picture.Mime, picture.Size, picture.Width, picture.Height, HtmlEscape(picture.FileName),
+                          HtmlEscape(picture.Label), DateTimeToUnix(NowDateTime()), FileToBase64(path)}));
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    ++picturesEmbedded_;
+  }
+  WriteLine(PostEndText);
+  ++postsWritten_;
+}
+
+}  // namespace tavrin

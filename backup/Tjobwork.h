@@ -1,0 +1,90 @@
+// One backup run on a worker thread: reads the blog through its source and
+// writes the Tattertools backup file, reporting by the three job messages.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backup/Timgdata.h"
+#include "platform/FileStream.h"
+#include "platform/MessageTarget.h"
+#include "platform/THTTPSend.h"
+#include "platform/TThread.h"
+#include "sources/Tblogbase.h"
+
+namespace tavrin {
+
+enum class TJobOutcome { NotFinished, Completed, Cancelled, Failed };
+
+using TSourceFactory = std::function<std::unique_ptr<Tblogbase>(uint8_t SiteId)>;
+
+class Tjobwork : public TThread {
+public:
+  // The job is created suspended; set the parameters, OnTerminate, then Resume().
+  static std::shared_ptr<Tjobwork> Create();
+  ~Tjobwork() override;
+
+  void PostStatus(std::string_view Text);
+  void PostLog(std::string_view Text);
+  void PostProblem(std::string_view Text);
+  void WriteLine(std::string_view Line);
+  void WritePost(Tarticle& Article, int32_t Id);
+
+  THTTPSend Http;
+  std::vector<std::string> TagList;
+  TFileStream BackupStream;
+  std::string HeaderTemplate;
+  std::string FooterText;
+  std::string CategoryTemplate;
+  std::string PostTemplate;
+  std::string PostEndText;
+  std::string AttachmentTemplate;
+  TMessageTarget* WindowHandle = nullptr;
+  uint8_t SiteId = 0;
+  std::string BlogId;
+  std::string CategoryFilter;
+  bool Migrational = false;
+  std::string BlogTitle;
+  std::string BlogDescription;
+  bool PostDateFixToday = false;
+  bool WithImages = true;
+  int32_t MaxCount = 0;
+
+  // Which source a site id gets; tests put a scripted source here.
+  TSourceFactory SourceFactory;
+
+  // What became of the run, readable once Execute has returned.
+  TJobOutcome Outcome() const { return outcome_.load(); }
+  const std::string& BackupPath() const { return backupPath_; }
+  const std::string& ErrorText() const { return errorText_; }
+  int PostsWritten() const { return postsWritten_; }
+  int PicturesEmbedded() const { return picturesEmbedded_; }
+
+protected:
+  Tjobwork();
+  void Execute() override;
+
+private:
+  void Run(Tblogbase& Source);
+  void PostMessage(int Message, std::string_view Text);
+  // Resolves the post's image markers; false when cancellation cut it short.
+  bool ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Pictures);
+
+  std::atomic<TJobOutcome> outcome_{TJobOutcome::NotFinished};
+  std::string backupPath_;
+  std::string errorText_;
+  int postsWritten_ = 0;
+  int picturesEmbedded_ = 0;
+};
+
+// Display name of the first SiteList entry with this id; empty when none.
+std::string GetSiteName(uint8_t SiteId);
+// Base64 (standard alphabet, padded, no line breaks) of the whole file.
+std::string FileToBase64(const std::string& Path);
+
+}  // namespace tavrin

@@ -1,0 +1,126 @@
+#include "platform/IniFile.h"
+
+#include <charconv>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/FileStream.h"
+
+namespace tavrin {
+
+namespace {
+
+std::string_view Trim(std::string_view Text) {
+  while (!Text.empty() && static_cast<unsigned char>(Text.front()) <= ' ') Text.remove_prefix(1);
+  while (!Text.empty() && static_cast<unsigned char>(Text.back()) <= ' ') Text.remove_suffix(1);
+  return Text;
+}
+
+bool SameName(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (size_t i = 0; i < A.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(A[i]) != lower(B[i])) return false;
+  }
+  return true;
+}
+
+// "[name]" gives name; anything else nothing.
+std::optional<std::string_view> SectionName(std::string_view Line) {
+  Line = Trim(Line);
+  if (Line.size() < 2 || Line.front() != '[') return std::nullopt;
+  const size_t close = Line.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return Trim(Line.substr(1, close - 1));
+}
+
+struct KeyLine {
+  std::string_view Key;
+  std::string_view Value;
+};
+
+std::optional<KeyLine> ParseKeyLine(std::string_view Line) {
+  const std::string_view trimmed = Trim(Line);
+  if (trimmed.empty() || trimmed.front() == ';') return std::nullopt;
+  const size_t eq = Line.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  return KeyLine{Trim(Line.substr(0, eq)), Trim(Line.substr(eq + 1))};
+}
+
+}  // namespace
+
+TIniFile::TIniFile(std::string FileName) : fileName_(std::move(FileName)) {
+  std::ifstream in(fileName_, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines_.push_back(line);
+  }
+}
+
+std::optional<std::string> TIniFile::ReadString(std::string_view Section, std::string_view Key) const {
+  bool inSection = false;
+  for (const auto& line : lines_) {
+    if (const auto name = SectionName(line)) {
+      inSection = SameName(*name, Section);
+      continue;
+    }
+    if (!inSection) continue;
+    if (const auto entry = ParseKeyLine(line); entry && SameName(entry->Key, Key)) {
+      std::string_view value = entry->Value;
+      if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+      return std::string(value);
+    }
+  }
+  return std::nullopt;
+}
+
+void TIniFile::WriteString(std::string_view Section, std::string_view Key, std::string_view Value) {
+  const std::string entry = std::string(Key) + "=" + std::string(Value);
+  bool inSection = false;
+  size_t sectionEnd = lines_.size();
+  bool found = false;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (const auto name = SectionName(lines_[i])) {
+      if (inSection) {
+        sectionEnd = i;
+        break;
+      }
+      inSection = SameName(*name, Section);
+      found = found || inSection;
+      continue;
+    }
+    if (!inSection) continue;
+    if (const auto line = ParseKeyLine(lines_[i]); line && SameName(line->Key, Key)) {
+      lines_[i] = entry;
+      return;
+    }
+  }
+  if (!found) {
+    lines_.push_back("[" + std::string(Section) + "]");
+    lines_.push_back(entry);
+    return;
+  }
+  // New keys go after the section's last non-blank line.
+  size_t at = sectionEnd;
+  while (at > 0 && Trim(lines_[at - 1]).empty()) --at;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), entry);
+}
+
+void TIniFile::UpdateFile() const {
+  std::string text;
+  for (const auto& line : lines_) text += line + "\r\n";
+  SaveBytesToFile(fileName_, text);
+}
+
+std::optional<long long> ParseIniInteger(std::string_view Value) {
+  Value = Trim(Value);
+  if (!Value.empty() && Value.front() == '+') Value.remove_prefix(1);
+  long long number = 0;
+  const auto [end, error] = std::from_chars(Value.data(), Value.data() + Value.size(), number);
+  if (Value.empty() || error != std::errc() || end != Value.data() + Value.size()) return std::nullopt;
+  return number;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,40 @@
+#include <filesystem>
+
+#include "support/FormatText.h"
+#include "support/Ufunction.h"
+
+namespace tavrin {
+
+namespace fs = std::filesystem;
+
+int32_t GetFileSize(const std::string& Path) {
+  std::error_code ec;
+  const auto full = fs::absolute(Path, ec);
+  if (ec) return -1;
+  const auto status = fs::status(full, ec);
+  if (ec || !fs::exists(status) || fs::is_directory(status)) return -1;
+  const auto size = fs::file_size(full, ec);
+  if (ec) return -1;
+  return static_cast<int32_t>(size);
+}
+
+std::string UrlFileName(std::string_view Url) {
+  const size_t cut = Url.find_last_of("/=&");
+  if (cut == std::string_view::npos) return {};
+  return LowerAscii(Url.substr(cut + 1));
+}
+
+std::string MakeUniqueFileName(const std::string& Path) {
+  std::error_code ec;
+  if (!fs::exists(Path, ec)) return Path;
+  const fs::path path(Path);
+  const std::string folder = path.has_parent_path() ? path.parent_path().string() + "/" : "";
+  const std::string base = path.stem().string();
+  const std::string extension = path.extension().string();
+  for (int n = 1;; ++n) {
+    const std::string candidate = folder + FormatText("%s[%d]%s", {base, n, extension});
+    if (!fs::exists(candidate, ec)) return candidate;
+  }
+}
+
+}  // namespace tavrin

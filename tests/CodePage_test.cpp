@@ -1,0 +1,95 @@
+#include "platform/CodePage.h"
+
+#include <iconv.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tavrin {
+namespace {
+
+const std::string kFFFD = "\xEF\xBF\xBD";
+
+// The other direction, straight from iconv, to make CP949 test input.
+std::string Utf8ToCp949(const std::string& Text) {
+  iconv_t cd = iconv_open("CP949", "UTF-8");
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  std::string out(Text.size() * 2 + 4, '\0');
+  char* in = const_cast<char*>(Text.data());
+  size_t inLeft = Text.size();
+  char* dst = out.data();
+  size_t outLeft = out.size();
+  EXPECT_NE(iconv(cd, &in, &inLeft, &dst, &outLeft), static_cast<size_t>(-1));
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+struct Case {
+  const char* name;
+  std::string input;
+  std::string expected;
+};
+
+TEST(Cp949ToUtf8, DecodesAndReplacesBadBytes) {
+  const Case cases[] = {
+      {"empty", "", ""},
+      {"ascii", "<a href=\"x\">ok</a>\r\n", "<a href=\"x\">ok</a>\r\n"},
+      {"hangul", "\xC7\xD1\xB1\xDB", "한글"},
+      {"extension of UHC beyond EUC-KR", "\x8C\x63", "똠"},
+      {"symbols and hanja", Utf8ToCp949("※漢字"), "※漢字"},
+      {"lead byte before ascii", "\xC7" "A", kFFFD + "A"},
+      {"bytes that start nothing", "a\x80" "b\xFF" "c", "a" + kFFFD + "b" + kFFFD + "c"},
+      {"lead byte at the end", "\xC7\xD1\xB1", "한" + kFFFD},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Cp949ToUtf8(c.input), c.expected);
+  }
+}
+
+TEST(Cp949ToUtf8, RoundTripsLongKoreanText) {
+  // Long enough to cross the converter's buffer many times, with bad bytes in between.
+  std::string utf8, cp949;
+  for (int i = 0; i < 5000; ++i) {
+    const std::string piece = "블로그 백업 " + std::to_string(i) + " 똠방각하\r\n";
+    utf8 += piece;
+    cp949 += Utf8ToCp949(piece);
+    if (i % 997 == 0) {
+      utf8 += kFFFD;
+      cp949 += '\xFF';
+    }
+  }
+  EXPECT_EQ(Cp949ToUtf8(cp949), utf8);
+}
+
+TEST(MakeValidUtf8, KeepsWellFormedTextAndReplacesEachBadSequence) {
+  const Case cases[] = {
+      {"empty", "", ""},
+      {"ascii and hangul", "abc 한글 \r\n", "abc 한글 \r\n"},
+      {"edges of every length", "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+       "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
+      {"emoji", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"stray continuation", "a\x80" "b", "a" + kFFFD + "b"},
+      {"two stray continuations", "\x80\xBF", kFFFD + kFFFD},
+      {"cp949 bytes", "\xB0\xA1\xC7\xD1\xB1\xDB", kFFFD + kFFFD + kFFFD + "\xD1\xB1" + kFFFD},
+      {"overlong two bytes", "\xC0\xAF\xC1\xBF", kFFFD + kFFFD + kFFFD + kFFFD},
+      {"overlong three bytes", "\xE0\x80\xAF", kFFFD + kFFFD + kFFFD},
+      {"overlong four bytes", "\xF0\x80\x80\xAF", kFFFD + kFFFD + kFFFD + kFFFD},
+      {"surrogate", "\xED\xA0\x80x", kFFFD + kFFFD + kFFFD + "x"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", kFFFD + kFFFD + kFFFD + kFFFD},
+      {"lead bytes F5 to FF", "\xF5\xFE\xFF", kFFFD + kFFFD + kFFFD},
+      {"truncated three bytes", "\xED\x95" "a", kFFFD + "a"},
+      {"truncated four bytes then valid", "\xF0\x9F\x98\xED\x95\x9C", kFFFD + "한"},
+      {"truncated at the end", "ok\xEA\xB8", "ok" + kFFFD},
+      {"zero byte kept", std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MakeValidUtf8(c.input), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace tavrin

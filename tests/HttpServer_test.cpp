@@ -1,0 +1,160 @@
+#include "testsites/HttpServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tavrin::testsites {
+namespace {
+
+// A plain socket client: sends the bytes, reads until the server closes.
+class RawClient {
+public:
+  explicit RawClient(uint16_t Port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(Port);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  ~RawClient() { ::close(fd_); }
+  bool Connected() const { return connected_; }
+  void Send(std::string_view Data) {
+    while (!Data.empty()) {
+      const ssize_t n = ::send(fd_, Data.data(), Data.size(), MSG_NOSIGNAL);
+      ASSERT_GT(n, 0);
+      Data.remove_prefix(static_cast<size_t>(n));
+    }
+  }
+  std::string ReadAll() {
+    std::string out;
+    char buf[65536];
+    for (;;) {
+      const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+      if (n <= 0) return out;
+      out.append(buf, static_cast<size_t>(n));
+    }
+  }
+
+private:
+  int fd_;
+  bool connected_ = false;
+};
+
+std::string Exchange(uint16_t Port, std::string_view Request) {
+  RawClient client(Port);
+  EXPECT_TRUE(client.Connected());
+  client.Send(Request);
+  return client.ReadAll();
+}
+
+TEST(HttpServer, ParsesRequestAndBuildsAnswer) {
+  std::mutex mutex;
+  HttpRequest seen;
+  HttpServer server([&](const HttpRequest& req) {
+    std::lock_guard lock(mutex);
+    seen = req;
+    HttpResponse resp;
+    resp.Status = 404;
+    resp.Reason = "Not Found";
+    resp.Headers = {{"Set-Cookie", "a=1"}, {"X-Two", "2"}};
+    resp.Body = "missing";
+    return resp;
+  });
+  EXPECT_EQ(server.BaseUrl(), "http://127.0.0.1:" + std::to_string(server.Port()));
+
+  const std::string head = "POST /a/b.php?x=1&y=%20 HTTP/1.0\r\nHost: h:1\r\ncontent-length: 5\r\nX-Empty:\r\n\r\n";
+  const std::string answer = Exchange(server.Port(), head + "hello");
+  EXPECT_EQ(answer,
+            "HTTP/1.1 404 Not Found\r\nSet-Cookie: a=1\r\nX-Two: 2\r\nContent-Length: 7\r\n"
+            "Connection: close\r\n\r\nmissing");
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(seen.Method, "POST");
+  EXPECT_EQ(seen.Target, "/a/b.php?x=1&y=%20");
+  EXPECT_EQ(seen.Version, "HTTP/1.0");
+  EXPECT_EQ(seen.RawHead, head);
+  EXPECT_EQ(seen.Body, "hello");
+  const std::vector<std::pair<std::string, std::string>> headers = {
+      {"Host", "h:1"}, {"content-length", "5"}, {"X-Empty", ""}};
+  EXPECT_EQ(seen.Headers, headers);
+}
+
+TEST(HttpServer, RawAnswerIsSentVerbatim) {
+  const std::string raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n";
+  HttpServer server([&](const HttpRequest&) {
+    HttpResponse resp;
+    resp.Raw = raw;
+    return resp;
+  });
+  EXPECT_EQ(Exchange(server.Port(), "GET / HTTP/1.0\r\n\r\n"), raw);
+}
+
+TEST(HttpServer, SendsLargeBodyWhole) {
+  std::string big(50u << 20, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131 % 251);
+  HttpServer server([&](const HttpRequest&) {
+    HttpResponse resp;
+    resp.Body = big;
+    return resp;
+  });
+  const std::string answer = Exchange(server.Port(), "GET /big HTTP/1.0\r\n\r\n");
+  const size_t split = answer.find("\r\n\r\n");
+  ASSERT_NE(split, std::string::npos);
+  EXPECT_NE(answer.find("Content-Length: " + std::to_string(big.size())), std::string::npos);
+  EXPECT_TRUE(answer.compare(split + 4, std::string::npos, big) == 0);
+}
+
+TEST(HttpServer, ServesConnectionsConcurrently) {
+  // Each handler waits until all have entered, which only succeeds when they run at once.
+  constexpr int kClients = 4;
+  std::atomic<int> inside{0};
+  HttpServer server([&](const HttpRequest& req) {
+    ++inside;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (inside.load() < kClients && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    HttpResponse resp;
+    resp.Body = req.Target + (inside.load() >= kClients ? " together" : " alone");
+    return resp;
+  });
+  std::vector<std::string> answers(kClients);
+  std::vector<std::thread> clients;
+  for (int i = 0; i < kClients; ++i)
+    clients.emplace_back([&, i] {
+      answers[i] = Exchange(server.Port(), "GET /" + std::to_string(i) + " HTTP/1.0\r\n\r\n");
+    });
+  for (auto& t : clients) t.join();
+  for (int i = 0; i < kClients; ++i) {
+    const std::string expected = "/" + std::to_string(i) + " together";
+    EXPECT_TRUE(answers[i].ends_with(expected)) << answers[i];
+  }
+}
+
+TEST(HttpServer, StopsWhileClientsAreIdleOrHalfDone) {
+  std::atomic<int> calls{0};
+  auto server = std::make_unique<HttpServer>([&](const HttpRequest&) {
+    ++calls;
+    return HttpResponse{};
+  });
+  RawClient idle(server->Port());
+  RawClient partial(server->Port());
+  ASSERT_TRUE(idle.Connected() && partial.Connected());
+  partial.Send("GET / HTTP/1.0\r\nHost: x\r\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  server.reset();  // must not hang on the two open connections
+  EXPECT_EQ(calls.load(), 0);
+  EXPECT_EQ(partial.ReadAll(), "");
+}
+
+}  // namespace
+}  // namespace tavrin::testsites

@@ -1,0 +1,270 @@
+// The picture step over real HTTP: downloads, retries, sniffing, attachment lines.
+#include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "app/Uconfig.h"
+#include "backup/Tjobwork.h"
+#include "platform/FileStream.h"
+#include "sources/SiteList.h"
+#include "support/Ufunction.h"
+#include "testsites/HttpServer.h"
+#include "tests/support/RecordingTarget.h"
+#include "tests/support/TestHome.h"
+#include "tests/support/XmlCheck.h"
+
+namespace tavrin {
+namespace {
+
+using testsites::HttpRequest;
+using testsites::HttpResponse;
+
+std::string Bytes(std::initializer_list<int> Values) {
+  std::string bytes;
+  for (int v : Values) bytes += static_cast<char>(v);
+  return bytes;
+}
+
+// Smallest headers the readers recognise, with some trailing data.
+const std::string Jpeg640x480 = Bytes({0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x01, 0xE0, 0x02, 0x80, 0x03, 0x01});
+const std::string Gif32x16 = "GIF89a" + Bytes({0x20, 0, 0x10, 0, 0x00, 0, 0, 0x2C, 0, 0, 0, 0, 0x20, 0, 0x10, 0, 0, 0x02, 0x3B});
+const std::string Png320x240 = Bytes({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0,
+                                      0x01, 0x40, 0, 0, 0x00, 0xF0, 8, 2, 0, 0, 0});
+const std::string Unknown = "just some bytes";
+
+class ScriptedPost : public Tblogbase {
+public:
+  explicit ScriptedPost(std::string Content) : content_(std::move(Content)) {}
+  bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent&) override {
+    if (PageNo != 1) return false;
+    Tarticle article;
+    article.Title = "사진 글";
+    article.PostId = "1";
+    article.PostDate = 39448.375;
+    Articles.push_back(article);
+    return true;
+  }
+  void LoadArticle(Tarticle& Article) override {
+    Article.Category = "사진";
+    Article.Content = content_;
+  }
+
+private:
+  std::string content_;
+};
+
+class PictureTest : public ::testing::Test {
+protected:
+  PictureTest()
+      : server([this](const HttpRequest& Request) { return Answer(Request); }) {
+    SiteList.clear();
+    BuildSiteList();
+  }
+
+  HttpResponse Answer(const HttpRequest& Request) {
+    std::function<void()> hook;
+    int count = 0;
+    {
+      std::lock_guard lock(mutex);
+      count = ++asked[Request.Target];
+      if (auto it = hooks.find(Request.Target); it != hooks.end()) hook = it->second;
+    }
+    if (hook) hook();
+    HttpResponse response;
+    if (Request.Target == "/photo/IMG_01.JPG") response.Body = Jpeg640x480;
+    else if (Request.Target == "/g/anim.gif") response.Body = Gif32x16;
+    else if (Request.Target == "/view?type=w2") response.Body = Png320x240;
+    else if (Request.Target == "/raw/data.bin") response.Body = Unknown;
+    else if (Request.Target == "/flaky.png" && count > 1) response.Body = Png320x240;
+    else if (Request.Target == "/flaky.png") response = {500, "Internal Server Error", {}, "busy", {}};
+    else if (Request.Target == "/moved.png") response = {302, "Found", {{"Location", "/g/anim.gif"}}, "", {}};
+    else if (Request.Target == "/a&b<c>.gif") response.Body = Gif32x16;
+    else if (Request.Target == "/cut.png") response.Raw = "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n" + Png320x240;
+    else response = {404, "Not Found", {}, "no", {}};
+    return response;
+  }
+
+  std::string Url(const std::string& Path) const { return server.BaseUrl() + Path; }
+  std::string Marker(const std::string& Path) const { return "[##_CC|" + Url(Path) + "|_##]"; }
+
+  std::shared_ptr<Tjobwork> Run(const std::string& Content, std::function<void(Tjobwork&)> Prepare = nullptr) {
+    auto job = Tjobwork::Create();
+    job->WindowHandle = &target;
+    job->BlogId = "pics";
+    job->SourceFactory = [Content](uint8_t) { return std::make_unique<ScriptedPost>(Content); };
+    if (Prepare) Prepare(*job);
+    startedAt = DateTimeToUnix(NowDateTime());
+    job->Resume();
+    job->WaitFor();
+    endedAt = DateTimeToUnix(NowDateTime());
+    return job;
+  }
+
+  std::string Backup() const { return LoadFileBytes(home.Str() + "webroot/blog/네이버블로그_pics.xml"); }
+  std::vector<std::string> TempFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(home.Path() / "temp"))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  test::TestHome home;
+  test::RecordingTarget target;
+  std::mutex mutex;
+  std::map<std::string, int> asked;
+  std::map<std::string, std::function<void()>> hooks;
+  testsites::HttpServer server;
+  int32_t startedAt = 0;
+  int32_t endedAt = 0;
+};
+
+std::string DecodeBase64(const std::string& Text) {
+  std::string bytes(Text.size(), '\0');
+  size_t length = 0;
+  EXPECT_EQ(sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), Text.data(), Text.size(),
+                              nullptr, &length, nullptr, sodium_base64_VARIANT_ORIGINAL),
+            0);
+  bytes.resize(length);
+  return bytes;
+}
+
+std::string Attribute(const test::XmlElement& Element, const std::string& Name) {
+  for (const auto& [key, value] : Element.Attributes)
+    if (key == Name) return value;
+  return "<missing>";
+}
+
+struct Expected {
+  std::string Mime, Width, Height, Extension, Label, BytesServed;
+};
+
+TEST_F(PictureTest, EachKindIsSniffedSavedEmbeddedAndPointedToInOrder) {
+  const std::string content = "<p>" + Marker("/photo/IMG_01.JPG") + "</p>" + Marker("/g/anim.gif") +
+                              Marker("/view?type=w2") + "|" + Marker("/raw/data.bin");
+  Run(content);
+  const std::string file = Backup();
+  const auto xml = test::ParseXml(file);
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+
+  std::vector<const test::XmlElement*> attachments;
+  for (const auto& element : xml.Elements)
+    if (element.Name == "attachment") attachments.push_back(&element);
+  ASSERT_EQ(attachments.size(), 4u);
+  const auto names = test::ElementTexts(xml, "name");
+  const auto labels = test::ElementTexts(xml, "label");
+  const auto attached = test::ElementTexts(xml, "attached");
+  const auto contents = test::ElementTexts(xml, "content");
+  // The setting's and the banner's name and content elements come first.
+  ASSERT_EQ(names.size(), 6u);
+  const Expected expected[] = {
+      {"image/jpeg", "640", "480", ".jpg", "img_01.jpg", Jpeg640x480},
+      {"image/gif", "32", "16", ".gif", "anim.gif", Gif32x16},
+      {"image/png", "320", "240", ".png", "", Png320x240},  // "w2" has no extension: label is the file name
+      {"", "0", "0", "", "data.bin", Unknown},
+  };
+  std::string resolved = "<p>";
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const auto& e = expected[i];
+    const std::string name = names[i + 2];
+    ASSERT_EQ(name.size(), 10 + e.Extension.size()) << name;
+    EXPECT_EQ(name.substr(10), e.Extension);
+    for (char c : name.substr(0, 10)) EXPECT_TRUE(c >= 'a' && c <= 'y') << name;
+    EXPECT_EQ(labels[i], e.Label.empty() ? name : e.Label);
+    EXPECT_EQ(Attribute(*attachments[i], "mime"), e.Mime);
+    EXPECT_EQ(Attribute(*attachments[i], "size"), std::to_string(e.BytesServed.size()));
+    EXPECT_EQ(Attribute(*attachments[i], "width"), e.Width);
+    EXPECT_EQ(Attribute(*attachments[i], "height"), e.Height);
+    EXPECT_GE(std::stoll(attached[i]), startedAt);
+    EXPECT_LE(std::stoll(attached[i]), endedAt);
+    EXPECT_EQ(DecodeBase64(contents[i + 2]), e.BytesServed);
+    resolved += "[##_1C|" + name + "|width=\"" + e.Width + "\" height=\"" + e.Height + "\"|_##]";
+    if (i == 0) resolved += "</p>";
+    if (i == 2) resolved += "|";
+  }
+  EXPECT_EQ(contents[1], resolved);
+  // The post line, the attachment lines in marker order, then the end of the post.
+  EXPECT_NE(file.find("</category>\r\n<attachment mime=\"image/jpeg\""), std::string::npos);
+  EXPECT_NE(file.find("</attachment>\r\n</post>\r\n</blog>\r\n"), std::string::npos);
+  EXPECT_TRUE(TempFiles().empty());
+  EXPECT_TRUE(target.Texts(WM_JOB_PROBLEM).empty());
+}
+
+TEST_F(PictureTest, FailedDownloadsAreRetriedOnceThenDropped) {
+  const std::string content = "A" + Marker("/missing.png") + "B" + Marker("/flaky.png") + "C" + Marker("/moved.png") + "D" + Marker("/cut.png");
+  Run(content);
+  const auto xml = test::ParseXml(Backup());
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  const auto names = test::ElementTexts(xml, "name");
+  ASSERT_EQ(names.size(), 3u);  // header, banner, one attachment
+  EXPECT_EQ(test::ElementTexts(xml, "content")[1],
+            "AB[##_1C|" + names[2] + "|width=\"320\" height=\"240\"|_##]CD");
+  const std::string prefix = "[사진] \"사진 글\" ";
+  EXPECT_EQ(target.Texts(WM_JOB_PROBLEM),
+            (std::vector<std::string>{prefix + Url("/missing.png") + " 다운로드 실패.",
+                                      prefix + Url("/missing.png") + " 다운로드 실패.",
+                                      prefix + Url("/flaky.png") + " 다운로드 실패.",
+                                      prefix + Url("/moved.png") + " 다운로드 실패.",
+                                      prefix + Url("/moved.png") + " 다운로드 실패.",
+                                      prefix + Url("/cut.png") + " 다운로드 실패.",
+                                      prefix + Url("/cut.png") + " 다운로드 실패."}));
+  const auto logs = target.Texts(WM_JOB_LOG);
+  EXPECT_EQ(std::count(logs.begin(), logs.end(), prefix + Url("/flaky.png") + " 다운로드 성공."), 1);
+  EXPECT_EQ(asked["/missing.png"], 2);
+  EXPECT_EQ(asked["/g/anim.gif"], 0);  // the redirect was not followed
+}
+
+TEST_F(PictureTest, MarkupInTheLabelIsEscapedSoTheFileStaysReadable) {
+  Run(Marker("/a&b<c>.gif"));
+  const auto xml = test::ParseXml(Backup());
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(test::ElementTexts(xml, "label"), (std::vector<std::string>{"b<c>.gif"}));
+}
+
+TEST_F(PictureTest, EmptyMarkerEndsTheStepAndLeavesTheRestAsItIs) {
+  const std::string content = "[##_CC||_##]" + Marker("/g/anim.gif");
+  Run(content);
+  const auto xml = test::ParseXml(Backup());
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(test::ElementTexts(xml, "content")[1], content);
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(PictureTest, CancelDuringADownloadFinishesItThenSkipsThePost) {
+  Config.DeleteFileOnCancel = false;
+  const std::string content = Marker("/photo/IMG_01.JPG") + Marker("/g/anim.gif") + Marker("/view?type=w2");
+  auto job = Run(content, [&](Tjobwork& Job) {
+    hooks["/g/anim.gif"] = [&Job] { Job.Terminate(); };
+  });
+  EXPECT_EQ(job->Outcome(), TJobOutcome::Cancelled);
+  EXPECT_EQ(asked["/view?type=w2"], 0);
+  // Both finished downloads stay in temp until the next start empties it.
+  EXPECT_EQ(TempFiles().size(), 2u);
+  const auto xml = test::ParseXml(Backup());
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_TRUE(test::ElementTexts(xml, "post").empty());
+  EXPECT_EQ(job->PostsWritten(), 0);
+}
+
+TEST(FileToBase64, EncodesWithPaddingAndNoLineBreaks) {
+  test::TestHome home;
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {std::string(100, '\xFF'), ""}};
+  for (const auto& [bytes, text] : cases) {
+    SaveBytesToFile(home.Str() + "f", bytes);
+    const std::string encoded = FileToBase64(home.Str() + "f");
+    if (!text.empty() || bytes.empty()) {
+      EXPECT_EQ(encoded, text);
+    }
+    EXPECT_EQ(encoded.find('\n'), std::string::npos);
+    EXPECT_EQ(encoded.size() % 4, 0u);
+    EXPECT_EQ(DecodeBase64(encoded), bytes);
+  }
+}
+
+}  // namespace
+}  // namespace tavrin

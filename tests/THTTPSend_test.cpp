@@ -1,0 +1,274 @@
+#include "platform/THTTPSend.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testsites/HttpServer.h"
+
+namespace tavrin {
+namespace {
+
+using testsites::HttpRequest;
+using testsites::HttpResponse;
+using testsites::HttpServer;
+
+constexpr std::string_view kAgentLine = "User-Agent: Mozilla/4.0 (compatible; Synapse)\r\n";
+
+// Remembers every request head it saw and answers with a fixed raw byte string.
+class RecordingServer {
+public:
+  explicit RecordingServer(std::string Raw = "HTTP/1.0 200 OK\r\n\r\n")
+      : raw_(std::move(Raw)), server_([this](const HttpRequest& Req) {
+          std::lock_guard lock(mutex_);
+          heads_.push_back(Req.RawHead);
+          HttpResponse resp;
+          resp.Raw = raw_;
+          return resp;
+        }) {}
+  std::string Url(std::string_view Path) const { return server_.BaseUrl() + std::string(Path); }
+  uint16_t Port() const { return server_.Port(); }
+  std::vector<std::string> Heads() const {
+    std::lock_guard lock(mutex_);
+    return heads_;
+  }
+
+private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> heads_;
+  std::string raw_;
+  HttpServer server_;
+};
+
+// One hand-driven listening socket, for what the test server does not do:
+// a fixed port, and connections that stay open after the answer.
+class RawListener {
+public:
+  explicit RawListener(uint16_t Port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    const int one = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(Port);
+    bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(fd_, 8) == 0;
+    socklen_t len = sizeof addr;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+  }
+  ~RawListener() {
+    for (const int c : open_) ::close(c);
+    ::close(fd_);
+  }
+  bool Bound() const { return bound_; }
+  uint16_t Port() const { return port_; }
+
+  // Accepts one connection, reads the request head, sends Answer and leaves the
+  // connection open. Returns the head, or "" when nobody connected within 10 s.
+  std::string ServeOne(std::string_view Answer) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 10000) <= 0) return {};
+    const int c = ::accept(fd_, nullptr, nullptr);
+    if (c < 0) return {};
+    open_.push_back(c);
+    std::string head;
+    char ch;
+    while (head.find("\r\n\r\n") == std::string::npos && ::recv(c, &ch, 1, 0) == 1) head += ch;
+    ::send(c, Answer.data(), Answer.size(), MSG_NOSIGNAL);
+    return head;
+  }
+
+private:
+  int fd_;
+  bool bound_ = false;
+  uint16_t port_ = 0;
+  std::vector<int> open_;
+};
+
+std::string ExpectedHead(std::string_view Target, std::string_view Host, std::string_view CookieLine = {}) {
+  std::string head = "GET " + std::string(Target) + " HTTP/1.0\r\nHost: " + std::string(Host) + "\r\n";
+  if (!CookieLine.empty()) head += "Cookie: " + std::string(CookieLine) + "\r\n";
+  return head + std::string(kAgentLine) + "\r\n";
+}
+
+TEST(THTTPSendRequest, SendsExactlyHostAndUserAgent) {
+  struct {
+    const char* path;
+    const char* target;
+  } const cases[] = {
+      {"/path/x.nhn?blogId=a&b=%EA", "/path/x.nhn?blogId=a&b=%EA"},
+      {"", "/"},
+      {"/a b?c d", "/a%20b?c+d"},
+      {"/\xed\x95\x9c?q=\xea\xb8\x80", "/%ed%95%9c?q=%ea%b8%80"},
+      {"/p?x#frag", "/p?x"},
+  };
+  RecordingServer server;
+  THTTPSend http;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ASSERT_TRUE(http.HTTPMethod("GET", server.Url(c.path)));
+    EXPECT_EQ(server.Heads().back(), ExpectedHead(c.target, "127.0.0.1:" + std::to_string(server.Port())));
+  }
+}
+
+TEST(THTTPSendRequest, OmitsPortEightyFromHost) {
+  RawListener listener(80);
+  if (!listener.Bound()) GTEST_SKIP() << "port 80 on 127.0.0.1 is not available here";
+  std::string head;
+  std::thread serve([&] { head = listener.ServeOne("HTTP/1.0 204 No Content\r\n\r\n"); });
+  THTTPSend http;
+  // The answer has no length, so the client waits for a close that RawListener
+  // only gives at the end; the 204 tells curl there is no body.
+  const bool ok = http.HTTPMethod("GET", "http://127.0.0.1/q?x=1");
+  serve.join();
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(http.ResultCode, 204);
+  EXPECT_EQ(head, ExpectedHead("/q?x=1", "127.0.0.1"));
+}
+
+TEST(THTTPSendRequest, OpensNewConnectionForEveryRequest) {
+  RawListener listener(0);
+  ASSERT_TRUE(listener.Bound());
+  std::vector<std::string> heads(2);
+  std::thread serve([&] {
+    // Both answers invite keeping the connection; the second request must still come on a new one.
+    for (auto& head : heads)
+      head = listener.ServeOne("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: keep-alive\r\n\r\nok");
+  });
+  THTTPSend http;
+  const std::string url = "http://127.0.0.1:" + std::to_string(listener.Port()) + "/";
+  const bool first = http.HTTPMethod("GET", url);
+  const std::string firstBody = http.Document;
+  const bool second = http.HTTPMethod("GET", url);
+  serve.join();
+  EXPECT_TRUE(first && second);
+  EXPECT_EQ(firstBody, "ok");
+  EXPECT_EQ(http.Document, "ok");
+  for (const auto& head : heads) EXPECT_EQ(head, ExpectedHead("/", "127.0.0.1:" + std::to_string(listener.Port())));
+}
+
+TEST(THTTPSendCookies, KeptAcrossHostsReplacedByNameWithoutAttributes) {
+  RecordingServer first(
+      "HTTP/1.1 200 OK\r\nSet-Cookie: sid=one; Path=/; HttpOnly\r\nset-cookie: lang=ko\r\n"
+      "Set-Cookie: flag\r\nContent-Length: 0\r\n\r\n");
+  RecordingServer second(
+      "HTTP/1.1 200 OK\r\nSet-Cookie: sid=two=2; expires=Thu, 01 Jan 2030 00:00:00 GMT; domain=.x\r\n"
+      "Content-Length: 0\r\n\r\n");
+  THTTPSend http;
+  ASSERT_TRUE(http.HTTPMethod("GET", first.Url("/a")));
+  ASSERT_TRUE(http.HTTPMethod("GET", second.Url("/b")));
+  const std::vector<std::pair<std::string, std::string>> cookies = {{"sid", "two=2"}, {"lang", "ko"}, {"flag", ""}};
+  EXPECT_EQ(http.Cookies, cookies);
+  http.Clear();  // keeps the cookies
+  ASSERT_TRUE(http.HTTPMethod("GET", first.Url("/c")));
+
+  const std::string firstHost = "127.0.0.1:" + std::to_string(first.Port());
+  const std::string secondHost = "127.0.0.1:" + std::to_string(second.Port());
+  EXPECT_THAT(first.Heads(), testing::ElementsAre(ExpectedHead("/a", firstHost),
+                                                  ExpectedHead("/c", firstHost, "sid=two=2; lang=ko; flag=")));
+  EXPECT_THAT(second.Heads(), testing::ElementsAre(ExpectedHead("/b", secondHost, "sid=one; lang=ko; flag=")));
+
+  // Another client object starts without cookies.
+  THTTPSend other;
+  ASSERT_TRUE(other.HTTPMethod("GET", second.Url("/d")));
+  EXPECT_EQ(second.Heads().back(), ExpectedHead("/d", secondHost));
+}
+
+struct AnswerCase {
+  const char* name;
+  std::string raw;
+  bool ok;
+  int code;
+  std::string body;
+};
+
+TEST(THTTPSendAnswer, ReadsEachFramingAsSent) {
+  const std::string gzipped("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\x48\xcd\xc9\xc9\xe7\x02\x00\x20\x30\x3a\x36\x06\x00\x00\x00",
+                            26);
+  const AnswerCase cases[] = {
+      {"content-length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", true, 200, "hello"},
+      {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n7;ext=1\r\n, world\r\n0\r\n\r\n",
+       true, 200, "hello, world"},
+      {"read to close", "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nuntil\r\nthe close", true, 200,
+       "until\r\nthe close"},
+      {"gzip stays compressed", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 26\r\n\r\n" + gzipped,
+       true, 200, gzipped},
+      {"redirect not followed",
+       "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:1/elsewhere\r\nContent-Length: 5\r\n\r\nmoved", true, 302,
+       "moved"},
+      {"error status", "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone", true, 404, "gone"},
+      {"body cut short", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", true, 200, "abc"},
+      {"closed before answering", "", false, 500, ""},
+      {"no status line", "<html>hello</html>\r\n\r\n", false, 500, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingServer server(c.raw);
+    THTTPSend http;
+    http.Document = "left over";
+    EXPECT_EQ(http.HTTPMethod("GET", server.Url("/")), c.ok);
+    EXPECT_EQ(http.ResultCode, c.code);
+    EXPECT_EQ(http.Document, c.body);
+    EXPECT_EQ(server.Heads().size(), 1u);
+  }
+}
+
+TEST(THTTPSendAnswer, ReportsHeadersMimeTypeAndErrors) {
+  RecordingServer server("HTTP/1.1 301 Moved Permanently\r\nLocation: /x\r\nContent-Type: text/xml; charset=utf-8\r\n"
+                         "Content-Length: 0\r\n\r\n");
+  THTTPSend http;
+  ASSERT_TRUE(http.HTTPMethod("GET", server.Url("/")));
+  EXPECT_EQ(http.ResultString, "Moved Permanently");
+  EXPECT_EQ(http.MimeType, "text/xml; charset=utf-8");
+  EXPECT_THAT(http.Headers, testing::ElementsAre("Location: /x", "Content-Type: text/xml; charset=utf-8",
+                                                 "Content-Length: 0"));
+  EXPECT_EQ(http.ErrorText, "");
+  http.Clear();
+  EXPECT_EQ(http.MimeType, "text/html");
+  EXPECT_TRUE(http.Headers.empty());
+
+  RecordingServer silent("");
+  EXPECT_FALSE(http.HTTPMethod("GET", silent.Url("/")));
+  EXPECT_NE(http.ErrorText, "");
+}
+
+TEST(THTTPSendAnswer, ReadsLargeBodyWhole) {
+  std::string big(50u << 20, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131 % 251);
+  HttpServer server([&](const HttpRequest&) {
+    HttpResponse resp;
+    resp.Body = big;
+    return resp;
+  });
+  THTTPSend http;
+  ASSERT_TRUE(http.HTTPMethod("GET", server.BaseUrl() + "/big"));
+  EXPECT_EQ(http.ResultCode, 200);
+  EXPECT_TRUE(http.Document == big);
+}
+
+TEST(THTTPSendRequest, RejectsOtherSchemesWithoutSending) {
+  RecordingServer server;
+  const std::string hostPort = "127.0.0.1:" + std::to_string(server.Port());
+  for (const std::string& url : {"ftp://" + hostPort + "/", "gopher://" + hostPort + "/", std::string("file:///x"),
+                                hostPort + "/", "telnet://" + hostPort}) {
+    SCOPED_TRACE(url);
+    THTTPSend http;
+    EXPECT_FALSE(http.HTTPMethod("GET", url));
+    EXPECT_EQ(http.ResultCode, 500);
+  }
+  EXPECT_TRUE(server.Heads().empty());
+}
+
+}  // namespace
+}  // namespace tavrin

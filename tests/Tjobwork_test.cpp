@@ -1,0 +1,427 @@
+#include "backup/Tjobwork.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+
+#include "app/Uconfig.h"
+#include "platform/FileStream.h"
+#include "sources/SiteList.h"
+#include "support/Ufunction.h"
+#include "tests/support/RecordingTarget.h"
+#include "tests/support/TestHome.h"
+#include "tests/support/XmlCheck.h"
+
+namespace tavrin {
+namespace {
+
+using test::JobLine;
+
+// What a scripted blog holds and how its source misbehaves.
+struct BlogScript {
+  std::vector<Tcatedata> Categories;
+  std::vector<std::vector<Tarticle>> Pages;  // list pages 1, 2, ...
+  std::map<std::string, Tarticle> Posts;     // by PostId: Category, Content, Tags
+  std::string ThrowAtPost;                   // LoadArticle of this post raises
+  std::function<void(int Page)> OnPage;      // runs inside LoadArticlePage
+  std::function<void(const std::string& PostId)> OnArticle;  // runs inside LoadArticle
+  std::vector<int> PagesAsked;
+};
+
+class ScriptedSource : public Tblogbase {
+public:
+  explicit ScriptedSource(BlogScript& Script) : script_(Script) {}
+  void LoadCategories() override { Categories = script_.Categories; }
+  bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent&) override {
+    script_.PagesAsked.push_back(PageNo);
+    if (script_.OnPage) script_.OnPage(PageNo);
+    if (PageNo < 1 || PageNo > static_cast<int>(script_.Pages.size())) return false;
+    const auto& page = script_.Pages[static_cast<size_t>(PageNo - 1)];
+    Articles.insert(Articles.end(), page.begin(), page.end());
+    return !page.empty();
+  }
+  void LoadArticle(Tarticle& Article) override {
+    if (script_.OnArticle) script_.OnArticle(Article.PostId);
+    if (Article.PostId == script_.ThrowAtPost) throw std::runtime_error("사이트 응답을 읽을 수 없습니다");
+    if (const auto it = script_.Posts.find(Article.PostId); it != script_.Posts.end()) {
+      Article.Category = it->second.Category;
+      Article.Content = it->second.Content;
+      Article.Tags = it->second.Tags;
+    }
+  }
+
+private:
+  BlogScript& script_;
+};
+
+constexpr double Jan1st2008At9 = 39448.375;  // 2008-01-01 09:00 local, 1199145600 after the 9-hour shift
+
+// A blog of `Count` posts over pages of `PerPage`; post k (1-based, list order) has id "k".
+BlogScript MakeBlog(int Count, int PerPage) {
+  BlogScript script;
+  script.Categories = {{"<b>일기</b> (3)", "11"}, {"여행&nbsp;", "12"}};
+  for (int k = 1; k <= Count; ++k) {
+    if ((k - 1) % PerPage == 0) script.Pages.emplace_back();
+    Tarticle listed;
+    listed.Title = "글 " + std::to_string(k);
+    listed.PostId = std::to_string(k);
+    listed.PostDate = Jan1st2008At9 + k;
+    script.Pages.back().push_back(listed);
+    Tarticle post;
+    post.Category = "일기";
+    post.Content = "<b>본문 " + std::to_string(k) + "</b>";
+    script.Posts[listed.PostId] = post;
+  }
+  return script;
+}
+
+std::string Header(const char* Migrational = "False", const char* Title = "", const char* Description = "") {
+  return std::string(R"(<?xml version="1.0" encoding="utf-8" ?><blog type="tattertools/1.1" migrational=")") +
+         Migrational + R"("><setting><name></name><secondaryDomain></secondaryDomain><defaultDomain>0</defaultDomain><title>)" +
+         Title + "</title><description>" + Description +
+         "</description><banner><name></name><content></content></banner><useSlogan>1</useSlogan><postsOnPage>10</postsOnPage>"
+         "<postsOnList>10</postsOnList><postsOnFeed>10</postsOnFeed><publishWholeOnFeed>1</publishWholeOnFeed>"
+         "<acceptGuestComment>1</acceptGuestComment><acceptCommentOnGuestComment>1</acceptCommentOnGuestComment>"
+         "<language>ko</language><timezone>Asia/Seoul</timezone></setting>\r\n";
+}
+
+std::string CategoryLine(const std::string& Name, int Priority) {
+  return "<category><name>" + Name + "</name><priority>" + std::to_string(Priority) + "</priority></category>\r\n";
+}
+
+std::string DefaultCategories() { return CategoryLine("일기 &#40;3&#41;", 1) + CategoryLine("여행", 2); }
+
+// Post k of MakeBlog written with running number id.
+std::string PostLines(int K, int Id, const std::string& Tags = "") {
+  const std::string stamp = std::to_string(1199145600 + K * 86400);
+  return R"(<post slogan="글 )" + std::to_string(K) + R"(" format="1.1" ><author domain="tistory" >48261</author><id>)" +
+         std::to_string(Id) + "</id><visibility>public</visibility><title>글 " + std::to_string(K) +
+         "</title><content>&lt;b&gt;본문 " + std::to_string(K) +
+         "&lt;/b&gt;</content><location>/</location><password></password><acceptComment>1</acceptComment>"
+         "<acceptTrackback>1</acceptTrackback><published>" +
+         stamp + "</published><created>" + stamp + "</created><modified>" + stamp +
+         "</modified><category>일기</category>" + Tags + "\r\n</post>\r\n";
+}
+
+class JobTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SiteList.clear();
+    BuildSiteList();
+    Config.DeleteFileOnCancel = true;
+  }
+
+  std::shared_ptr<Tjobwork> MakeJob(BlogScript& Script) {
+    auto job = Tjobwork::Create();
+    job->WindowHandle = &target;
+    job->SiteId = 0;
+    job->BlogId = "myblog";
+    job->SourceFactory = [&Script](uint8_t) { return std::make_unique<ScriptedSource>(Script); };
+    return job;
+  }
+
+  void Run(Tjobwork& Job) {
+    Job.Resume();
+    Job.WaitFor();
+  }
+
+  std::string BackupPath() const { return home.Str() + "webroot/blog/네이버블로그_myblog.xml"; }
+  std::string BackupBytes() const { return LoadFileBytes(BackupPath()); }
+
+  // Checks the file and returns its bytes.
+  std::string ParsedBackup() const {
+    const std::string bytes = BackupBytes();
+    const auto xml = test::ParseXml(bytes);
+    EXPECT_TRUE(xml.Ok) << xml.Error;
+    return bytes;
+  }
+
+  test::TestHome home;
+  test::RecordingTarget target;
+};
+
+// The post lines after discovery for posts written in order, with the file sizes they leave.
+std::vector<JobLine> PostLoopLines(const std::string& Start, const std::vector<std::pair<int, int>>& Written, int Total,
+                                   std::string& File) {
+  std::vector<JobLine> lines;
+  File = Start;
+  for (const auto& [k, id] : Written) {
+    File += PostLines(k, id);
+    lines.push_back({WM_JOB_LOG, "[일기] \"글 " + std::to_string(k) + "\" 완료하였습니다."});
+    lines.push_back({WM_JOB_STATUS, std::to_string(id) + "/" + std::to_string(Total) + " 글을 진행하였습니다. [백업파일사이즈:" +
+                                        FormatThousands(static_cast<int64_t>(File.size())) + " byte]"});
+  }
+  return lines;
+}
+
+void Append(std::vector<JobLine>& Lines, const std::vector<JobLine>& More) { Lines.insert(Lines.end(), More.begin(), More.end()); }
+
+JobLine SizeLine(const std::string& File) {
+  return {WM_JOB_LOG, "네이버블로그_myblog.xml " + FormatThousands(static_cast<int64_t>(File.size() + 9)) + " byte"};
+}
+
+TEST_F(JobTest, WithoutLimitEveryFoundPostIsWrittenLastFoundFirst) {
+  auto script = MakeBlog(13, 10);
+  auto job = MakeJob(script);
+  Run(*job);
+
+  std::vector<JobLine> expected = {{WM_JOB_STATUS, "10 개의 글을 찾았습니다."},
+                                   {WM_JOB_STATUS, "13 개의 글을 찾았습니다."},
+                                   {WM_JOB_STATUS, "13 개의 글을 찾았습니다."}};
+  std::vector<std::pair<int, int>> written;
+  for (int id = 1; id <= 13; ++id) written.push_back({14 - id, id});
+  std::string file;
+  Append(expected, PostLoopLines(Header() + DefaultCategories(), written, 13, file));
+  expected.push_back(SizeLine(file));
+  file += "</blog>\r\n";
+
+  EXPECT_EQ(ParsedBackup(), file);
+  EXPECT_EQ(target.Lines(), expected);
+  EXPECT_EQ(script.PagesAsked, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(job->Outcome(), TJobOutcome::Completed);
+  EXPECT_EQ(job->PostsWritten(), 13);
+}
+
+struct LimitCase {
+  int Posts;
+  int PerPage;
+  int MaxCount;
+  std::vector<int> PagesAsked;
+  bool DiscoveryStopped;
+  std::vector<int> WrittenK;  // list positions written, in order
+  bool LoopStopped;
+};
+
+TEST_F(JobTest, MaximumCountStopsDiscoveryAndThePostLoop) {
+  const LimitCase cases[] = {
+      {10, 10, 5, {1}, true, {10, 9, 8, 7, 6}, true},
+      {13, 10, 13, {1, 2, 3}, false, {13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, false},
+      {30, 10, 10, {1, 2}, true, {20, 19, 18, 17, 16, 15, 14, 13, 12, 11}, true},
+      {4, 10, -3, {1, 2}, false, {4, 3, 2, 1}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("MaxCount " + std::to_string(c.MaxCount) + " of " + std::to_string(c.Posts));
+    test::RecordingTarget lines;
+    auto script = MakeBlog(c.Posts, c.PerPage);
+    auto job = MakeJob(script);
+    job->WindowHandle = &lines;
+    job->MaxCount = c.MaxCount;
+    Run(*job);
+
+    EXPECT_EQ(script.PagesAsked, c.PagesAsked);
+    const auto logs = lines.Texts(WM_JOB_LOG);
+    const auto has = [&](const char* text) { return std::find(logs.begin(), logs.end(), text) != logs.end(); };
+    EXPECT_EQ(has("최대받을갯수를 넘어 찾는 것을 중지했습니다."), c.DiscoveryStopped);
+    EXPECT_EQ(has("최대받을갯수를 넘어 완료했습니다."), c.LoopStopped);
+
+    std::string expected = Header() + DefaultCategories();
+    for (size_t i = 0; i < c.WrittenK.size(); ++i) expected += PostLines(c.WrittenK[i], static_cast<int>(i + 1));
+    expected += "</blog>\r\n";
+    EXPECT_EQ(ParsedBackup(), expected);
+    EXPECT_EQ(job->Outcome(), TJobOutcome::Completed);
+  }
+}
+
+TEST_F(JobTest, PostWithoutContentLeavesAGapInTheIds) {
+  auto script = MakeBlog(3, 10);
+  script.Posts["2"].Content.clear();
+  auto job = MakeJob(script);
+  Run(*job);
+
+  EXPECT_EQ(ParsedBackup(), Header() + DefaultCategories() + PostLines(3, 1) + PostLines(1, 3) + "</blog>\r\n");
+  EXPECT_EQ(target.Texts(WM_JOB_PROBLEM), (std::vector<std::string>{"[일기] \"글 2\" 내용이 없습니다."}));
+  const auto statuses = target.Texts(WM_JOB_STATUS);
+  ASSERT_EQ(statuses.size(), 5u);
+  EXPECT_EQ(statuses[3].substr(0, statuses[3].find(' ')), "2/3");
+}
+
+TEST_F(JobTest, CancelDuringDiscoveryStillWritesHeaderCategoriesAndFooter) {
+  for (const bool deleteOnCancel : {true, false}) {
+    SCOPED_TRACE(deleteOnCancel ? "delete on cancel" : "keep on cancel");
+    Config.DeleteFileOnCancel = deleteOnCancel;
+    test::RecordingTarget lines;
+    auto script = MakeBlog(13, 10);
+    auto job = MakeJob(script);
+    job->WindowHandle = &lines;
+    script.OnPage = [&job](int Page) {
+      if (Page == 1) job->Terminate();
+    };
+    Run(*job);
+
+    EXPECT_EQ(script.PagesAsked, (std::vector<int>{1, 2, 3}));  // discovery ignores the request
+    const std::string file = Header() + DefaultCategories() + "</blog>\r\n";
+    std::vector<JobLine> expected = {{WM_JOB_STATUS, "10 개의 글을 찾았습니다."},
+                                     {WM_JOB_STATUS, "13 개의 글을 찾았습니다."},
+                                     {WM_JOB_STATUS, "13 개의 글을 찾았습니다."},
+                                     {WM_JOB_PROBLEM, "취소되었습니다."}};
+    if (deleteOnCancel) {
+      EXPECT_FALSE(std::filesystem::exists(BackupPath()));
+    } else {
+      EXPECT_EQ(ParsedBackup(), file);
+      expected.push_back({WM_JOB_LOG, "네이버블로그_myblog.xml " + FormatThousands(static_cast<int64_t>(file.size())) + " byte"});
+    }
+    EXPECT_EQ(lines.Lines(), expected);
+    EXPECT_EQ(job->Outcome(), TJobOutcome::Cancelled);
+  }
+}
+
+TEST_F(JobTest, CancelDuringThePostLoopEndsItAtTheNextPost) {
+  for (const bool deleteOnCancel : {true, false}) {
+    SCOPED_TRACE(deleteOnCancel ? "delete on cancel" : "keep on cancel");
+    Config.DeleteFileOnCancel = deleteOnCancel;
+    test::RecordingTarget lines;
+    auto script = MakeBlog(5, 10);
+    auto job = MakeJob(script);
+    job->WindowHandle = &lines;
+    // Asked while post 4 (the second written) loads: its picture step sees the request
+    // first, so nothing of it is written, but the rest of its turn still runs.
+    script.OnArticle = [&job](const std::string& PostId) {
+      if (PostId == "4") job->Terminate();
+    };
+    Run(*job);
+
+    std::string file;
+    std::vector<JobLine> expected = {{WM_JOB_STATUS, "5 개의 글을 찾았습니다."}, {WM_JOB_STATUS, "5 개의 글을 찾았습니다."}};
+    Append(expected, PostLoopLines(Header() + DefaultCategories(), {{5, 1}}, 5, file));
+    expected.push_back({WM_JOB_LOG, "[일기] \"글 4\" 완료하였습니다."});
+    expected.push_back({WM_JOB_STATUS, "2/5 글을 진행하였습니다. [백업파일사이즈:" + FormatThousands(static_cast<int64_t>(file.size())) + " byte]"});
+    expected.push_back({WM_JOB_PROBLEM, "취소되었습니다."});
+    file += "</blog>\r\n";
+    if (deleteOnCancel) {
+      EXPECT_FALSE(std::filesystem::exists(BackupPath()));
+    } else {
+      EXPECT_EQ(ParsedBackup(), file);
+      expected.push_back({WM_JOB_LOG, "네이버블로그_myblog.xml " + FormatThousands(static_cast<int64_t>(file.size())) + " byte"});
+    }
+    EXPECT_EQ(lines.Lines(), expected);
+  }
+}
+
+TEST_F(JobTest, CategoryFilterWritesOnlyTheMatchingCategoryWithItsPlaceInTheList) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"여행", CategoryLine("여행", 2)},
+      {"일기 (3)", CategoryLine("일기 &#40;3&#41;", 1)},
+      {"여행 ", ""},
+      {"없는 분류", ""},
+  };
+  for (const auto& [filter, categories] : cases) {
+    SCOPED_TRACE(filter);
+    auto script = MakeBlog(1, 10);
+    auto job = MakeJob(script);
+    job->CategoryFilter = filter;
+    Run(*job);
+    EXPECT_EQ(ParsedBackup(), Header() + categories + PostLines(1, 1) + "</blog>\r\n");
+  }
+}
+
+TEST_F(JobTest, BlogWithoutPostsGetsACompleteFile) {
+  auto script = MakeBlog(0, 10);
+  script.Categories.clear();
+  auto job = MakeJob(script);
+  job->Migrational = true;
+  job->BlogTitle = "A&B <\"블로그\">";
+  job->BlogDescription = "100% (진짜)";
+  Run(*job);
+  const std::string file =
+      Header("True", "A&amp;B &lt;&quot;블로그&quot;&gt;", "100&#37; &#40;진짜&#41;") + "</blog>\r\n";
+  EXPECT_EQ(ParsedBackup(), file);
+  EXPECT_EQ(target.Lines(), (std::vector<JobLine>{{WM_JOB_STATUS, "0 개의 글을 찾았습니다."},
+                                                  {WM_JOB_LOG, "네이버블로그_myblog.xml " + std::to_string(file.size()) + " byte"}}));
+}
+
+TEST_F(JobTest, ErrorInTheMiddleEndsTheRunAndSaysWhy) {
+  auto script = MakeBlog(3, 10);
+  script.ThrowAtPost = "2";
+  auto job = MakeJob(script);
+  Run(*job);
+
+  // The file keeps what was written, without its footer.
+  EXPECT_EQ(BackupBytes(), Header() + DefaultCategories() + PostLines(3, 1));
+  const auto lines = target.Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), (JobLine{WM_JOB_PROBLEM, "오류로 백업을 중단했습니다: 사이트 응답을 읽을 수 없습니다"}));
+  EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
+}
+
+TEST_F(JobTest, UnwritableFolderFailsWithAProblemLine) {
+  auto script = MakeBlog(1, 10);
+  std::filesystem::remove_all(home.Path() / "webroot");
+  auto job = MakeJob(script);
+  Run(*job);
+  const auto problems = target.Texts(WM_JOB_PROBLEM);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].rfind("오류로 백업을 중단했습니다: ", 0), 0u) << problems[0];
+  EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
+}
+
+TEST_F(JobTest, UnknownSiteEndsWithoutFileOrMessage) {
+  auto job = Tjobwork::Create();
+  job->WindowHandle = &target;
+  job->SiteId = 7;
+  job->BlogId = "myblog";
+  Run(*job);
+  EXPECT_TRUE(target.Lines().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(home.Path() / "webroot" / "blog"));
+}
+
+TEST_F(JobTest, PostLineCarriesEscapedTitleCategoryTagsAndShiftedDate) {
+  BlogScript script;
+  Tarticle listed;
+  listed.Title = "A&B (1) +-";
+  listed.PostId = "7";
+  listed.PostDate = 39448.375;
+  script.Pages = {{listed}};
+  Tarticle post;
+  post.Category = "<i>분류</i>";
+  post.Content = "x < y";
+  post.Tags = "a, b,,c ,\t,태그";
+  script.Posts["7"] = post;
+  auto job = MakeJob(script);
+  Run(*job);
+  const std::string expected =
+      Header() +
+      R"(<post slogan="A&amp;B &#40;1&#41; &#43;&#45;" format="1.1" ><author domain="tistory" >48261</author><id>1</id><visibility>public</visibility><title>A&amp;B &#40;1&#41; &#43;&#45;</title><content>x &lt; y</content><location>/</location><password></password><acceptComment>1</acceptComment><acceptTrackback>1</acceptTrackback><published>1199145600</published><created>1199145600</created><modified>1199145600</modified><category>&lt;i&gt;분류&lt;/i&gt;</category><tag>a</tag><tag>b</tag><tag>c</tag><tag>태그</tag>)"
+      "\r\n</post>\r\n</blog>\r\n";
+  EXPECT_EQ(ParsedBackup(), expected);
+}
+
+TEST_F(JobTest, DateFixTodayGivesEveryPostTheTimeItIsWrittenMinusNineHours) {
+  auto script = MakeBlog(2, 10);
+  auto job = MakeJob(script);
+  job->PostDateFixToday = true;
+  const int32_t before = DateTimeToUnix(NowDateTime() - 0.375);
+  Run(*job);
+  const int32_t after = DateTimeToUnix(NowDateTime() - 0.375);
+  const auto xml = test::ParseXml(ParsedBackup());
+  const auto published = test::ElementTexts(xml, "published");
+  ASSERT_EQ(published.size(), 2u);
+  for (const auto& value : published) {
+    EXPECT_GE(std::stoll(value), before);
+    EXPECT_LE(std::stoll(value), after);
+  }
+}
+
+TEST_F(JobTest, ForbiddenCharactersAreDroppedSoTheFileStaysReadable) {
+  auto script = MakeBlog(1, 10);
+  script.Posts["1"].Content = "a\x01""b\x0B""c\x1F""d\tе\xEF\xBF\xBE""f\xEF\xBF\xBF""g\xEF\xBF\xBD""h\r\n";
+  auto job = MakeJob(script);
+  Run(*job);
+  const auto xml = test::ParseXml(ParsedBackup());
+  const auto contents = test::ElementTexts(xml, "content");
+  ASSERT_FALSE(contents.empty());
+  EXPECT_EQ(contents.back(), "abcd\tеfg\xEF\xBF\xBDh\n");
+}
+
+TEST_F(JobTest, BlogIdCannotWriteOutsideTheBackupFolder) {
+  auto script = MakeBlog(1, 10);
+  auto job = MakeJob(script);
+  job->BlogId = "../../x:y*z?\"<>|\\";
+  Run(*job);
+  EXPECT_TRUE(std::filesystem::exists(home.Path() / "webroot/blog/네이버블로그_.._.._x_y_z______.xml"));
+  EXPECT_EQ(job->Outcome(), TJobOutcome::Completed);
+}
+
+}  // namespace
+}  // namespace tavrin

@@ -1,0 +1,271 @@
+#include "testsites/HttpServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <list>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+namespace tavrin::testsites {
+namespace {
+
+constexpr size_t kMaxHead = 1 << 20;
+
+class Fd {
+public:
+  Fd() = default;
+  explicit Fd(int Value) : fd_(Value) {}
+  Fd(Fd&& Other) noexcept : fd_(std::exchange(Other.fd_, -1)) {}
+  Fd& operator=(Fd&& Other) noexcept {
+    if (this != &Other) {
+      Reset();
+      fd_ = std::exchange(Other.fd_, -1);
+    }
+    return *this;
+  }
+  ~Fd() { Reset(); }
+  int Get() const { return fd_; }
+  void Reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+private:
+  int fd_ = -1;
+};
+
+[[noreturn]] void ThrowErrno(const char* What) {
+  throw std::system_error(errno, std::generic_category(), What);
+}
+
+bool SendAll(int Sock, std::string_view Data) {
+  while (!Data.empty()) {
+    const ssize_t n = ::send(Sock, Data.data(), Data.size(), MSG_NOSIGNAL);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    Data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool IEquals(std::string_view A, std::string_view B) {
+  return A.size() == B.size() &&
+         std::equal(A.begin(), A.end(), B.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string_view Trim(std::string_view S) {
+  while (!S.empty() && (S.front() == ' ' || S.front() == '\t')) S.remove_prefix(1);
+  while (!S.empty() && (S.back() == ' ' || S.back() == '\t' || S.back() == '\r')) S.remove_suffix(1);
+  return S;
+}
+
+// Splits the head into request line and header lines; false when the request line is malformed.
+bool ParseHead(HttpRequest& Req) {
+  std::string_view head = Req.RawHead;
+  bool first = true;
+  while (!head.empty()) {
+    const size_t eol = head.find('\n');
+    std::string_view line = head.substr(0, eol);
+    head.remove_prefix(eol == std::string_view::npos ? head.size() : eol + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) break;
+    if (first) {
+      first = false;
+      const size_t sp1 = line.find(' ');
+      const size_t sp2 = line.rfind(' ');
+      if (sp1 == std::string_view::npos || sp2 == sp1) return false;
+      Req.Method = line.substr(0, sp1);
+      Req.Target = line.substr(sp1 + 1, sp2 - sp1 - 1);
+      Req.Version = line.substr(sp2 + 1);
+      continue;
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    Req.Headers.emplace_back(std::string(line.substr(0, colon)), std::string(Trim(line.substr(colon + 1))));
+  }
+  return !first;
+}
+
+// Reads one request; false when the client went away or sent garbage.
+bool ReadRequest(int Sock, HttpRequest& Req) {
+  std::string buf;
+  char chunk[16384];
+  size_t headEnd = std::string::npos;
+  size_t scanFrom = 0;
+  while (headEnd == std::string::npos) {
+    const ssize_t n = ::recv(Sock, chunk, sizeof chunk, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    buf.append(chunk, static_cast<size_t>(n));
+    // A blank line ends the head; bare LF line ends are tolerated.
+    for (size_t i = scanFrom; i < buf.size(); ++i) {
+      if (buf[i] != '\n') continue;
+      if (i >= 1 && buf[i - 1] == '\n') { headEnd = i + 1; break; }
+      if (i >= 2 && buf[i - 1] == '\r' && buf[i - 2] == '\n') { headEnd = i + 1; break; }
+    }
+    scanFrom = buf.size();
+    if (headEnd == std::string::npos && buf.size() > kMaxHead) return false;
+  }
+  Req.RawHead = buf.substr(0, headEnd);
+  if (!ParseHead(Req)) return false;
+  size_t length = 0;
+  for (const auto& [name, value] : Req.Headers)
+    if (IEquals(name, "Content-Length")) length = std::strtoull(value.c_str(), nullptr, 10);
+  Req.Body = buf.substr(headEnd);
+  if (Req.Body.size() > length) Req.Body.resize(length);
+  Req.Body.reserve(length);
+  while (Req.Body.size() < length) {
+    const ssize_t n = ::recv(Sock, chunk, std::min(sizeof chunk, length - Req.Body.size()), 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    Req.Body.append(chunk, static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool SendResponse(int Sock, const HttpResponse& Resp) {
+  if (Resp.Raw) return SendAll(Sock, *Resp.Raw);
+  std::string head = "HTTP/1.1 " + std::to_string(Resp.Status) + " " + Resp.Reason + "\r\n";
+  for (const auto& [name, value] : Resp.Headers) head += name + ": " + value + "\r\n";
+  head += "Content-Length: " + std::to_string(Resp.Body.size()) + "\r\nConnection: close\r\n\r\n";
+  return SendAll(Sock, head) && SendAll(Sock, Resp.Body);
+}
+
+}  // namespace
+
+struct HttpServer::Impl {
+  struct Connection {
+    std::thread Thread;
+    std::atomic<bool> Done{false};
+  };
+
+  HttpHandler Handler;
+  Fd Listener;
+  Fd WakeRead, WakeWrite;
+  uint16_t Port = 0;
+  std::atomic<bool> Stopping{false};
+  std::mutex Mutex;
+  std::set<int> OpenSockets;  // shut down by the destructor to wake blocked connections
+  std::list<Connection> Connections;  // only the accept thread and the destructor touch this
+  std::thread Acceptor;
+
+  void AcceptLoop() {
+    for (;;) {
+      pollfd fds[2] = {{Listener.Get(), POLLIN, 0}, {WakeRead.Get(), POLLIN, 0}};
+      if (::poll(fds, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if (Stopping.load() || (fds[1].revents & POLLIN)) return;
+      const int sock = ::accept4(Listener.Get(), nullptr, nullptr, SOCK_CLOEXEC);
+      if (sock < 0) continue;
+      ReapFinished();
+      {
+        std::lock_guard lock(Mutex);
+        OpenSockets.insert(sock);
+      }
+      Connection& conn = Connections.emplace_back();
+      conn.Thread = std::thread([this, sock, &conn] {
+        Serve(sock);
+        conn.Done.store(true);
+      });
+    }
+  }
+
+  void ReapFinished() {
+    for (auto it = Connections.begin(); it != Connections.end();) {
+      if (it->Done.load()) {
+        it->Thread.join();
+        it = Connections.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  void Serve(int RawSock) {
+    Fd sock(RawSock);
+    HttpRequest req;
+    if (ReadRequest(sock.Get(), req)) {
+      HttpResponse resp;
+      try {
+        resp = Handler(req);
+      } catch (const std::exception& e) {
+        resp = HttpResponse{500, "Internal Server Error", {}, e.what(), std::nullopt};
+      }
+      if (SendResponse(sock.Get(), resp)) {
+        // Half-close and drain what the client still sends, so closing does not
+        // reset the connection before the client has read the answer.
+        ::shutdown(sock.Get(), SHUT_WR);
+        char sink[4096];
+        for (int i = 0; i < 64; ++i) {
+          pollfd p{sock.Get(), POLLIN, 0};
+          if (::poll(&p, 1, 1000) <= 0) break;
+          if (::recv(sock.Get(), sink, sizeof sink, 0) <= 0) break;
+        }
+      }
+    }
+    std::lock_guard lock(Mutex);
+    OpenSockets.erase(RawSock);
+    sock.Reset();  // closed under the lock, so the destructor never shuts down a reused number
+  }
+};
+
+HttpServer::HttpServer(HttpHandler Handler) : impl_(std::make_unique<Impl>()) {
+  impl_->Handler = std::move(Handler);
+  impl_->Listener = Fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (impl_->Listener.Get() < 0) ThrowErrno("socket");
+  const int one = 1;
+  ::setsockopt(impl_->Listener.Get(), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  if (::bind(impl_->Listener.Get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) < 0) ThrowErrno("bind");
+  if (::listen(impl_->Listener.Get(), 128) < 0) ThrowErrno("listen");
+  socklen_t len = sizeof addr;
+  if (::getsockname(impl_->Listener.Get(), reinterpret_cast<sockaddr*>(&addr), &len) < 0) ThrowErrno("getsockname");
+  impl_->Port = ntohs(addr.sin_port);
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) < 0) ThrowErrno("pipe2");
+  impl_->WakeRead = Fd(pipeFds[0]);
+  impl_->WakeWrite = Fd(pipeFds[1]);
+  impl_->Acceptor = std::thread([impl = impl_.get()] { impl->AcceptLoop(); });
+}
+
+HttpServer::~HttpServer() {
+  impl_->Stopping.store(true);
+  const char wake = 1;
+  while (::write(impl_->WakeWrite.Get(), &wake, 1) < 0 && errno == EINTR) {
+  }
+  impl_->Acceptor.join();
+  {
+    std::lock_guard lock(impl_->Mutex);
+    for (const int sock : impl_->OpenSockets) ::shutdown(sock, SHUT_RDWR);
+  }
+  for (auto& conn : impl_->Connections) conn.Thread.join();
+}
+
+uint16_t HttpServer::Port() const { return impl_->Port; }
+
+std::string HttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->Port); }
+
+}  // namespace tavrin::testsites

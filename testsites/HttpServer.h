@@ -1,0 +1,49 @@
+// A small HTTP/1.x server on 127.0.0.1 for tests and the stand-in sites: one
+// request per connection, each connection on its own thread, the answer either
+// built from status, headers and body or sent as raw bytes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavrin::testsites {
+
+struct HttpRequest {
+  std::string Method, Target, Version;  // request line parts; Target verbatim incl. query
+  std::vector<std::pair<std::string, std::string>> Headers;  // in received order, names as sent
+  std::string RawHead;  // the request bytes up to and including the blank line
+  std::string Body;     // by Content-Length, if any
+};
+
+struct HttpResponse {
+  int Status = 200;
+  std::string Reason = "OK";
+  std::vector<std::pair<std::string, std::string>> Headers;  // sent in order; Content-Length and Connection: close are added
+  std::string Body;
+  std::optional<std::string> Raw;  // when set: exactly these bytes are sent, then the connection is closed
+};
+
+// May be called from several connection threads at once.
+using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
+
+class HttpServer {
+public:
+  explicit HttpServer(HttpHandler Handler);  // starts listening at once
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  uint16_t Port() const;
+  std::string BaseUrl() const;  // "http://127.0.0.1:<port>"
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tavrin::testsites
