@@ -1,11 +1,105 @@
-// Placeholder until the Daum source lands.
 #include "sources/Tdaum.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/CodePage.h"
+#include "platform/Endpoints.h"
+#include "support/Ufunction.h"
 
 namespace tavrin {
 
-Tdaum::Tdaum() = default;
-void Tdaum::LoadCategories() {}
-bool Tdaum::LoadArticlePage(int32_t, const TPostFoundEvent&) { return false; }
-void Tdaum::LoadArticle(Tarticle&) {}
+namespace {
+
+constexpr std::string_view MenuEndMark = "menuFooter1";
+constexpr std::string_view CategoryMark = "viewAjaxCateArticle";
+constexpr std::string_view PostMark = "\"/_blog/BlogView.do";
+constexpr std::string_view DateMark = "class=\"date\"><span class=\"number\">";
+constexpr std::string_view ArticleViewMark = "[ Article View ]";
+constexpr std::string_view PostCategoryMark = "_blog/ArticleCateList.do";
+constexpr std::string_view BodyStart = "<textarea style=\"display:none\" start>";
+constexpr std::string_view BodyEnd = "</textarea end>";
+constexpr std::string_view KeywordsMark = "<meta name=\"keywords\" content=\"";
+
+// Steps past the mark's first occurrence: the text from its start through the
+// mark's second character goes. Only a view moves, so a long page is not copied
+// again for every entry.
+bool StepPast(std::string_view& Text, std::string_view Mark) {
+  const auto at = Text.find(Mark);
+  if (at == std::string_view::npos) return false;
+  Text.remove_prefix(std::min(Text.size(), at + 2));
+  return true;
+}
+
+}  // namespace
+
+Tdaum::Tdaum() {
+  for (auto& mask : DaumImageMasks()) ImageMasks.push_back(std::move(mask));
+}
+
+std::string Tdaum::FetchSitePage(std::string_view Path) {
+  // The site serves UTF-8: repaired, not converted, so characters outside the
+  // Korean code page (emoji, rare Hanja) survive.
+  return MakeValidUtf8(FetchPage(DaumBlogBase() + std::string(Path)));
+}
+
+void Tdaum::LoadCategories() {
+  const std::string start = FetchPage(DaumBlogBase() + "/" + BlogId);  // used as received
+  std::string key = GetBetween(start, "blogid=", "\"");
+  if (const auto amp = key.find('&'); amp != std::string::npos) key.resize(amp);
+  DaumBlogKey = std::move(key);
+
+  std::string text = MakeValidUtf8(TrimText(FetchPage(DaumBlogBase() + "/_blog/blogMain.do?blogid=" + DaumBlogKey)));
+  if (const auto footer = text.find(MenuEndMark); footer != std::string::npos) text.resize(footer);
+  RemoveBlocks(text, "<!--", "-->");
+
+  std::string_view rest = text;
+  while (StepPast(rest, CategoryMark))
+    Categories.push_back(Tcatedata{GetBetween(rest, ">", "</a>"), GetBetween(rest, "CATEGORYID=", "&")});
+}
+
+bool Tdaum::LoadArticlePage(int32_t PageNo, const TPostFoundEvent&) {
+  std::string path;
+  if (CategoryFilter.empty()) {
+    path = "/_blog/blogMain.ajax?blogid=" + DaumBlogKey + "&beforePage=0&currentPage=" + std::to_string(PageNo) +
+           "&maxarticleno=99999999&minarticleno=99999999&listScale=3&viewKind=B0802&alllist=Y&totalcnt=14";
+  } else {
+    const std::string categoryId = FindCategoryId();
+    if (categoryId.empty()) return false;
+    path = "/_blog/ArticleCateList.ajax?blogid=" + DaumBlogKey + "&beforePage=0&currentPage=" +
+           std::to_string(PageNo) + "&dispkind=B2202&CATEGORYID=" + categoryId +
+           "&maxarticleno=99999999&minarticleno=99999999&totalcnt=1";
+  }
+  const std::string text = FetchSitePage(path);
+
+  bool result = false;
+  std::string_view rest = text;
+  while (StepPast(rest, PostMark)) {
+    Tarticle article;
+    article.PostId = TrimText(GetBetween(rest, "articleno=", "&"));
+    article.Title = TrimText(GetBetween(rest, ">", "<"));
+    // No date mark in the rest: this entry and every later one go without one.
+    if (rest.find(DateMark) == std::string_view::npos) break;
+    std::string date = GetBetween(rest, DateMark, "<");
+    std::replace(date.begin(), date.end(), '.', '-');
+    article.PostDate = DateTextToDateTime(date);
+    Articles.push_back(std::move(article));
+    result = true;
+    StepPast(rest, DateMark);
+  }
+  return result;
+}
+
+void Tdaum::LoadArticle(Tarticle& Article) {
+  const std::string text = FetchSitePage("/_blog/BlogView.do?blogid=" + DaumBlogKey + "&articleno=" + Article.PostId);
+
+  if (const auto view = text.find(ArticleViewMark); view != std::string::npos) {
+    std::string_view rest = std::string_view(text).substr(view + 1);
+    if (StepPast(rest, PostCategoryMark)) Article.Category = StripTags(GetBetween(rest, ">", "</a>"));
+  }
+  Article.Content = CleanPostHtml(GetSection(text, BodyStart, BodyEnd));
+  ConvertImages(Article);
+  Article.Tags = GetBetween(text, KeywordsMark, "\"");
+}
 
 }  // namespace tavrin

@@ -12,6 +12,10 @@ public:
   void LoadArticle(Tarticle& Article) override;
 
   std::string DaumBlogKey;
+
+private:
+  // FetchPage of the site's base + Path, made valid UTF-8.
+  std::string FetchSitePage(std::string_view Path);
 };
 
 }  // namespace tavrin

@@ -1,11 +1,102 @@
-// Placeholder until the Naver source lands.
 #include "sources/Tnaver.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/CodePage.h"
+#include "platform/Endpoints.h"
+#include "support/Ufunction.h"
 
 namespace tavrin {
 
-Tnaver::Tnaver() = default;
-void Tnaver::LoadCategories() {}
-bool Tnaver::LoadArticlePage(int32_t, const TPostFoundEvent&) { return false; }
-void Tnaver::LoadArticle(Tarticle&) {}
+namespace {
+
+constexpr std::string_view CategoryMark = "javascript:category.viewPostList(";
+constexpr std::string_view AllPostsName = "전체보기";
+constexpr std::string_view PostMark = "javascript:goPostView(";
+constexpr std::string_view DateCellMark = "<td class=\"t5\">";
+constexpr std::string_view PostCategoryMark = "javascript:PostList(";
+constexpr std::string_view PostingStart = "<!-- 포스팅 -->";
+constexpr std::string_view PostingEnd = "<!-- //포스팅 -->";
+constexpr std::string_view PostViewStart = "<div id=\"post-view\" class=\"post-view pcol2\">";
+constexpr std::string_view TagsMark = "<!-- 태그 -->";
+constexpr std::string_view TagNameMark = "tagName\":\"";
+
+// Steps past the mark's first occurrence: the text from its start through the
+// mark's second character goes. Only a view moves, so a long page is not copied
+// again for every entry.
+bool StepPast(std::string_view& Text, std::string_view Mark) {
+  const auto at = Text.find(Mark);
+  if (at == std::string_view::npos) return false;
+  Text.remove_prefix(std::min(Text.size(), at + 2));
+  return true;
+}
+
+}  // namespace
+
+Tnaver::Tnaver() {
+  for (auto& mask : NaverImageMasks()) ImageMasks.push_back(std::move(mask));
+}
+
+std::string Tnaver::FetchSitePage(std::string_view Path) {
+  // The site serves CP949; everything after this reads UTF-8.
+  return Cp949ToUtf8(FetchPage(NaverBlogBase() + std::string(Path)));
+}
+
+void Tnaver::LoadCategories() {
+  const std::string text = FetchSitePage("/NBlogMain.nhn?blogId=" + BlogId);
+  const std::string idMark = BlogId + "', '";
+  std::string_view rest = text;
+  while (StepPast(rest, CategoryMark)) {
+    std::string name = GetBetween(rest, ">", "<");
+    if (name == AllPostsName) continue;
+    Categories.push_back(Tcatedata{std::move(name), GetBetween(rest, idMark, "'")});
+  }
+}
+
+bool Tnaver::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) {
+  std::string categoryNo = "0";
+  if (!CategoryFilter.empty()) {
+    categoryNo = FindCategoryId();
+    if (categoryNo.empty()) return false;
+  }
+  const std::string text = FetchSitePage("/PostListTop.nhn?blogId=" + BlogId + "&categoryNo=" + categoryNo +
+                                         "&viewdate=&postListTopCurrentPage=" + std::to_string(PageNo));
+  bool result = false;
+  std::string_view rest = text;
+  while (StepPast(rest, PostMark)) {
+    Tarticle article;
+    article.PostId = GetBetween(rest, "'", "'");
+    article.Title = GetBetween(rest, ">", "<");
+    // No date cell in the rest: this entry and every later one go without one.
+    if (!StepPast(rest, DateCellMark)) break;
+    std::string date = GetBetween(rest, "value=\"", "\"");
+    std::replace(date.begin(), date.end(), '/', '-');
+    article.PostDate = DateTextToDateTime(date);
+    Articles.push_back(std::move(article));
+    if (OnPostFound) OnPostFound(*this, static_cast<int>(Articles.size()));
+    result = true;
+  }
+  return result;
+}
+
+void Tnaver::LoadArticle(Tarticle& Article) {
+  const std::string postQuery = "?blogId=" + BlogId + "&logNo=" + Article.PostId;
+  const std::string text = FetchSitePage("/PostView.nhn" + postQuery);
+
+  std::string_view rest = text;
+  if (StepPast(rest, PostCategoryMark)) Article.Category = GetBetween(rest, ">", "<");
+
+  std::string body = GetSection(text, PostingStart, PostingEnd);
+  if (body.empty()) {
+    body = GetSection(text, PostViewStart, TagsMark);
+    if (!body.empty()) body.insert(0, PostViewStart);
+  }
+  Article.Content = CleanPostHtml(body);
+  ConvertImages(Article);
+
+  const std::string tags = FetchSitePage("/BlogTagListInfo.nhn" + postQuery);
+  Article.Tags = GetBetween(tags, TagNameMark, "\"");
+}
 
 }  // namespace tavrin

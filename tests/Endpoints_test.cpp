@@ -1,0 +1,58 @@
+#include "platform/Endpoints.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace tavrin {
+namespace {
+
+class EnvVar {
+public:
+  EnvVar(const char* Name, const char* Value) : name_(Name) {
+    if (Value) ::setenv(Name, Value, 1);
+    else ::unsetenv(Name);
+  }
+  ~EnvVar() { ::unsetenv(name_); }
+
+private:
+  const char* name_;
+};
+
+TEST(Endpoints, DefaultsAreTheRealSites) {
+  EnvVar naver("TAVRIN_NAVER_BLOG_BASE", nullptr), masks("TAVRIN_NAVER_IMAGE_MASKS", nullptr),
+      daum("TAVRIN_DAUM_BLOG_BASE", nullptr);
+  EXPECT_EQ(NaverBlogBase(), "http://blog.naver.com");
+  EXPECT_EQ(DaumBlogBase(), "http://blog.daum.net");
+  const auto naverMasks = NaverImageMasks();
+  ASSERT_EQ(naverMasks.size(), 2u);
+  for (const auto& mask : naverMasks) {
+    EXPECT_EQ(mask.rfind("http://", 0), 0u) << mask;
+    EXPECT_EQ(mask.substr(mask.size() - 2), "/*") << mask;
+  }
+  EXPECT_EQ(DaumImageMasks(),
+            (std::vector<std::string>{"*blog.daum.net/image*", "*blog.daum.net/upload_control/download.blog*"}));
+}
+
+TEST(Endpoints, EnvironmentPointsThemAtStandIns) {
+  EnvVar naver("TAVRIN_NAVER_BLOG_BASE", "http://127.0.0.1:8001"),
+      masks("TAVRIN_NAVER_IMAGE_MASKS", "http://127.0.0.1:8002/a*;;http://127.0.0.1:8003/*"),
+      daum("TAVRIN_DAUM_BLOG_BASE", "http://127.0.0.1:8004"), home("TAVRIN_HOME", "/srv/tavrin");
+  EXPECT_EQ(NaverBlogBase(), "http://127.0.0.1:8001");
+  EXPECT_EQ(NaverImageMasks(), (std::vector<std::string>{"http://127.0.0.1:8002/a*", "http://127.0.0.1:8003/*"}));
+  EXPECT_EQ(DaumImageMasks(), (std::vector<std::string>{"*127.0.0.1:8004/image*",
+                                                        "*127.0.0.1:8004/upload_control/download.blog*"}));
+  EXPECT_EQ(AppPath(), "/srv/tavrin/");
+}
+
+TEST(Endpoints, WithoutHomeAppPathIsTheProgramsFolder) {
+  EnvVar home("TAVRIN_HOME", nullptr);
+  const std::string path = AppPath();
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(path.back(), '/');
+  EXPECT_TRUE(std::filesystem::exists(path + "tavrin_tests"));
+}
+
+}  // namespace
+}  // namespace tavrin

@@ -1,0 +1,57 @@
+#include "testsites/RequestLog.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tavrin::testsites {
+
+namespace {
+
+bool SameName(std::string_view A, std::string_view B) {
+  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+std::optional<std::string> RecordedRequest::Header(std::string_view Name) const {
+  for (const auto& [name, value] : Headers)
+    if (SameName(name, Name)) return value;
+  return std::nullopt;
+}
+
+std::vector<std::string> RecordedRequest::HeaderNames() const {
+  std::vector<std::string> names;
+  for (const auto& header : Headers) names.push_back(header.first);
+  return names;
+}
+
+void RequestLog::Add(std::string_view Host, const HttpRequest& Request) {
+  RecordedRequest entry{std::string(Host),
+                        Request.Method + " " + Request.Target + " " + Request.Version,
+                        Request.Target, Request.Headers};
+  std::lock_guard lock(mutex_);
+  entries_.push_back(std::move(entry));
+}
+
+std::vector<RecordedRequest> RequestLog::Entries() const {
+  std::lock_guard lock(mutex_);
+  return entries_;
+}
+
+std::vector<std::string> RequestLog::Targets(std::string_view Host) const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> targets;
+  for (const auto& entry : entries_)
+    if (entry.Host == Host) targets.push_back(entry.Target);
+  return targets;
+}
+
+void RequestLog::Clear() {
+  std::lock_guard lock(mutex_);
+  entries_.clear();
+}
+
+}  // namespace tavrin::testsites

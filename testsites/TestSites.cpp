@@ -1,2 +1,0 @@
-// Stand-in sites are added here.
-namespace tavrin::testsites {}
