@@ -1,0 +1,35 @@
+// Serves the bundled sample blog as a stand-in Naver site and a stand-in Daum
+// site on free ports of 127.0.0.1, prints the settings a client needs, and runs
+// until SIGTERM or SIGINT.
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+#include "testsites/DaumSite.h"
+#include "testsites/NaverSite.h"
+#include "testsites/SampleBlog.h"
+
+int main() {
+  using namespace tavrin::testsites;
+  // Blocked before any server thread starts, so only sigwait below sees them.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTERM);
+  sigaddset(&stop, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  try {
+    NaverSite naver(MakeSampleBlog(SampleFlavour::Naver));
+    DaumSite daum(MakeSampleBlog(SampleFlavour::Daum));
+    std::cout << "TAVRIN_NAVER_BLOG_BASE=" << naver.BaseUrl() << "\n"
+              << "TAVRIN_NAVER_IMAGE_MASKS=" << naver.ImageMasks() << "\n"
+              << "TAVRIN_DAUM_BLOG_BASE=" << daum.BaseUrl() << "\n"
+              << "BLOG_ID=" << SampleBlogId << std::endl;
+    int signal = 0;
+    sigwait(&stop, &signal);
+  } catch (const std::exception& error) {
+    std::cerr << "tavrin-testsite: " << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
