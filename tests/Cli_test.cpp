@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -164,6 +165,7 @@ struct StandInBlog {
   static constexpr const char* BlogId = "cli_sample";
   static constexpr int PostCount = 6;
   std::chrono::milliseconds PostDelay{0};
+  std::atomic<int> PostPagesAsked{0};
 
   // The marks the site's pages carry are CP949 text.
   static constexpr std::string_view PostStart = "<!-- \xC6\xF7\xBD\xBA\xC6\xC3 -->";     // 포스팅
@@ -171,7 +173,7 @@ struct StandInBlog {
 
   static std::string PostId(int I) { return std::to_string(1000 + I); }
 
-  testsites::HttpResponse Answer(const testsites::HttpRequest& Request) const {
+  testsites::HttpResponse Answer(const testsites::HttpRequest& Request) {
     testsites::HttpResponse response;
     const std::string& target = Request.Target;
     if (target.starts_with("/NBlogMain.nhn")) {
@@ -184,6 +186,7 @@ struct StandInBlog {
                            "</a></td><td class=\"t5\"><input type=\"hidden\" value=\"2008/03/15\"></td>\r\n";
       }
     } else if (target.starts_with("/PostView.nhn")) {
+      ++PostPagesAsked;
       std::this_thread::sleep_for(PostDelay);
       response.Body = "<a href=\"javascript:PostList('7')\">Diary</a>\r\n" + std::string(PostStart) +
                       "<p>Body of post " + target.substr(target.rfind('=') + 1) + "</p>" +
@@ -394,10 +397,7 @@ TEST_F(CliTest, CtrlCInThePostLoopCancelsWithStatus130AndHonoursDeleteFileOnCanc
     fs::remove(home_.Str() + "config.ini");
     if (!c.ConfigIni.empty()) WriteConfig(c.ConfigIni);
     CliProcess process(Backup(), Env());
-    if (!process.WaitForStdout(PostDoneMark)) {
-      const CliResult early = process.Finish();
-      FAIL() << "no post was written: " << early.Out << early.Err;
-    }
+    ASSERT_TRUE(process.WaitForStdout(PostDoneMark)) << "no post was written";
     process.Signal(SIGINT);
     const CliResult result = process.Finish();
     EXPECT_EQ(result.ExitCode, 130) << result.Err;
@@ -421,10 +421,12 @@ TEST_F(CliTest, SecondCtrlCEndsTheProgramAtOnce) {
   // Each post page takes long enough that only the second signal can end the run in time.
   blog_.PostDelay = 2s;
   CliProcess process(Backup(), Env());
-  if (!process.WaitForStdout(PostDoneMark)) {
-    const CliResult early = process.Finish();
-    FAIL() << "no post was written: " << early.Out << early.Err;
-  }
+  ASSERT_TRUE(process.WaitForStdout(PostDoneMark)) << "no post was written";
+  // Stop while the job waits for the next post page.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (blog_.PostPagesAsked.load() < 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_GE(blog_.PostPagesAsked.load(), 2);
   process.Signal(SIGINT);
   // Two signals sent back to back may arrive as one.
   std::this_thread::sleep_for(300ms);
