@@ -22,6 +22,7 @@
 
 #include "platform/FileStream.h"
 #include "support/Ufunction.h"
+#include "testsites/Cp949Text.h"
 #include "testsites/HttpServer.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
@@ -167,9 +168,9 @@ struct StandInBlog {
   std::chrono::milliseconds PostDelay{0};
   std::atomic<int> PostPagesAsked{0};
 
-  // The marks the site's pages carry are CP949 text.
-  static constexpr std::string_view PostStart = "<!-- \xC6\xF7\xBD\xBA\xC6\xC3 -->";     // 포스팅
-  static constexpr std::string_view PostEnd = "<!-- //\xC6\xF7\xBD\xBA\xC6\xC3 -->";
+  // The site's pages are CP949 text.
+  const std::string PostStart = testsites::Utf8ToCp949("<!-- 포스팅 -->");
+  const std::string PostEnd = testsites::Utf8ToCp949("<!-- //포스팅 -->");
 
   static std::string PostId(int I) { return std::to_string(1000 + I); }
 
@@ -188,9 +189,8 @@ struct StandInBlog {
     } else if (target.starts_with("/PostView.nhn")) {
       ++PostPagesAsked;
       std::this_thread::sleep_for(PostDelay);
-      response.Body = "<a href=\"javascript:PostList('7')\">Diary</a>\r\n" + std::string(PostStart) +
-                      "<p>Body of post " + target.substr(target.rfind('=') + 1) + "</p>" +
-                      std::string(PostEnd) + "\r\n";
+      response.Body = "<a href=\"javascript:PostList('7')\">Diary</a>\r\n" + PostStart + "<p>Body of post " +
+                      target.substr(target.rfind('=') + 1) + "</p>" + PostEnd + "\r\n";
     } else if (target.starts_with("/BlogTagListInfo.nhn")) {
       response.Body = "{\"tagName\":\"sample\"}";
     } else {
@@ -320,7 +320,6 @@ TEST_F(CliTest, ReadiesTheHomeFolderAndTakesItsSettingsFromConfigIni) {
   fs::create_directories(home_.Path() / "temp" / "keep");
   SaveBytesToFile(home_.Str() + "temp/old-picture.jpg", "x");
   SaveBytesToFile(home_.Str() + "temp/keep/inner.jpg", "x");
-  // The GUI's remembered check boxes do not steer the command line: its flags do.
   WriteConfig("[Config]\r\nc_withimage=0\r\nc_postdatefixtoday=1\r\n");
 
   const CliResult result = Run(Backup());
@@ -520,6 +519,8 @@ TEST_F(CliSiteTest, OptionsChooseWhatIsBackedUp) {
       {"--max 1", {"--max", "1"}, 2, 1, 1, false},
       {"--date-today", {"--date-today"}, 2, 2, 1, true},
   };
+  // The window's remembered check boxes do not steer the command line: its flags do.
+  SaveBytesToFile(home_.Str() + "config.ini", "[Config]\r\nc_withimage=0\r\nc_postdatefixtoday=1\r\n");
   // The posts are from March 2008; a run dated today gives them the time of the run.
   const int64_t startedAt =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
