@@ -206,8 +206,10 @@ protected:
   CliTest() : server_([this](const testsites::HttpRequest& Request) { return blog_.Answer(Request); }) {}
 
   std::vector<std::string> Env() const {
+    // Daum points here too, so no run ever leaves 127.0.0.1; this stand-in has no Daum pages.
     return {"TAVRIN_HOME=" + home_.Str(), "TAVRIN_NAVER_BLOG_BASE=" + server_.BaseUrl(),
-            "TAVRIN_NAVER_IMAGE_MASKS=" + server_.BaseUrl() + "/pictures/*"};
+            "TAVRIN_NAVER_IMAGE_MASKS=" + server_.BaseUrl() + "/pictures/*",
+            "TAVRIN_DAUM_BLOG_BASE=" + server_.BaseUrl()};
   }
   CliResult Run(const std::vector<std::string>& Args) { return CliProcess(Args, Env()).Finish(); }
 
@@ -355,6 +357,19 @@ TEST_F(CliTest, OptionsReachTheBackupFile) {
     EXPECT_EQ(Attribute(xml.Elements.front(), "migrational"), c.Migrational);
     EXPECT_EQ(test::ElementTexts(xml, "title").front(), c.Title);
   }
+}
+
+TEST_F(CliTest, SiteNamesTheSourceAndTheFile) {
+  const CliResult daum = Run({"backup", "--site", "daum", "--blog", "someone"});
+  ASSERT_EQ(daum.ExitCode, 0) << daum.Err;
+  EXPECT_TRUE(fs::exists(home_.Path() / "webroot" / "blog" / "다음블로그_someone.xml"));
+  EXPECT_FALSE(fs::exists(BackupFile()));
+
+  const CliResult naver = Run(Backup());
+  ASSERT_EQ(naver.ExitCode, 0) << naver.Err;
+  const auto xml = ParseBackupFile(BackupFile());
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(test::ElementTexts(xml, "post").size(), static_cast<size_t>(StandInBlog::PostCount));
 }
 
 // --- a run that cannot write its file ---
