@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -20,7 +22,10 @@
 
 #include "platform/FileStream.h"
 #include "support/Ufunction.h"
+#include "testsites/Cp949Text.h"
 #include "testsites/HttpServer.h"
+#include "testsites/NaverSite.h"
+#include "testsites/PictureFiles.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/XmlCheck.h"
 
@@ -161,14 +166,15 @@ struct StandInBlog {
   static constexpr const char* BlogId = "cli_sample";
   static constexpr int PostCount = 6;
   std::chrono::milliseconds PostDelay{0};
+  std::atomic<int> PostPagesAsked{0};
 
-  // The marks the site's pages carry are CP949 text.
-  static constexpr std::string_view PostStart = "<!-- \xC6\xF7\xBD\xBA\xC6\xC3 -->";     // 포스팅
-  static constexpr std::string_view PostEnd = "<!-- //\xC6\xF7\xBD\xBA\xC6\xC3 -->";
+  // The site's pages are CP949 text.
+  const std::string PostStart = testsites::Utf8ToCp949("<!-- 포스팅 -->");
+  const std::string PostEnd = testsites::Utf8ToCp949("<!-- //포스팅 -->");
 
   static std::string PostId(int I) { return std::to_string(1000 + I); }
 
-  testsites::HttpResponse Answer(const testsites::HttpRequest& Request) const {
+  testsites::HttpResponse Answer(const testsites::HttpRequest& Request) {
     testsites::HttpResponse response;
     const std::string& target = Request.Target;
     if (target.starts_with("/NBlogMain.nhn")) {
@@ -181,10 +187,10 @@ struct StandInBlog {
                            "</a></td><td class=\"t5\"><input type=\"hidden\" value=\"2008/03/15\"></td>\r\n";
       }
     } else if (target.starts_with("/PostView.nhn")) {
+      ++PostPagesAsked;
       std::this_thread::sleep_for(PostDelay);
-      response.Body = "<a href=\"javascript:PostList('7')\">Diary</a>\r\n" + std::string(PostStart) +
-                      "<p>Body of post " + target.substr(target.rfind('=') + 1) + "</p>" +
-                      std::string(PostEnd) + "\r\n";
+      response.Body = "<a href=\"javascript:PostList('7')\">Diary</a>\r\n" + PostStart + "<p>Body of post " +
+                      target.substr(target.rfind('=') + 1) + "</p>" + PostEnd + "\r\n";
     } else if (target.starts_with("/BlogTagListInfo.nhn")) {
       response.Body = "{\"tagName\":\"sample\"}";
     } else {
@@ -200,8 +206,10 @@ protected:
   CliTest() : server_([this](const testsites::HttpRequest& Request) { return blog_.Answer(Request); }) {}
 
   std::vector<std::string> Env() const {
+    // Daum points here too, so no run ever leaves 127.0.0.1; this stand-in has no Daum pages.
     return {"TAVRIN_HOME=" + home_.Str(), "TAVRIN_NAVER_BLOG_BASE=" + server_.BaseUrl(),
-            "TAVRIN_NAVER_IMAGE_MASKS=" + server_.BaseUrl() + "/pictures/*"};
+            "TAVRIN_NAVER_IMAGE_MASKS=" + server_.BaseUrl() + "/pictures/*",
+            "TAVRIN_DAUM_BLOG_BASE=" + server_.BaseUrl()};
   }
   CliResult Run(const std::vector<std::string>& Args) { return CliProcess(Args, Env()).Finish(); }
 
@@ -314,7 +322,6 @@ TEST_F(CliTest, ReadiesTheHomeFolderAndTakesItsSettingsFromConfigIni) {
   fs::create_directories(home_.Path() / "temp" / "keep");
   SaveBytesToFile(home_.Str() + "temp/old-picture.jpg", "x");
   SaveBytesToFile(home_.Str() + "temp/keep/inner.jpg", "x");
-  // The GUI's remembered check boxes do not steer the command line: its flags do.
   WriteConfig("[Config]\r\nc_withimage=0\r\nc_postdatefixtoday=1\r\n");
 
   const CliResult result = Run(Backup());
@@ -352,15 +359,17 @@ TEST_F(CliTest, OptionsReachTheBackupFile) {
   }
 }
 
-TEST_F(CliTest, LogLinesGoToStdoutProblemLinesToStderrAndNoStatusWithoutATerminal) {
-  const CliResult result = Run(Backup({"--category", "Nothing"}));
-  ASSERT_EQ(result.ExitCode, 0) << result.Err;
-  EXPECT_NE(result.Out.find("네이버블로그_cli_sample.xml "), std::string::npos) << result.Out;
-  EXPECT_EQ(result.Err, "");
-  for (const auto& stream : {result.Out, result.Err}) {
-    EXPECT_EQ(stream.find("개의 글을 찾았습니다."), std::string::npos);
-    EXPECT_EQ(stream.find('\r'), std::string::npos);
-  }
+TEST_F(CliTest, SiteNamesTheSourceAndTheFile) {
+  const CliResult daum = Run({"backup", "--site", "daum", "--blog", "someone"});
+  ASSERT_EQ(daum.ExitCode, 0) << daum.Err;
+  EXPECT_TRUE(fs::exists(home_.Path() / "webroot" / "blog" / "다음블로그_someone.xml"));
+  EXPECT_FALSE(fs::exists(BackupFile()));
+
+  const CliResult naver = Run(Backup());
+  ASSERT_EQ(naver.ExitCode, 0) << naver.Err;
+  const auto xml = ParseBackupFile(BackupFile());
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(test::ElementTexts(xml, "post").size(), static_cast<size_t>(StandInBlog::PostCount));
 }
 
 // --- a run that cannot write its file ---
@@ -384,9 +393,6 @@ TEST_F(CliTest, RunThatCannotWriteItsFileEndsWithStatusOne) {
 
 constexpr std::string_view PostDoneMark = "완료하였습니다.";
 
-// Until the site's source reads posts there is no post loop to stop.
-bool FoundNoPosts(const CliResult& Result) { return Result.Out.find("글 0개") != std::string::npos; }
-
 struct CancelCase {
   const char* Label;
   std::string ConfigIni;
@@ -405,11 +411,7 @@ TEST_F(CliTest, CtrlCInThePostLoopCancelsWithStatus130AndHonoursDeleteFileOnCanc
     fs::remove(home_.Str() + "config.ini");
     if (!c.ConfigIni.empty()) WriteConfig(c.ConfigIni);
     CliProcess process(Backup(), Env());
-    if (!process.WaitForStdout(PostDoneMark)) {
-      const CliResult early = process.Finish();
-      if (FoundNoPosts(early)) GTEST_SKIP() << "the Naver source finds no posts yet";
-      FAIL() << "no post was written: " << early.Out << early.Err;
-    }
+    ASSERT_TRUE(process.WaitForStdout(PostDoneMark)) << "no post was written";
     process.Signal(SIGINT);
     const CliResult result = process.Finish();
     EXPECT_EQ(result.ExitCode, 130) << result.Err;
@@ -419,7 +421,7 @@ TEST_F(CliTest, CtrlCInThePostLoopCancelsWithStatus130AndHonoursDeleteFileOnCanc
     EXPECT_EQ(result.Out.find("백업파일: ") != std::string::npos, c.FileKept) << result.Out;
     if (c.FileKept) {
       const std::string bytes = LoadFileBytes(BackupFile().string());
-      EXPECT_TRUE(bytes.ends_with("</blog>")) << bytes.substr(bytes.size() > 40 ? bytes.size() - 40 : 0);
+      EXPECT_TRUE(bytes.ends_with("</blog>\r\n")) << bytes.substr(bytes.size() > 40 ? bytes.size() - 40 : 0);
       const auto xml = test::ParseXml(bytes);
       ASSERT_TRUE(xml.Ok) << xml.Error;
       const auto posts = test::ElementTexts(xml, "post").size();
@@ -431,13 +433,14 @@ TEST_F(CliTest, CtrlCInThePostLoopCancelsWithStatus130AndHonoursDeleteFileOnCanc
 
 TEST_F(CliTest, SecondCtrlCEndsTheProgramAtOnce) {
   // Each post page takes long enough that only the second signal can end the run in time.
-  blog_.PostDelay = 3s;
+  blog_.PostDelay = 2s;
   CliProcess process(Backup(), Env());
-  if (!process.WaitForStdout(PostDoneMark)) {
-    const CliResult early = process.Finish();
-    if (FoundNoPosts(early)) GTEST_SKIP() << "the Naver source finds no posts yet";
-    FAIL() << "no post was written: " << early.Out << early.Err;
-  }
+  ASSERT_TRUE(process.WaitForStdout(PostDoneMark)) << "no post was written";
+  // Stop while the job waits for the next post page.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (blog_.PostPagesAsked.load() < 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_GE(blog_.PostPagesAsked.load(), 2);
   process.Signal(SIGINT);
   // Two signals sent back to back may arrive as one.
   std::this_thread::sleep_for(300ms);
@@ -446,17 +449,6 @@ TEST_F(CliTest, SecondCtrlCEndsTheProgramAtOnce) {
   EXPECT_EQ(result.ExitCode, 130);
   EXPECT_EQ(result.Out.find("작업이 종료되었습니다."), std::string::npos) << result.Out;
   EXPECT_EQ(result.Err.find("취소되었습니다."), std::string::npos) << result.Err;
-}
-
-TEST_F(CliTest, StoppingAtTheMaximumCountIsACompletedRun) {
-  const CliResult result = Run(Backup({"--max", "2"}));
-  if (FoundNoPosts(result)) GTEST_SKIP() << "the Naver source finds no posts yet";
-  ASSERT_EQ(result.ExitCode, 0) << result.Err;
-  EXPECT_NE(result.Out.find("최대받을갯수를 넘어 완료했습니다."), std::string::npos) << result.Out;
-  const auto xml = ParseBackupFile(BackupFile());
-  ASSERT_TRUE(xml.Ok) << xml.Error;
-  EXPECT_EQ(test::ElementTexts(xml, "post").size(), 2u);
-  EXPECT_NE(result.Out.find("글 2개, "), std::string::npos) << result.Out;
 }
 
 // --- on a terminal ---
@@ -470,6 +462,96 @@ TEST_F(CliTest, StatusLineIsRewrittenInPlaceWhenStderrIsATerminal) {
   // Log lines still go to stdout only.
   EXPECT_EQ(result.Err.find("작업이 종료되었습니다."), std::string::npos);
   EXPECT_NE(result.Out.find("작업이 종료되었습니다."), std::string::npos);
+}
+
+// --- against the Naver stand-in site: Korean pages in CP949, pictures on their own host ---
+
+testsites::BlogDescription TravelBlog() {
+  using namespace testsites;
+  BlogDescription blog;
+  blog.BlogId = "travel_notes";
+  blog.Categories = {{"11", "일기", ""}, {"12", "여행", ""}};
+  BlogPost withPictures{"301", "제주도 첫날", "12", "2008/03/15", "<p>바다 {{picture 0}} 그리고 {{picture 1}}</p>",
+                        {"제주"}, {}};
+  withPictures.Pictures = {{PicturePlace::Site, "/blogfiles3/20080315_1/sea.png", MakePng(40, 30), PictureAnswer::Always200, ""},
+                           {PicturePlace::Foreign, "/elsewhere/cloud.gif", MakeGif(10, 10), PictureAnswer::Always200, ""}};
+  BlogPost noBody{"302", "빈 글", "11", "2008/03/16", "", {}, {}};
+  noBody.HasBody = false;
+  BlogPost plain{"303", "둘째 날", "12", "2008/03/17", "<p>비가 왔다</p>", {"비", "제주"}, {}};
+  blog.Posts = {plain, noBody, withPictures};
+  return blog;
+}
+
+class CliSiteTest : public ::testing::Test {
+protected:
+  CliSiteTest() : site_(TravelBlog()) {}
+  CliResult Run(std::vector<std::string> Extra = {}) {
+    std::vector<std::string> args{"backup", "--site", "naver", "--blog", site_.Blog().BlogId};
+    args.insert(args.end(), Extra.begin(), Extra.end());
+    return CliProcess(args, {"TAVRIN_HOME=" + home_.Str(), "TAVRIN_NAVER_BLOG_BASE=" + site_.BaseUrl(),
+                             "TAVRIN_NAVER_IMAGE_MASKS=" + site_.ImageMasks()})
+        .Finish();
+  }
+  fs::path BackupFile() const { return home_.Path() / "webroot" / "blog" / "네이버블로그_travel_notes.xml"; }
+
+  test::TestHome home_;
+  testsites::NaverSite site_;
+};
+
+TEST_F(CliSiteTest, LogLinesGoToStdoutProblemLinesToStderrAndTheSummaryCountsWhatTheFileHolds) {
+  const CliResult result = Run();
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_EQ(Lines(result.Err), std::vector<std::string>{"[일기] \"빈 글\" 내용이 없습니다."});
+  const auto out = Lines(result.Out);
+  EXPECT_EQ(std::count(out.begin(), out.end(), "[여행] \"제주도 첫날\" 완료하였습니다."), 1);
+  EXPECT_EQ(std::count(out.begin(), out.end(), "[여행] \"둘째 날\" 완료하였습니다."), 1);
+  for (const auto& stream : {result.Out, result.Err}) {
+    EXPECT_EQ(stream.find("글을 진행하였습니다."), std::string::npos);
+    EXPECT_EQ(stream.find('\r'), std::string::npos);
+  }
+
+  const auto xml = ParseBackupFile(BackupFile());
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(test::ElementTexts(xml, "post").size(), 2u);
+  EXPECT_EQ(test::ElementTexts(xml, "attachment").size(), 1u);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.back(), "글 2개, 그림 1개, 파일 크기 " +
+                            FormatThousands(static_cast<int64_t>(fs::file_size(BackupFile()))) + " byte");
+}
+
+struct SiteOptionCase {
+  const char* Label;
+  std::vector<std::string> Extra;
+  size_t Categories, Posts, Attachments;
+  bool DatedToday;
+};
+
+TEST_F(CliSiteTest, OptionsChooseWhatIsBackedUp) {
+  const std::vector<SiteOptionCase> cases = {
+      {"everything", {}, 2, 2, 1, false},
+      {"--no-images", {"--no-images"}, 2, 2, 0, false},
+      {"--category", {"--category", "여행"}, 1, 2, 1, false},
+      {"--max 1", {"--max", "1"}, 2, 1, 1, false},
+      {"--date-today", {"--date-today"}, 2, 2, 1, true},
+  };
+  // The window's remembered check boxes do not steer the command line: its flags do.
+  SaveBytesToFile(home_.Str() + "config.ini", "[Config]\r\nc_withimage=0\r\nc_postdatefixtoday=1\r\n");
+  // The posts are from March 2008; a run dated today gives them the time of the run.
+  const int64_t startedAt =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const CliResult result = Run(c.Extra);
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    const auto xml = ParseBackupFile(BackupFile());
+    ASSERT_TRUE(xml.Ok) << xml.Error;
+    // Only the blog's own category elements carry a priority.
+    EXPECT_EQ(test::ElementTexts(xml, "priority").size(), c.Categories);
+    EXPECT_EQ(test::ElementTexts(xml, "post").size(), c.Posts);
+    EXPECT_EQ(test::ElementTexts(xml, "attachment").size(), c.Attachments);
+    for (const auto& published : test::ElementTexts(xml, "published"))
+      EXPECT_EQ(std::stoll(published) >= startedAt - 86400, c.DatedToday) << published;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,535 @@
+// Whole backups over HTTP: the job, the Naver and Daum sources and the picture
+// step against the stand-in sites, down to the bytes of the backup file.
+#include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "backup/Tjobwork.h"
+#include "platform/FileStream.h"
+#include "sources/BlogSources.h"
+#include "sources/SiteList.h"
+#include "support/Ufunction.h"
+#include "testsites/DaumSite.h"
+#include "testsites/NaverSite.h"
+#include "testsites/PictureFiles.h"
+#include "tests/support/RecordingTarget.h"
+#include "tests/support/TestHome.h"
+#include "tests/support/XmlCheck.h"
+
+namespace tavrin {
+namespace {
+
+using testsites::BlogDescription;
+using testsites::BlogPicture;
+using testsites::BlogPost;
+using testsites::DaumSite;
+using testsites::NaverSite;
+using testsites::PictureAnswer;
+using testsites::PicturePlace;
+using testsites::RecordedRequest;
+
+// ---- what a backup file should hold, written out independently of the job ----
+
+struct WantAttachment {
+  std::string Mime, Extension;
+  int Width = 0, Height = 0;
+  std::string Label;  // empty: the saved file's name
+  std::string Bytes;  // as the site served them
+};
+
+struct WantPost {
+  int Id = 0;
+  std::string Title, Category;
+  double Date = 0;  // as listed; the file holds it nine hours earlier
+  std::string Content;  // "{A}" stands for the attachment marker of the next picture
+  std::vector<std::string> Tags;
+  std::vector<WantAttachment> Attachments;
+};
+
+struct WantFile {
+  std::string Title, Description;
+  std::vector<std::pair<std::string, int>> Categories;  // cleaned name, priority
+  std::vector<WantPost> Posts;
+};
+
+std::string Base64(std::string_view Bytes) {
+  std::string text(sodium_base64_encoded_len(Bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(Bytes.data()), Bytes.size(),
+                    sodium_base64_VARIANT_ORIGINAL);
+  text.resize(text.size() - 1);
+  return text;
+}
+
+std::string DecodeBase64(const std::string& Text) {
+  std::string bytes(Text.size(), '\0');
+  size_t length = 0;
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), Text.data(), Text.size(), nullptr,
+                        &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0)
+    return "<not base64>";
+  bytes.resize(length);
+  return bytes;
+}
+
+// The saved picture names and attachment times of a file, in file order.
+struct Stamps {
+  std::vector<std::string> Names, Times;
+};
+
+Stamps ReadStamps(const std::string& File) {
+  Stamps stamps;
+  size_t at = 0;
+  while ((at = File.find("\r\n<attachment ", at)) != std::string::npos) {
+    at += 2;
+    stamps.Names.push_back(GetBetween(std::string_view(File).substr(at), "<name>", "</name>"));
+    stamps.Times.push_back(GetBetween(std::string_view(File).substr(at), "<attached>", "</attached>"));
+  }
+  return stamps;
+}
+
+std::string ExpectedFile(const WantFile& Want, const Stamps& Got) {
+  std::string file = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><blog type=\"tattertools/1.1\" migrational=\"False\">"
+                     "<setting><name></name><secondaryDomain></secondaryDomain><defaultDomain>0</defaultDomain><title>" +
+                     HtmlEscape(Want.Title) + "</title><description>" + HtmlEscape(Want.Description) +
+                     "</description><banner><name></name><content></content></banner><useSlogan>1</useSlogan>"
+                     "<postsOnPage>10</postsOnPage><postsOnList>10</postsOnList><postsOnFeed>10</postsOnFeed>"
+                     "<publishWholeOnFeed>1</publishWholeOnFeed><acceptGuestComment>1</acceptGuestComment>"
+                     "<acceptCommentOnGuestComment>1</acceptCommentOnGuestComment><language>ko</language>"
+                     "<timezone>Asia/Seoul</timezone></setting>\r\n";
+  for (const auto& [name, priority] : Want.Categories)
+    file += "<category><name>" + HtmlEscape(name) + "</name><priority>" + std::to_string(priority) +
+            "</priority></category>\r\n";
+  size_t picture = 0;
+  for (const WantPost& post : Want.Posts) {
+    std::string content;
+    size_t own = picture;
+    for (size_t at = 0;;) {
+      const size_t mark = post.Content.find("{A}", at);
+      content += post.Content.substr(at, mark - at);
+      if (mark == std::string::npos) break;
+      const WantAttachment& a = post.Attachments.at(own - picture);
+      content += "[##_1C|" + (own < Got.Names.size() ? Got.Names[own] : "?") + "|width=\"" +
+                 std::to_string(a.Width) + "\" height=\"" + std::to_string(a.Height) + "\"|_##]";
+      ++own;
+      at = mark + 3;
+    }
+    const std::string time = std::to_string(DateTimeToUnix(post.Date - 0.375));
+    file += "<post slogan=\"" + HtmlEscape(post.Title) + "\" format=\"1.1\" ><author domain=\"tistory\" >48261</author>"
+            "<id>" + std::to_string(post.Id) + "</id><visibility>public</visibility><title>" + HtmlEscape(post.Title) +
+            "</title><content>" + HtmlEscape(content) + "</content><location>/</location><password></password>"
+            "<acceptComment>1</acceptComment><acceptTrackback>1</acceptTrackback><published>" + time +
+            "</published><created>" + time + "</created><modified>" + time + "</modified><category>" +
+            HtmlEscape(post.Category) + "</category>";
+    for (const auto& tag : post.Tags) file += "<tag>" + HtmlEscape(tag) + "</tag>";
+    file += "\r\n";
+    for (const WantAttachment& a : post.Attachments) {
+      const std::string name = picture < Got.Names.size() ? Got.Names[picture] : "?";
+      file += "<attachment mime=\"" + a.Mime + "\" size=\"" + std::to_string(a.Bytes.size()) + "\" width=\"" +
+              std::to_string(a.Width) + "\" height=\"" + std::to_string(a.Height) + "\"><name>" + name +
+              "</name><label>" + (a.Label.empty() ? name : a.Label) + "</label><enclosure>0</enclosure><attached>" +
+              (picture < Got.Times.size() ? Got.Times[picture] : "?") + "</attached><downloads>0</downloads><content>" +
+              Base64(a.Bytes) + "</content></attachment>\r\n";
+      ++picture;
+    }
+    file += "</post>\r\n";
+  }
+  file += "</blog>\r\n";
+  return file;
+}
+
+// ---- running a job ----
+
+struct Backup {
+  std::string File;
+  int64_t Started = 0, Ended = 0;
+  std::vector<std::string> Problems, Logs;
+  std::vector<std::string> TempFiles;
+};
+
+class EndToEnd : public ::testing::Test {
+protected:
+  EndToEnd() {
+    SiteList.clear();
+    BuildSiteList();
+  }
+
+  Backup Run(uint8_t SiteId, const std::string& BlogId, const std::function<void(Tjobwork&)>& Prepare = {}) {
+    test::RecordingTarget target;
+    auto job = Tjobwork::Create();
+    job->WindowHandle = &target;
+    job->SiteId = SiteId;
+    job->BlogId = BlogId;
+    job->BlogTitle = "옮긴 블로그 & \"백업\"";
+    job->BlogDescription = "설명 <1>";
+    if (Prepare) Prepare(*job);
+    Backup backup;
+    backup.Started = DateTimeToUnix(NowDateTime());
+    job->Resume();
+    job->WaitFor();
+    backup.Ended = DateTimeToUnix(NowDateTime());
+    EXPECT_EQ(job->Outcome(), TJobOutcome::Completed) << job->ErrorText();
+    backup.File = LoadFileBytes(job->BackupPath());
+    backup.Problems = target.Texts(WM_JOB_PROBLEM);
+    backup.Logs = target.Texts(WM_JOB_LOG);
+    for (const auto& entry : std::filesystem::directory_iterator(home.Path() / "temp"))
+      backup.TempFiles.push_back(entry.path().filename().string());
+    const auto xml = test::ParseXml(backup.File);
+    EXPECT_TRUE(xml.Ok) << xml.Error;
+    return backup;
+  }
+
+  // Checks names and times of the attachments, then the whole file.
+  void ExpectFile(const Backup& Got, const WantFile& Want) {
+    const Stamps stamps = ReadStamps(Got.File);
+    std::vector<const WantAttachment*> attachments;
+    for (const auto& post : Want.Posts)
+      for (const auto& a : post.Attachments) attachments.push_back(&a);
+    ASSERT_EQ(stamps.Names.size(), attachments.size());
+    for (size_t i = 0; i < attachments.size(); ++i) {
+      SCOPED_TRACE(stamps.Names[i]);
+      const std::string& name = stamps.Names[i];
+      ASSERT_EQ(name.size(), 10 + attachments[i]->Extension.size());
+      EXPECT_EQ(name.substr(10), attachments[i]->Extension);
+      for (char c : name.substr(0, 10)) EXPECT_TRUE(c >= 'a' && c <= 'y');
+      const int64_t time = std::stoll(stamps.Times[i]);
+      EXPECT_GE(time, Got.Started);
+      EXPECT_LE(time, Got.Ended);
+    }
+    EXPECT_EQ(Got.File, ExpectedFile(Want, stamps));
+    // The attachments carry exactly the bytes served.
+    const auto xml = test::ParseXml(Got.File);
+    std::vector<std::string> decoded;
+    bool inAttachment = false;
+    for (const auto& element : xml.Elements) {
+      if (element.Name == "attachment") inAttachment = true;
+      if (element.Name == "content" && inAttachment) {
+        decoded.push_back(DecodeBase64(element.Text));
+        inAttachment = false;
+      }
+    }
+    ASSERT_EQ(decoded.size(), attachments.size());
+    for (size_t i = 0; i < decoded.size(); ++i) EXPECT_EQ(decoded[i], attachments[i]->Bytes) << i;
+    EXPECT_TRUE(Got.TempFiles.empty());
+  }
+
+  test::TestHome home;
+};
+
+// Requests a picture gets: two for one that keeps failing or fails once, else one.
+int Attempts(const BlogPicture& Picture) { return Picture.Answer == PictureAnswer::Always200 ? 1 : 2; }
+
+// Every client's first request has no cookie; every later one sends back the
+// cookie its host set, and the three header lines come in this order only.
+void ExpectClientHeaders(const std::vector<RecordedRequest>& Requests, std::string_view Cookie, std::string_view Host) {
+  for (size_t i = 0; i < Requests.size(); ++i) {
+    SCOPED_TRACE(Requests[i].RequestLine);
+    EXPECT_EQ(Requests[i].RequestLine, "GET " + Requests[i].Target + " HTTP/1.0");
+    EXPECT_EQ(Requests[i].Header("Host"), std::string(Host));
+    EXPECT_EQ(Requests[i].Header("User-Agent"), "Mozilla/4.0 (compatible; Synapse)");
+    if (i == 0) {
+      EXPECT_EQ(Requests[i].HeaderNames(), (std::vector<std::string>{"Host", "User-Agent"}));
+    } else {
+      EXPECT_EQ(Requests[i].HeaderNames(), (std::vector<std::string>{"Host", "Cookie", "User-Agent"}));
+      EXPECT_EQ(Requests[i].Header("Cookie"), std::string(Cookie));
+    }
+  }
+}
+
+std::string HostOf(const std::string& BaseUrl) { return BaseUrl.substr(std::string("http://").size()); }
+
+// ---- a Naver blog: seven posts over three list pages of three ----
+
+constexpr const char* NaverBlog = "e2e_naver";
+const std::string SpecialTitle = "A&B (1+1) -50% \"따옴표\" 'ㅋ'";
+const std::string PostView = "<div id=\"post-view\" class=\"post-view pcol2\">";
+
+BlogDescription NaverBlogDescription() {
+  BlogDescription blog;
+  blog.BlogId = NaverBlog;
+  blog.PostsPerPage = 3;
+  blog.Categories = {{"11", "일기", "일기<span class=\"new\">N</span>"}, {"12", "여행 사진", ""}, {"13", "요리", ""}};
+  BlogPost special{"1007", SpecialTitle, "11", "2008/03/21", "<p>특수 제목</p>", {"특수", "문자"}, {}};
+  BlogPost sea{"1006", "바다 사진", "12", "2008/03/20", "<p>바다</p>\n<p>{{picture 0}}</p>\n{{picture 1}}{{picture 2}}",
+               {"바다"}, {}};
+  sea.Pictures = {
+      {PicturePlace::Site, "/blogfiles1/20080320_1/IMG_01.JPG", testsites::MakeJpeg(640, 480, 3000), {},
+       "width=\"500\" onclick=\"popview(this)\""},
+      {PicturePlace::Site, "/blogimgs/sea/wave.png", testsites::MakePng(320, 240), {}, ""},
+      {PicturePlace::Site, "/blogfiles2/view?type=w2", testsites::MakeGif(32, 16, false), {}, ""},
+  };
+  BlogPost failing{"1005", "실패하는 사진들", "12", "2008/03/19", "{{picture 0}}앞{{picture 1}}뒤{{picture 2}}", {}, {}};
+  failing.Pictures = {
+      {PicturePlace::Site, "/blogfiles3/gone.jpg", testsites::MakeJpeg(8, 8), PictureAnswer::Always404, ""},
+      {PicturePlace::Site, "/blogfiles3/busy.gif", testsites::MakeGif(44, 21), PictureAnswer::Once500Then200, ""},
+      {PicturePlace::Foreign, "/photos/x.png?size=big&v=2", testsites::MakePng(5, 5), {}, "alt=\"남\""},
+  };
+  BlogPost hidden{"1004", "비공개 글", "11", "2008/03/18", "", {"숨김"}, {}};
+  hidden.HasBody = false;
+  BlogPost div{"1003", "div 형식", "13", "2008/03/17", "<b>굵게</b>\n{{picture 0}}", {"요리", "굵게"}, {}};
+  div.NaverPostViewDiv = true;
+  div.Pictures = {{PicturePlace::Site, "/blogfiles1/odd.bmp", testsites::MakeBmp(4, 4), {}, ""}};
+  BlogPost uncategorised{"1002", "분류 없음", "", "2008/03/16", "<p>그냥</p>", {}, {}};
+  BlogPost first{"1001", "첫 글", "11", "2008/03/15", "<p>안녕</p>\n<p>둘째 줄</p>", {"인사"}, {}};
+  blog.Posts = {special, sea, failing, hidden, div, uncategorised, first};
+  return blog;
+}
+
+struct NaverStandIn {
+  NaverStandIn() : site(NaverBlogDescription()) { site.SetEnvironment(); }
+  const BlogPicture& Picture(size_t Post, size_t Index) const { return site.Blog().Posts[Post].Pictures[Index]; }
+  NaverSite site;
+};
+
+WantFile NaverWant(const NaverStandIn& Naver) {
+  auto pic = [&](size_t Post, size_t Index) { return Naver.Picture(Post, Index).Data; };
+  WantFile want{"옮긴 블로그 & \"백업\"", "설명 <1>", {{"일기", 1}, {"여행 사진", 2}, {"요리", 3}}, {}};
+  want.Posts = {
+      {1, "첫 글", "일기", EncodeDateTime(2008, 3, 15), PostView + "<br>안녕<br>둘째 줄</div>", {"인사"}, {}},
+      {2, "분류 없음", "", EncodeDateTime(2008, 3, 16), PostView + "<br>그냥</div>", {}, {}},
+      {3, "div 형식", "요리", EncodeDateTime(2008, 3, 17), PostView + "<b>굵게</b>{A}</div>", {"요리"},
+       {{"", "", 0, 0, "odd.bmp", pic(4, 0)}}},
+      // id 4: the post without content
+      {5, "실패하는 사진들", "여행 사진", EncodeDateTime(2008, 3, 19),
+       PostView + "앞{A}뒤<img src=\"" + Naver.site.PictureUrl(Naver.Picture(2, 2)) + "\" border=\"0\"></div>", {},
+       {{"image/gif", ".gif", 44, 21, "busy.gif", pic(2, 1)}}},
+      {6, "바다 사진", "여행 사진", EncodeDateTime(2008, 3, 20), PostView + "<br>바다<br>{A}{A}{A}</div>", {"바다"},
+       {{"image/jpeg", ".jpg", 640, 480, "img_01.jpg", pic(1, 0)},
+        {"image/png", ".png", 320, 240, "wave.png", pic(1, 1)},
+        {"image/gif", ".gif", 32, 16, "", pic(1, 2)}}},
+      {7, SpecialTitle, "일기", EncodeDateTime(2008, 3, 21), PostView + "<br>특수 제목</div>", {"특수"}, {}},
+  };
+  return want;
+}
+
+TEST_F(EndToEnd, NaverBlogWithEveryKindOfPicture) {
+  NaverStandIn naver;
+  const Backup backup = Run(SiteNaver, NaverBlog);
+  ExpectFile(backup, NaverWant(naver));
+  // The title's special characters, escaped by hand rather than by the routine under test.
+  EXPECT_NE(backup.File.find("<post slogan=\"A&amp;B &#40;1&#43;1&#41; &#45;50&#37; &quot;따옴표&quot; &#39;ㅋ&#39;\""),
+            std::string::npos);
+
+  const std::string gone = naver.site.PictureUrl(naver.Picture(2, 0));
+  const std::string busy = naver.site.PictureUrl(naver.Picture(2, 1));
+  EXPECT_EQ(backup.Problems, (std::vector<std::string>{
+                                 "[일기] \"비공개 글\" 내용이 없습니다.",
+                                 "[여행 사진] \"실패하는 사진들\" " + gone + " 다운로드 실패.",
+                                 "[여행 사진] \"실패하는 사진들\" " + gone + " 다운로드 실패.",
+                                 "[여행 사진] \"실패하는 사진들\" " + busy + " 다운로드 실패.",
+                             }));
+  EXPECT_NE(std::find(backup.Logs.begin(), backup.Logs.end(),
+                      "[여행 사진] \"실패하는 사진들\" " + busy + " 다운로드 성공."),
+            backup.Logs.end());
+
+  // The requests of the request tables, in order, across the site and its picture host.
+  std::vector<std::pair<std::string_view, std::string>> expected = {
+      {NaverSite::SiteHostName, "/NBlogMain.nhn?blogId=e2e_naver"}};
+  for (int page = 1; page <= 4; ++page)
+    expected.push_back({NaverSite::SiteHostName, "/PostListTop.nhn?blogId=e2e_naver&categoryNo=0&viewdate=&"
+                                                 "postListTopCurrentPage=" + std::to_string(page)});
+  const auto& posts = naver.site.Blog().Posts;
+  for (auto post = posts.rbegin(); post != posts.rend(); ++post) {
+    expected.push_back({NaverSite::SiteHostName, "/PostView.nhn?blogId=e2e_naver&logNo=" + post->Id});
+    expected.push_back({NaverSite::SiteHostName, "/BlogTagListInfo.nhn?blogId=e2e_naver&logNo=" + post->Id});
+    for (const auto& picture : post->Pictures)
+      if (picture.Place == PicturePlace::Site)
+        for (int i = 0; i < Attempts(picture); ++i) expected.push_back({NaverSite::PictureHostName, picture.Path});
+  }
+  std::vector<std::pair<std::string_view, std::string>> got;
+  std::vector<RecordedRequest> pages, pictures;
+  for (const auto& request : naver.site.Log().Entries()) {
+    got.emplace_back(request.Host == NaverSite::SiteHostName ? NaverSite::SiteHostName
+                     : request.Host == NaverSite::PictureHostName ? NaverSite::PictureHostName
+                                                                    : NaverSite::ForeignHostName,
+                     request.Target);
+    (request.Host == NaverSite::SiteHostName ? pages : pictures).push_back(request);
+  }
+  EXPECT_EQ(got, expected);  // nothing went to the foreign host
+  ExpectClientHeaders(pages, NaverSite::SiteCookie, HostOf(naver.site.BaseUrl()));
+  ExpectClientHeaders(pictures, NaverSite::PictureCookie, HostOf(naver.site.PictureUrl(BlogPicture{})));
+}
+
+TEST_F(EndToEnd, NaverCategoryFilterBacksUpOneCategoryAtItsPlace) {
+  NaverStandIn naver;
+  const Backup backup = Run(SiteNaver, NaverBlog, [](Tjobwork& Job) { Job.CategoryFilter = "여행 사진"; });
+  WantFile want = NaverWant(naver);
+  want.Categories = {{"여행 사진", 2}};
+  want.Posts = {want.Posts[3], want.Posts[4]};
+  want.Posts[0].Id = 1;
+  want.Posts[1].Id = 2;
+  ExpectFile(backup, want);
+  const auto lists = naver.site.Log().Targets(NaverSite::SiteHostName);
+  EXPECT_EQ(std::count_if(lists.begin(), lists.end(), [](const std::string& T) { return T.find("categoryNo=12&") != std::string::npos; }), 2);
+}
+
+TEST_F(EndToEnd, NaverWithoutPicturesKeepsPlainTagsAndFetchesNoPicture) {
+  NaverStandIn naver;
+  const Backup backup = Run(SiteNaver, NaverBlog, [](Tjobwork& Job) { Job.WithImages = false; });
+  WantFile want = NaverWant(naver);
+  auto url = [&](size_t Post, size_t Index) {
+    std::string u = naver.site.PictureUrl(naver.Picture(Post, Index));
+    if (const auto amp = u.find('&'); amp != std::string::npos) u.replace(amp, 1, "&amp;");
+    return u;
+  };
+  want.Posts[2].Content = PostView + "<b>굵게</b><img src=\"" + url(4, 0) + "\"></div>";
+  want.Posts[3].Content = PostView + "<img src=\"" + url(2, 0) + "\">앞<img src=\"" + url(2, 1) + "\">뒤<img src=\"" +
+                          url(2, 2) + "\" alt=\"남\"></div>";
+  want.Posts[4].Content = PostView + "<br>바다<br><img src=\"" + url(1, 0) + "\" width=\"500\" on click=\"popview(this)\">" +
+                          "<img src=\"" + url(1, 1) + "\"><img src=\"" + url(1, 2) + "\"></div>";
+  for (auto& post : want.Posts) post.Attachments.clear();
+  ExpectFile(backup, want);
+  EXPECT_TRUE(naver.site.Log().Targets(NaverSite::PictureHostName).empty());
+  EXPECT_EQ(backup.Problems, std::vector<std::string>{"[일기] \"비공개 글\" 내용이 없습니다."});
+}
+
+TEST_F(EndToEnd, NaverMaxCountStopsDiscoveryAndWriting) {
+  struct Case {
+    int maxCount;
+    int listPages;
+    std::vector<std::pair<int, std::string>> written;  // id, title
+    bool discoveryStopped, writingStopped;
+  };
+  const Case cases[] = {
+      {2, 1, {{1, "실패하는 사진들"}, {2, "바다 사진"}}, true, true},
+      {3, 2, {{1, "분류 없음"}, {2, "div 형식"}}, true, true},  // id 3 is the post without content
+      {7, 4, {{1, "첫 글"}, {2, "분류 없음"}, {3, "div 형식"}, {5, "실패하는 사진들"}, {6, "바다 사진"}, {7, SpecialTitle}},
+       false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.maxCount);
+    NaverStandIn naver;
+    const Backup backup = Run(SiteNaver, NaverBlog, [&](Tjobwork& Job) {
+      Job.MaxCount = c.maxCount;
+      Job.WithImages = false;
+    });
+    const auto xml = test::ParseXml(backup.File);
+    std::vector<std::pair<int, std::string>> written;
+    for (size_t i = 0; i + 4 < xml.Elements.size(); ++i)
+      if (xml.Elements[i].Name == "post") written.emplace_back(std::stoi(xml.Elements[i + 2].Text), xml.Elements[i + 4].Text);
+    EXPECT_EQ(written, c.written);
+    const auto targets = naver.site.Log().Targets(NaverSite::SiteHostName);
+    EXPECT_EQ(std::count_if(targets.begin(), targets.end(),
+                            [](const std::string& T) { return T.starts_with("/PostListTop.nhn"); }),
+              c.listPages);
+    auto logged = [&](const char* Line) { return std::find(backup.Logs.begin(), backup.Logs.end(), Line) != backup.Logs.end(); };
+    EXPECT_EQ(logged("최대받을갯수를 넘어 찾는 것을 중지했습니다."), c.discoveryStopped);
+    EXPECT_EQ(logged("최대받을갯수를 넘어 완료했습니다."), c.writingStopped);
+  }
+}
+
+// ---- a Daum blog: seven posts over three list pages of three ----
+
+constexpr const char* DaumBlog = "e2e_daum";
+
+BlogDescription DaumBlogDescription() {
+  BlogDescription blog;
+  blog.BlogId = DaumBlog;
+  blog.DaumKey = "0E2eD";
+  blog.PostsPerPage = 3;
+  blog.Categories = {{"301", "여행", "여행 <span class=\"cnt\">(3)</span>"}, {"302", "일상", ""}, {"303", "음악", " 음악 "}};
+  BlogPost emoji{"707", "파도 🌊 & 바람 (2) +1 -1 100% \"q\"", "301", "2008.05.07 09:30",
+                 "<p>파도 🌊 소리</p>\n{{picture 0}}\n{{picture 1}}", {"바다", " 여름 ", "", "🌊"}, {}};
+  emoji.Pictures = {
+      {PicturePlace::Site, "/image/2008/05/07/IMG_7.JPG", testsites::MakeJpeg(1024, 768, 5000), {}, "width=\"600\""},
+      {PicturePlace::Site, "/upload_control/download.blog?fhandle=MEk4&filename=wave.png", testsites::MakePng(64, 32), {}, ""},
+  };
+  BlogPost failing{"706", "실패", "302", "2008.05.06", "{{picture 0}}|{{picture 1}}|{{picture 2}}", {}, {}};
+  failing.Pictures = {
+      {PicturePlace::Site, "/image/gone.gif", testsites::MakeGif(2, 2), PictureAnswer::Always404, ""},
+      {PicturePlace::Site, "/image/busy.gif", testsites::MakeGif(300, 200, true, 9000), PictureAnswer::Once500Then200, ""},
+      {PicturePlace::Foreign, "/image/elsewhere.jpg", testsites::MakeJpeg(3, 3), {}, ""},
+  };
+  BlogPost bare{"705", "본문 없음", "302", "2008.05.05", "", {"x"}, {}};
+  bare.HasBody = false;
+  BlogPost broken{"704", "깨진 글자", "303", "2008.05.04", "앞\xFF뒤 {{picture 0}}", {}, {}};
+  broken.Pictures = {{PicturePlace::Site, "/image/raw.bin", testsites::MakeBmp(2, 2), {}, ""}};
+  BlogPost plain{"703", "평범", "302", "2008.05.03", "<p>한 줄</p>", {"일상"}, {}};
+  BlogPost nocat{"702", "  앞뒤 공백  ", "", "2008.05.02", "<p>분류 없음</p>", {}, {}};
+  BlogPost first{"701", "처음", "301", "2008.05.01", "<p>시작</p>\n<p>끝</p>", {"처음", "시작"}, {}};
+  blog.Posts = {emoji, failing, bare, broken, plain, nocat, first};
+  return blog;
+}
+
+TEST_F(EndToEnd, DaumBlogKeepsEmojiAndEmbedsItsPictures) {
+  DaumSite site(DaumBlogDescription());
+  site.SetEnvironment();
+  const Backup backup = Run(SiteDaum, DaumBlog);
+  const auto& posts = site.Blog().Posts;
+  WantFile want{"옮긴 블로그 & \"백업\"", "설명 <1>", {{"여행 (3)", 1}, {"일상", 2}, {"음악", 3}}, {}};
+  want.Posts = {
+      {1, "처음", "여행", EncodeDateTime(2008, 5, 1), "<br>시작<br>끝", {"처음", "시작"}, {}},
+      {2, "앞뒤 공백", "", EncodeDateTime(2008, 5, 2), "<br>분류 없음", {}, {}},
+      {3, "평범", "일상", EncodeDateTime(2008, 5, 3), "<br>한 줄", {"일상"}, {}},
+      {4, "깨진 글자", "음악", EncodeDateTime(2008, 5, 4), "앞\xEF\xBF\xBD뒤 {A}", {},
+       {{"", "", 0, 0, "raw.bin", posts[3].Pictures[0].Data}}},
+      // id 5: the post without content
+      {6, "실패", "일상", EncodeDateTime(2008, 5, 6),
+       "|{A}|<img src=\"" + site.PictureUrl(posts[1].Pictures[2]) + "\" border=\"0\">", {},
+       {{"image/gif", ".gif", 300, 200, "busy.gif", posts[1].Pictures[1].Data}}},
+      {7, "파도 🌊 & 바람 (2) +1 -1 100% \"q\"", "여행", EncodeDateTime(2008, 5, 7, 9, 30), "<br>파도 🌊 소리{A}{A}",
+       {"바다", "여름", "🌊"},
+       {{"image/jpeg", ".jpg", 1024, 768, "img_7.jpg", posts[0].Pictures[0].Data},
+        {"image/png", ".png", 64, 32, "wave.png", posts[0].Pictures[1].Data}}},
+  };
+  ExpectFile(backup, want);
+  EXPECT_NE(backup.File.find("<title>파도 🌊 &amp; 바람 &#40;2&#41; &#43;1 &#45;1 100&#37; &quot;q&quot;</title>"),
+            std::string::npos);
+  const std::string gone = site.PictureUrl(posts[1].Pictures[0]), busy = site.PictureUrl(posts[1].Pictures[1]);
+  EXPECT_EQ(backup.Problems, (std::vector<std::string>{"[일상] \"본문 없음\" 내용이 없습니다.",
+                                                       "[일상] \"실패\" " + gone + " 다운로드 실패.",
+                                                       "[일상] \"실패\" " + gone + " 다운로드 실패.",
+                                                       "[일상] \"실패\" " + busy + " 다운로드 실패."}));
+
+  // Pages and pictures share the blog host; each client brings its own cookie back.
+  std::vector<std::string> expected = {"/e2e_daum", "/_blog/blogMain.do?blogid=0E2eD"};
+  for (int page = 1; page <= 4; ++page)
+    expected.push_back("/_blog/blogMain.ajax?blogid=0E2eD&beforePage=0&currentPage=" + std::to_string(page) +
+                       "&maxarticleno=99999999&minarticleno=99999999&listScale=3&viewKind=B0802&alllist=Y&totalcnt=14");
+  std::vector<std::string> pictureTargets;
+  for (auto post = posts.rbegin(); post != posts.rend(); ++post) {
+    expected.push_back("/_blog/BlogView.do?blogid=0E2eD&articleno=" + post->Id);
+    for (const auto& picture : post->Pictures)
+      if (picture.Place == PicturePlace::Site)
+        for (int i = 0; i < Attempts(picture); ++i) {
+          expected.push_back(picture.Path);
+          pictureTargets.push_back(picture.Path);
+        }
+  }
+  EXPECT_EQ(site.Log().Targets(DaumSite::SiteHostName), expected);
+  EXPECT_TRUE(site.Log().Targets(DaumSite::ForeignHostName).empty());
+  std::vector<RecordedRequest> pages, pictures;
+  for (const auto& request : site.Log().Entries())
+    (std::find(pictureTargets.begin(), pictureTargets.end(), request.Target) != pictureTargets.end() ? pictures : pages)
+        .push_back(request);
+  ExpectClientHeaders(pages, DaumSite::SiteCookie, HostOf(site.BaseUrl()));
+  ExpectClientHeaders(pictures, DaumSite::SiteCookie, HostOf(site.BaseUrl()));
+}
+
+TEST_F(EndToEnd, DaumFilterNamesTheCategoryAsTheSiteWritesIt) {
+  DaumSite site(DaumBlogDescription());
+  site.SetEnvironment();
+  // The source compares the raw link text, the job the cleaned name: with markup
+  // in the name the posts are found but no category element matches.
+  const Backup raw = Run(SiteDaum, DaumBlog, [](Tjobwork& Job) {
+    Job.CategoryFilter = "여행 <span class=\"cnt\">(3)</span>";
+    Job.WithImages = false;
+  });
+  auto xml = test::ParseXml(raw.File);
+  EXPECT_TRUE(test::ElementTexts(xml, "priority").empty());
+  EXPECT_EQ(test::ElementTexts(xml, "id"), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(test::ElementTexts(xml, "title"),
+            (std::vector<std::string>{"옮긴 블로그 & \"백업\"", "처음", "파도 🌊 & 바람 (2) +1 -1 100% \"q\""}));
+
+  const Backup plain = Run(SiteDaum, DaumBlog, [](Tjobwork& Job) {
+    Job.CategoryFilter = "일상";
+    Job.WithImages = false;
+  });
+  xml = test::ParseXml(plain.File);
+  EXPECT_EQ(test::ElementTexts(xml, "priority"), std::vector<std::string>{"2"});
+  EXPECT_EQ(test::ElementTexts(xml, "id"), (std::vector<std::string>{"1", "3"}));  // id 2: no content
+}
+
+}  // namespace
+}  // namespace tavrin
