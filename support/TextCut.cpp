@@ -19,14 +19,26 @@ size_t FindMark(std::string_view Text, std::string_view Mark, size_t From) {
   return Text.find(Mark, From);
 }
 
-// Cuts the piece between the marks out of Text, searching in Searched (Text itself
-// or its lower-cased copy, which has the same positions).
-std::string Between(std::string_view Text, std::string_view Searched, std::string_view StartMark,
-                    std::string_view EndMark) {
-  const size_t start = FindMark(Searched, StartMark, 0);
+// As FindMark in a lower-cased copy of Text, without making the copy, so a mark
+// near the start of a long page costs only the bytes up to it.
+size_t FindMarkNoCase(std::string_view Text, std::string_view Mark, size_t From) {
+  if (Mark.empty() || From > Text.size() || Mark.size() > Text.size() - From) return npos;
+  const size_t last = Text.size() - Mark.size();
+  for (size_t at = From; at <= last; ++at) {
+    if (LowerByte(Text[at]) != Mark[0]) continue;
+    size_t i = 1;
+    while (i < Mark.size() && LowerByte(Text[at + i]) == Mark[i]) ++i;
+    if (i == Mark.size()) return at;
+  }
+  return npos;
+}
+
+template <typename Finder>
+std::string Between(std::string_view Text, std::string_view StartMark, std::string_view EndMark, Finder Find) {
+  const size_t start = Find(Text, StartMark, 0);
   if (start == npos) return {};
   const size_t rest = start + StartMark.size();
-  const size_t end = FindMark(Searched, EndMark, rest);
+  const size_t end = Find(Text, EndMark, rest);
   if (end == npos) return {};
   return std::string(Text.substr(rest, end - rest));
 }
@@ -40,13 +52,11 @@ std::string LowerAscii(std::string_view Text) {
 }
 
 std::string GetBetween(std::string_view Text, std::string_view StartMark, std::string_view EndMark) {
-  return Between(Text, Text, StartMark, EndMark);
+  return Between(Text, StartMark, EndMark, FindMark);
 }
 
 std::string GetBetweenNoCase(std::string_view Text, std::string_view StartMark, std::string_view EndMark) {
-  if (StartMark.empty() || EndMark.empty()) return {};
-  const std::string lower = LowerAscii(Text);
-  return Between(Text, lower, StartMark, EndMark);
+  return Between(Text, StartMark, EndMark, FindMarkNoCase);
 }
 
 std::string GetSection(std::string_view Text, std::string_view StartMark, std::string_view EndMark) {

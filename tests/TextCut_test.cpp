@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fuzz/SlowRewrite.h"
 #include "support/Ufunction.h"
 
 namespace tavrin {
@@ -134,32 +135,6 @@ TEST(ReplaceBlocks, ReplacesEachBlockAndNeverSearchesTheReplacement) {
   }
 }
 
-// The rewriting helpers as the plain repeated searches from the start of the text;
-// slow, but plainly right, to check the one-pass helpers against.
-void SlowRemoveBlocks(std::string& Text, const std::string& Start, const std::string& End) {
-  if (Start.empty()) return;
-  while (true) {
-    const size_t s = LowerAscii(Text).find(Start);
-    if (s == std::string::npos) return;
-    const std::string after = Text.substr(s + Start.size());
-    const size_t e = End.empty() ? std::string::npos : LowerAscii(after).find(End);
-    Text = Text.substr(0, s) + (e == std::string::npos ? after : after.substr(e + End.size()));
-  }
-}
-
-void SlowReplaceBlocks(std::string& Text, const std::string& Start, const std::string& End, const std::string& Repl) {
-  if (Start.empty()) return;
-  size_t from = 0;
-  while (true) {
-    const size_t s = LowerAscii(Text).find(Start, from);
-    if (s == std::string::npos) return;
-    const size_t e = End.empty() ? std::string::npos : LowerAscii(Text).find(End, s + Start.size());
-    const size_t blockEnd = e == std::string::npos ? s + Start.size() : e + End.size();
-    Text = Text.substr(0, s) + Repl + Text.substr(blockEnd);
-    from = s + Repl.size();
-  }
-}
-
 // Every text of up to eight letters over a small alphabet, against marks chosen so
 // that blocks overlap, nest and form anew where kept parts meet.
 TEST(RewriteHelpers, AgreeWithRepeatedSearchesOnEveryShortText) {
@@ -174,14 +149,14 @@ TEST(RewriteHelpers, AgreeWithRepeatedSearchesOnEveryShortText) {
       text.clear();
       for (size_t i = 0, k = n; i < length; ++i, k /= alphabet.size()) text += alphabet[k % alphabet.size()];
       for (const auto& [start, end] : marks) {
-        std::string fast = text, slow = text;
+        std::string fast = text, plain = text;
         RemoveBlocks(fast, start, end);
-        SlowRemoveBlocks(slow, start, end);
-        ASSERT_EQ(fast, slow) << "RemoveBlocks " << text << " / " << start << " / " << end;
-        fast = slow = text;
+        slow::RemoveBlocks(plain, start, end);
+        ASSERT_EQ(fast, plain) << "RemoveBlocks " << text << " / " << start << " / " << end;
+        fast = plain = text;
         ReplaceBlocks(fast, start, end, "ab");
-        SlowReplaceBlocks(slow, start, end, "ab");
-        ASSERT_EQ(fast, slow) << "ReplaceBlocks " << text << " / " << start << " / " << end;
+        slow::ReplaceBlocks(plain, start, end, "ab");
+        ASSERT_EQ(fast, plain) << "ReplaceBlocks " << text << " / " << start << " / " << end;
       }
     }
   }

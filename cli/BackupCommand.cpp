@@ -1,0 +1,92 @@
+#include "cli/BackupCommand.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "app/Uconfig.h"
+#include "backup/Tjobwork.h"
+#include "cli/HomeFolder.h"
+#include "cli/InterruptSignal.h"
+#include "platform/Endpoints.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/TThread.h"
+#include "sources/SiteList.h"
+#include "support/FormatText.h"
+#include "support/Ufunction.h"
+
+namespace tavrin::cli {
+
+namespace {
+
+int ExitStatusOf(TJobOutcome Outcome) {
+  switch (Outcome) {
+    case TJobOutcome::Completed: return ExitCompleted;
+    case TJobOutcome::Cancelled: return ExitCancelled;
+    default: return ExitFailed;
+  }
+}
+
+void PrintResult(const Tjobwork& Job, TConsolePrinter& Printer) {
+  const std::string& path = Job.BackupPath();
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return;
+  if (Job.Outcome() == TJobOutcome::Failed) {
+    Printer.Problem("불완전한 백업파일: " + path);
+    return;
+  }
+  Printer.Log("백업파일: " + path);
+  Printer.Log(FormatText("글 %d개, 그림 %d개, 파일 크기 %s byte",
+                         {Job.PostsWritten(), Job.PicturesEmbedded(), FormatThousands(GetFileSize(path))}));
+}
+
+}  // namespace
+
+int RunBackupCommand(const TBackupOptions& Options, TConsolePrinter& Printer) {
+  Config.LoadFromFile(AppPath() + "config.ini");
+  BuildSiteList();
+  PrepareHomeFolder();
+
+  // Shared with the dispatcher so that a job thread still inside Post() never
+  // sees the queue go away when the main thread is already done.
+  auto queue = std::make_shared<TMainThreadQueue>();
+  SetMainThreadDispatcher([queue](std::function<void()> Task) { queue->Post(std::move(Task)); });
+
+  TInterruptSignal interrupt;
+  std::shared_ptr<Tjobwork> job = Tjobwork::Create();
+  job->WindowHandle = &Printer;
+  job->Migrational = Options.Migrational;
+  job->BlogTitle = Options.BlogTitle;
+  job->BlogDescription = Options.BlogDescription;
+  job->SiteId = Options.SiteId;
+  job->BlogId = Options.BlogId;
+  job->WithImages = Options.WithImages;
+  job->CategoryFilter = Options.CategoryFilter;
+  job->PostDateFixToday = Options.PostDateFixToday;
+  job->MaxCount = Options.MaxCount;
+
+  bool done = false;
+  job->OnTerminate = [&done, &Printer](TThread&) {
+    done = true;
+    Printer.EndStatus();
+    Printer.Log("작업이 종료되었습니다.");
+  };
+  {
+    TBlockInterruptForNewThreads block;
+    job->Resume();
+  }
+
+  // Deliveries print straight from the job's thread; only the end handler
+  // comes through the queue, so this loop never holds the job up.
+  while (!done) {
+    queue->RunPending(std::chrono::milliseconds(50));
+    if (interrupt.TakeRequest()) job->Terminate();
+  }
+  job->OnTerminate = nullptr;
+  SetMainThreadDispatcher(nullptr);
+
+  PrintResult(*job, Printer);
+  return ExitStatusOf(job->Outcome());
+}
+
+}  // namespace tavrin::cli

@@ -1,0 +1,149 @@
+#include "cli/CommandLine.h"
+
+#include <charconv>
+#include <optional>
+
+#include "platform/CodePage.h"
+#include "sources/BlogSources.h"
+
+namespace tavrin::cli {
+
+namespace {
+
+constexpr std::string_view Usage =
+    "사용법:\n"
+    "  tavrin-cli backup --site naver|daum --blog ID [--title TEXT] [--description TEXT]\n"
+    "                    [--category NAME] [--max N] [--no-images] [--date-today] [--add]\n"
+    "  tavrin-cli --help\n"
+    "  tavrin-cli --version\n"
+    "\n"
+    "블로그의 글과 그림을 태터툴즈 백업파일 하나로 만듭니다 (webroot/blog/).\n"
+    "\n"
+    "  --site naver|daum    백업할 블로그 사이트\n"
+    "  --blog ID            블로그 아이디 (필수입력사항)\n"
+    "  --title TEXT         블로그 제목\n"
+    "  --description TEXT   블로그 설명\n"
+    "  --category NAME      이 카테고리 1개만 백업 (정확한 카테고리 이름)\n"
+    "  --max N              최대받을 갯수 (0 이면 끝까지 찾고 백업)\n"
+    "  --no-images          첨부이미지는 백업하지 않음\n"
+    "  --date-today         모든 글 백업한 오늘 날짜로 셋팅\n"
+    "  --add                블로그에 추가 (기존내용 삭제없이 추가); 없으면 덮어 씌움\n"
+    "\n"
+    "Ctrl-C 는 작업을 중지합니다 (두 번 누르면 바로 끝냅니다).\n"
+    "종료 코드: 0 완료, 1 실패, 2 사용법 오류, 130 취소\n";
+
+struct TOptionSpec {
+  std::string_view Name;
+  bool TakesValue;
+};
+
+constexpr TOptionSpec BackupOptionSpecs[] = {
+    {"--site", true},       {"--blog", true},      {"--title", true},
+    {"--description", true}, {"--category", true}, {"--max", true},
+    {"--no-images", false}, {"--date-today", false}, {"--add", false},
+};
+
+struct TSiteName {
+  std::string_view Name;
+  uint8_t SiteId;
+};
+
+constexpr TSiteName SiteNames[] = {{"naver", SiteNaver}, {"daum", SiteDaum}};
+
+const TOptionSpec* FindOption(std::string_view Name) {
+  for (const auto& spec : BackupOptionSpecs)
+    if (spec.Name == Name) return &spec;
+  return nullptr;
+}
+
+std::optional<uint8_t> FindSite(std::string_view Name) {
+  for (const auto& site : SiteNames)
+    if (site.Name == Name) return site.SiteId;
+  return std::nullopt;
+}
+
+std::optional<int32_t> ParseCount(std::string_view Text) {
+  int32_t value = 0;
+  const char* end = Text.data() + Text.size();
+  if (Text.empty() || Text.front() < '0' || Text.front() > '9') return std::nullopt;
+  const auto [ptr, ec] = std::from_chars(Text.data(), end, value);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+TCommandLine Fail(std::string Error) {
+  TCommandLine result;
+  result.Action = TCliAction::UsageError;
+  result.Error = std::move(Error);
+  return result;
+}
+
+bool IsHelp(std::string_view Arg) { return Arg == "--help" || Arg == "-h"; }
+
+TCommandLine ParseBackup(std::span<const std::string_view> Args) {
+  TCommandLine result;
+  result.Action = TCliAction::Backup;
+  auto& options = result.Backup;
+  std::optional<std::string> site;
+  std::optional<std::string> blog;
+
+  for (size_t i = 0; i < Args.size(); ++i) {
+    const std::string_view arg = Args[i];
+    if (IsHelp(arg)) return TCommandLine{TCliAction::ShowHelp, {}, {}};
+    if (arg == "--version") return TCommandLine{TCliAction::ShowVersion, {}, {}};
+    if (!arg.starts_with("--")) return Fail("알 수 없는 인자: " + MakeValidUtf8(arg));
+
+    // Both "--name value" and "--name=value".
+    const auto equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    const TOptionSpec* spec = FindOption(name);
+    if (spec == nullptr) return Fail("알 수 없는 옵션: " + MakeValidUtf8(name));
+    std::optional<std::string> value;
+    if (equals != std::string_view::npos) {
+      if (!spec->TakesValue) return Fail("값을 받지 않는 옵션입니다: " + std::string(name));
+      value = MakeValidUtf8(arg.substr(equals + 1));
+    } else if (spec->TakesValue) {
+      if (i + 1 >= Args.size()) return Fail("옵션에 값이 없습니다: " + std::string(name));
+      value = MakeValidUtf8(Args[++i]);
+    }
+
+    if (name == "--site") site = *value;
+    else if (name == "--blog") blog = *value;
+    else if (name == "--title") options.BlogTitle = *value;
+    else if (name == "--description") options.BlogDescription = *value;
+    else if (name == "--category") options.CategoryFilter = *value;
+    else if (name == "--max") {
+      const auto count = ParseCount(*value);
+      if (!count) return Fail("--max 는 0 이상의 정수여야 합니다: " + *value);
+      options.MaxCount = *count;
+    }
+    else if (name == "--no-images") options.WithImages = false;
+    else if (name == "--date-today") options.PostDateFixToday = true;
+    else if (name == "--add") options.Migrational = true;
+  }
+
+  if (!site) return Fail("사이트를 지정해야 합니다: --site naver|daum");
+  const auto siteId = FindSite(*site);
+  if (!siteId) return Fail("알 수 없는 사이트: " + *site + " (naver 또는 daum)");
+  options.SiteId = *siteId;
+  if (!blog) return Fail("블로그아이디를 입력해야 합니다: --blog ID");
+  if (blog->empty()) return Fail("블로그 아이디가 비어 있습니다: --blog");
+  options.BlogId = std::move(*blog);
+  return result;
+}
+
+}  // namespace
+
+TCommandLine ParseCommandLine(std::span<const std::string_view> Args) {
+  if (Args.empty()) return Fail("명령이 없습니다. 사용법은 tavrin-cli --help");
+  const std::string_view command = Args.front();
+  if (IsHelp(command) || command == "help") return TCommandLine{TCliAction::ShowHelp, {}, {}};
+  if (command == "--version") return TCommandLine{TCliAction::ShowVersion, {}, {}};
+  if (command == "backup") return ParseBackup(Args.subspan(1));
+  if (command.starts_with("-")) return Fail("알 수 없는 옵션: " + MakeValidUtf8(command));
+  return Fail("알 수 없는 명령: " + MakeValidUtf8(command));
+}
+
+std::string_view UsageText() { return Usage; }
+
+}  // namespace tavrin::cli

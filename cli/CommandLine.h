@@ -1,0 +1,39 @@
+// What the user asked for on the command line, checked before any work starts.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tavrin::cli {
+
+// The job's parameters as the backup command takes them.
+struct TBackupOptions {
+  uint8_t SiteId = 0;
+  std::string BlogId;
+  std::string BlogTitle;
+  std::string BlogDescription;
+  std::string CategoryFilter;
+  int32_t MaxCount = 0;
+  bool WithImages = true;
+  bool PostDateFixToday = false;
+  bool Migrational = false;
+};
+
+enum class TCliAction { Backup, ShowHelp, ShowVersion, UsageError };
+
+struct TCommandLine {
+  TCliAction Action = TCliAction::UsageError;
+  TBackupOptions Backup;
+  std::string Error;  // one line for the user when Action is UsageError
+};
+
+// Args without the program name. Texts are made valid UTF-8 so that a stray
+// byte in a title cannot break the backup file.
+TCommandLine ParseCommandLine(std::span<const std::string_view> Args);
+
+// The usage text printed by --help.
+std::string_view UsageText();
+
+}  // namespace tavrin::cli

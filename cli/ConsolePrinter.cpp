@@ -1,0 +1,77 @@
+#include "cli/ConsolePrinter.h"
+
+#include <unistd.h>
+
+namespace tavrin::cli {
+
+namespace {
+constexpr std::string_view ClearToEnd = "\x1b[K";
+}
+
+TConsolePrinter::TConsolePrinter(std::FILE* Out, std::FILE* Err, bool ShowStatus)
+    : out_(Out), err_(Err), showStatus_(ShowStatus) {}
+
+bool TConsolePrinter::StatusWanted() { return ::isatty(STDERR_FILENO) == 1; }
+
+void TConsolePrinter::Deliver(int Message, const void*, std::string_view Text) {
+  switch (Message) {
+    case WM_JOB_STATUS: Status(Text); break;
+    case WM_JOB_LOG: Log(Text); break;
+    case WM_JOB_PROBLEM: Problem(Text); break;
+    default: break;
+  }
+}
+
+void TConsolePrinter::Log(std::string_view Text) {
+  std::lock_guard lock(mutex_);
+  PrintLine(out_, Text);
+}
+
+void TConsolePrinter::Problem(std::string_view Text) {
+  std::lock_guard lock(mutex_);
+  PrintLine(err_, Text);
+}
+
+void TConsolePrinter::Status(std::string_view Text) {
+  if (!showStatus_) return;
+  std::lock_guard lock(mutex_);
+  status_.assign(Text);
+  DrawStatus();
+}
+
+void TConsolePrinter::EndStatus() {
+  std::lock_guard lock(mutex_);
+  if (!statusShown_) return;
+  std::fputc('\n', err_);
+  std::fflush(err_);
+  statusShown_ = false;
+  status_.clear();
+}
+
+// A line printed while the status line is in view would run into it, so the
+// status line is taken away and drawn again below the new line.
+void TConsolePrinter::PrintLine(std::FILE* Stream, std::string_view Text) {
+  ClearStatus();
+  std::fwrite(Text.data(), 1, Text.size(), Stream);
+  std::fputc('\n', Stream);
+  std::fflush(Stream);
+  if (!status_.empty()) DrawStatus();
+}
+
+void TConsolePrinter::DrawStatus() {
+  std::fputc('\r', err_);
+  std::fwrite(status_.data(), 1, status_.size(), err_);
+  std::fwrite(ClearToEnd.data(), 1, ClearToEnd.size(), err_);
+  std::fflush(err_);
+  statusShown_ = true;
+}
+
+void TConsolePrinter::ClearStatus() {
+  if (!statusShown_) return;
+  std::fputc('\r', err_);
+  std::fwrite(ClearToEnd.data(), 1, ClearToEnd.size(), err_);
+  std::fflush(err_);
+  statusShown_ = false;
+}
+
+}  // namespace tavrin::cli

@@ -1,0 +1,31 @@
+// Ctrl-C for a running job: the first SIGINT only raises a flag that the main
+// thread turns into the job's stop request; a second one ends the program at
+// once with status 130.
+#pragma once
+
+namespace tavrin::cli {
+
+class TInterruptSignal {
+public:
+  // Installs the handler; the previous one comes back on destruction.
+  TInterruptSignal();
+  ~TInterruptSignal();
+  TInterruptSignal(const TInterruptSignal&) = delete;
+  TInterruptSignal& operator=(const TInterruptSignal&) = delete;
+
+  // True once after the first SIGINT arrived.
+  bool TakeRequest();
+};
+
+// Keeps SIGINT away from the threads started while it lives (they inherit the
+// mask), so only the main thread ever runs the handler and no download of the
+// job's thread is cut short by it.
+class TBlockInterruptForNewThreads {
+public:
+  TBlockInterruptForNewThreads();
+  ~TBlockInterruptForNewThreads();
+  TBlockInterruptForNewThreads(const TBlockInterruptForNewThreads&) = delete;
+  TBlockInterruptForNewThreads& operator=(const TBlockInterruptForNewThreads&) = delete;
+};
+
+}  // namespace tavrin::cli

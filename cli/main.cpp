@@ -1,0 +1,29 @@
+// tavrin-cli: one backup job from the command line.
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "cli/BackupCommand.h"
+#include "cli/CommandLine.h"
+#include "cli/ConsolePrinter.h"
+
+int main(int argc, char** argv) {
+  using namespace tavrin::cli;
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const TCommandLine commandLine = ParseCommandLine(args);
+  switch (commandLine.Action) {
+    case TCliAction::ShowHelp:
+      std::fwrite(UsageText().data(), 1, UsageText().size(), stdout);
+      return ExitCompleted;
+    case TCliAction::ShowVersion:
+      std::printf("tavrin-cli %s\n", TAVRIN_VERSION);
+      return ExitCompleted;
+    case TCliAction::UsageError:
+      std::fprintf(stderr, "tavrin-cli: %s\n", commandLine.Error.c_str());
+      return ExitUsage;
+    case TCliAction::Backup:
+      break;
+  }
+  TConsolePrinter printer(stdout, stderr, TConsolePrinter::StatusWanted());
+  return RunBackupCommand(commandLine.Backup, printer);
+}

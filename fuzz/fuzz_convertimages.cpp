@@ -1,0 +1,48 @@
+// Picture marking on any body, against the plain remaining-text loop.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <string>
+
+#include "fuzz/FuzzCheck.h"
+#include "sources/Tblogbase.h"
+#include "support/Ufunction.h"
+
+using namespace tavrin;
+
+namespace {
+
+class PictureSource : public Tblogbase {
+public:
+  PictureSource() { ImageMasks = {"http://*.pstatic.net/*", "*.gif", "http://[a-c]?.example/*"}; }
+};
+
+// Cuts each tag off the front of the remaining text, as a reader would.
+std::string PlainConvert(const PictureSource& Source, std::string Rest) {
+  std::string result;
+  size_t at;
+  while ((at = LowerAscii(Rest).find("<img")) != std::string::npos) {
+    result += Rest.substr(0, at);
+    Rest.erase(0, at);
+    const size_t close = Rest.find('>');
+    if (close == std::string::npos) break;
+    const std::string url = GetImgSrc(Rest.substr(0, close + 1));
+    Rest.erase(0, close + 1);
+    result += Source.IsImageUrl(url) ? "[##_CC|" + url + "|_##]" : "<img src=\"" + url + "\" border=\"0\">";
+  }
+  return result + Rest;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  static PictureSource source;
+  FuzzedDataProvider input(Data, Size);
+  source.WithImages = input.ConsumeBool();
+  Tarticle article;
+  article.Content = input.ConsumeRemainingBytesAsString();
+  const std::string body = article.Content;
+  source.ConvertImages(article);
+  if (!source.WithImages || LowerAscii(body).find("<img") == std::string::npos) FUZZ_CHECK(article.Content == body);
+  if (source.WithImages && body.size() <= 4096) FUZZ_CHECK(article.Content == PlainConvert(source, body));
+  return 0;
+}

@@ -1,0 +1,558 @@
+// tavrin-cli as its users meet it: a separate process with its own home
+// folder, talking to a stand-in blog over HTTP on 127.0.0.1.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/FileStream.h"
+#include "support/Ufunction.h"
+#include "testsites/Cp949Text.h"
+#include "testsites/HttpServer.h"
+#include "testsites/NaverSite.h"
+#include "testsites/PictureFiles.h"
+#include "tests/support/TestHome.h"
+#include "tests/support/XmlCheck.h"
+
+extern char** environ;
+
+namespace tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct CliResult {
+  int ExitCode = -1;  // -1 when the process did not exit normally
+  std::string Out;
+  std::string Err;
+};
+
+// One run of the built program with stdout and stderr on pipes of their own.
+class CliProcess {
+public:
+  // With StderrOnTerminal the child's stderr is a pseudo-terminal, as in an interactive shell.
+  CliProcess(const std::vector<std::string>& Args, const std::vector<std::string>& Env,
+             bool StderrOnTerminal = false) {
+    int out[2], err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    if (StderrOnTerminal) {
+      err[0] = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+      if (err[0] < 0 || ::grantpt(err[0]) != 0 || ::unlockpt(err[0]) != 0) throw std::runtime_error("pty");
+      err[1] = ::open(::ptsname(err[0]), O_RDWR | O_NOCTTY | O_CLOEXEC);
+      if (err[1] < 0) throw std::runtime_error("pty");
+    } else if (::pipe2(err, O_CLOEXEC) != 0) {
+      throw std::runtime_error("pipe");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+
+    std::vector<std::string> argStrings{TAVRIN_CLI_PATH};
+    argStrings.insert(argStrings.end(), Args.begin(), Args.end());
+    // The child sees the test's environment without any TAVRIN_ setting but the given ones.
+    std::vector<std::string> envStrings;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+      if (std::strncmp(*entry, "TAVRIN_", 7) != 0) envStrings.emplace_back(*entry);
+    envStrings.insert(envStrings.end(), Env.begin(), Env.end());
+    auto pointers = [](std::vector<std::string>& Strings) {
+      std::vector<char*> result;
+      for (auto& s : Strings) result.push_back(s.data());
+      result.push_back(nullptr);
+      return result;
+    };
+    auto argv = pointers(argStrings);
+    auto envp = pointers(envStrings);
+    const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    ::close(err[1]);
+    outFd_ = out[0];
+    errFd_ = err[0];
+    if (rc != 0) {
+      pid_ = -1;
+      throw std::runtime_error("cannot start " + argStrings[0]);
+    }
+  }
+  ~CliProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (outFd_ >= 0) ::close(outFd_);
+    if (errFd_ >= 0) ::close(errFd_);
+  }
+  CliProcess(const CliProcess&) = delete;
+  CliProcess& operator=(const CliProcess&) = delete;
+
+  // Reads until stdout holds Text; false when the output ended or time ran out first.
+  bool WaitForStdout(std::string_view Text, std::chrono::milliseconds Timeout = 30s) {
+    const auto deadline = std::chrono::steady_clock::now() + Timeout;
+    while (result_.Out.find(Text) == std::string::npos) {
+      if (outFd_ < 0 && errFd_ < 0) return false;
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      Pump(100ms);
+    }
+    return true;
+  }
+
+  void Signal(int Number) { ::kill(pid_, Number); }
+
+  // Reads both streams to their end and reaps the process (killed after the timeout).
+  CliResult Finish(std::chrono::milliseconds Timeout = 60s) {
+    const auto deadline = std::chrono::steady_clock::now() + Timeout;
+    while ((outFd_ >= 0 || errFd_ >= 0) && std::chrono::steady_clock::now() < deadline) Pump(100ms);
+    if (outFd_ >= 0 || errFd_ >= 0) ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    result_.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result_;
+  }
+
+private:
+  void Pump(std::chrono::milliseconds Wait) {
+    pollfd fds[2] = {{outFd_, POLLIN, 0}, {errFd_, POLLIN, 0}};
+    if (::poll(fds, 2, static_cast<int>(Wait.count())) <= 0) return;
+    ReadFrom(fds[0], outFd_, result_.Out);
+    ReadFrom(fds[1], errFd_, result_.Err);
+  }
+  static void ReadFrom(const pollfd& Fd, int& Own, std::string& Into) {
+    if (Own < 0 || (Fd.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return;
+    char buffer[4096];
+    // A terminal's reading side gives EIO once the child is gone: that is its end.
+    const ssize_t n = ::read(Own, buffer, sizeof buffer);
+    if (n > 0) {
+      Into.append(buffer, static_cast<size_t>(n));
+    } else {
+      ::close(Own);
+      Own = -1;
+    }
+  }
+
+  pid_t pid_ = -1;
+  int outFd_ = -1;
+  int errFd_ = -1;
+  CliResult result_;
+};
+
+std::vector<std::string> Lines(const std::string& Text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(Text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+// A small Naver-style blog: one category, a few posts on list page 1, each
+// post page optionally slow so that a run can be stopped in its post loop.
+struct StandInBlog {
+  static constexpr const char* BlogId = "cli_sample";
+  static constexpr int PostCount = 6;
+  std::chrono::milliseconds PostDelay{0};
+  std::atomic<int> PostPagesAsked{0};
+
+  // The site's pages are CP949 text.
+  const std::string PostStart = testsites::Utf8ToCp949("<!-- 포스팅 -->");
+  const std::string PostEnd = testsites::Utf8ToCp949("<!-- //포스팅 -->");
+
+  static std::string PostId(int I) { return std::to_string(1000 + I); }
+
+  testsites::HttpResponse Answer(const testsites::HttpRequest& Request) {
+    testsites::HttpResponse response;
+    const std::string& target = Request.Target;
+    if (target.starts_with("/NBlogMain.nhn")) {
+      response.Body = std::string("<a href=\"javascript:category.viewPostList('") + BlogId +
+                      "', '7')\">Diary</a>\r\n";
+    } else if (target.starts_with("/PostListTop.nhn")) {
+      if (target.ends_with("postListTopCurrentPage=1")) {
+        for (int i = 1; i <= PostCount; ++i)
+          response.Body += "<a href=\"javascript:goPostView('" + PostId(i) + "')\">Post " + std::to_string(i) +
+                           "</a></td><td class=\"t5\"><input type=\"hidden\" value=\"2008/03/15\"></td>\r\n";
+      }
+    } else if (target.starts_with("/PostView.nhn")) {
+      ++PostPagesAsked;
+      std::this_thread::sleep_for(PostDelay);
+      response.Body = "<a href=\"javascript:PostList('7')\">Diary</a>\r\n" + PostStart + "<p>Body of post " +
+                      target.substr(target.rfind('=') + 1) + "</p>" + PostEnd + "\r\n";
+    } else if (target.starts_with("/BlogTagListInfo.nhn")) {
+      response.Body = "{\"tagName\":\"sample\"}";
+    } else {
+      response.Status = 404;
+      response.Reason = "Not Found";
+    }
+    return response;
+  }
+};
+
+class CliTest : public ::testing::Test {
+protected:
+  CliTest() : server_([this](const testsites::HttpRequest& Request) { return blog_.Answer(Request); }) {}
+
+  std::vector<std::string> Env() const {
+    // Daum points here too, so no run ever leaves 127.0.0.1; this stand-in has no Daum pages.
+    return {"TAVRIN_HOME=" + home_.Str(), "TAVRIN_NAVER_BLOG_BASE=" + server_.BaseUrl(),
+            "TAVRIN_NAVER_IMAGE_MASKS=" + server_.BaseUrl() + "/pictures/*",
+            "TAVRIN_DAUM_BLOG_BASE=" + server_.BaseUrl()};
+  }
+  CliResult Run(const std::vector<std::string>& Args) { return CliProcess(Args, Env()).Finish(); }
+
+  std::vector<std::string> Backup(std::vector<std::string> Extra = {}) const {
+    std::vector<std::string> args{"backup", "--site", "naver", "--blog", StandInBlog::BlogId};
+    args.insert(args.end(), Extra.begin(), Extra.end());
+    return args;
+  }
+  fs::path BackupFile() const {
+    return home_.Path() / "webroot" / "blog" / (std::string("네이버블로그_") + StandInBlog::BlogId + ".xml");
+  }
+  void WriteConfig(std::string_view Text) const { SaveBytesToFile(home_.Str() + "config.ini", Text); }
+
+  test::TestHome home_;
+  StandInBlog blog_;
+  testsites::HttpServer server_;
+};
+
+test::XmlResult ParseBackupFile(const fs::path& Path) { return test::ParseXml(LoadFileBytes(Path.string())); }
+
+std::string Attribute(const test::XmlElement& Element, std::string_view Name) {
+  for (const auto& [name, value] : Element.Attributes)
+    if (name == Name) return value;
+  return {};
+}
+
+// --- what the user typed wrong ---
+
+struct UsageCase {
+  const char* Label;
+  std::vector<std::string> Args;
+  std::string Message;
+};
+
+TEST_F(CliTest, BadInputGetsOneLineAndStatusTwoWithoutTouchingTheHome) {
+  const std::vector<UsageCase> cases = {
+      {"no command", {}, "명령이 없습니다. 사용법은 tavrin-cli --help"},
+      {"unknown command", {"restore"}, "알 수 없는 명령: restore"},
+      {"unknown site", {"backup", "--site", "tistory", "--blog", "a"}, "알 수 없는 사이트: tistory (naver 또는 daum)"},
+      {"site missing", {"backup", "--blog", "a"}, "사이트를 지정해야 합니다: --site naver|daum"},
+      {"no blog", {"backup", "--site", "naver"}, "블로그아이디를 입력해야 합니다: --blog ID"},
+      {"empty blog", {"backup", "--site", "daum", "--blog", ""}, "블로그 아이디가 비어 있습니다: --blog"},
+      {"max not a number", {"backup", "--site", "naver", "--blog", "a", "--max", "ten"},
+       "--max 는 0 이상의 정수여야 합니다: ten"},
+      {"max with a tail", {"backup", "--site", "naver", "--blog", "a", "--max", "5x"},
+       "--max 는 0 이상의 정수여야 합니다: 5x"},
+      {"max negative", {"backup", "--site", "naver", "--blog", "a", "--max", "-1"},
+       "--max 는 0 이상의 정수여야 합니다: -1"},
+      {"max too large", {"backup", "--site", "naver", "--blog", "a", "--max", "99999999999"},
+       "--max 는 0 이상의 정수여야 합니다: 99999999999"},
+      {"unknown option", {"backup", "--site", "naver", "--blog", "a", "--images"}, "알 수 없는 옵션: --images"},
+      {"unknown option before command", {"--verbose"}, "알 수 없는 옵션: --verbose"},
+      {"value missing at the end", {"backup", "--site", "naver", "--blog"}, "옵션에 값이 없습니다: --blog"},
+      {"value given to a flag", {"backup", "--site", "naver", "--blog", "a", "--add=yes"},
+       "값을 받지 않는 옵션입니다: --add"},
+      {"stray argument", {"backup", "--site", "naver", "--blog", "a", "extra"}, "알 수 없는 인자: extra"},
+  };
+  // A usage error must be found before the home folder is readied.
+  fs::create_directories(home_.Path() / "temp");
+  SaveBytesToFile(home_.Str() + "temp/left.jpg", "x");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const CliResult result = Run(c.Args);
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err, "tavrin-cli: " + c.Message + "\n");
+    EXPECT_TRUE(fs::exists(home_.Path() / "temp" / "left.jpg"));
+  }
+  EXPECT_FALSE(fs::exists(BackupFile()));
+}
+
+TEST_F(CliTest, HelpAndVersionGoToStdoutWithStatusZero) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"backup", "--help"}, {"-h"}}) {
+    const CliResult help = Run(args);
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_NE(help.Out.find("tavrin-cli backup --site naver|daum --blog ID"), std::string::npos) << help.Out;
+    EXPECT_EQ(help.Err, "");
+  }
+  const CliResult version = Run({"--version"});
+  EXPECT_EQ(version.ExitCode, 0);
+  EXPECT_EQ(version.Out, std::string("tavrin-cli ") + TAVRIN_VERSION + "\n");
+  EXPECT_EQ(version.Err, "");
+}
+
+// --- a run to its end ---
+
+TEST_F(CliTest, FullBackupEndsWithStatusZeroAndAParsableFile) {
+  const CliResult result = Run(Backup({"--title", "My blog", "--description", "About <things>"}));
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  ASSERT_TRUE(fs::exists(BackupFile()));
+  const auto xml = ParseBackupFile(BackupFile());
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(test::ElementTexts(xml, "title").front(), "My blog");
+  EXPECT_EQ(test::ElementTexts(xml, "description"), std::vector<std::string>{"About <things>"});
+  EXPECT_EQ(Attribute(xml.Elements.front(), "migrational"), "False");
+
+  const auto out = Lines(result.Out);
+  ASSERT_GE(out.size(), 3u);
+  EXPECT_EQ(out[out.size() - 3], "작업이 종료되었습니다.");
+  EXPECT_EQ(out[out.size() - 2], "백업파일: " + BackupFile().string());
+  const auto size = static_cast<int64_t>(fs::file_size(BackupFile()));
+  const auto count = [&](std::string_view Name) { return std::to_string(test::ElementTexts(xml, Name).size()); };
+  EXPECT_EQ(out.back(), "글 " + count("post") + "개, 그림 " + count("attachment") + "개, 파일 크기 " +
+                            FormatThousands(size) + " byte");
+  EXPECT_EQ(out[out.size() - 4], "네이버블로그_cli_sample.xml " + FormatThousands(size) + " byte");
+}
+
+TEST_F(CliTest, ReadiesTheHomeFolderAndTakesItsSettingsFromConfigIni) {
+  fs::remove_all(home_.Path() / "webroot");
+  fs::create_directories(home_.Path() / "temp" / "keep");
+  SaveBytesToFile(home_.Str() + "temp/old-picture.jpg", "x");
+  SaveBytesToFile(home_.Str() + "temp/keep/inner.jpg", "x");
+  WriteConfig("[Config]\r\nc_withimage=0\r\nc_postdatefixtoday=1\r\n");
+
+  const CliResult result = Run(Backup());
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_TRUE(fs::is_regular_file(BackupFile()));
+  EXPECT_FALSE(fs::exists(home_.Path() / "temp" / "old-picture.jpg"));
+  EXPECT_TRUE(fs::exists(home_.Path() / "temp" / "keep" / "inner.jpg"));
+  // Nothing writes the settings back.
+  EXPECT_EQ(LoadFileBytes(home_.Str() + "config.ini"), "[Config]\r\nc_withimage=0\r\nc_postdatefixtoday=1\r\n");
+}
+
+struct HeaderCase {
+  const char* Label;
+  std::vector<std::string> Extra;
+  std::string Migrational;
+  std::string Title;
+};
+
+TEST_F(CliTest, OptionsReachTheBackupFile) {
+  const std::vector<HeaderCase> cases = {
+      {"overwrite by default", {}, "False", ""},
+      {"--add", {"--add"}, "True", ""},
+      {"Korean title", {"--title", "나의 일기"}, "False", "나의 일기"},
+      {"invalid byte mended", {"--title", "a\xFF" "b"}, "False", "a\xEF\xBF\xBD" "b"},
+      {"--title=", {"--title=x=y"}, "False", "x=y"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const CliResult result = Run(Backup(c.Extra));
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    const auto xml = ParseBackupFile(BackupFile());
+    ASSERT_TRUE(xml.Ok) << xml.Error;
+    EXPECT_EQ(Attribute(xml.Elements.front(), "migrational"), c.Migrational);
+    EXPECT_EQ(test::ElementTexts(xml, "title").front(), c.Title);
+  }
+}
+
+TEST_F(CliTest, SiteNamesTheSourceAndTheFile) {
+  const CliResult daum = Run({"backup", "--site", "daum", "--blog", "someone"});
+  ASSERT_EQ(daum.ExitCode, 0) << daum.Err;
+  EXPECT_TRUE(fs::exists(home_.Path() / "webroot" / "blog" / "다음블로그_someone.xml"));
+  EXPECT_FALSE(fs::exists(BackupFile()));
+
+  const CliResult naver = Run(Backup());
+  ASSERT_EQ(naver.ExitCode, 0) << naver.Err;
+  const auto xml = ParseBackupFile(BackupFile());
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(test::ElementTexts(xml, "post").size(), static_cast<size_t>(StandInBlog::PostCount));
+}
+
+// --- a run that cannot write its file ---
+
+TEST_F(CliTest, RunThatCannotWriteItsFileEndsWithStatusOne) {
+  // Root ignores permissions, so the folder is blocked by a plain file in its place.
+  fs::remove_all(home_.Path() / "webroot");
+  SaveBytesToFile(home_.Str() + "webroot", "not a folder");
+
+  const CliResult result = Run(Backup());
+  EXPECT_EQ(result.ExitCode, 1);
+  const auto err = Lines(result.Err);
+  ASSERT_EQ(err.size(), 1u) << result.Err;
+  EXPECT_TRUE(err[0].starts_with("오류로 백업을 중단했습니다: ")) << err[0];
+  EXPECT_GT(err[0].size(), std::string_view("오류로 백업을 중단했습니다: ").size());
+  EXPECT_EQ(result.Out.find("백업파일:"), std::string::npos);
+  EXPECT_NE(result.Out.find("작업이 종료되었습니다."), std::string::npos);
+}
+
+// --- stopping a run ---
+
+constexpr std::string_view PostDoneMark = "완료하였습니다.";
+
+struct CancelCase {
+  const char* Label;
+  std::string ConfigIni;
+  bool FileKept;
+};
+
+TEST_F(CliTest, CtrlCInThePostLoopCancelsWithStatus130AndHonoursDeleteFileOnCancel) {
+  const std::vector<CancelCase> cases = {
+      {"DeleteFileOnCancel off", "[Config]\r\nc_deletefilecancel=0\r\n", true},
+      {"DeleteFileOnCancel on", "[Config]\r\nc_deletefilecancel=1\r\n", false},
+      {"no config.ini: deleting is the default", "", false},
+  };
+  blog_.PostDelay = 200ms;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    fs::remove(home_.Str() + "config.ini");
+    if (!c.ConfigIni.empty()) WriteConfig(c.ConfigIni);
+    CliProcess process(Backup(), Env());
+    ASSERT_TRUE(process.WaitForStdout(PostDoneMark)) << "no post was written";
+    process.Signal(SIGINT);
+    const CliResult result = process.Finish();
+    EXPECT_EQ(result.ExitCode, 130) << result.Err;
+    EXPECT_EQ(Lines(result.Err), std::vector<std::string>{"취소되었습니다."});
+    EXPECT_NE(result.Out.find("작업이 종료되었습니다."), std::string::npos);
+    EXPECT_EQ(fs::exists(BackupFile()), c.FileKept);
+    EXPECT_EQ(result.Out.find("백업파일: ") != std::string::npos, c.FileKept) << result.Out;
+    if (c.FileKept) {
+      const std::string bytes = LoadFileBytes(BackupFile().string());
+      EXPECT_TRUE(bytes.ends_with("</blog>\r\n")) << bytes.substr(bytes.size() > 40 ? bytes.size() - 40 : 0);
+      const auto xml = test::ParseXml(bytes);
+      ASSERT_TRUE(xml.Ok) << xml.Error;
+      const auto posts = test::ElementTexts(xml, "post").size();
+      EXPECT_GE(posts, 1u);
+      EXPECT_LT(posts, static_cast<size_t>(StandInBlog::PostCount));
+    }
+  }
+}
+
+TEST_F(CliTest, SecondCtrlCEndsTheProgramAtOnce) {
+  // Each post page takes long enough that only the second signal can end the run in time.
+  blog_.PostDelay = 2s;
+  CliProcess process(Backup(), Env());
+  ASSERT_TRUE(process.WaitForStdout(PostDoneMark)) << "no post was written";
+  // Stop while the job waits for the next post page.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (blog_.PostPagesAsked.load() < 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_GE(blog_.PostPagesAsked.load(), 2);
+  process.Signal(SIGINT);
+  // Two signals sent back to back may arrive as one.
+  std::this_thread::sleep_for(300ms);
+  process.Signal(SIGINT);
+  const CliResult result = process.Finish();
+  EXPECT_EQ(result.ExitCode, 130);
+  EXPECT_EQ(result.Out.find("작업이 종료되었습니다."), std::string::npos) << result.Out;
+  EXPECT_EQ(result.Err.find("취소되었습니다."), std::string::npos) << result.Err;
+}
+
+// --- on a terminal ---
+
+TEST_F(CliTest, StatusLineIsRewrittenInPlaceWhenStderrIsATerminal) {
+  CliProcess process(Backup(), Env(), /*StderrOnTerminal=*/true);
+  const CliResult result = process.Finish();
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_NE(result.Err.find(" 개의 글을 찾았습니다.\x1b[K"), std::string::npos) << result.Err;
+  EXPECT_TRUE(result.Err.starts_with("\r")) << result.Err;
+  // Log lines still go to stdout only.
+  EXPECT_EQ(result.Err.find("작업이 종료되었습니다."), std::string::npos);
+  EXPECT_NE(result.Out.find("작업이 종료되었습니다."), std::string::npos);
+}
+
+// --- against the Naver stand-in site: Korean pages in CP949, pictures on their own host ---
+
+testsites::BlogDescription TravelBlog() {
+  using namespace testsites;
+  BlogDescription blog;
+  blog.BlogId = "travel_notes";
+  blog.Categories = {{"11", "일기", ""}, {"12", "여행", ""}};
+  BlogPost withPictures{"301", "제주도 첫날", "12", "2008/03/15", "<p>바다 {{picture 0}} 그리고 {{picture 1}}</p>",
+                        {"제주"}, {}};
+  withPictures.Pictures = {{PicturePlace::Site, "/blogfiles3/20080315_1/sea.png", MakePng(40, 30), PictureAnswer::Always200, ""},
+                           {PicturePlace::Foreign, "/elsewhere/cloud.gif", MakeGif(10, 10), PictureAnswer::Always200, ""}};
+  BlogPost noBody{"302", "빈 글", "11", "2008/03/16", "", {}, {}};
+  noBody.HasBody = false;
+  BlogPost plain{"303", "둘째 날", "12", "2008/03/17", "<p>비가 왔다</p>", {"비", "제주"}, {}};
+  blog.Posts = {plain, noBody, withPictures};
+  return blog;
+}
+
+class CliSiteTest : public ::testing::Test {
+protected:
+  CliSiteTest() : site_(TravelBlog()) {}
+  CliResult Run(std::vector<std::string> Extra = {}) {
+    std::vector<std::string> args{"backup", "--site", "naver", "--blog", site_.Blog().BlogId};
+    args.insert(args.end(), Extra.begin(), Extra.end());
+    return CliProcess(args, {"TAVRIN_HOME=" + home_.Str(), "TAVRIN_NAVER_BLOG_BASE=" + site_.BaseUrl(),
+                             "TAVRIN_NAVER_IMAGE_MASKS=" + site_.ImageMasks()})
+        .Finish();
+  }
+  fs::path BackupFile() const { return home_.Path() / "webroot" / "blog" / "네이버블로그_travel_notes.xml"; }
+
+  test::TestHome home_;
+  testsites::NaverSite site_;
+};
+
+TEST_F(CliSiteTest, LogLinesGoToStdoutProblemLinesToStderrAndTheSummaryCountsWhatTheFileHolds) {
+  const CliResult result = Run();
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_EQ(Lines(result.Err), std::vector<std::string>{"[일기] \"빈 글\" 내용이 없습니다."});
+  const auto out = Lines(result.Out);
+  EXPECT_EQ(std::count(out.begin(), out.end(), "[여행] \"제주도 첫날\" 완료하였습니다."), 1);
+  EXPECT_EQ(std::count(out.begin(), out.end(), "[여행] \"둘째 날\" 완료하였습니다."), 1);
+  for (const auto& stream : {result.Out, result.Err}) {
+    EXPECT_EQ(stream.find("글을 진행하였습니다."), std::string::npos);
+    EXPECT_EQ(stream.find('\r'), std::string::npos);
+  }
+
+  const auto xml = ParseBackupFile(BackupFile());
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(test::ElementTexts(xml, "post").size(), 2u);
+  EXPECT_EQ(test::ElementTexts(xml, "attachment").size(), 1u);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.back(), "글 2개, 그림 1개, 파일 크기 " +
+                            FormatThousands(static_cast<int64_t>(fs::file_size(BackupFile()))) + " byte");
+}
+
+struct SiteOptionCase {
+  const char* Label;
+  std::vector<std::string> Extra;
+  size_t Categories, Posts, Attachments;
+  bool DatedToday;
+};
+
+TEST_F(CliSiteTest, OptionsChooseWhatIsBackedUp) {
+  const std::vector<SiteOptionCase> cases = {
+      {"everything", {}, 2, 2, 1, false},
+      {"--no-images", {"--no-images"}, 2, 2, 0, false},
+      {"--category", {"--category", "여행"}, 1, 2, 1, false},
+      {"--max 1", {"--max", "1"}, 2, 1, 1, false},
+      {"--date-today", {"--date-today"}, 2, 2, 1, true},
+  };
+  // The window's remembered check boxes do not steer the command line: its flags do.
+  SaveBytesToFile(home_.Str() + "config.ini", "[Config]\r\nc_withimage=0\r\nc_postdatefixtoday=1\r\n");
+  // The posts are from March 2008; a run dated today gives them the time of the run.
+  const int64_t startedAt =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const CliResult result = Run(c.Extra);
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    const auto xml = ParseBackupFile(BackupFile());
+    ASSERT_TRUE(xml.Ok) << xml.Error;
+    // Only the blog's own category elements carry a priority.
+    EXPECT_EQ(test::ElementTexts(xml, "priority").size(), c.Categories);
+    EXPECT_EQ(test::ElementTexts(xml, "post").size(), c.Posts);
+    EXPECT_EQ(test::ElementTexts(xml, "attachment").size(), c.Attachments);
+    for (const auto& published : test::ElementTexts(xml, "published"))
+      EXPECT_EQ(std::stoll(published) >= startedAt - 86400, c.DatedToday) << published;
+  }
+}
+
+}  // namespace
+}  // namespace tavrin
