@@ -5,6 +5,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Endpoints.h"
+#include "sources/StepPast.h"
 #include "support/Ufunction.h"
 
 namespace tavrin {
@@ -20,16 +21,6 @@ constexpr std::string_view PostCategoryMark = "_blog/ArticleCateList.do";
 constexpr std::string_view BodyStart = "<textarea style=\"display:none\" start>";
 constexpr std::string_view BodyEnd = "</textarea end>";
 constexpr std::string_view KeywordsMark = "<meta name=\"keywords\" content=\"";
-
-// Steps past the mark's first occurrence: the text from its start through the
-// mark's second character goes. Only a view moves, so a long page is not copied
-// again for every entry.
-bool StepPast(std::string_view& Text, std::string_view Mark) {
-  const auto at = Text.find(Mark);
-  if (at == std::string_view::npos) return false;
-  Text.remove_prefix(std::min(Text.size(), at + 2));
-  return true;
-}
 
 }  // namespace
 

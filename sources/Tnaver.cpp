@@ -5,6 +5,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Endpoints.h"
+#include "sources/StepPast.h"
 #include "support/Ufunction.h"
 
 namespace tavrin {
@@ -21,16 +22,6 @@ constexpr std::string_view PostingEnd = "<!-- //포스팅 -->";
 constexpr std::string_view PostViewStart = "<div id=\"post-view\" class=\"post-view pcol2\">";
 constexpr std::string_view TagsMark = "<!-- 태그 -->";
 constexpr std::string_view TagNameMark = "tagName\":\"";
-
-// Steps past the mark's first occurrence: the text from its start through the
-// mark's second character goes. Only a view moves, so a long page is not copied
-// again for every entry.
-bool StepPast(std::string_view& Text, std::string_view Mark) {
-  const auto at = Text.find(Mark);
-  if (at == std::string_view::npos) return false;
-  Text.remove_prefix(std::min(Text.size(), at + 2));
-  return true;
-}
 
 }  // namespace
 
