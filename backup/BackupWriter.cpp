@@ -30,30 +30,22 @@ bool IsForbiddenAt(std::string_view Text, size_t i, size_t& Length) {
 
 }  // namespace
 
-void Tjobwork::WriteLine(std::string_view Line) {
-  std::string cleaned;
-  size_t plain = 0;
-  bool changed = false;
+void Tjobwork::WriteLine(std::string_view Line) { WriteLine(std::string(Line)); }
+
+// Takes the line over, so a picture's Base64 text is not copied once more.
+void Tjobwork::WriteLine(std::string&& Line) {
+  size_t out = 0;
   for (size_t i = 0; i < Line.size(); ++i) {
     size_t length = 0;
-    if (!IsForbiddenAt(Line, i, length)) continue;
-    if (!changed) cleaned.reserve(Line.size());
-    changed = true;
-    cleaned.append(Line, plain, i - plain);
-    i += length - 1;
-    plain = i + 1;
+    if (IsForbiddenAt(Line, i, length)) {
+      i += length - 1;
+      continue;
+    }
+    Line[out++] = Line[i];
   }
-  if (changed) {
-    cleaned.append(Line, plain);
-    cleaned += "\r\n";
-    BackupStream.Write(cleaned);
-    return;
-  }
-  std::string line;
-  line.reserve(Line.size() + 2);
-  line.append(Line);
-  line += "\r\n";
-  BackupStream.Write(line);
+  Line.resize(out);
+  Line += "\r\n";
+  BackupStream.Write(Line);
 }
 
 void Tjobwork::WritePost(Tarticle& Article, int32_t Id) {
@@ -74,9 +66,7 @@ void Tjobwork::WritePost(Tarticle& Article, int32_t Id) {
       if (!tag.empty()) line += FormatText(BackupTagText, {HtmlEscape(tag)});
     }
   }
-  WriteLine(line);
-  line.clear();
-  line.shrink_to_fit();
+  WriteLine(std::move(line));
 
   const std::string temp = AppPath() + "temp/";
   for (const auto& picture : pictures) {

@@ -33,6 +33,7 @@ public:
   void PostLog(std::string_view Text);
   void PostProblem(std::string_view Text);
   void WriteLine(std::string_view Line);
+  void WriteLine(std::string&& Line);
   void WritePost(Tarticle& Article, int32_t Id);
 
   THTTPSend Http;
