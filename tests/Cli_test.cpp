@@ -23,9 +23,11 @@
 #include "platform/FileStream.h"
 #include "support/Ufunction.h"
 #include "testsites/Cp949Text.h"
+#include "testsites/DaumSite.h"
 #include "testsites/HttpServer.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
+#include "testsites/SampleBlog.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/XmlCheck.h"
 
@@ -551,6 +553,50 @@ TEST_F(CliSiteTest, OptionsChooseWhatIsBackedUp) {
     EXPECT_EQ(test::ElementTexts(xml, "attachment").size(), c.Attachments);
     for (const auto& published : test::ElementTexts(xml, "published"))
       EXPECT_EQ(std::stoll(published) >= startedAt - 86400, c.DatedToday) << published;
+  }
+}
+
+// --- the bundled sample blog, as the demo backs it up ---
+
+struct SampleSiteCase {
+  const char* Site;
+  testsites::SampleFlavour Flavour;
+  const char* FileName;
+};
+
+TEST(CliSampleBlog, BacksUpTheBundledSampleBlogFromEitherSite) {
+  const SampleSiteCase cases[] = {
+      {"naver", testsites::SampleFlavour::Naver, "네이버블로그_tavrin_sample.xml"},
+      {"daum", testsites::SampleFlavour::Daum, "다음블로그_tavrin_sample.xml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Site);
+    test::TestHome home;
+    const testsites::BlogDescription blog = testsites::MakeSampleBlog(c.Flavour);
+    const testsites::NaverSite naver(testsites::MakeSampleBlog(testsites::SampleFlavour::Naver));
+    const testsites::DaumSite daum(testsites::MakeSampleBlog(testsites::SampleFlavour::Daum));
+    const CliResult result =
+        CliProcess({"backup", "--site", c.Site, "--blog", blog.BlogId, "--title", blog.Title},
+                   {"TAVRIN_HOME=" + home.Str(), "TAVRIN_NAVER_BLOG_BASE=" + naver.BaseUrl(),
+                    "TAVRIN_NAVER_IMAGE_MASKS=" + naver.ImageMasks(), "TAVRIN_DAUM_BLOG_BASE=" + daum.BaseUrl()})
+            .Finish();
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Err.find("완료하였습니다."), std::string::npos);
+    EXPECT_EQ(result.Out.find("내용이 없습니다."), std::string::npos);
+
+    const fs::path file = home.Path() / "webroot" / "blog" / c.FileName;
+    const auto xml = ParseBackupFile(file);
+    ASSERT_TRUE(xml.Ok) << xml.Error;
+    const auto withBody = std::count_if(blog.Posts.begin(), blog.Posts.end(),
+                                        [](const testsites::BlogPost& Post) { return Post.HasBody && Post.ListDate; });
+    const auto posts = test::ElementTexts(xml, "post").size();
+    const auto attachments = test::ElementTexts(xml, "attachment").size();
+    EXPECT_EQ(posts, static_cast<size_t>(withBody));
+    EXPECT_GT(attachments, 0u);
+    const auto out = Lines(result.Out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), "글 " + std::to_string(posts) + "개, 그림 " + std::to_string(attachments) +
+                              "개, 파일 크기 " + FormatThousands(static_cast<int64_t>(fs::file_size(file))) + " byte");
   }
 }
 
