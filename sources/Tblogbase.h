@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -56,7 +57,7 @@ public:
   std::vector<std::string> PageLines;
   std::vector<std::string> ImageMasks;
   std::vector<Tcatedata> Categories;
-  std::vector<Tarticle> Articles;
+  std::deque<Tarticle> Articles;  // grows by blocks: no doubling copies with many posts
   std::string BlogId;
   std::string CategoryFilter;
   bool WithImages = false;
