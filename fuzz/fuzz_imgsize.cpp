@@ -3,36 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <istream>
-#include <streambuf>
+#include <string_view>
 
 #include "fuzz/FuzzCheck.h"
+#include "platform/MemoryStream.h"
 #include "support/Uimgsize.h"
 
 using namespace tavrin;
 
 namespace {
-
-// A read-only stream buffer over the caller's bytes: nothing beyond them exists.
-class SpanBuffer : public std::streambuf {
-public:
-  SpanBuffer(const uint8_t* Data, size_t Size) {
-    char* begin = const_cast<char*>(reinterpret_cast<const char*>(Data));
-    setg(begin, begin, begin + Size);
-  }
-
-protected:
-  pos_type seekoff(off_type Offset, std::ios_base::seekdir Dir, std::ios_base::openmode Which) override {
-    if (!(Which & std::ios_base::in)) return pos_type(off_type(-1));
-    const off_type base = Dir == std::ios_base::beg ? 0 : Dir == std::ios_base::cur ? gptr() - eback() : egptr() - eback();
-    const off_type target = base + Offset;
-    if (target < 0 || target > egptr() - eback()) return pos_type(off_type(-1));
-    setg(eback(), eback() + target, egptr());
-    return pos_type(target);
-  }
-  pos_type seekpos(pos_type Pos, std::ios_base::openmode Which) override {
-    return seekoff(off_type(Pos), std::ios_base::beg, Which);
-  }
-};
 
 struct Size2 {
   uint16_t Width = 0;
@@ -96,8 +75,8 @@ Size2 PlainPng(const Bytes& B) {
 }
 
 Size2 Run(void (*Reader)(std::istream&, uint16_t&, uint16_t&), const uint8_t* Data, size_t Size) {
-  SpanBuffer buffer(Data, Size);
-  std::istream stream(&buffer);
+  // Nothing beyond the caller's bytes exists for the reader.
+  TMemoryStream stream(std::string_view(reinterpret_cast<const char*>(Data), Size));
   Size2 size{7, 7};
   Reader(stream, size.Width, size.Height);
   stream.clear();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/SiteRun.h"
+
 #include <optional>
 
 #include "testsites/DaumSite.h"
@@ -44,17 +46,7 @@ BlogDescription ListedBlog() {
   return blog;
 }
 
-struct DaumRun {
-  explicit DaumRun(BlogDescription Blog) : site(std::move(Blog)) {
-    site.SetEnvironment();
-    source.emplace();
-    source->BlogId = site.Blog().BlogId;
-  }
-  std::vector<std::string> Targets() const { return site.Log().Targets(DaumSite::SiteHostName); }
-
-  DaumSite site;
-  std::optional<Tdaum> source;
-};
+using DaumRun = test::SiteRun<DaumSite, Tdaum>;
 
 std::string AllPostsTarget(int Page) {
   return "/_blog/blogMain.ajax?blogid=" + std::string(Key) + "&beforePage=0&currentPage=" + std::to_string(Page) +

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/SiteRun.h"
+
 #include <optional>
 
 #include "testsites/NaverSite.h"
@@ -43,19 +45,7 @@ BlogDescription ListedBlog() {
   return blog;
 }
 
-// A site and a source pointed at it; the source is made after the environment
-// names the site, as its picture masks come from there.
-struct NaverRun {
-  explicit NaverRun(BlogDescription Blog) : site(std::move(Blog)) {
-    site.SetEnvironment();
-    source.emplace();
-    source->BlogId = site.Blog().BlogId;
-  }
-  std::vector<std::string> Targets() const { return site.Log().Targets(NaverSite::SiteHostName); }
-
-  NaverSite site;
-  std::optional<Tnaver> source;
-};
+using NaverRun = test::SiteRun<NaverSite, Tnaver>;
 
 std::string ListTarget(const std::string& CategoryNo, int Page) {
   return "/PostListTop.nhn?blogId=" + std::string(BlogName) + "&categoryNo=" + CategoryNo +

@@ -1,6 +1,5 @@
 #include "testsites/DaumSite.h"
 
-#include <charconv>
 #include <cstdlib>
 
 #include "testsites/MixedLineEnds.h"
@@ -12,12 +11,6 @@ namespace tavrin::testsites {
 namespace {
 
 constexpr std::string_view ForeignCookie = "FID=TAVRINFOREIGN";
-
-int ToInt(std::string_view Text) {
-  int value = 0;
-  const auto [ptr, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), value);
-  return ec == std::errc() && ptr == Text.data() + Text.size() ? value : 0;
-}
 
 std::string PageHead(std::string_view Title, std::string_view MoreHead = {}) {
   std::string head = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\">\n";
@@ -94,11 +87,11 @@ HttpResponse DaumSite::Handle(const HttpRequest& Request) {
   } else if (target.Path == "/_blog/blogMain.do") {
     response = Utf8Page(ourKey ? MainPage() : NotFoundPage());
   } else if (target.Path == "/_blog/blogMain.ajax") {
-    response = Utf8Page(ourKey ? ListPage({}, ToInt(target.ParamOr("currentPage"))) : NotFoundPage());
+    response = Utf8Page(ourKey ? ListPage({}, target.IntParam("currentPage")) : NotFoundPage());
   } else if (target.Path == "/_blog/ArticleCateList.ajax") {
     const auto category = target.ParamOr("CATEGORYID");
     response = Utf8Page(ourKey && FindCategory(blog_, category)
-                            ? ListPage(category, ToInt(target.ParamOr("currentPage")))
+                            ? ListPage(category, target.IntParam("currentPage"))
                             : NotFoundPage());
   } else if (target.Path == "/_blog/BlogView.do") {
     const BlogPost* post = ourKey ? FindPost(blog_, target.ParamOr("articleno")) : nullptr;

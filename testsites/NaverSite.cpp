@@ -1,6 +1,5 @@
 #include "testsites/NaverSite.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <exception>
 
@@ -14,12 +13,6 @@ namespace tavrin::testsites {
 namespace {
 
 constexpr std::string_view ForeignCookie = "FID=TAVRINFOREIGN";
-
-int ToInt(std::string_view Text) {
-  int value = 0;
-  const auto [ptr, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), value);
-  return ec == std::errc() && ptr == Text.data() + Text.size() ? value : 0;
-}
 
 std::string PageHead(std::string_view Title, std::string_view Script) {
   std::string head;
@@ -92,7 +85,7 @@ HttpResponse NaverSite::Handle(const HttpRequest& Request) {
       response = Cp949Page(ourBlog ? CategoryPage() : NoSuchBlogPage(), "text/html");
     } else if (target.Path == "/PostListTop.nhn") {
       response = Cp949Page(ourBlog ? ListPage(target.ParamOr("categoryNo", "0"),
-                                              ToInt(target.ParamOr("postListTopCurrentPage", "1")))
+                                              target.IntParam("postListTopCurrentPage", 1))
                                    : NoSuchBlogPage(),
                            "text/html");
     } else if (target.Path == "/PostView.nhn" || target.Path == "/BlogTagListInfo.nhn") {

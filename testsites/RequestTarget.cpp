@@ -1,5 +1,7 @@
 #include "testsites/RequestTarget.h"
 
+#include <charconv>
+
 namespace tavrin::testsites {
 
 RequestTarget RequestTarget::Parse(std::string_view Target) {
@@ -31,6 +33,14 @@ std::optional<std::string> RequestTarget::Param(std::string_view Name) const {
 std::string RequestTarget::ParamOr(std::string_view Name, std::string_view Default) const {
   const auto value = Param(Name);
   return value ? *value : std::string(Default);
+}
+
+int RequestTarget::IntParam(std::string_view Name, int Default) const {
+  const auto text = Param(Name);
+  if (!text) return Default;
+  int value = 0;
+  const auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+  return ec == std::errc() && ptr == text->data() + text->size() ? value : 0;
 }
 
 }  // namespace tavrin::testsites

@@ -18,6 +18,8 @@ struct RequestTarget {
   std::optional<std::string> Param(std::string_view Name) const;
   // The value, or empty text when the parameter is missing.
   std::string ParamOr(std::string_view Name, std::string_view Default = {}) const;
+  // The value read as a whole number; Default when missing, 0 when not a number.
+  int IntParam(std::string_view Name, int Default = 0) const;
 };
 
 }  // namespace tavrin::testsites
