@@ -1,5 +1,6 @@
 // Downloads the site pictures a post's image markers name and turns each marker
 // into an attachment marker (or drops it when the picture cannot be had).
+#include <algorithm>
 #include <filesystem>
 
 #include "backup/BackupTemplates.h"
@@ -33,21 +34,47 @@ bool HasExtension(std::string_view Name) {
   return separator == std::string_view::npos || dot > separator;
 }
 
+// Bytes at the end of Done that begin a start mark completed by Rest; 0 when none.
+// Only where a dropped marker joined the two sides can a start mark straddle them.
+size_t StartMarkAcrossSeam(std::string_view Done, std::string_view Rest) {
+  for (size_t k = std::min(ImageMarkerStart.size() - 1, Done.size()); k > 0; --k)
+    if (Done.substr(Done.size() - k) == ImageMarkerStart.substr(0, k) &&
+        Rest.substr(0, ImageMarkerStart.size() - k) == ImageMarkerStart.substr(k))
+      return k;
+  return 0;
+}
+
 }  // namespace
 
 bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Pictures) {
-  std::string& content = Article.Content;
-  // Everything before `from` is resolved; markers are taken in the order they stand.
-  size_t from = 0;
+  // The resolved text grows in `done`; content[pos..] is not yet looked at. Markers
+  // are taken in the order they stand, and the content is rebuilt only once.
+  const std::string& content = Article.Content;
+  std::string done;
+  size_t pos = 0;
+  const auto finish = [&](bool Result) {
+    done.append(content, pos);
+    Article.Content = std::move(done);
+    return Result;
+  };
   for (;;) {
-    if (Terminated()) return false;
-    const size_t start = content.find(ImageMarkerStart, from);
-    if (start == std::string::npos) return true;
-    const size_t urlStart = start + ImageMarkerStart.size();
+    if (Terminated()) return finish(false);
+    const std::string_view rest = std::string_view(content).substr(pos);
+    size_t inDone = StartMarkAcrossSeam(done, rest);
+    size_t urlStart = pos + ImageMarkerStart.size() - inDone;
+    if (inDone == 0) {
+      const size_t start = content.find(ImageMarkerStart, pos);
+      if (start == std::string::npos) return finish(true);
+      done.append(content, pos, start - pos);
+      pos = start;
+      urlStart = start + ImageMarkerStart.size();
+    }
     const size_t end = content.find(ImageMarkerEnd, urlStart);
-    if (end == std::string::npos || end == urlStart) return true;
+    if (end == std::string::npos || end == urlStart) return finish(true);
     const std::string url = content.substr(urlStart, end - urlStart);
-    const size_t markerLength = end + ImageMarkerEnd.size() - start;
+    // From here the marker goes, replaced or not.
+    done.resize(done.size() - inDone);
+    pos = end + ImageMarkerEnd.size();
 
     bool downloaded = false;
     for (int attempt = 0; attempt < 2 && !downloaded; ++attempt) {
@@ -59,9 +86,8 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
         PostProblem(FormatText("[%s] \"%s\" %s 다운로드 실패.", {Article.Category, Article.Title, url}));
     }
     if (!downloaded) {
-      content.erase(start, markerLength);
-      // A start mark may come into being where the two sides meet.
-      from = start >= ImageMarkerStart.size() - 1 ? start - (ImageMarkerStart.size() - 1) : 0;
+      Http.Document.clear();
+      Http.Document.shrink_to_fit();
       continue;
     }
     PostLog(FormatText("[%s] \"%s\" %s 다운로드 성공.", {Article.Category, Article.Title, url}));
@@ -87,11 +113,8 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
     picture.Size = static_cast<int32_t>(Http.Document.size());
     picture.Width = width;
     picture.Height = height;
-    const std::string attachment =
-        FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height});
+    done += FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height});
     Pictures.push_back(std::move(picture));
-    content.replace(start, markerLength, attachment);
-    from = start + attachment.size();
     Http.Document.clear();
     Http.Document.shrink_to_fit();
   }

@@ -218,6 +218,41 @@ TEST_F(PictureTest, FailedDownloadsAreRetriedOnceThenDropped) {
   EXPECT_EQ(asked["/g/anim.gif"], 0);  // the redirect was not followed
 }
 
+TEST_F(PictureTest, AMarkerThatFormsWhereADroppedOneWasIsResolvedToo) {
+  Run("x[##_C" + Marker("/missing.png") + "C|" + Url("/g/anim.gif") + "|_##]y");
+  const auto xml = test::ParseXml(Backup());
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  const auto names = test::ElementTexts(xml, "name");
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(test::ElementTexts(xml, "content")[1], "x[##_1C|" + names[2] + "|width=\"32\" height=\"16\"|_##]y");
+  EXPECT_EQ(asked["/g/anim.gif"], 1);
+}
+
+TEST_F(PictureTest, ARetriedDownloadReportsTheFailureBeforeTheSuccess) {
+  Run(Marker("/flaky.png"));
+  const std::string prefix = "[사진] \"사진 글\" " + Url("/flaky.png");
+  std::vector<test::JobLine> pictureLines;
+  for (const auto& line : target.Lines())
+    if (line.Text.rfind(prefix, 0) == 0) pictureLines.push_back(line);
+  EXPECT_EQ(pictureLines, (std::vector<test::JobLine>{{WM_JOB_PROBLEM, prefix + " 다운로드 실패."},
+                                                      {WM_JOB_LOG, prefix + " 다운로드 성공."}}));
+}
+
+TEST_F(PictureTest, APictureThatCannotBeSavedEndsTheRunWithAProblemLine) {
+  auto job = Run(Marker("/g/anim.gif"), [&](Tjobwork&) {
+    std::filesystem::remove_all(home.Path() / "temp");
+    SaveBytesToFile(home.Str() + "temp", "not a folder");
+  });
+  EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
+  const auto problems = target.Texts(WM_JOB_PROBLEM);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].rfind("오류로 백업을 중단했습니다: ", 0), 0u) << problems[0];
+  // The post was never written and the file has no footer.
+  const std::string file = Backup();
+  EXPECT_EQ(file.find("<post "), std::string::npos);
+  EXPECT_EQ(file.find("</blog>"), std::string::npos);
+}
+
 TEST_F(PictureTest, MarkupInTheLabelIsEscapedSoTheFileStaysReadable) {
   Run(Marker("/a&b<c>.gif"));
   const auto xml = test::ParseXml(Backup());
