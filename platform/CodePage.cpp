@@ -38,6 +38,20 @@ private:
   iconv_t cd_;
 };
 
+// Characters in CP949 bytes that iconv took in: every byte from 0x81 up leads a pair.
+size_t Cp949Characters(std::string_view Bytes) {
+  size_t count = 0;
+  for (size_t i = 0; i < Bytes.size(); ++count)
+    i += static_cast<unsigned char>(Bytes[i]) >= 0x81 ? 2 : 1;
+  return count;
+}
+
+size_t Utf8Characters(std::string_view Bytes) {
+  size_t count = 0;
+  for (const char c : Bytes) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
 }  // namespace
 
 std::string Cp949ToUtf8(std::string_view Text) {
@@ -47,15 +61,21 @@ std::string Cp949ToUtf8(std::string_view Text) {
   out.reserve(Text.size() + Text.size() / 2);
   char buffer[16384];
   while (!Text.empty()) {
+    const std::string_view before = Text;
     char* dst = buffer;
     size_t left = sizeof buffer;
     const int error = conv.Convert(Text, dst, left);
-    out.append(buffer, static_cast<size_t>(dst - buffer));
+    const std::string_view produced(buffer, static_cast<size_t>(dst - buffer));
+    out += produced;
     if (error == EILSEQ || error == EINVAL) {
-      // Skip only the byte that starts the bad sequence: what follows it may be
-      // a character of its own (often plain ASCII).
       out += kReplacement;
-      Text.remove_prefix(1);
+      // glibc takes in a few pairs it has no character for (A2 E8) before it
+      // complains: then the bad pair is already behind us. Otherwise skip only the
+      // byte that starts the bad sequence, since what follows may be a character
+      // of its own (often plain ASCII).
+      const std::string_view consumed = before.substr(0, before.size() - Text.size());
+      const bool swallowed = Cp949Characters(consumed) > Utf8Characters(produced);
+      if (!swallowed && !Text.empty()) Text.remove_prefix(1);
       conv.Reset();
     } else if (error != 0 && error != E2BIG) {
       throw std::system_error(error, std::generic_category(), "iconv");

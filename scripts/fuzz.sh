@@ -17,9 +17,11 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$build/artifacts"
 
 status=0
+ran=0
 for target in "$build"/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
+  ran=$((ran + 1))
   seeds=fuzz/corpus/$name
   mkdir -p "$work/$name"
   echo "== $name (${seconds}s)"
@@ -34,4 +36,8 @@ for target in "$build"/fuzz/fuzz_*; do
     grep -E 'stat::number_of_executed_units|Done' "$work/$name.log" | tail -n 2 || true
   fi
 done
+if [ "$ran" -eq 0 ]; then
+  echo "fuzz: no fuzz target was built" >&2
+  exit 1
+fi
 exit $status

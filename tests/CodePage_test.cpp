@@ -42,6 +42,9 @@ TEST(Cp949ToUtf8, DecodesAndReplacesBadBytes) {
       {"lead byte before ascii", "\xC7" "A", kFFFD + "A"},
       {"bytes that start nothing", "a\x80" "b\xFF" "c", "a" + kFFFD + "b" + kFFFD + "c"},
       {"lead byte at the end", "\xC7\xD1\xB1", "한" + kFFFD},
+      // A pair the decoder takes in before it says it has no character for it.
+      {"unmapped pair before text", "\xA2\xE8" "AB", kFFFD + "AB"},
+      {"unmapped pair at the end", "\xC7\xD1\xA2\xE8", "한" + kFFFD},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
