@@ -66,6 +66,18 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
 
 constexpr double UnixEpochDays = 25569.0;
 
+// A two-digit year lies within the 50 years before this one or after it, as the
+// system's date conventions read it.
+int FullYear(int TwoDigitYear) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const int pivot = local.tm_year + 1900 - 50;
+  int year = pivot / 100 * 100 + TwoDigitYear;
+  if (year < pivot) year += 100;
+  return year;
+}
+
 struct Reader {
   std::string_view text;
   size_t pos = 0;
@@ -104,14 +116,16 @@ bool TryDateTextToDateTime(std::string_view Text, double& Result) {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   if (!r.Number(year, 4) || !r.Char('-') || !r.Number(month, 2) || !r.Char('-') || !r.Number(day, 2))
     return false;
+  const size_t dateEnd = r.pos;
   r.Blanks();
   if (!r.AtEnd()) {
+    if (r.pos == dateEnd) return false;  // the time of day follows a blank
     if (!r.Number(hour, 2) || !r.Char(':') || !r.Number(minute, 2)) return false;
     if (r.Char(':') && !r.Number(second, 2)) return false;
     r.Blanks();
     if (!r.AtEnd()) return false;
   }
-  if (year < 100) year += 2000;  // two-digit years read as this century, as the system would
+  if (year < 100) year = FullYear(year);
   if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
   if (hour > 23 || minute > 59 || second > 59) return false;
   Result = EncodeDateTime(year, month, day, hour, minute, second);

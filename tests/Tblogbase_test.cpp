@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Endpoints.h"
 #include "sources/SiteList.h"
 
 namespace tavrin {
@@ -26,6 +27,9 @@ TEST(DateText, ConvertsKoreanYearMonthDayForms) {
       {"", false, 0},
       {"어제", false, 0},
       {"2008-01-01 25:00", false, 0},
+      {"2008-03-1512:30", false, 0},  // the time of day follows a blank
+      {"08-03-15", true, EncodeDateTime(2008, 3, 15)},
+      {"99-03-15", true, EncodeDateTime(1999, 3, 15)},
   };
   for (const auto& c : cases) {
     double value = -1;
@@ -69,10 +73,10 @@ TEST(SiteList, HoldsNaverThenDaumWithTheirHints) {
   ASSERT_EQ(SiteList.size(), 2u);
   EXPECT_EQ(SiteList[0].SiteId, 0);
   EXPECT_EQ(SiteList[0].SiteName, "네이버블로그");
+  EXPECT_EQ(SiteList[0].SiteHint, "블로그아이디에는 " + NaverBlogBase() + "/(abcdef) 괄호안의 영문자만 입력해주세요.");
   EXPECT_EQ(SiteList[1].SiteId, 1);
   EXPECT_EQ(SiteList[1].SiteName, "다음블로그");
-  EXPECT_NE(SiteList[0].SiteHint.find("블로그아이디에는 http"), std::string::npos);
-  EXPECT_NE(SiteList[1].SiteHint.find("/(abcdef) 괄호안의 영문자만 입력해주세요."), std::string::npos);
+  EXPECT_EQ(SiteList[1].SiteHint, "블로그아이디에는 " + DaumBlogBase() + "/(abcdef) 괄호안의 영문자만 입력해주세요.");
 }
 
 }  // namespace
