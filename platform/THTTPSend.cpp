@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <charconv>
 #include <cstring>
@@ -14,7 +15,6 @@ namespace tavrin {
 namespace {
 
 constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; Synapse)";
-constexpr long kReceiveTimeoutSeconds = 90;
 // Connecting has no limit of its own; curl needs some value, so take one no
 // connect ever reaches.
 constexpr long kConnectTimeoutSeconds = 24L * 3600;
@@ -77,19 +77,45 @@ std::string UrlPart(CURLU* Url, CURLUPart Part, unsigned Flags) {
 }  // namespace
 
 struct THTTPSend::Impl {
+  using Clock = std::chrono::steady_clock;
   std::unique_ptr<CURL, EasyDeleter> Easy;
   char ErrorBuffer[CURL_ERROR_SIZE] = {};
   bool StatusRead = false;
+  bool Connected = false;
+  bool WaitedTooLong = false;
+  Clock::time_point LastData;
   THTTPSend* Owner = nullptr;
+
+  // Each wait for data is limited on its own, however slowly the answer trickles
+  // in; connecting is not.
+  static int OnProgress(void* User, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto& self = *static_cast<Impl*>(User);
+    const auto now = Clock::now();
+    if (!self.Connected) {
+      curl_off_t connectTime = 0;
+      curl_easy_getinfo(self.Easy.get(), CURLINFO_CONNECT_TIME_T, &connectTime);
+      if (connectTime <= 0) return 0;
+      self.Connected = true;
+      self.LastData = now;
+      return 0;
+    }
+    if (now - self.LastData > std::chrono::milliseconds(self.Owner->Timeout)) {
+      self.WaitedTooLong = true;
+      return 1;
+    }
+    return 0;
+  }
 
   static size_t OnHeader(char* Data, size_t Size, size_t Count, void* User) {
     auto& self = *static_cast<Impl*>(User);
+    self.LastData = Clock::now();
     self.Owner->TakeHeaderLine(std::string_view(Data, Size * Count), self.StatusRead);
     return Size * Count;
   }
 
   static size_t OnBody(char* Data, size_t Size, size_t Count, void* User) {
     auto& self = *static_cast<Impl*>(User);
+    self.LastData = Impl::Clock::now();
     self.Owner->Document.append(Data, Size * Count);
     return Size * Count;
   }
@@ -165,6 +191,8 @@ bool THTTPSend::HTTPMethod(std::string_view Method, std::string_view Url) {
   Headers.clear();
   Document.clear();
   impl_->StatusRead = false;
+  impl_->Connected = false;
+  impl_->WaitedTooLong = false;
 
   if (!StartsWithNoCase(Url, "http://") && !StartsWithNoCase(Url, "https://")) {
     ErrorText = "unsupported URL: " + std::string(Url);
@@ -172,9 +200,9 @@ bool THTTPSend::HTTPMethod(std::string_view Method, std::string_view Url) {
   }
   std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
   if (!url) throw std::bad_alloc();
-  // Spaces and bytes outside ASCII in links are sent percent-encoded, as browsers do.
-  const CURLUcode parsed =
-      curl_url_set(url.get(), CURLUPART_URL, std::string(Url).c_str(), CURLU_ALLOW_SPACE | CURLU_URLENCODE);
+  // Spaces and bytes outside ASCII in links are sent percent-encoded; dot segments stay.
+  const CURLUcode parsed = curl_url_set(url.get(), CURLUPART_URL, std::string(Url).c_str(),
+                                        CURLU_ALLOW_SPACE | CURLU_URLENCODE | CURLU_PATH_AS_IS);
   if (parsed != CURLUE_OK) {
     ErrorText = curl_url_strerror(parsed);
     return false;
@@ -196,6 +224,7 @@ bool THTTPSend::HTTPMethod(std::string_view Method, std::string_view Url) {
   // Headers curl would add on its own.
   headers.Add("Accept:");
   headers.Add("Expect:");
+  headers.Add("Authorization:");
 
   CURL* easy = impl_->Easy.get();
   curl_easy_reset(easy);
@@ -213,8 +242,10 @@ bool THTTPSend::HTTPMethod(std::string_view Method, std::string_view Url) {
   curl_easy_setopt(easy, CURLOPT_HTTP_TRANSFER_DECODING, 1L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kReceiveTimeoutSeconds);
+  curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::OnProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, impl_.get());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, impl_->ErrorBuffer);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, impl_.get());
@@ -230,7 +261,10 @@ bool THTTPSend::HTTPMethod(std::string_view Method, std::string_view Url) {
   // The handle must not keep pointers into this frame.
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(easy, CURLOPT_CURLU, nullptr);
-  if (rc != CURLE_OK) ErrorText = impl_->ErrorBuffer[0] ? impl_->ErrorBuffer : curl_easy_strerror(rc);
+  if (impl_->WaitedTooLong)
+    ErrorText = "no data for " + std::to_string(Timeout) + " ms";
+  else if (rc != CURLE_OK)
+    ErrorText = impl_->ErrorBuffer[0] ? impl_->ErrorBuffer : curl_easy_strerror(rc);
   if (!impl_->StatusRead) {
     ResultCode = 500;
     return false;

@@ -23,6 +23,8 @@ public:
   // Sends one request. False only when no status line was read (ResultCode stays 500).
   bool HTTPMethod(std::string_view Method, std::string_view Url);
 
+  // Longest wait for incoming data, in milliseconds.
+  int Timeout = 90000;
   int ResultCode = 500;
   std::string ResultString;
   std::string MimeType = "text/html";

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -88,6 +89,8 @@ public:
     ::send(c, Answer.data(), Answer.size(), MSG_NOSIGNAL);
     return head;
   }
+  // The connection ServeOne left open.
+  int LastConnection() const { return open_.back(); }
 
 private:
   int fd_;
@@ -112,6 +115,7 @@ TEST(THTTPSendRequest, SendsExactlyHostAndUserAgent) {
       {"/a b?c d", "/a%20b?c+d"},
       {"/\xed\x95\x9c?q=\xea\xb8\x80", "/%ed%95%9c?q=%ea%b8%80"},
       {"/p?x#frag", "/p?x"},
+      {"/a/../b/./c", "/a/../b/./c"},
   };
   RecordingServer server;
   THTTPSend http;
@@ -120,6 +124,33 @@ TEST(THTTPSendRequest, SendsExactlyHostAndUserAgent) {
     ASSERT_TRUE(http.HTTPMethod("GET", server.Url(c.path)));
     EXPECT_EQ(server.Heads().back(), ExpectedHead(c.target, "127.0.0.1:" + std::to_string(server.Port())));
   }
+}
+
+TEST(THTTPSendRequest, CredentialsInTheUrlAddNoHeader) {
+  RecordingServer server;
+  THTTPSend http;
+  ASSERT_TRUE(http.HTTPMethod("GET", "http://user:pw@127.0.0.1:" + std::to_string(server.Port()) + "/x"));
+  EXPECT_EQ(server.Heads().back(), ExpectedHead("/x", "127.0.0.1:" + std::to_string(server.Port())));
+}
+
+TEST(THTTPSendAnswer, EachWaitForDataIsLimitedNotTheWholeAnswer) {
+  RawListener listener(0);
+  std::thread peer([&] {
+    listener.ServeOne("HTTP/1.0 200 OK\r\n\r\n");
+    // Slower in all than the limit, but never silent for as long as it.
+    for (int i = 0; i < 8; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      ::send(listener.LastConnection(), "x", 1, MSG_NOSIGNAL);
+    }
+    // Then silence: the connection stays open.
+  });
+  THTTPSend http;
+  http.Timeout = 600;
+  EXPECT_TRUE(http.HTTPMethod("GET", "http://127.0.0.1:" + std::to_string(listener.Port()) + "/slow"));
+  peer.join();
+  EXPECT_EQ(http.ResultCode, 200);
+  EXPECT_EQ(http.Document, "xxxxxxxx");
+  EXPECT_EQ(http.ErrorText, "no data for 600 ms");
 }
 
 TEST(THTTPSendRequest, OmitsPortEightyFromHost) {
