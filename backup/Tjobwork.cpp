@@ -59,12 +59,12 @@ void Tjobwork::PostLog(std::string_view Text) { PostMessage(WM_JOB_LOG, Text); }
 void Tjobwork::PostProblem(std::string_view Text) { PostMessage(WM_JOB_PROBLEM, Text); }
 
 void Tjobwork::Execute() {
-  std::unique_ptr<Tblogbase> source = SourceFactory ? SourceFactory(SiteId) : nullptr;
-  if (!source) {
-    outcome_ = TJobOutcome::Failed;
-    return;
-  }
   try {
+    std::unique_ptr<Tblogbase> source = SourceFactory ? SourceFactory(SiteId) : nullptr;
+    if (!source) {
+      outcome_ = TJobOutcome::Failed;  // an unknown site: no file, no message
+      return;
+    }
     Run(*source);
   } catch (const std::exception& error) {
     errorText_ = error.what();

@@ -37,7 +37,7 @@ void PrintResult(const Tjobwork& Job, TConsolePrinter& Printer) {
   }
   Printer.Log("백업파일: " + path);
   Printer.Log(FormatText("글 %d개, 그림 %d개, 파일 크기 %s byte",
-                         {Job.PostsWritten(), Job.PicturesEmbedded(), FormatThousands(GetFileSize(path))}));
+                         {Job.PostsWritten(), Job.PicturesEmbedded(), FormatThousands(static_cast<int64_t>(std::filesystem::file_size(path, ec)))}));
 }
 
 }  // namespace

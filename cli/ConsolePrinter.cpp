@@ -5,8 +5,30 @@
 namespace tavrin::cli {
 
 namespace {
+
 constexpr std::string_view ClearToEnd = "\x1b[K";
+
+// Titles and URLs come from web pages: a control character in them must not
+// reach the terminal as a command (an escape sequence could rewrite the screen).
+std::string Printable(std::string_view Text) {
+  std::string result;
+  result.reserve(Text.size());
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(Text[i]);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+      result += '?';
+    } else if (byte == 0xC2 && i + 1 < Text.size() && static_cast<unsigned char>(Text[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(Text[i + 1]) <= 0x9F) {
+      result += '?';  // C1 controls, U+0080 to U+009F
+      ++i;
+    } else {
+      result += Text[i];
+    }
+  }
+  return result;
 }
+
+}  // namespace
 
 TConsolePrinter::TConsolePrinter(std::FILE* Out, std::FILE* Err, bool ShowStatus)
     : out_(Out), err_(Err), showStatus_(ShowStatus) {}
@@ -35,7 +57,7 @@ void TConsolePrinter::Problem(std::string_view Text) {
 void TConsolePrinter::Status(std::string_view Text) {
   if (!showStatus_) return;
   std::lock_guard lock(mutex_);
-  status_.assign(Text);
+  status_ = Printable(Text);
   DrawStatus();
 }
 
@@ -52,7 +74,8 @@ void TConsolePrinter::EndStatus() {
 // status line is taken away and drawn again below the new line.
 void TConsolePrinter::PrintLine(std::FILE* Stream, std::string_view Text) {
   ClearStatus();
-  std::fwrite(Text.data(), 1, Text.size(), Stream);
+  const std::string line = Printable(Text);
+  std::fwrite(line.data(), 1, line.size(), Stream);
   std::fputc('\n', Stream);
   std::fflush(Stream);
   if (!status_.empty()) DrawStatus();

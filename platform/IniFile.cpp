@@ -1,6 +1,9 @@
 #include "platform/IniFile.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 
@@ -111,7 +114,19 @@ void TIniFile::WriteString(std::string_view Section, std::string_view Key, std::
 void TIniFile::UpdateFile() const {
   std::string text;
   for (const auto& line : lines_) text += line + "\r\n";
-  SaveBytesToFile(fileName_, text);
+  // Written beside it and renamed over it, so a failed write never loses the old file.
+  const std::string temporary = fileName_ + ".new";
+  try {
+    SaveBytesToFile(temporary, text);
+  } catch (...) {
+    std::remove(temporary.c_str());
+    throw;
+  }
+  if (std::rename(temporary.c_str(), fileName_.c_str()) != 0) {
+    const int error = errno;
+    std::remove(temporary.c_str());
+    throw std::runtime_error("설정 파일을 저장할 수 없습니다: " + fileName_ + " (" + std::strerror(error) + ")");
+  }
 }
 
 std::optional<long long> ParseIniInteger(std::string_view Value) {

@@ -521,6 +521,29 @@ TEST_F(CliSiteTest, LogLinesGoToStdoutProblemLinesToStderrAndTheSummaryCountsWha
                             FormatThousands(static_cast<int64_t>(fs::file_size(BackupFile()))) + " byte");
 }
 
+TEST(CliControlCharacters, TitlesFromThePageCannotDriveTheTerminal) {
+  using namespace testsites;
+  BlogDescription blog;
+  blog.BlogId = "ctl";
+  blog.Categories = {{"11", "일기", ""}};
+  blog.Posts = {{"401", "\x1b[2J지움\x07", "11", "2008/03/15", "<p>본문</p>", {}, {}}};
+  const NaverSite site(blog);
+  test::TestHome home;
+  const CliResult result = CliProcess({"backup", "--site", "naver", "--blog", "ctl"},
+                                      {"TAVRIN_HOME=" + home.Str(), "TAVRIN_NAVER_BLOG_BASE=" + site.BaseUrl(),
+                                       "TAVRIN_NAVER_IMAGE_MASKS=" + site.ImageMasks()})
+                               .Finish();
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_EQ(result.Out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(result.Out.find('\x07'), std::string::npos);
+  const auto out = Lines(result.Out);
+  EXPECT_EQ(std::count(out.begin(), out.end(), "[일기] \"?[2J지움?\" 완료하였습니다."), 1) << result.Out;
+  // The backup file keeps the title without the characters XML cannot hold.
+  const auto xml = ParseBackupFile(home.Path() / "webroot" / "blog" / "네이버블로그_ctl.xml");
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(test::ElementTexts(xml, "title"), (std::vector<std::string>{"", "[2J지움"}));
+}
+
 struct SiteOptionCase {
   const char* Label;
   std::vector<std::string> Extra;

@@ -99,6 +99,20 @@ TEST(HttpServer, RawAnswerIsSentVerbatim) {
   EXPECT_EQ(Exchange(server.Port(), "GET / HTTP/1.0\r\n\r\n"), raw);
 }
 
+TEST(HttpServer, BadBodyLengthDropsTheConnectionOnly) {
+  HttpServer server([](const HttpRequest& Request) {
+    HttpResponse resp;
+    resp.Body = Request.Target;
+    return resp;
+  });
+  for (const char* length : {"-1", "99999999999999999999999", "12abc"}) {
+    SCOPED_TRACE(length);
+    EXPECT_EQ(Exchange(server.Port(), std::string("POST /x HTTP/1.0\r\nContent-Length: ") + length + "\r\n\r\n"), "");
+  }
+  const std::string answer = Exchange(server.Port(), "GET /still-here HTTP/1.0\r\n\r\n");
+  EXPECT_NE(answer.find("\r\n\r\n/still-here"), std::string::npos) << answer;
+}
+
 TEST(HttpServer, SendsLargeBodyWhole) {
   std::string big(50u << 20, '\0');
   for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131 % 251);

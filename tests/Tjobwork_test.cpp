@@ -356,6 +356,16 @@ TEST_F(JobTest, UnwritableFolderFailsWithAProblemLine) {
   EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
 }
 
+TEST_F(JobTest, SourceThatCannotBeCreatedFailsWithAProblemLine) {
+  auto job = Tjobwork::Create();
+  job->WindowHandle = &target;
+  job->BlogId = "myblog";
+  job->SourceFactory = [](uint8_t) -> std::unique_ptr<Tblogbase> { throw std::runtime_error("HTTP 연결 준비 실패"); };
+  Run(*job);
+  EXPECT_EQ(target.Lines(), (std::vector<JobLine>{{WM_JOB_PROBLEM, "오류로 백업을 중단했습니다: HTTP 연결 준비 실패"}}));
+  EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
+}
+
 TEST_F(JobTest, UnknownSiteEndsWithoutFileOrMessage) {
   auto job = Tjobwork::Create();
   job->WindowHandle = &target;

@@ -63,12 +63,19 @@ TEST(Config, SaveWritesFourKeysInOrderAndKeepsTheRestOfTheFile) {
   EXPECT_EQ(Read(again), Read(config));
 }
 
-TEST(Config, SavingWhereNothingCanBeWrittenIsSilent) {
+TEST(Config, SavingWhereNothingCanBeWrittenIsSilentAndLosesNothing) {
   test::TestHome home;
+  // Nothing can be made inside a plain file.
   SaveBytesToFile(home.Str() + "blocker", "");
   TSimpleConfig config;
   config.SaveToFile(home.Str() + "blocker/config.ini");
-  EXPECT_FALSE(std::filesystem::exists(home.Path() / "blocker" / "config.ini"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(home.Path() / "blocker"));
+
+  // A config.ini that cannot be replaced keeps what it held, and no stray file is left.
+  std::filesystem::create_directories(home.Path() / "taken" / "config.ini" / "inside");
+  config.SaveToFile(home.Str() + "taken/config.ini");
+  EXPECT_TRUE(std::filesystem::exists(home.Path() / "taken" / "config.ini" / "inside"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Path() / "taken"), {}), 1);
 }
 
 }  // namespace

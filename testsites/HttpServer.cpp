@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <list>
@@ -22,6 +23,8 @@
 
 namespace tavrin::testsites {
 namespace {
+
+constexpr size_t kMaxBody = size_t{64} << 20;
 
 constexpr size_t kMaxHead = 1 << 20;
 
@@ -127,8 +130,12 @@ bool ReadRequest(int Sock, HttpRequest& Req) {
   Req.RawHead = buf.substr(0, headEnd);
   if (!ParseHead(Req)) return false;
   size_t length = 0;
-  for (const auto& [name, value] : Req.Headers)
-    if (IEquals(name, "Content-Length")) length = std::strtoull(value.c_str(), nullptr, 10);
+  for (const auto& [name, value] : Req.Headers) {
+    if (!IEquals(name, "Content-Length")) continue;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
+    // A length that is no number, or more than a test ever sends, ends the connection.
+    if (ec != std::errc() || end != value.data() + value.size() || length > kMaxBody) return false;
+  }
   Req.Body = buf.substr(headEnd);
   if (Req.Body.size() > length) Req.Body.resize(length);
   Req.Body.reserve(length);
