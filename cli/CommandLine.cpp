@@ -32,12 +32,12 @@ constexpr std::string_view Usage =
     "Ctrl-C 는 작업을 중지합니다 (두 번 누르면 바로 끝냅니다).\n"
     "종료 코드: 0 완료, 1 실패, 2 사용법 오류, 130 취소\n";
 
-struct TOptionSpec {
+struct TOptionRule {
   std::string_view Name;
   bool TakesValue;
 };
 
-constexpr TOptionSpec BackupOptionSpecs[] = {
+constexpr TOptionRule BackupOptionRules[] = {
     {"--site", true},       {"--blog", true},      {"--title", true},
     {"--description", true}, {"--category", true}, {"--max", true},
     {"--no-images", false}, {"--date-today", false}, {"--add", false},
@@ -50,9 +50,9 @@ struct TSiteName {
 
 constexpr TSiteName SiteNames[] = {{"naver", SiteNaver}, {"daum", SiteDaum}};
 
-const TOptionSpec* FindOption(std::string_view Name) {
-  for (const auto& spec : BackupOptionSpecs)
-    if (spec.Name == Name) return &spec;
+const TOptionRule* FindOption(std::string_view Name) {
+  for (const auto& rule : BackupOptionRules)
+    if (rule.Name == Name) return &rule;
   return nullptr;
 }
 
@@ -96,13 +96,13 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
     // Both "--name value" and "--name=value".
     const auto equals = arg.find('=');
     const std::string_view name = arg.substr(0, equals);
-    const TOptionSpec* spec = FindOption(name);
-    if (spec == nullptr) return Fail("알 수 없는 옵션: " + MakeValidUtf8(name));
+    const TOptionRule* rule = FindOption(name);
+    if (rule == nullptr) return Fail("알 수 없는 옵션: " + MakeValidUtf8(name));
     std::optional<std::string> value;
     if (equals != std::string_view::npos) {
-      if (!spec->TakesValue) return Fail("값을 받지 않는 옵션입니다: " + std::string(name));
+      if (!rule->TakesValue) return Fail("값을 받지 않는 옵션입니다: " + std::string(name));
       value = MakeValidUtf8(arg.substr(equals + 1));
-    } else if (spec->TakesValue) {
+    } else if (rule->TakesValue) {
       if (i + 1 >= Args.size()) return Fail("옵션에 값이 없습니다: " + std::string(name));
       value = MakeValidUtf8(Args[++i]);
     }
