@@ -15,6 +15,7 @@
 #include "testsites/DaumSite.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
+#include "tests/support/ClientHeaders.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/XmlCheck.h"
@@ -220,24 +221,8 @@ protected:
 // Requests a picture gets: two for one that keeps failing or fails once, else one.
 int Attempts(const BlogPicture& Picture) { return Picture.Answer == PictureAnswer::Always200 ? 1 : 2; }
 
-// Every client's first request has no cookie; every later one sends back the
-// cookie its host set, and the three header lines come in this order only.
-void ExpectClientHeaders(const std::vector<RecordedRequest>& Requests, std::string_view Cookie, std::string_view Host) {
-  for (size_t i = 0; i < Requests.size(); ++i) {
-    SCOPED_TRACE(Requests[i].RequestLine);
-    EXPECT_EQ(Requests[i].RequestLine, "GET " + Requests[i].Target + " HTTP/1.0");
-    EXPECT_EQ(Requests[i].Header("Host"), std::string(Host));
-    EXPECT_EQ(Requests[i].Header("User-Agent"), "Mozilla/4.0 (compatible; Synapse)");
-    if (i == 0) {
-      EXPECT_EQ(Requests[i].HeaderNames(), (std::vector<std::string>{"Host", "User-Agent"}));
-    } else {
-      EXPECT_EQ(Requests[i].HeaderNames(), (std::vector<std::string>{"Host", "Cookie", "User-Agent"}));
-      EXPECT_EQ(Requests[i].Header("Cookie"), std::string(Cookie));
-    }
-  }
-}
-
-std::string HostOf(const std::string& BaseUrl) { return BaseUrl.substr(std::string("http://").size()); }
+using test::ExpectClientHeaders;
+using test::HostOf;
 
 // ---- a Naver blog: seven posts over three list pages of three ----
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ClientHeaders.h"
 #include "tests/support/SiteRun.h"
 
 #include <optional>
@@ -22,7 +23,6 @@ using testsites::PicturePlace;
 
 constexpr const char* BlogName = "daum_tester";
 constexpr const char* Key = "0Xa7q";
-const std::string AgentValue = "Mozilla/4.0 (compatible; Synapse)";
 
 // 25 posts over three list pages of ten, in three categories.
 BlogDescription ListedBlog() {
@@ -222,19 +222,7 @@ TEST(Tdaum, RequestsAreHttp10WithHostCookieAndAgentOnly) {
   run.source->LoadArticle(article);
   const auto entries = run.site.Log().Entries();
   ASSERT_EQ(entries.size(), 4u);
-  const std::string host = run.site.BaseUrl().substr(std::string("http://").size());
-  for (size_t i = 0; i < entries.size(); ++i) {
-    SCOPED_TRACE(entries[i].RequestLine);
-    EXPECT_EQ(entries[i].RequestLine, "GET " + entries[i].Target + " HTTP/1.0");
-    EXPECT_EQ(entries[i].Header("Host"), host);
-    EXPECT_EQ(entries[i].Header("User-Agent"), AgentValue);
-    if (i == 0) {
-      EXPECT_EQ(entries[i].HeaderNames(), (std::vector<std::string>{"Host", "User-Agent"}));
-    } else {
-      EXPECT_EQ(entries[i].HeaderNames(), (std::vector<std::string>{"Host", "Cookie", "User-Agent"}));
-      EXPECT_EQ(entries[i].Header("Cookie"), std::string(DaumSite::SiteCookie));
-    }
-  }
+  test::ExpectClientHeaders(entries, DaumSite::SiteCookie, test::HostOf(run.site.BaseUrl()));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ClientHeaders.h"
 #include "tests/support/SiteRun.h"
 
 #include <optional>
@@ -22,7 +23,6 @@ using testsites::NaverSite;
 using testsites::PicturePlace;
 
 constexpr const char* BlogName = "naver_tester";
-const std::string AgentValue = "Mozilla/4.0 (compatible; Synapse)";
 
 // 23 posts over three list pages of ten, in three categories.
 BlogDescription ListedBlog() {
@@ -231,20 +231,8 @@ TEST(Tnaver, RequestsAreHttp10WithHostCookieAndAgentOnly) {
 
   const auto entries = run.site.Log().Entries();
   ASSERT_EQ(entries.size(), 4u);
-  const std::string host = run.site.BaseUrl().substr(std::string("http://").size());
-  for (size_t i = 0; i < entries.size(); ++i) {
-    SCOPED_TRACE(entries[i].RequestLine);
-    EXPECT_EQ(entries[i].Host, NaverSite::SiteHostName);
-    EXPECT_EQ(entries[i].RequestLine, "GET " + entries[i].Target + " HTTP/1.0");
-    EXPECT_EQ(entries[i].Header("Host"), host);
-    EXPECT_EQ(entries[i].Header("User-Agent"), AgentValue);
-    if (i == 0) {
-      EXPECT_EQ(entries[i].HeaderNames(), (std::vector<std::string>{"Host", "User-Agent"}));
-    } else {
-      EXPECT_EQ(entries[i].HeaderNames(), (std::vector<std::string>{"Host", "Cookie", "User-Agent"}));
-      EXPECT_EQ(entries[i].Header("Cookie"), std::string(NaverSite::SiteCookie));
-    }
-  }
+  for (const auto& entry : entries) EXPECT_EQ(entry.Host, NaverSite::SiteHostName) << entry.RequestLine;
+  test::ExpectClientHeaders(entries, NaverSite::SiteCookie, test::HostOf(run.site.BaseUrl()));
 }
 
 TEST(Tnaver, BlogIdAndPostIdGoIntoTheUrlsUnescaped) {
