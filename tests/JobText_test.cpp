@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "backup/WorkingFile.h"
 #include "platform/FileStream.h"
 #include "support/FormatText.h"
 #include "support/Ufunction.h"
@@ -118,6 +119,17 @@ TEST(TrimText, RemovesBlanksAndControlCharactersAtBothEnds) {
   EXPECT_EQ(TrimText(" \t\r\n a b \x01"), "a b");
   EXPECT_EQ(TrimText("\t"), "");
   EXPECT_EQ(TrimText("한글"), "한글");
+}
+
+TEST(WorkingFile, NamesAreUniquePerRunAndAlwaysRecognised) {
+  const std::string a = WorkingFileName("/h/webroot/blog/네이버블로그_x.xml");
+  const std::string b = WorkingFileName("/h/webroot/blog/네이버블로그_x.xml");
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.rfind("/h/webroot/blog/네이버블로그_x.xml.", 0), 0u);
+  EXPECT_TRUE(IsWorkingFileName(a));
+  EXPECT_TRUE(IsWorkingFileName("x.xml.1-2.PART"));
+  EXPECT_FALSE(IsWorkingFileName("네이버블로그_x.xml"));
+  EXPECT_FALSE(IsWorkingFileName("part"));
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+// A backup is written under a working name beside its final name and moved
+// into place only when complete, so a half-written file is never taken for a
+// backup: not by the user, not by the web server, not by a target blog.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavrin {
+
+// "<BackupPath>.<pid>-<n>.part": unique per run, so two runs never share one.
+std::string WorkingFileName(std::string_view BackupPath);
+// True for any name (or path) made by WorkingFileName, in any letter case.
+bool IsWorkingFileName(std::string_view Name);
+
+}  // namespace tavrin
