@@ -267,6 +267,12 @@ struct NaverStandIn {
   NaverSite site;
 };
 
+// A URL as the plain picture tag writes it between its quotes: the query's "&" escaped.
+std::string AttributeText(std::string Url) {
+  for (size_t at = 0; (at = Url.find('&', at)) != std::string::npos; at += 5) Url.replace(at, 1, "&amp;");
+  return Url;
+}
+
 WantFile NaverWant(const NaverStandIn& Naver) {
   auto pic = [&](size_t Post, size_t Index) { return Naver.Picture(Post, Index).Data; };
   WantFile want{"옮긴 블로그 & \"백업\"", "설명 <1>", {{"일기", 1}, {"여행 사진", 2}, {"요리", 3}}, {}};
@@ -277,7 +283,7 @@ WantFile NaverWant(const NaverStandIn& Naver) {
        {{"", "", 0, 0, "odd.bmp", pic(4, 0)}}},
       // id 4: the post without content
       {5, "실패하는 사진들", "여행 사진", EncodeDateTime(2008, 3, 19),
-       PostView + "앞{A}뒤<img src=\"" + Naver.site.PictureUrl(Naver.Picture(2, 2)) + "\" border=\"0\"></div>", {},
+       PostView + "앞{A}뒤<img src=\"" + AttributeText(Naver.site.PictureUrl(Naver.Picture(2, 2))) + "\" border=\"0\"></div>", {},
        {{"image/gif", ".gif", 44, 21, "busy.gif", pic(2, 1)}}},
       {6, "바다 사진", "여행 사진", EncodeDateTime(2008, 3, 20), PostView + "<br>바다<br>{A}{A}{A}</div>", {"바다"},
        {{"image/jpeg", ".jpg", 640, 480, "img_01.jpg", pic(1, 0)},

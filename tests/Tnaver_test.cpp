@@ -163,6 +163,12 @@ BlogDescription PostBlog() {
   return blog;
 }
 
+// A URL as the plain picture tag writes it between its quotes: the query's "&" escaped.
+std::string AttributeText(std::string Url) {
+  for (size_t at = 0; (at = Url.find('&', at)) != std::string::npos; at += 5) Url.replace(at, 1, "&amp;");
+  return Url;
+}
+
 constexpr const char* PostViewDiv = "<div id=\"post-view\" class=\"post-view pcol2\">";
 
 TEST(Tnaver, PostPageGivesCategoryBodyAndTheFirstTag) {
@@ -177,7 +183,7 @@ TEST(Tnaver, PostPageGivesCategoryBodyAndTheFirstTag) {
 
   EXPECT_EQ(article.Category, "사진첩");
   EXPECT_EQ(article.Content, std::string(PostViewDiv) + "<br>바다에서<br>[##_CC|" + run.site.PictureUrl(post.Pictures[0]) +
-                                 "|_##]<img src=\"" + run.site.PictureUrl(post.Pictures[1]) + "\" border=\"0\"> 끝</div>");
+                                 "|_##]<img src=\"" + AttributeText(run.site.PictureUrl(post.Pictures[1])) + "\" border=\"0\"> 끝</div>");
   EXPECT_EQ(article.Tags, "바다");
   EXPECT_EQ(article.Title, "목록의 제목");
   EXPECT_EQ(article.PostId, "301");
