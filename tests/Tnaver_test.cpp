@@ -253,6 +253,26 @@ TEST(Tnaver, BlogIdAndPostIdGoIntoTheUrlsUnescaped) {
                                                      "/BlogTagListInfo.nhn?blogId=a%41&c=<&logNo=1?2"}));
 }
 
+TEST(Tnaver, KoreanLettersInPageUrlsGoOutAsCp949Bytes) {
+  NaverRun run(PostBlog());
+  run.source->BlogId = "한글블로그";
+  run.source->LoadCategories();
+  EXPECT_EQ(run.Targets(), std::vector<std::string>{"/NBlogMain.nhn?blogId=%C7%D1%B1%DB%BA%ED%B7%CE%B1%D7"});
+}
+
+TEST(Tnaver, RequestUrlEncodesNonAsciiAsCp949AndLeavesTheRestAlone) {
+  Tnaver source;
+  const std::pair<std::string, std::string> cases[] = {
+      {"http://h/a/b.jpg?x=1&y=%41", "http://h/a/b.jpg?x=1&y=%41"},
+      {"http://h/바다 사진.jpg", "http://h/%B9%D9%B4%D9 %BB%E7%C1%F8.jpg"},
+      {"http://h/똠.png", "http://h/%8C%63.png"},
+      // Not in CP949: its UTF-8 bytes, as the page could not have written it otherwise.
+      {"http://h/\xF0\x9F\x8C\x8A가.png", "http://h/%F0%9F%8C%8A%B0%A1.png"},
+      {"http://h/\xFF.png", "http://h/%FF.png"},
+  };
+  for (const auto& [url, wire] : cases) EXPECT_EQ(source.RequestUrl(url), wire) << url;
+}
+
 TEST(Tnaver, MasksComeFromTheEnvironmentNumberedHostFirst) {
   NaverRun run(PostBlog());
   const std::string pictures = run.site.ImageMasks();
