@@ -12,6 +12,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "support/AsciiText.h"
+
 namespace tavrin {
 namespace {
 
@@ -27,19 +29,6 @@ constexpr int kPollMilliseconds = 50;
 void GlobalInitOnce() {
   static const CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
   if (rc != CURLE_OK) throw std::runtime_error(curl_easy_strerror(rc));
-}
-
-bool StartsWithNoCase(std::string_view Text, std::string_view Prefix) {
-  return Text.size() >= Prefix.size() &&
-         std::equal(Prefix.begin(), Prefix.end(), Text.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-         });
-}
-
-std::string_view Trim(std::string_view S) {
-  while (!S.empty() && std::isspace(static_cast<unsigned char>(S.front()))) S.remove_prefix(1);
-  while (!S.empty() && std::isspace(static_cast<unsigned char>(S.back()))) S.remove_suffix(1);
-  return S;
 }
 
 struct EasyDeleter {
@@ -229,7 +218,7 @@ void THTTPSend::TakeHeaderLine(std::string_view Line, bool& StatusRead) {
     if (ec != std::errc() || end == rest.data()) return;
     rest.remove_prefix(static_cast<size_t>(end - rest.data()));
     ResultCode = code;
-    ResultString = std::string(Trim(rest));
+    ResultString = std::string(TrimBlanks(rest));
     StatusRead = true;
     Headers.clear();
     Document.clear();
@@ -239,13 +228,13 @@ void THTTPSend::TakeHeaderLine(std::string_view Line, bool& StatusRead) {
   Headers.emplace_back(Line);
   const size_t colon = Line.find(':');
   if (colon == std::string_view::npos) return;
-  const std::string_view name = Trim(Line.substr(0, colon));
-  const std::string_view value = Trim(Line.substr(colon + 1));
-  if (StartsWithNoCase(name, "Set-Cookie") && name.size() == 10) {
+  const std::string_view name = TrimBlanks(Line.substr(0, colon));
+  const std::string_view value = TrimBlanks(Line.substr(colon + 1));
+  if (EqualsNoCase(name, "Set-Cookie")) {
     StoreCookie(value);
-  } else if (StartsWithNoCase(name, "Content-Type") && name.size() == 12) {
+  } else if (EqualsNoCase(name, "Content-Type")) {
     MimeType = std::string(value);
-  } else if (StartsWithNoCase(name, "Content-Length") && name.size() == 14) {
+  } else if (EqualsNoCase(name, "Content-Length")) {
     size_t length = 0;
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
     if (ec == std::errc() && end != value.data()) {
@@ -259,7 +248,7 @@ void THTTPSend::TakeHeaderLine(std::string_view Line, bool& StatusRead) {
 }
 
 void THTTPSend::StoreCookie(std::string_view SetCookieValue) {
-  const std::string_view pair = Trim(SetCookieValue.substr(0, SetCookieValue.find(';')));
+  const std::string_view pair = TrimBlanks(SetCookieValue.substr(0, SetCookieValue.find(';')));
   if (pair.empty()) return;
   const size_t eq = pair.find('=');
   std::string name(pair.substr(0, eq));

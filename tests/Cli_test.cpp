@@ -304,6 +304,9 @@ TEST_F(CliTest, HelpAndVersionGoToStdoutWithStatusZero) {
     const CliResult help = Run(args);
     EXPECT_EQ(help.ExitCode, 0);
     EXPECT_NE(help.Out.find("tavrin-cli backup --site naver|daum --blog ID"), std::string::npos) << help.Out;
+    // The user learns where config.ini and the backups are.
+    EXPECT_NE(help.Out.find("작업 폴더 (config.ini, temp, webroot): " + home_.Str() + "\n"), std::string::npos)
+        << help.Out;
     EXPECT_EQ(help.Err, "");
   }
   const CliResult version = Run({"--version"});
