@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/Uconfig.h"
+#include "backup/BackupCheck.h"
 #include "backup/BackupTemplates.h"
 #include "platform/Endpoints.h"
 #include "sources/BlogSources.h"
@@ -169,6 +170,13 @@ void Tjobwork::Run(Tblogbase& Source) {
   }
   if (!(Terminated() && deleted))
     PostLog(FormatText("%s %s byte", {fileName, FormatThousands(GetFileSize(backupPath_))}));
+  if (CheckBackup && outcome_ == TJobOutcome::Completed) CheckWrittenFile();
+}
+
+void Tjobwork::CheckWrittenFile() {
+  PostStatus("백업파일을 검사하고 있습니다.");
+  const TBackupCheck check = CheckBackupFile(backupPath_, [this] { return Terminated(); });
+  for (const auto& line : BackupCheckReport(check)) PostLog(line);
 }
 
 }  // namespace tavrin

@@ -55,6 +55,8 @@ public:
   bool PostDateFixToday = false;
   bool WithImages = true;
   int32_t MaxCount = 0;
+  // Read the finished file back as the importer will and log what it finds.
+  bool CheckBackup = true;
 
   // Which source a site id gets; tests put a scripted source here.
   TSourceFactory SourceFactory;
@@ -73,6 +75,7 @@ protected:
 private:
   void Run(Tblogbase& Source);
   void PostMessage(int Message, std::string_view Text);
+  void CheckWrittenFile();
   // Resolves the post's image markers; false when cancellation cut it short.
   bool ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Pictures);
 
