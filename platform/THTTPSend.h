@@ -25,6 +25,10 @@ public:
 
   // Longest wait for incoming data, in milliseconds.
   int Timeout = 90000;
+  // Client settings that Clear() keeps: the User-Agent sent, and further request
+  // header lines ("Name: value") sent after it, for a site that wants them.
+  std::string UserAgent = "Mozilla/4.0 (compatible; Synapse)";
+  std::vector<std::string> ExtraHeaders;
   int ResultCode = 500;
   std::string ResultString;
   std::string MimeType = "text/html";
