@@ -6,6 +6,7 @@
 #include "cli/BackupCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsolePrinter.h"
+#include "platform/Endpoints.h"
 
 int main(int argc, char** argv) {
   using namespace tavrin::cli;
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   switch (commandLine.Action) {
     case TCliAction::ShowHelp:
       std::fwrite(UsageText().data(), 1, UsageText().size(), stdout);
+      std::printf("\n작업 폴더 (config.ini, temp, webroot): %s\n", tavrin::AppPath().c_str());
       return ExitCompleted;
     case TCliAction::ShowVersion:
       std::printf("tavrin-cli %s\n", TAVRIN_VERSION);

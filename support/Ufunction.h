@@ -40,6 +40,15 @@ void ReplaceBlocks(std::string& Text, std::string_view StartMark, std::string_vi
 std::string CleanPostHtml(std::string_view Text);
 std::string GetImgSrc(std::string_view Tag);
 
+// --- program files ---
+// Deletes the files of Folder whose extension (with its dot, any case) is Ext,
+// or every file for "*.*"; folders and names starting with '.' are skipped, and
+// a file that cannot be deleted is left.
+void DeleteFilesByExt(const std::string& Folder, std::string_view Ext);
+// The version stamped into a program file ("1.0.5.0"), read from the file without
+// running it; "" when the file has none or cannot be read.
+std::string GetFileVersionText(const std::string& FileName);
+
 // Lower-cases the bytes A to Z only, so positions stay the same.
 std::string LowerAscii(std::string_view Text);
 
