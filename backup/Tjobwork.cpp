@@ -161,6 +161,11 @@ bool Tjobwork::Discover(Tblogbase& Source) {
 }
 
 void Tjobwork::Run(Tblogbase& Source) {
+  source_ = &Source;
+  struct SourceGuard {
+    const Tblogbase*& Source;
+    ~SourceGuard() { Source = nullptr; }
+  } sourceGuard{source_};
   HookSource(Source);
   Source.LoadCategories();
   if (Source.FirstPageFailed && !Terminated()) {
