@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::string_view Usage =
     "사용법:\n"
-    "  tavrin-cli backup --site naver|daum --blog ID [--title TEXT] [--description TEXT]\n"
+    "  tavrin-cli backup --site naver|daum|naver-now --blog ID\n"
+    "                    [--title TEXT] [--description TEXT]\n"
     "                    [--category NAME] [--max N] [--no-images] [--date-today] [--add]\n"
     "                    [--no-check]\n"
     "  tavrin-cli check FILE\n"
@@ -21,7 +22,8 @@ constexpr std::string_view Usage =
     "\n"
     "블로그의 글과 그림을 태터툴즈 백업파일 하나로 만듭니다 (webroot/blog/).\n"
     "\n"
-    "  --site naver|daum    백업할 블로그 사이트\n"
+    "  --site naver|daum|naver-now\n"
+    "                       백업할 블로그 사이트 (naver-now: 지금의 네이버 블로그)\n"
     "  --blog ID            블로그 아이디 (필수입력사항)\n"
     "  --title TEXT         블로그 제목\n"
     "  --description TEXT   블로그 설명\n"
@@ -35,8 +37,10 @@ constexpr std::string_view Usage =
     "check 는 백업파일을 읽어 블로그로 모두 가져올 수 있는지 검사합니다.\n"
     "check 의 종료 코드: 0 모두 가져올 수 있음, 1 가져오면 잃는 것이 있음\n"
     "\n"
-    "Ctrl-C 는 작업을 중지합니다 (두 번 누르면 바로 끝냅니다).\n"
-    "종료 코드: 0 완료, 1 실패, 2 사용법 오류, 130 취소\n";
+    "Ctrl-C (또는 SIGTERM, SIGHUP) 는 작업을 중지합니다 (두 번 누르면 바로 끝냅니다).\n"
+    "백업파일은 완성된 뒤에야 이전 백업파일을 바꿉니다. 실패한 작업은 이전 백업파일을 그대로 둡니다.\n"
+    "종료 코드: 0 완료, 1 실패, 2 사용법 오류,\n"
+    "          3 완료했지만 받지 못한 페이지나 그림이 있음, 130 취소\n";
 
 struct TOptionRule {
   std::string_view Name;
@@ -55,7 +59,7 @@ struct TSiteName {
   uint8_t SiteId;
 };
 
-constexpr TSiteName SiteNames[] = {{"naver", SiteNaver}, {"daum", SiteDaum}};
+constexpr TSiteName SiteNames[] = {{"naver", SiteNaver}, {"daum", SiteDaum}, {"naver-now", SiteNaverNow}};
 
 const TOptionRule* FindOption(std::string_view Name) {
   for (const auto& rule : BackupOptionRules)
@@ -130,9 +134,9 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
     else if (name == "--no-check") options.CheckBackup = false;
   }
 
-  if (!site) return Fail("사이트를 지정해야 합니다: --site naver|daum");
+  if (!site) return Fail("사이트를 지정해야 합니다: --site naver|daum|naver-now");
   const auto siteId = FindSite(*site);
-  if (!siteId) return Fail("알 수 없는 사이트: " + *site + " (naver 또는 daum)");
+  if (!siteId) return Fail("알 수 없는 사이트: " + *site + " (naver, daum 또는 naver-now)");
   options.SiteId = *siteId;
   if (!blog) return Fail("블로그아이디를 입력해야 합니다: --blog ID");
   if (blog->empty()) return Fail("블로그 아이디가 비어 있습니다: --blog");

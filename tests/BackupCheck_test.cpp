@@ -203,11 +203,12 @@ TEST(BackupCheck, TheJobChecksTheFileItWroteAndLogsTheResult) {
     job->CheckBackup = wanted;
     job->Resume();
     job->WaitFor();
-    ASSERT_EQ(job->Outcome(), TJobOutcome::Completed);
+    // The sample holds a picture that is never there.
+    ASSERT_EQ(job->Outcome(), TJobOutcome::CompletedWithLosses);
     const auto logs = target.Texts(WM_JOB_LOG);
     ASSERT_FALSE(logs.empty());
     if (!wanted) {
-      EXPECT_EQ(logs.back().find("검사"), std::string::npos) << logs.back();
+      for (const auto& line : logs) EXPECT_EQ(line.find("검사"), std::string::npos) << line;
       continue;
     }
     // The report follows the size line, and the file the sample makes imports whole.
@@ -216,8 +217,10 @@ TEST(BackupCheck, TheJobChecksTheFileItWroteAndLogsTheResult) {
     EXPECT_EQ(check.Posts, job->PostsWritten());
     EXPECT_EQ(check.Attachments, job->PicturesEmbedded());
     const auto report = BackupCheckReport(check);
-    ASSERT_GE(logs.size(), report.size());
-    EXPECT_EQ(std::vector<std::string>(logs.end() - static_cast<long>(report.size()), logs.end()), report);
+    const auto at = std::search(logs.begin(), logs.end(), report.begin(), report.end());
+    ASSERT_NE(at, logs.end()) << Joined(logs);
+    ASSERT_NE(at, logs.begin());
+    EXPECT_TRUE(at[-1].ends_with(" byte")) << at[-1];  // right after the file's size
     EXPECT_EQ(target.Texts(WM_JOB_STATUS).back(), "백업파일을 검사하고 있습니다.");
   }
 }
