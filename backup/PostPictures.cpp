@@ -80,6 +80,7 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
     for (int attempt = 0; attempt < 2 && !downloaded; ++attempt) {
       Http.Clear();
       Http.HTTPMethod("GET", url);
+      if (Http.Failure == THttpFailure::Aborted) return finish(false);
       // A body cut short would embed a broken picture: that is a failed attempt too.
       downloaded = Http.ResultCode == 200 && Http.ErrorText.empty();
       if (!downloaded)

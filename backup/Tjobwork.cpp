@@ -43,6 +43,8 @@ Tjobwork::Tjobwork() : SourceFactory(CreateBlogSource) {
   std::error_code ec;
   std::filesystem::create_directories(AppPath() + "temp", ec);
   Randomize();
+  // A stop request abandons a download under way instead of waiting for it.
+  Http.AbortCheck = [this] { return Terminated(); };
   WithImages = true;
   PostDateFixToday = false;
   MaxCount = 0;
@@ -82,6 +84,7 @@ void Tjobwork::Run(Tblogbase& Source) {
   Source.BlogId = BlogId;
   Source.CategoryFilter = CategoryFilter;
   Source.WithImages = WithImages;
+  Source.Http.AbortCheck = [this] { return Terminated(); };
   Source.LoadCategories();
 
   const TPostFoundEvent onPostFound = [](Tblogbase&, int) {};
@@ -131,6 +134,8 @@ void Tjobwork::Run(Tblogbase& Source) {
       }
       Tarticle& article = Source.Articles.back();
       Source.LoadArticle(article);
+      // A page abandoned by the stop request is no post without content.
+      if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) break;
       if (!article.Content.empty()) {
         WritePost(article, id);
         PostLog(FormatText("[%s] \"%s\" 완료하였습니다.", {article.Category, article.Title}));

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,10 +50,13 @@ struct CliResult {
 class CliProcess {
 public:
   // With StderrOnTerminal the child's stderr is a pseudo-terminal, as in an interactive shell.
+  // StdoutPipeSize, when set, shrinks the stdout pipe so that a reader who stops
+  // reading blocks the program soon.
   CliProcess(const std::vector<std::string>& Args, const std::vector<std::string>& Env,
-             bool StderrOnTerminal = false) {
+             bool StderrOnTerminal = false, int StdoutPipeSize = 0) {
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    if (StdoutPipeSize > 0 && ::fcntl(out[0], F_SETPIPE_SZ, StdoutPipeSize) < 0) throw std::runtime_error("pipe size");
     if (StderrOnTerminal) {
       err[0] = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
       if (err[0] < 0 || ::grantpt(err[0]) != 0 || ::unlockpt(err[0]) != 0) throw std::runtime_error("pty");
@@ -117,6 +121,12 @@ public:
 
   void Signal(int Number) { ::kill(pid_, Number); }
 
+  // Bytes written to stdout that nobody has read yet.
+  int StdoutPending() const {
+    int pending = 0;
+    return outFd_ >= 0 && ::ioctl(outFd_, FIONREAD, &pending) == 0 ? pending : 0;
+  }
+
   // Reads both streams to their end and reaps the process (killed after the timeout).
   CliResult Finish(std::chrono::milliseconds Timeout = 60s) {
     const auto deadline = std::chrono::steady_clock::now() + Timeout;
@@ -167,7 +177,11 @@ std::vector<std::string> Lines(const std::string& Text) {
 struct StandInBlog {
   static constexpr const char* BlogId = "cli_sample";
   static constexpr int PostCount = 6;
+  int ListedPosts = PostCount;
+  // Post pages after the first PromptPosts wait this long, or until Released.
   std::chrono::milliseconds PostDelay{0};
+  int PromptPosts = 0;
+  std::atomic<bool> Released{false};
   std::atomic<int> PostPagesAsked{0};
 
   // The site's pages are CP949 text.
@@ -184,13 +198,14 @@ struct StandInBlog {
                       "', '7')\">Diary</a>\r\n";
     } else if (target.starts_with("/PostListTop.nhn")) {
       if (target.ends_with("postListTopCurrentPage=1")) {
-        for (int i = 1; i <= PostCount; ++i)
+        for (int i = 1; i <= ListedPosts; ++i)
           response.Body += "<a href=\"javascript:goPostView('" + PostId(i) + "')\">Post " + std::to_string(i) +
                            "</a></td><td class=\"t5\"><input type=\"hidden\" value=\"2008/03/15\"></td>\r\n";
       }
     } else if (target.starts_with("/PostView.nhn")) {
-      ++PostPagesAsked;
-      std::this_thread::sleep_for(PostDelay);
+      const int asked = ++PostPagesAsked;
+      const auto until = asked <= PromptPosts ? std::chrono::steady_clock::now() : std::chrono::steady_clock::now() + PostDelay;
+      while (!Released.load() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
       response.Body = "<a href=\"javascript:PostList('7')\">Diary</a>\r\n" + PostStart + "<p>Body of post " +
                       target.substr(target.rfind('=') + 1) + "</p>" + PostEnd + "\r\n";
     } else if (target.starts_with("/BlogTagListInfo.nhn")) {
@@ -206,6 +221,7 @@ struct StandInBlog {
 class CliTest : public ::testing::Test {
 protected:
   CliTest() : server_([this](const testsites::HttpRequest& Request) { return blog_.Answer(Request); }) {}
+  ~CliTest() override { blog_.Released = true; }
 
   std::vector<std::string> Env() const {
     // Daum points here too, so no run ever leaves 127.0.0.1; this stand-in has no Daum pages.
@@ -436,23 +452,51 @@ TEST_F(CliTest, CtrlCInThePostLoopCancelsWithStatus130AndHonoursDeleteFileOnCanc
   }
 }
 
-TEST_F(CliTest, SecondCtrlCEndsTheProgramAtOnce) {
-  // Each post page takes long enough that only the second signal can end the run in time.
-  blog_.PostDelay = 2s;
+TEST_F(CliTest, CtrlCAbandonsAPageUnderWay) {
+  // The next post page would take minutes: only abandoning it ends the run.
+  blog_.PostDelay = 600s;
+  blog_.PromptPosts = 1;
+  WriteConfig("[Config]\r\nc_deletefilecancel=0\r\n");
   CliProcess process(Backup(), Env());
   ASSERT_TRUE(process.WaitForStdout(PostDoneMark)) << "no post was written";
-  // Stop while the job waits for the next post page.
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   while (blog_.PostPagesAsked.load() < 2 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(10ms);
   ASSERT_GE(blog_.PostPagesAsked.load(), 2);
+  const auto signalled = std::chrono::steady_clock::now();
   process.Signal(SIGINT);
-  // Two signals sent back to back may arrive as one.
-  std::this_thread::sleep_for(300ms);
+  const CliResult result = process.Finish();
+  RecordProperty("stop_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 std::chrono::steady_clock::now() - signalled)
+                                                 .count()));
+  EXPECT_EQ(result.ExitCode, 130) << result.Err;
+  EXPECT_NE(result.Err.find("취소되었습니다."), std::string::npos) << result.Err;
+  EXPECT_NE(result.Out.find("작업이 종료되었습니다."), std::string::npos) << result.Out;
+  const auto xml = ParseBackupFile(BackupFile());
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(test::ElementTexts(xml, "post").size(), 1u);
+}
+
+TEST_F(CliTest, SecondCtrlCEndsTheProgramAtOnce) {
+  // A reader that stops reading blocks the job's next line, which no stop
+  // request can reach: only the second signal ends the program.
+  blog_.ListedPosts = 400;
+  CliProcess process(Backup(), Env(), /*StderrOnTerminal=*/false, /*StdoutPipeSize=*/4096);
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  int pending = -1;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(200ms);
+    const int now = process.StdoutPending();
+    if (now > 3000 && now == pending) break;
+    pending = now;
+  }
+  ASSERT_GT(pending, 3000) << "the program's output never filled the pipe";
+  process.Signal(SIGINT);
+  std::this_thread::sleep_for(300ms);  // two signals back to back may arrive as one
   process.Signal(SIGINT);
   const CliResult result = process.Finish();
   EXPECT_EQ(result.ExitCode, 130);
-  EXPECT_EQ(result.Out.find("작업이 종료되었습니다."), std::string::npos) << result.Out;
+  EXPECT_EQ(result.Out.find("작업이 종료되었습니다."), std::string::npos);
   EXPECT_EQ(result.Err.find("취소되었습니다."), std::string::npos) << result.Err;
 }
 

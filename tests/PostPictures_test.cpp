@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "app/Uconfig.h"
 #include "backup/Tjobwork.h"
@@ -269,16 +270,22 @@ TEST_F(PictureTest, EmptyMarkerEndsTheStepAndLeavesTheRestAsItIs) {
   EXPECT_TRUE(asked.empty());
 }
 
-TEST_F(PictureTest, CancelDuringADownloadFinishesItThenSkipsThePost) {
+TEST_F(PictureTest, CancelDuringADownloadAbandonsItAndSkipsThePost) {
   Config.DeleteFileOnCancel = false;
   const std::string content = Marker("/photo/IMG_01.JPG") + Marker("/g/anim.gif") + Marker("/view?type=w2");
   auto job = Run(content, [&](Tjobwork& Job) {
-    hooks["/g/anim.gif"] = [&Job] { Job.Terminate(); };
+    // The answer comes long after the stop request: the download is given up, not awaited.
+    hooks["/g/anim.gif"] = [&Job] {
+      Job.Terminate();
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    };
   });
   EXPECT_EQ(job->Outcome(), TJobOutcome::Cancelled);
+  EXPECT_EQ(asked["/g/anim.gif"], 1);
   EXPECT_EQ(asked["/view?type=w2"], 0);
-  // Both finished downloads stay in temp until the next start empties it.
-  EXPECT_EQ(TempFiles().size(), 2u);
+  EXPECT_TRUE(target.Texts(WM_JOB_PROBLEM) == std::vector<std::string>{"취소되었습니다."});
+  // Only the finished download stays in temp, until the next start empties it.
+  EXPECT_EQ(TempFiles().size(), 1u);
   const auto xml = test::ParseXml(Backup());
   ASSERT_TRUE(xml.Ok) << xml.Error;
   EXPECT_TRUE(test::ElementTexts(xml, "post").empty());
