@@ -57,6 +57,9 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
     Article.Content = std::move(done);
     return Result;
   };
+  if (Terminated()) return finish(false);
+  // Without pictures the source made no markers: any marker text is the post's own.
+  if (!WithImages || source_ == nullptr) return finish(true);
   for (;;) {
     if (Terminated()) return finish(false);
     const std::string_view rest = std::string_view(content).substr(pos);
@@ -72,6 +75,13 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
     const size_t end = content.find(ImageMarkerEnd, urlStart);
     if (end == std::string::npos || end == urlStart) return finish(true);
     const std::string url = content.substr(urlStart, end - urlStart);
+    if (!source_->IsImageUrl(url)) {
+      // Not a picture of the site: text the post holds, perhaps written to make us
+      // fetch from elsewhere. It stays; the search goes on behind its start mark.
+      done.append(content, pos, urlStart - pos);
+      pos = urlStart;
+      continue;
+    }
     // From here the marker goes, replaced or not.
     done.resize(done.size() - inDone);
     pos = end + ImageMarkerEnd.size();
@@ -79,7 +89,7 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
     bool downloaded = false;
     for (int attempt = 0; attempt < 2 && !downloaded; ++attempt) {
       Http.Clear();
-      Http.HTTPMethod("GET", url);
+      Http.HTTPMethod("GET", source_->RequestUrl(url));
       if (Http.Failure == THttpFailure::Aborted) return finish(false);
       // A body cut short would embed a broken picture: that is a failed attempt too.
       downloaded = Http.ResultCode == 200 && Http.ErrorText.empty();

@@ -81,6 +81,11 @@ void Tjobwork::Execute() {
 }
 
 void Tjobwork::Run(Tblogbase& Source) {
+  source_ = &Source;
+  struct SourceGuard {
+    const Tblogbase*& Source;
+    ~SourceGuard() { Source = nullptr; }
+  } sourceGuard{source_};
   Source.BlogId = BlogId;
   Source.CategoryFilter = CategoryFilter;
   Source.WithImages = WithImages;

@@ -76,6 +76,8 @@ private:
   // Resolves the post's image markers; false when cancellation cut it short.
   bool ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Pictures);
 
+  // The source of the running backup: its masks say which markers are its own.
+  const Tblogbase* source_ = nullptr;
   std::atomic<TJobOutcome> outcome_{TJobOutcome::NotFinished};
   std::string backupPath_;
   std::string errorText_;

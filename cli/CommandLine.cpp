@@ -12,14 +12,16 @@ namespace {
 
 constexpr std::string_view Usage =
     "사용법:\n"
-    "  tavrin-cli backup --site naver|daum --blog ID [--title TEXT] [--description TEXT]\n"
+    "  tavrin-cli backup --site naver|daum|naver-now --blog ID\n"
+    "                    [--title TEXT] [--description TEXT]\n"
     "                    [--category NAME] [--max N] [--no-images] [--date-today] [--add]\n"
     "  tavrin-cli --help\n"
     "  tavrin-cli --version\n"
     "\n"
     "블로그의 글과 그림을 태터툴즈 백업파일 하나로 만듭니다 (webroot/blog/).\n"
     "\n"
-    "  --site naver|daum    백업할 블로그 사이트\n"
+    "  --site naver|daum|naver-now\n"
+    "                       백업할 블로그 사이트 (naver-now: 지금의 네이버 블로그)\n"
     "  --blog ID            블로그 아이디 (필수입력사항)\n"
     "  --title TEXT         블로그 제목\n"
     "  --description TEXT   블로그 설명\n"
@@ -48,7 +50,7 @@ struct TSiteName {
   uint8_t SiteId;
 };
 
-constexpr TSiteName SiteNames[] = {{"naver", SiteNaver}, {"daum", SiteDaum}};
+constexpr TSiteName SiteNames[] = {{"naver", SiteNaver}, {"daum", SiteDaum}, {"naver-now", SiteNaverNow}};
 
 const TOptionRule* FindOption(std::string_view Name) {
   for (const auto& rule : BackupOptionRules)
@@ -122,9 +124,9 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
     else if (name == "--add") options.Migrational = true;
   }
 
-  if (!site) return Fail("사이트를 지정해야 합니다: --site naver|daum");
+  if (!site) return Fail("사이트를 지정해야 합니다: --site naver|daum|naver-now");
   const auto siteId = FindSite(*site);
-  if (!siteId) return Fail("알 수 없는 사이트: " + *site + " (naver 또는 daum)");
+  if (!siteId) return Fail("알 수 없는 사이트: " + *site + " (naver, daum 또는 naver-now)");
   options.SiteId = *siteId;
   if (!blog) return Fail("블로그아이디를 입력해야 합니다: --blog ID");
   if (blog->empty()) return Fail("블로그 아이디가 비어 있습니다: --blog");

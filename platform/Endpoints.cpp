@@ -26,6 +26,19 @@ std::string HostPart(std::string_view Base) {
   return std::string(scheme == std::string_view::npos ? Base : Base.substr(scheme + 3));
 }
 
+std::vector<std::string> SplitMasks(const std::string& Masks) {
+  std::vector<std::string> result;
+  std::string_view rest = Masks;
+  while (!rest.empty()) {
+    const auto cut = rest.find(';');
+    const auto mask = rest.substr(0, cut);
+    if (!mask.empty()) result.emplace_back(mask);
+    if (cut == std::string_view::npos) break;
+    rest.remove_prefix(cut + 1);
+  }
+  return result;
+}
+
 }  // namespace
 
 std::string ProgramFile() {
@@ -70,18 +83,22 @@ std::string AppPath() {
 std::string NaverBlogBase() { return EnvOr("TAVRIN_NAVER_BLOG_BASE", "http://blog.naver.com"); }
 
 std::vector<std::string> NaverImageMasks() {
-  const std::string masks =
-      EnvOr("TAVRIN_NAVER_IMAGE_MASKS", "http://blogfiles*.naver.net/*;http://blogimgs.naver.net/*");
-  std::vector<std::string> result;
-  std::string_view rest = masks;
-  while (!rest.empty()) {
-    const auto cut = rest.find(';');
-    const auto mask = rest.substr(0, cut);
-    if (!mask.empty()) result.emplace_back(mask);
-    if (cut == std::string_view::npos) break;
-    rest.remove_prefix(cut + 1);
-  }
-  return result;
+  return SplitMasks(
+      EnvOr("TAVRIN_NAVER_IMAGE_MASKS", "http://blogfiles*.naver.net/*;http://blogimgs.naver.net/*"));
+}
+
+std::string NaverNowBlogBase() { return EnvOr("TAVRIN_NAVERNOW_BLOG_BASE", "https://blog.naver.com"); }
+
+std::string NaverNowMobileBase() { return EnvOr("TAVRIN_NAVERNOW_MOBILE_BASE", "https://m.blog.naver.com"); }
+
+// Post pictures, originals and old files, mobile copies, stickers, link-card thumbnails.
+std::vector<std::string> NaverNowImageMasks() {
+  return SplitMasks(EnvOr("TAVRIN_NAVERNOW_IMAGE_MASKS",
+                          "https://postfiles.pstatic.net/*;https://blogfiles.pstatic.net/*;"
+                          "https://mblogthumb-phinf.pstatic.net/*;https://storep-phinf.pstatic.net/*;"
+                          "https://dthumb-phinf.pstatic.net/*;http://postfiles.pstatic.net/*;"
+                          "http://blogfiles.pstatic.net/*;http://mblogthumb-phinf.pstatic.net/*;"
+                          "http://storep-phinf.pstatic.net/*;http://dthumb-phinf.pstatic.net/*"));
 }
 
 std::string DaumBlogBase() { return EnvOr("TAVRIN_DAUM_BLOG_BASE", "http://blog.daum.net"); }

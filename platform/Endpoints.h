@@ -30,6 +30,9 @@ std::string ProgramFile();
 std::string ProgramFolder();
 std::string NaverBlogBase();                    // TAVRIN_NAVER_BLOG_BASE
 std::vector<std::string> NaverImageMasks();     // TAVRIN_NAVER_IMAGE_MASKS, ";" separated
+std::string NaverNowBlogBase();                 // TAVRIN_NAVERNOW_BLOG_BASE
+std::string NaverNowMobileBase();               // TAVRIN_NAVERNOW_MOBILE_BASE
+std::vector<std::string> NaverNowImageMasks();  // TAVRIN_NAVERNOW_IMAGE_MASKS, ";" separated
 std::string DaumBlogBase();                     // TAVRIN_DAUM_BLOG_BASE
 std::vector<std::string> DaumImageMasks();      // built from the Daum base's host part
 std::string UpdateServerBase();                 // TAVRIN_UPDATE_SERVER_BASE

@@ -17,7 +17,6 @@
 namespace tavrin {
 namespace {
 
-constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; Synapse)";
 // Connecting has no limit of its own; curl needs some value, so take one no
 // connect ever reaches.
 constexpr long kConnectTimeoutSeconds = 24L * 3600;
@@ -295,7 +294,8 @@ bool THTTPSend::HTTPMethod(std::string_view Method, std::string_view Url) {
     }
     headers.Add(line);
   }
-  headers.Add(std::string("User-Agent: ") + kUserAgent);
+  headers.Add("User-Agent: " + UserAgent);
+  for (const auto& line : ExtraHeaders) headers.Add(line);
   // Headers curl would add on its own.
   headers.Add("Accept:");
   headers.Add("Expect:");

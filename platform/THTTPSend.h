@@ -37,6 +37,11 @@ public:
 
   // Longest wait for incoming data, in milliseconds.
   int Timeout = 90000;
+  // Client settings that Clear() keeps: the User-Agent sent, and further request
+  // header lines ("Name: value") sent after it, for a site that wants them.
+  std::string UserAgent = "Mozilla/4.0 (compatible; Synapse)";
+  std::vector<std::string> ExtraHeaders;
+
   // Largest body taken; a longer one is abandoned (TooLarge). 0: no limit.
   int64_t MaxDocumentSize = 0;
   // Looked at several times a second while a request is under way; true

@@ -47,6 +47,10 @@ public:
   }
   virtual void LoadArticle(Tarticle& Article) { (void)Article; }
 
+  // The URL as this site's servers take it on the wire (pages and pictures);
+  // what is shown to the user stays the text form.
+  virtual std::string RequestUrl(std::string_view Url) const { return std::string(Url); }
+
   void ClearCategories();
   void ClearArticles();
   std::string FindCategoryId() const;

@@ -31,8 +31,10 @@ std::string MakeUniqueFileName(const std::string& Path) {
   const std::string folder = path.has_parent_path() ? path.parent_path().string() + "/" : "";
   const std::string base = path.stem().string();
   const std::string extension = path.extension().string();
+  // The importer keeps an attachment only when its name is letters, digits, "_"
+  // and "."; brackets would lose the picture.
   for (int n = 1;; ++n) {
-    const std::string candidate = folder + FormatText("%s[%d]%s", {base, n, extension});
+    const std::string candidate = folder + FormatText("%s_%d%s", {base, n, extension});
     if (!fs::exists(candidate, ec)) return candidate;
   }
 }

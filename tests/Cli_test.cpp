@@ -266,8 +266,8 @@ TEST_F(CliTest, BadInputGetsOneLineAndStatusTwoWithoutTouchingTheHome) {
   const std::vector<UsageCase> cases = {
       {"no command", {}, "명령이 없습니다. 사용법은 tavrin-cli --help"},
       {"unknown command", {"restore"}, "알 수 없는 명령: restore"},
-      {"unknown site", {"backup", "--site", "tistory", "--blog", "a"}, "알 수 없는 사이트: tistory (naver 또는 daum)"},
-      {"site missing", {"backup", "--blog", "a"}, "사이트를 지정해야 합니다: --site naver|daum"},
+      {"unknown site", {"backup", "--site", "tistory", "--blog", "a"}, "알 수 없는 사이트: tistory (naver, daum 또는 naver-now)"},
+      {"site missing", {"backup", "--blog", "a"}, "사이트를 지정해야 합니다: --site naver|daum|naver-now"},
       {"no blog", {"backup", "--site", "naver"}, "블로그아이디를 입력해야 합니다: --blog ID"},
       {"empty blog", {"backup", "--site", "daum", "--blog", ""}, "블로그 아이디가 비어 있습니다: --blog"},
       {"max not a number", {"backup", "--site", "naver", "--blog", "a", "--max", "ten"},
@@ -303,7 +303,7 @@ TEST_F(CliTest, HelpAndVersionGoToStdoutWithStatusZero) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"backup", "--help"}, {"-h"}}) {
     const CliResult help = Run(args);
     EXPECT_EQ(help.ExitCode, 0);
-    EXPECT_NE(help.Out.find("tavrin-cli backup --site naver|daum --blog ID"), std::string::npos) << help.Out;
+    EXPECT_NE(help.Out.find("tavrin-cli backup --site naver|daum|naver-now --blog ID"), std::string::npos) << help.Out;
     // The user learns where config.ini and the backups are.
     EXPECT_NE(help.Out.find("작업 폴더 (config.ini, temp, webroot): " + home_.Str() + "\n"), std::string::npos)
         << help.Out;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "sources/SiteList.h"
 #include "support/Ufunction.h"
 #include "testsites/DaumSite.h"
+#include "testsites/HttpServer.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
 #include "tests/support/ClientHeaders.h"
@@ -267,6 +269,12 @@ struct NaverStandIn {
   NaverSite site;
 };
 
+// A URL as the plain picture tag writes it between its quotes: the query's "&" escaped.
+std::string AttributeText(std::string Url) {
+  for (size_t at = 0; (at = Url.find('&', at)) != std::string::npos; at += 5) Url.replace(at, 1, "&amp;");
+  return Url;
+}
+
 WantFile NaverWant(const NaverStandIn& Naver) {
   auto pic = [&](size_t Post, size_t Index) { return Naver.Picture(Post, Index).Data; };
   WantFile want{"옮긴 블로그 & \"백업\"", "설명 <1>", {{"일기", 1}, {"여행 사진", 2}, {"요리", 3}}, {}};
@@ -277,7 +285,7 @@ WantFile NaverWant(const NaverStandIn& Naver) {
        {{"", "", 0, 0, "odd.bmp", pic(4, 0)}}},
       // id 4: the post without content
       {5, "실패하는 사진들", "여행 사진", EncodeDateTime(2008, 3, 19),
-       PostView + "앞{A}뒤<img src=\"" + Naver.site.PictureUrl(Naver.Picture(2, 2)) + "\" border=\"0\"></div>", {},
+       PostView + "앞{A}뒤<img src=\"" + AttributeText(Naver.site.PictureUrl(Naver.Picture(2, 2))) + "\" border=\"0\"></div>", {},
        {{"image/gif", ".gif", 44, 21, "busy.gif", pic(2, 1)}}},
       {6, "바다 사진", "여행 사진", EncodeDateTime(2008, 3, 20), PostView + "<br>바다<br>{A}{A}{A}</div>", {"바다"},
        {{"image/jpeg", ".jpg", 640, 480, "img_01.jpg", pic(1, 0)},
@@ -516,5 +524,76 @@ TEST_F(EndToEnd, DaumFilterNamesTheCategoryAsTheSiteWritesIt) {
   EXPECT_EQ(test::ElementTexts(xml, "id"), (std::vector<std::string>{"1", "3"}));  // id 2: no content
 }
 
+// ---- picture requests: the site's own encoding, and only the site's pictures ----
+
+TEST_F(EndToEnd, NaverPictureWithKoreanLettersIsAskedForInCp949AndLoggedAsText) {
+  BlogDescription blog;
+  blog.BlogId = "e2e_hangul";
+  BlogPost post{"2001", "한글 사진", "", "2008/04/01", "<p>{{picture 0}}</p>", {}, {}};
+  post.Pictures = {{PicturePlace::Site, "/blogfiles1/20080401_1/바다 사진.jpg", testsites::MakeJpeg(16, 8), {}, ""}};
+  blog.Posts = {post};
+  NaverSite site(blog);
+  site.SetEnvironment();
+  const Backup backup = Run(SiteNaver, blog.BlogId);
+
+  // The stand-in knows the picture only by its CP949 bytes.
+  EXPECT_EQ(site.Log().Targets(NaverSite::PictureHostName),
+            std::vector<std::string>{"/blogfiles1/20080401_1/%B9%D9%B4%D9%20%BB%E7%C1%F8.jpg"});
+  EXPECT_TRUE(backup.Problems.empty());
+  const std::string url = site.PictureUrl(post.Pictures[0]);
+  EXPECT_NE(std::find(backup.Logs.begin(), backup.Logs.end(), "[] \"한글 사진\" " + url + " 다운로드 성공."),
+            backup.Logs.end());
+  const auto xml = test::ParseXml(backup.File);
+  EXPECT_EQ(test::ElementTexts(xml, "label"), std::vector<std::string>{"바다 사진.jpg"});
+  const auto contents = test::ElementTexts(xml, "content");
+  ASSERT_EQ(contents.size(), 3u);  // banner, post, attachment
+  EXPECT_EQ(DecodeBase64(contents[2]), post.Pictures[0].Data);
+}
+
+TEST_F(EndToEnd, DaumPictureWithKoreanLettersIsAskedForInUtf8) {
+  BlogDescription blog;
+  blog.BlogId = "e2e_daum_hangul";
+  blog.DaumKey = "0Hg1";
+  BlogPost post{"9", "사진", "", "2008.04.01", "{{picture 0}}", {}, {}};
+  post.Pictures = {{PicturePlace::Site, "/image/2008/바다.png", testsites::MakePng(4, 4), {}, ""}};
+  blog.Posts = {post};
+  DaumSite site(blog);
+  site.SetEnvironment();
+  const Backup backup = Run(SiteDaum, blog.BlogId);
+  const auto targets = site.Log().Targets(DaumSite::SiteHostName);
+  ASSERT_FALSE(targets.empty());
+  EXPECT_EQ(LowerAscii(targets.back()), "/image/2008/%eb%b0%94%eb%8b%a4.png");
+  EXPECT_TRUE(backup.Problems.empty());
+  EXPECT_EQ(test::ElementTexts(test::ParseXml(backup.File), "label"), std::vector<std::string>{"바다.png"});
+}
+
+TEST_F(EndToEnd, AMarkerWrittenInThePostsTextFetchesNothing) {
+  // A second local server stands for any address a post's text might point us at.
+  std::atomic<int> asked{0};
+  testsites::HttpServer elsewhere([&](const testsites::HttpRequest&) {
+    ++asked;
+    testsites::HttpResponse response;
+    response.Body = testsites::MakePng(2, 2);
+    return response;
+  });
+  const std::string literal = "[##_CC|" + elsewhere.BaseUrl() + "/secret.png|_##]";
+  BlogDescription blog;
+  blog.BlogId = "e2e_literal";
+  BlogPost post{"3001", "표시 글", "", "2008/04/02", "<p>" + literal + "</p>{{picture 0}}", {}, {}};
+  post.Pictures = {{PicturePlace::Site, "/blogfiles1/ok.png", testsites::MakePng(3, 3), {}, ""}};
+  blog.Posts = {post};
+  NaverSite site(blog);
+  site.SetEnvironment();
+  for (const bool images : {true, false}) {
+    SCOPED_TRACE(images);
+    site.Log().Clear();
+    const Backup backup = Run(SiteNaver, blog.BlogId, [&](Tjobwork& Job) { Job.WithImages = images; });
+    EXPECT_EQ(site.Log().Targets(NaverSite::PictureHostName).size(), images ? 1u : 0u);
+    const auto contents = test::ElementTexts(test::ParseXml(backup.File), "content");
+    ASSERT_GE(contents.size(), 2u);
+    EXPECT_NE(contents[1].find("<br>" + literal), std::string::npos) << contents[1];
+  }
+  EXPECT_EQ(asked.load(), 0);
+}
 }  // namespace
 }  // namespace tavrin

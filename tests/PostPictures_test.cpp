@@ -39,7 +39,10 @@ const std::string Unknown = "just some bytes";
 
 class ScriptedPost : public Tblogbase {
 public:
-  explicit ScriptedPost(std::string Content) : content_(std::move(Content)) {}
+  // Pictures below Mask are the site's own.
+  ScriptedPost(std::string Content, std::string Mask) : content_(std::move(Content)) {
+    ImageMasks.push_back(std::move(Mask));
+  }
   bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent&) override {
     if (PageNo != 1) return false;
     Tarticle article;
@@ -96,7 +99,9 @@ protected:
     auto job = Tjobwork::Create();
     job->WindowHandle = &target;
     job->BlogId = "pics";
-    job->SourceFactory = [Content](uint8_t) { return std::make_unique<ScriptedPost>(Content); };
+    job->SourceFactory = [Content, mask = server.BaseUrl() + "/*"](uint8_t) {
+      return std::make_unique<ScriptedPost>(Content, mask);
+    };
     if (Prepare) Prepare(*job);
     startedAt = DateTimeToUnix(NowDateTime());
     job->Resume();
@@ -267,6 +272,59 @@ TEST_F(PictureTest, EmptyMarkerEndsTheStepAndLeavesTheRestAsItIs) {
   const auto xml = test::ParseXml(Backup());
   ASSERT_TRUE(xml.Ok) << xml.Error;
   EXPECT_EQ(test::ElementTexts(xml, "content")[1], content);
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(PictureTest, OnlyMarkersOfTheSitesPicturesAreFetched) {
+  std::atomic<int> elsewhereAsked{0};
+  testsites::HttpServer elsewhere([&](const HttpRequest&) {
+    ++elsewhereAsked;
+    HttpResponse response;
+    response.Body = Gif32x16;
+    return response;
+  });
+  const std::string other = elsewhere.BaseUrl();
+  const std::string localhost = "http://localhost:" + std::to_string(elsewhere.Port());
+  const std::string site = Marker("/g/anim.gif");
+  struct Case {
+    std::string Content;
+    std::string Resolved;  // "{A}" for the attachment marker
+    int SiteRequests;
+  };
+  const Case cases[] = {
+      {"x[##_CC|" + other + "/secret|_##]y", "x[##_CC|" + other + "/secret|_##]y", 0},
+      {"[##_CC|" + localhost + "/admin|_##]" + site, "[##_CC|" + localhost + "/admin|_##]{A}", 1},
+      {"[##_CC|" + other + "/a " + site, "[##_CC|" + other + "/a {A}", 1},
+      {site + "[##_CC|https" + Url("/g/anim.gif").substr(4) + "|_##]",
+       "{A}[##_CC|https" + Url("/g/anim.gif").substr(4) + "|_##]", 1},
+      {"[##_CC|x|_##][##_CC|" + other + "/b|_##]", "[##_CC|x|_##][##_CC|" + other + "/b|_##]", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Content);
+    asked.clear();
+    Run(c.Content);
+    const auto xml = test::ParseXml(Backup());
+    ASSERT_TRUE(xml.Ok) << xml.Error;
+    const auto names = test::ElementTexts(xml, "name");
+    std::string resolved = c.Resolved;
+    if (const size_t at = resolved.find("{A}"); at != std::string::npos) {
+      ASSERT_EQ(names.size(), 3u);
+      resolved.replace(at, 3, "[##_1C|" + names[2] + "|width=\"32\" height=\"16\"|_##]");
+    }
+    EXPECT_EQ(test::ElementTexts(xml, "content")[1], resolved);
+    EXPECT_EQ(asked["/g/anim.gif"], c.SiteRequests);
+  }
+  EXPECT_EQ(elsewhereAsked.load(), 0);
+  EXPECT_TRUE(target.Texts(WM_JOB_PROBLEM).empty());
+}
+
+TEST_F(PictureTest, WithoutPicturesNoMarkerIsFetched) {
+  const std::string content = "a" + Marker("/g/anim.gif") + "b";
+  Run(content, [](Tjobwork& Job) { Job.WithImages = false; });
+  const auto xml = test::ParseXml(Backup());
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(test::ElementTexts(xml, "content")[1], content);
+  EXPECT_TRUE(test::ElementTexts(xml, "attachment").empty());
   EXPECT_TRUE(asked.empty());
 }
 

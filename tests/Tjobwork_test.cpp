@@ -397,6 +397,26 @@ TEST_F(JobTest, PostLineCarriesEscapedTitleCategoryTagsAndShiftedDate) {
   EXPECT_EQ(ParsedBackup(), expected);
 }
 
+TEST_F(JobTest, AnEmptyOrBlankTitleIsWrittenAsUntitledSoThePostIsImported) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "(제목 없음)"}, {"  \t\r\n", "(제목 없음)"}, {"\x01", "(제목 없음)"},
+      {" 제목 ", " 제목 "}, {"&nbsp;", "&nbsp;"}, {"0", "0"}};
+  for (const auto& [title, written] : cases) {
+    SCOPED_TRACE(title);
+    auto script = MakeBlog(1, 10);
+    script.Pages[0][0].Title = title;
+    auto job = MakeJob(script);
+    Run(*job);
+    const auto xml = test::ParseXml(ParsedBackup());
+    ASSERT_TRUE(xml.Ok) << xml.Error;
+    EXPECT_EQ(test::ElementTexts(xml, "title"), (std::vector<std::string>{"", written}));
+    for (const auto& element : xml.Elements)
+      if (element.Name == "post") {
+        EXPECT_EQ(element.Attributes.at(0).second, written);
+      }
+  }
+}
+
 TEST_F(JobTest, DateFixTodayGivesEveryPostTheTimeItIsWrittenMinusNineHours) {
   auto script = MakeBlog(2, 10);
   auto job = MakeJob(script);
