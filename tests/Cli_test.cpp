@@ -328,14 +328,15 @@ TEST_F(CliTest, FullBackupEndsWithStatusZeroAndAParsableFile) {
   EXPECT_EQ(Attribute(xml.Elements.front(), "migrational"), "False");
 
   const auto out = Lines(result.Out);
-  ASSERT_GE(out.size(), 3u);
+  ASSERT_GE(out.size(), 5u);
+  EXPECT_EQ(out[out.size() - 4], "찾은 글 6개, 백업한 글 6개, 내용 없는 글 0개, 받지 못한 페이지 0개, 넣은 그림 0개, 받지 못한 그림 0개");
   EXPECT_EQ(out[out.size() - 3], "작업이 종료되었습니다.");
   EXPECT_EQ(out[out.size() - 2], "백업파일: " + BackupFile().string());
   const auto size = static_cast<int64_t>(fs::file_size(BackupFile()));
   const auto count = [&](std::string_view Name) { return std::to_string(test::ElementTexts(xml, Name).size()); };
   EXPECT_EQ(out.back(), "글 " + count("post") + "개, 그림 " + count("attachment") + "개, 파일 크기 " +
                             FormatThousands(size) + " byte");
-  EXPECT_EQ(out[out.size() - 4], "네이버블로그_cli_sample.xml " + FormatThousands(size) + " byte");
+  EXPECT_EQ(out[out.size() - 5], "네이버블로그_cli_sample.xml " + FormatThousands(size) + " byte");
 }
 
 TEST_F(CliTest, ReadiesTheHomeFolderAndTakesItsSettingsFromConfigIni) {
@@ -381,9 +382,13 @@ TEST_F(CliTest, OptionsReachTheBackupFile) {
 }
 
 TEST_F(CliTest, SiteNamesTheSourceAndTheFile) {
+  // This stand-in has no Daum pages: the Daum source asks for its blog's page and gets none.
   const CliResult daum = Run({"backup", "--site", "daum", "--blog", "someone"});
-  ASSERT_EQ(daum.ExitCode, 0) << daum.Err;
-  EXPECT_TRUE(fs::exists(home_.Path() / "webroot" / "blog" / "다음블로그_someone.xml"));
+  EXPECT_EQ(daum.ExitCode, 1) << daum.Err;
+  EXPECT_EQ(Lines(daum.Err), (std::vector<std::string>{"페이지를 받지 못했습니다: " + server_.BaseUrl() + "/someone (HTTP 404)",
+                                                       "페이지를 받지 못했습니다: " + server_.BaseUrl() + "/_blog/blogMain.do?blogid= (HTTP 404)",
+                                                       "블로그를 읽지 못해 백업파일을 만들지 않았습니다."}));
+  EXPECT_FALSE(fs::exists(home_.Path() / "webroot" / "blog" / "다음블로그_someone.xml"));
   EXPECT_FALSE(fs::exists(BackupFile()));
 
   const CliResult naver = Run(Backup());
@@ -427,18 +432,23 @@ TEST_F(CliTest, CtrlCInThePostLoopCancelsWithStatus130AndHonoursDeleteFileOnCanc
       {"no config.ini: deleting is the default", "", false},
   };
   blog_.PostDelay = 200ms;
+  const std::string before = "the backup from before";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Label);
     fs::remove(home_.Str() + "config.ini");
     if (!c.ConfigIni.empty()) WriteConfig(c.ConfigIni);
+    SaveBytesToFile(BackupFile().string(), before);
     CliProcess process(Backup(), Env());
     ASSERT_TRUE(process.WaitForStdout(PostDoneMark)) << "no post was written";
     process.Signal(SIGINT);
     const CliResult result = process.Finish();
     EXPECT_EQ(result.ExitCode, 130) << result.Err;
-    EXPECT_EQ(Lines(result.Err), std::vector<std::string>{"취소되었습니다."});
+    EXPECT_EQ(Lines(result.Err), (std::vector<std::string>{"백업을 중지하는 중입니다... (한 번 더 누르면 바로 끝냅니다)",
+                                                           "취소되었습니다."}));
     EXPECT_NE(result.Out.find("작업이 종료되었습니다."), std::string::npos);
-    EXPECT_EQ(fs::exists(BackupFile()), c.FileKept);
+    // A deleted cancellation leaves the backup from before as it was, and nothing beside it.
+    EXPECT_EQ(LoadFileBytes(BackupFile().string()) == before, !c.FileKept);
+    EXPECT_EQ(std::distance(fs::directory_iterator(BackupFile().parent_path()), fs::directory_iterator()), 1);
     EXPECT_EQ(result.Out.find("백업파일: ") != std::string::npos, c.FileKept) << result.Out;
     if (c.FileKept) {
       const std::string bytes = LoadFileBytes(BackupFile().string());
@@ -650,7 +660,8 @@ TEST(CliSampleBlog, BacksUpTheBundledSampleBlogFromEitherSite) {
                    {"TAVRIN_HOME=" + home.Str(), "TAVRIN_NAVER_BLOG_BASE=" + naver.BaseUrl(),
                     "TAVRIN_NAVER_IMAGE_MASKS=" + naver.ImageMasks(), "TAVRIN_DAUM_BLOG_BASE=" + daum.BaseUrl()})
             .Finish();
-    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    // The sample holds a picture that is never there: the run completes with that loss.
+    ASSERT_EQ(result.ExitCode, 3) << result.Err;
     EXPECT_EQ(result.Err.find("완료하였습니다."), std::string::npos);
     EXPECT_EQ(result.Out.find("내용이 없습니다."), std::string::npos);
 
