@@ -258,7 +258,7 @@ void Tjobwork::Run(Tblogbase& Source) {
 }
 
 void Tjobwork::CheckWrittenFile() {
-  PostStatus("백업파일을 검사하고 있습니다.");
+  PostLog("백업파일을 검사합니다.");
   const TBackupCheck check = CheckBackupFile(backupPath_, [this] { return Terminated(); });
   for (const auto& line : BackupCheckReport(check)) PostLog(line);
 }

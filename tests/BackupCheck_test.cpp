@@ -219,9 +219,9 @@ TEST(BackupCheck, TheJobChecksTheFileItWroteAndLogsTheResult) {
     const auto report = BackupCheckReport(check);
     const auto at = std::search(logs.begin(), logs.end(), report.begin(), report.end());
     ASSERT_NE(at, logs.end()) << Joined(logs);
-    ASSERT_NE(at, logs.begin());
-    EXPECT_TRUE(at[-1].ends_with(" byte")) << at[-1];  // right after the file's size
-    EXPECT_EQ(target.Texts(WM_JOB_STATUS).back(), "백업파일을 검사하고 있습니다.");
+    ASSERT_GE(at - logs.begin(), 2);
+    EXPECT_EQ(at[-1], "백업파일을 검사합니다.");
+    EXPECT_TRUE(at[-2].ends_with(" byte")) << at[-2];  // right after the file's size
   }
 }
 

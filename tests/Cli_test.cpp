@@ -331,7 +331,7 @@ TEST_F(CliTest, FullBackupEndsWithStatusZeroAndAParsableFile) {
   EXPECT_EQ(Attribute(xml.Elements.front(), "migrational"), "False");
 
   const auto out = Lines(result.Out);
-  ASSERT_GE(out.size(), 7u);
+  ASSERT_GE(out.size(), 8u);
   // The file just written is read back as the importer will.
   EXPECT_EQ(out[out.size() - 6], "백업파일 검사: 글 " + std::to_string(test::ElementTexts(xml, "post").size()) +
                                      "개, 분류 " + std::to_string(test::ElementTexts(xml, "priority").size()) +
@@ -345,7 +345,8 @@ TEST_F(CliTest, FullBackupEndsWithStatusZeroAndAParsableFile) {
   const auto count = [&](std::string_view Name) { return std::to_string(test::ElementTexts(xml, Name).size()); };
   EXPECT_EQ(out.back(), "글 " + count("post") + "개, 그림 " + count("attachment") + "개, 파일 크기 " +
                             FormatThousands(size) + " byte");
-  EXPECT_EQ(out[out.size() - 7], "네이버블로그_cli_sample.xml " + FormatThousands(size) + " byte");
+  EXPECT_EQ(out[out.size() - 7], "백업파일을 검사합니다.");
+  EXPECT_EQ(out[out.size() - 8], "네이버블로그_cli_sample.xml " + FormatThousands(size) + " byte");
 }
 
 TEST_F(CliTest, NoCheckLeavesTheReportOut) {
