@@ -81,7 +81,20 @@ class Base64Counter {
 public:
   void Reset() { *this = Base64Counter(); }
   void Feed(const char* Data, size_t Length) {
-    for (size_t i = 0; i < Length; ++i) {
+    size_t i = 0;
+    if (padding_ == 0) {
+      // Up to the first "=" a text of letters only is the common case: one pass
+      // that only asks whether anything else is there.
+      const void* pad = std::memchr(Data, '=', Length);
+      const size_t plain = pad == nullptr ? Length : static_cast<size_t>(static_cast<const char*>(pad) - Data);
+      uint8_t others = 0;
+      for (size_t k = 0; k < plain; ++k) others |= Table[static_cast<unsigned char>(Data[k])] ^ Letter;
+      if (others == 0) {
+        letters_ += static_cast<int64_t>(plain);
+        i = plain;
+      }
+    }
+    for (; i < Length; ++i) {
       const auto c = static_cast<unsigned char>(Data[i]);
       switch (Table[c]) {
         case Letter:
