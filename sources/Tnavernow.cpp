@@ -135,6 +135,11 @@ std::string Tnavernow::CategoryName(const std::string& CategoryNo) const {
 
 void Tnavernow::LoadArticle(Tarticle& Article) {
   if (blogIdInUrl_.empty()) blogIdInUrl_ = UrlPart(BlogId);
+  // The list named the post's category; a post that cannot be read is reported under it.
+  const auto listed = postCategory_.find(Article.PostId);
+  if (listed != postCategory_.end())
+    if (std::string name = CategoryName(listed->second); !name.empty()) Article.Category = std::move(name);
+
   const std::string logNo = UrlPart(Article.PostId);
   const std::string page =
       FetchDesktop("/PostView.naver?blogId=" + blogIdInUrl_ + "&logNo=" + logNo +
@@ -150,11 +155,11 @@ void Tnavernow::LoadArticle(Tarticle& Article) {
   TNaverPostPage post = ReadNaverPostPage(page, context);
   if (post.Kind != TPostPageKind::Post) return;
 
-  const auto listed = postCategory_.find(Article.PostId);
-  std::string category = listed != postCategory_.end() ? CategoryName(listed->second) : std::string();
-  if (category.empty() && !post.CategoryNo.empty()) category = CategoryName(post.CategoryNo);
-  if (category.empty()) category = post.CategoryName;
-  if (!category.empty()) Article.Category = std::move(category);
+  if (listed == postCategory_.end() || Article.Category.empty()) {
+    std::string category = post.CategoryNo.empty() ? std::string() : CategoryName(post.CategoryNo);
+    if (category.empty()) category = post.CategoryName;
+    if (!category.empty()) Article.Category = std::move(category);
+  }
 
   // The page's date carries the time of day the list leaves out.
   double date = 0;
