@@ -70,10 +70,9 @@ void Tjobwork::WritePost(Tarticle& Article, int32_t Id) {
   }
   WriteLine(std::move(line));
 
-  const std::string temp = AppPath() + "temp/";
   for (const auto& picture : pictures) {
     // The label comes from a URL and may hold markup characters.
-    const std::string path = temp + picture.FileName;
+    const std::string path = tempFolder_ + picture.FileName;
     WriteLine(FormatText(AttachmentTemplate,
                          {picture.Mime, picture.Size, picture.Width, picture.Height, HtmlEscape(picture.FileName),
                           HtmlEscape(picture.Label), DateTimeToUnix(NowDateTime()), FileToBase64(path)}));

@@ -97,6 +97,7 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
         PostProblem(FormatText("[%s] \"%s\" %s 다운로드 실패.", {Article.Category, Article.Title, url}));
     }
     if (!downloaded) {
+      ++picturesNotReceived_;
       Http.Document.clear();
       Http.Document.shrink_to_fit();
       continue;
@@ -117,7 +118,7 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
         break;
       }
     }
-    const std::string path = MakeUniqueFileName(AppPath() + "temp/" + name);
+    const std::string path = MakeUniqueFileName(tempFolder_ + name);
     SaveBytesToFile(path, Http.Document);
     picture.FileName = std::filesystem::path(path).filename().string();
     if (!HasExtension(picture.Label)) picture.Label = picture.FileName;

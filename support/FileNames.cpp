@@ -7,7 +7,7 @@ namespace tavrin {
 
 namespace fs = std::filesystem;
 
-int32_t GetFileSize(const std::string& Path) {
+int64_t GetFileSize(const std::string& Path) {
   std::error_code ec;
   const auto full = fs::absolute(Path, ec);
   if (ec) return -1;
@@ -15,7 +15,7 @@ int32_t GetFileSize(const std::string& Path) {
   if (ec || !fs::exists(status) || fs::is_directory(status)) return -1;
   const auto size = fs::file_size(full, ec);
   if (ec) return -1;
-  return static_cast<int32_t>(size);
+  return static_cast<int64_t>(size);
 }
 
 std::string UrlFileName(std::string_view Url) {

@@ -12,7 +12,8 @@ namespace tavrin {
 // Removes markup the way a category menu needs it, then trims and drops CR LF, TAB and "&nbsp;".
 std::string StripTags(std::string_view Text);
 // Size in bytes of the file, or -1 when it does not exist.
-int32_t GetFileSize(const std::string& Path);
+// 64-bit, so a file over 2 GiB shows its true size.
+int64_t GetFileSize(const std::string& Path);
 // Whole number with digits grouped by threes ("#,###,###").
 std::string FormatThousands(int64_t Value);
 

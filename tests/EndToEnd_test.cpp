@@ -60,7 +60,9 @@ protected:
     BuildSiteList();
   }
 
-  Backup Run(uint8_t SiteId, const std::string& BlogId, const std::function<void(Tjobwork&)>& Prepare = {}) {
+  // A blog with a picture that never comes completes with losses.
+  Backup Run(uint8_t SiteId, const std::string& BlogId, const std::function<void(Tjobwork&)>& Prepare = {},
+             TJobOutcome Want = TJobOutcome::Completed) {
     test::RecordingTarget target;
     auto job = Tjobwork::Create();
     job->WindowHandle = &target;
@@ -74,7 +76,7 @@ protected:
     job->Resume();
     job->WaitFor();
     backup.Ended = DateTimeToUnix(NowDateTime());
-    EXPECT_EQ(job->Outcome(), TJobOutcome::Completed) << job->ErrorText();
+    EXPECT_EQ(job->Outcome(), Want) << job->ErrorText();
     backup.File = LoadFileBytes(job->BackupPath());
     backup.Problems = target.Texts(WM_JOB_PROBLEM);
     backup.Logs = target.Texts(WM_JOB_LOG);
@@ -200,7 +202,7 @@ WantFile NaverWant(const NaverStandIn& Naver) {
 
 TEST_F(EndToEnd, NaverBlogWithEveryKindOfPicture) {
   NaverStandIn naver;
-  const Backup backup = Run(SiteNaver, NaverBlog);
+  const Backup backup = Run(SiteNaver, NaverBlog, {}, TJobOutcome::CompletedWithLosses);
   ExpectFile(backup, NaverWant(naver));
   // The title's special characters, escaped by hand rather than by the routine under test.
   EXPECT_NE(backup.File.find("<post slogan=\"A&amp;B &#40;1&#43;1&#41; &#45;50&#37; &quot;따옴표&quot; &#39;ㅋ&#39;\""),
@@ -248,7 +250,8 @@ TEST_F(EndToEnd, NaverBlogWithEveryKindOfPicture) {
 
 TEST_F(EndToEnd, NaverCategoryFilterBacksUpOneCategoryAtItsPlace) {
   NaverStandIn naver;
-  const Backup backup = Run(SiteNaver, NaverBlog, [](Tjobwork& Job) { Job.CategoryFilter = "여행 사진"; });
+  const Backup backup = Run(SiteNaver, NaverBlog, [](Tjobwork& Job) { Job.CategoryFilter = "여행 사진"; },
+                            TJobOutcome::CompletedWithLosses);
   WantFile want = NaverWant(naver);
   want.Categories = {{"여행 사진", 2}};
   want.Posts = {want.Posts[3], want.Posts[4]};
@@ -350,7 +353,7 @@ BlogDescription DaumBlogDescription() {
 TEST_F(EndToEnd, DaumBlogKeepsEmojiAndEmbedsItsPictures) {
   DaumSite site(DaumBlogDescription());
   site.SetEnvironment();
-  const Backup backup = Run(SiteDaum, DaumBlog);
+  const Backup backup = Run(SiteDaum, DaumBlog, {}, TJobOutcome::CompletedWithLosses);
   const auto& posts = site.Blog().Posts;
   WantFile want{"옮긴 블로그 & \"백업\"", "설명 <1>", {{"여행 (3)", 1}, {"일상", 2}, {"음악", 3}}, {}};
   want.Posts = {

@@ -40,7 +40,8 @@ const std::string Unknown = "just some bytes";
 class ScriptedPost : public Tblogbase {
 public:
   // Pictures below Mask are the site's own.
-  ScriptedPost(std::string Content, std::string Mask) : content_(std::move(Content)) {
+  ScriptedPost(std::string Content, std::string Mask, std::function<void()> OnLoad)
+      : content_(std::move(Content)), onLoad_(std::move(OnLoad)) {
     ImageMasks.push_back(std::move(Mask));
   }
   bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent&) override {
@@ -53,12 +54,14 @@ public:
     return true;
   }
   void LoadArticle(Tarticle& Article) override {
+    if (onLoad_) onLoad_();
     Article.Category = "사진";
     Article.Content = content_;
   }
 
 private:
   std::string content_;
+  std::function<void()> onLoad_;
 };
 
 class PictureTest : public ::testing::Test {
@@ -99,8 +102,8 @@ protected:
     auto job = Tjobwork::Create();
     job->WindowHandle = &target;
     job->BlogId = "pics";
-    job->SourceFactory = [Content, mask = server.BaseUrl() + "/*"](uint8_t) {
-      return std::make_unique<ScriptedPost>(Content, mask);
+    job->SourceFactory = [this, Content, mask = server.BaseUrl() + "/*"](uint8_t) {
+      return std::make_unique<ScriptedPost>(Content, mask, onLoad);
     };
     if (Prepare) Prepare(*job);
     startedAt = DateTimeToUnix(NowDateTime());
@@ -123,6 +126,7 @@ protected:
   std::mutex mutex;
   std::map<std::string, int> asked;
   std::map<std::string, std::function<void()>> hooks;
+  std::function<void()> onLoad;  // runs as the post loads, on the job's thread
   testsites::HttpServer server;
   int32_t startedAt = 0;
   int32_t endedAt = 0;
@@ -245,18 +249,20 @@ TEST_F(PictureTest, ARetriedDownloadReportsTheFailureBeforeTheSuccess) {
 }
 
 TEST_F(PictureTest, APictureThatCannotBeSavedEndsTheRunWithAProblemLine) {
-  auto job = Run(Marker("/g/anim.gif"), [&](Tjobwork&) {
-    std::filesystem::remove_all(home.Path() / "temp");
-    SaveBytesToFile(home.Str() + "temp", "not a folder");
-  });
+  // The run's picture folder turns into a plain file while the post loads.
+  onLoad = [this] {
+    for (const auto& entry : std::filesystem::directory_iterator(home.Path() / "temp")) {
+      std::filesystem::remove_all(entry.path());
+      SaveBytesToFile(entry.path().string(), "not a folder");
+    }
+  };
+  auto job = Run(Marker("/g/anim.gif"));
   EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
   const auto problems = target.Texts(WM_JOB_PROBLEM);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].rfind("오류로 백업을 중단했습니다: ", 0), 0u) << problems[0];
-  // The post was never written and the file has no footer.
-  const std::string file = Backup();
-  EXPECT_EQ(file.find("<post "), std::string::npos);
-  EXPECT_EQ(file.find("</blog>"), std::string::npos);
+  // The unfinished file is given up: nothing is left in the backup folder.
+  EXPECT_TRUE(std::filesystem::is_empty(home.Path() / "webroot" / "blog"));
 }
 
 TEST_F(PictureTest, MarkupInTheLabelIsEscapedSoTheFileStaysReadable) {
@@ -342,8 +348,8 @@ TEST_F(PictureTest, CancelDuringADownloadAbandonsItAndSkipsThePost) {
   EXPECT_EQ(asked["/g/anim.gif"], 1);
   EXPECT_EQ(asked["/view?type=w2"], 0);
   EXPECT_TRUE(target.Texts(WM_JOB_PROBLEM) == std::vector<std::string>{"취소되었습니다."});
-  // Only the finished download stays in temp, until the next start empties it.
-  EXPECT_EQ(TempFiles().size(), 1u);
+  // The run's picture folder goes with the run, finished download and all.
+  EXPECT_TRUE(TempFiles().empty());
   const auto xml = test::ParseXml(Backup());
   ASSERT_TRUE(xml.Ok) << xml.Error;
   EXPECT_TRUE(test::ElementTexts(xml, "post").empty());
