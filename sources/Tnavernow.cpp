@@ -97,10 +97,13 @@ bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFou
   // Past the last page the site repeats pages; there is nothing more to ask for.
   if (lastPage_ > 0 && PageNo > lastPage_) return false;
 
-  const auto answer = ReadTolerantJson(
+  readingList_ = true;
+  const std::string text =
       FetchDesktop("/PostTitleListAsync.naver?blogId=" + blogIdInUrl_ + "&viewdate=&currentPage=" +
                    std::to_string(PageNo) + "&categoryNo=" + categoryNo + "&parentCategoryNo=" + parentNo +
-                   "&countPerPage=" + std::to_string(CountPerPage)));
+                   "&countPerPage=" + std::to_string(CountPerPage));
+  readingList_ = false;
+  const auto answer = ReadTolerantJson(text);
   if (!answer || (*answer)["resultCode"].AsText() != "S") return false;
 
   const int total = ToInt((*answer)["totalCount"].AsText());
@@ -125,6 +128,16 @@ bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFou
     result = true;
   }
   return result;
+}
+
+TFetchVerdict Tnavernow::JudgeAnswer(const THTTPSend& Answer, std::string& Reason) const {
+  const TFetchVerdict verdict = JudgeHttpAnswer(Answer, Reason);
+  if (verdict != TFetchVerdict::Good || !readingList_) return verdict;
+  const auto answer = ReadTolerantJson(Answer.Document);
+  if (!answer || (*answer)["resultCode"].AsText() != "E") return verdict;
+  const std::string message = TrimText((*answer)["resultMessage"].AsText());
+  Reason = "resultCode E" + (message.empty() ? std::string() : ": " + MakeValidUtf8(message));
+  return TFetchVerdict::Temporary;
 }
 
 std::string Tnavernow::CategoryName(const std::string& CategoryNo) const {

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "backup/Tjobwork.h"
 #include "platform/FileStream.h"
@@ -175,6 +180,23 @@ void SplitLines(const std::string& Text, std::vector<std::string>& Lines) {
   }
 }
 
+struct CliRun {
+  int ExitCode = -1;
+  std::string Output;  // stdout and stderr together
+};
+
+// The real command-line program, with this process's settings and home folder.
+CliRun RunCli(const std::string& Arguments) {
+  const std::string out = std::filesystem::temp_directory_path() /
+                          ("tavrin-navernow-cli-" + std::to_string(::getpid()) + ".txt");
+  const int status = std::system((std::string("'") + TAVRIN_CLI_PATH + "' " + Arguments + " >'" + out + "' 2>&1").c_str());
+  CliRun run;
+  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.Output = LoadFileBytes(out);
+  std::filesystem::remove(out);
+  return run;
+}
+
 struct Backup {
   std::string File;
   int64_t Started = 0, Ended = 0;
@@ -263,12 +285,31 @@ protected:
 
 TEST_F(NaverNowEndToEnd, WholeBlogOfEveryEditorAndBlock) {
   const Backup backup = Run();
-  EXPECT_EQ(backup.Outcome, TJobOutcome::Completed);
+  // The missing post's page could not be had: the run says so.
+  EXPECT_EQ(backup.Outcome, TJobOutcome::CompletedWithLosses);
   ExpectFile(backup, Want(site));
-  EXPECT_EQ(backup.Problems, (std::vector<std::string>{"[일상] \"지워진 글\" 내용이 없습니다.",
-                                                       "[일상] \"비공개 글\" 내용이 없습니다."}));
-  // The file is named after the site's entry.
-  EXPECT_TRUE(std::filesystem::exists(home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml"));
+  EXPECT_EQ(backup.Problems,
+            (std::vector<std::string>{"페이지를 받지 못했습니다: " + site.BaseUrl() +
+                                          "/PostView.naver?blogId=now_blog&logNo=223300000002&redirect=Dlog&"
+                                          "widgetTypeCall=true&directAccess=false (HTTP 404)",
+                                      "[일상] \"지워진 글\" 내용이 없습니다.", "[일상] \"비공개 글\" 내용이 없습니다."}));
+  // The file is named after the site's entry, and the importer's check takes it whole.
+  const auto file = home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const CliRun check = RunCli("check '" + file.string() + "'");
+  EXPECT_EQ(check.ExitCode, 0) << check.Output;
+  EXPECT_TRUE(check.Output.ends_with("검사 결과: 모두 가져올 수 있습니다.\n")) << check.Output;
+}
+
+TEST_F(NaverNowEndToEnd, CommandLineBacksUpTheBlogAndChecksItsFile) {
+  const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+  EXPECT_EQ(run.ExitCode, 3) << run.Output;  // the missing post's page could not be had
+  EXPECT_NE(run.Output.find("검사 결과: 모두 가져올 수 있습니다."), std::string::npos) << run.Output;
+  const auto xml = test::ParseXml(
+      LoadFileBytes((home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml").string()));
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(test::ElementTexts(xml, "post").size(), site.Blog().Posts.size() - 2);
+  EXPECT_EQ(test::ElementTexts(xml, "attachment").size(), 9u);
 }
 
 TEST_F(NaverNowEndToEnd, RequestsAreThoseOfABrowserReadingTheBlog) {
@@ -302,6 +343,33 @@ TEST_F(NaverNowEndToEnd, RequestsAreThoseOfABrowserReadingTheBlog) {
     EXPECT_EQ(request.Header("Referer"), origin + "/now_blog");
   }
   EXPECT_EQ(got, want);  // never a placeholder or a resized copy
+}
+
+// The site's two ways of saying "later": 429 with Retry-After, and resultCode "E" in a 200 answer.
+TEST_F(NaverNowEndToEnd, BusyAndFailingListPagesAreAskedAgain) {
+  NowBlog blog = Blog();
+  blog.BusyListPages = {2};
+  blog.FailingListPages = {1, 3};
+  NaverNowSite busy(std::move(blog));
+  busy.SetEnvironment();
+  const Backup backup = Run([](Tjobwork& Job) {
+    Job.WithImages = false;
+    Job.Retry.Pauses = {std::chrono::milliseconds(10)};
+  });
+  EXPECT_EQ(backup.Outcome, TJobOutcome::CompletedWithLosses);  // the missing post only
+  const auto lists = busy.Log().Targets(NaverNowSite::SiteHostName);
+  EXPECT_EQ(std::count_if(lists.begin(), lists.end(),
+                          [](const std::string& T) { return T.starts_with("/PostTitleListAsync.naver?"); }),
+            6);
+  std::vector<std::string> retries;
+  for (const auto& line : backup.Logs)
+    if (line.starts_with("다시 시도합니다")) retries.push_back(line.substr(0, line.find(':')) + line.substr(line.rfind(" (")));
+  EXPECT_EQ(retries, (std::vector<std::string>{
+                         "다시 시도합니다 (1/1, 1초 뒤) (resultCode E: 일시적으로 목록보기 기능에 장애가 발생하였습니다)",
+                         "다시 시도합니다 (1/1, 1초 뒤) (HTTP 429)",
+                         "다시 시도합니다 (1/1, 1초 뒤) (resultCode E: 일시적으로 목록보기 기능에 장애가 발생하였습니다)"}));
+  const auto xml = test::ParseXml(backup.File);
+  EXPECT_EQ(test::ElementTexts(xml, "post").size(), site.Blog().Posts.size() - 2);
 }
 
 TEST_F(NaverNowEndToEnd, CategoryFilterTakesTheParentsListWithItsSubCategory) {
