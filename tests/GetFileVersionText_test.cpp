@@ -27,6 +27,15 @@ TEST(GetFileVersionText, ReadsTheRecordTheBuildStampedIntoAProgram) {
   EXPECT_EQ(GetFileVersionText(TAVRIN_VERSION_PROBE_PATH), "2.13.400.65535");
 }
 
+TEST(GetFileVersionText, TheDesktopProgramCarriesTheProjectVersionAndTheInstallerNone) {
+  if (std::string_view(TAVRIN_APP_PATH).empty()) GTEST_SKIP() << "the desktop program is not built";
+  EXPECT_EQ(GetFileVersionText(TAVRIN_APP_PATH), TAVRIN_VERSION);
+  EXPECT_EQ(std::string_view(TAVRIN_VERSION), "1.0.5.0");
+  if (!std::string_view(TAVRIN_UPDATE_PATH).empty()) {
+    EXPECT_EQ(GetFileVersionText(TAVRIN_UPDATE_PATH), "");
+  }
+}
+
 TEST(GetFileVersionText, WrittenFilesGiveTheirVersion) {
   test::TestHome home;
   const struct {
