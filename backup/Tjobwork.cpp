@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "app/Uconfig.h"
+#include "backup/BackupCheck.h"
 #include "backup/BackupTemplates.h"
 #include "backup/RunTempFolder.h"
 #include "backup/WorkingFile.h"
@@ -252,6 +253,14 @@ void Tjobwork::Run(Tblogbase& Source) {
     outcome_ = losses ? TJobOutcome::CompletedWithLosses : TJobOutcome::Completed;
   }
   if (!deleted) PostLog(FormatText("%s %s byte", {fileName, FormatThousands(GetFileSize(backupPath_))}));
+  if (CheckBackup && (outcome_ == TJobOutcome::Completed || outcome_ == TJobOutcome::CompletedWithLosses))
+    CheckWrittenFile();
+}
+
+void Tjobwork::CheckWrittenFile() {
+  PostLog("백업파일을 검사합니다.");
+  const TBackupCheck check = CheckBackupFile(backupPath_, [this] { return Terminated(); });
+  for (const auto& line : BackupCheckReport(check)) PostLog(line);
 }
 
 }  // namespace tavrin

@@ -59,6 +59,8 @@ public:
   bool PostDateFixToday = false;
   bool WithImages = true;
   int32_t MaxCount = 0;
+  // Read the finished file back as the importer will and log what it finds.
+  bool CheckBackup = true;
 
   // Which source a site id gets; tests put a scripted source here.
   TSourceFactory SourceFactory;
@@ -93,6 +95,7 @@ private:
   bool Discover(Tblogbase& Source);
   void HookSource(Tblogbase& Source);
   void PostMessage(int Message, std::string_view Text);
+  void CheckWrittenFile();
   // Resolves the post's image markers; false when cancellation cut it short.
   bool ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Pictures);
 

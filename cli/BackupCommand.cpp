@@ -63,6 +63,7 @@ int RunBackupCommand(const TBackupOptions& Options, TConsolePrinter& Printer) {
   job->CategoryFilter = Options.CategoryFilter;
   job->PostDateFixToday = Options.PostDateFixToday;
   job->MaxCount = Options.MaxCount;
+  job->CheckBackup = Options.CheckBackup;
 
   bool done = false;
   job->OnTerminate = [&done, &Printer](TThread&) {

@@ -15,6 +15,8 @@ constexpr std::string_view Usage =
     "  tavrin-cli backup --site naver|daum|naver-now --blog ID\n"
     "                    [--title TEXT] [--description TEXT]\n"
     "                    [--category NAME] [--max N] [--no-images] [--date-today] [--add]\n"
+    "                    [--no-check]\n"
+    "  tavrin-cli check FILE\n"
     "  tavrin-cli --help\n"
     "  tavrin-cli --version\n"
     "\n"
@@ -30,6 +32,10 @@ constexpr std::string_view Usage =
     "  --no-images          첨부이미지는 백업하지 않음\n"
     "  --date-today         모든 글 백업한 오늘 날짜로 셋팅\n"
     "  --add                블로그에 추가 (기존내용 삭제없이 추가); 없으면 덮어 씌움\n"
+    "  --no-check           다 만든 백업파일을 검사하지 않음\n"
+    "\n"
+    "check 는 백업파일을 읽어 블로그로 모두 가져올 수 있는지 검사합니다.\n"
+    "check 의 종료 코드: 0 모두 가져올 수 있음, 1 가져오면 잃는 것이 있음\n"
     "\n"
     "Ctrl-C (또는 SIGTERM, SIGHUP) 는 작업을 중지합니다 (두 번 누르면 바로 끝냅니다).\n"
     "백업파일은 완성된 뒤에야 이전 백업파일을 바꿉니다. 실패한 작업은 이전 백업파일을 그대로 둡니다.\n"
@@ -45,6 +51,7 @@ constexpr TOptionRule BackupOptionRules[] = {
     {"--site", true},       {"--blog", true},      {"--title", true},
     {"--description", true}, {"--category", true}, {"--max", true},
     {"--no-images", false}, {"--date-today", false}, {"--add", false},
+    {"--no-check", false},
 };
 
 struct TSiteName {
@@ -124,6 +131,7 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
     else if (name == "--no-images") options.WithImages = false;
     else if (name == "--date-today") options.PostDateFixToday = true;
     else if (name == "--add") options.Migrational = true;
+    else if (name == "--no-check") options.CheckBackup = false;
   }
 
   if (!site) return Fail("사이트를 지정해야 합니다: --site naver|daum|naver-now");
@@ -136,6 +144,21 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
   return result;
 }
 
+TCommandLine ParseCheck(std::span<const std::string_view> Args) {
+  TCommandLine result;
+  result.Action = TCliAction::Check;
+  bool named = false;
+  for (const std::string_view arg : Args) {
+    if (IsHelp(arg)) return TCommandLine{TCliAction::ShowHelp, {}, {}};
+    if (arg.starts_with("--")) return Fail("알 수 없는 옵션: " + MakeValidUtf8(arg));
+    if (named) return Fail("검사할 파일은 하나만 지정합니다: " + MakeValidUtf8(arg));
+    result.CheckFile = std::string(arg);  // a file name is bytes: taken as given
+    named = true;
+  }
+  if (!named || result.CheckFile.empty()) return Fail("검사할 백업파일을 지정해야 합니다: tavrin-cli check FILE");
+  return result;
+}
+
 }  // namespace
 
 TCommandLine ParseCommandLine(std::span<const std::string_view> Args) {
@@ -144,6 +167,7 @@ TCommandLine ParseCommandLine(std::span<const std::string_view> Args) {
   if (IsHelp(command) || command == "help") return TCommandLine{TCliAction::ShowHelp, {}, {}};
   if (command == "--version") return TCommandLine{TCliAction::ShowVersion, {}, {}};
   if (command == "backup") return ParseBackup(Args.subspan(1));
+  if (command == "check") return ParseCheck(Args.subspan(1));
   if (command.starts_with("-")) return Fail("알 수 없는 옵션: " + MakeValidUtf8(command));
   return Fail("알 수 없는 명령: " + MakeValidUtf8(command));
 }

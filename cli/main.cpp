@@ -1,9 +1,10 @@
-// tavrin-cli: one backup job from the command line.
+// tavrin-cli: one backup job, or the check of a backup file, from the command line.
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
 #include "cli/BackupCommand.h"
+#include "cli/CheckCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsolePrinter.h"
 #include "platform/Endpoints.h"
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
     case TCliAction::UsageError:
       std::fprintf(stderr, "tavrin-cli: %s\n", commandLine.Error.c_str());
       return ExitUsage;
+    case TCliAction::Check: {
+      TConsolePrinter printer(stdout, stderr, false);
+      return RunCheckCommand(commandLine.CheckFile, printer);
+    }
     case TCliAction::Backup:
       break;
   }

@@ -53,7 +53,7 @@ TNaverPostPage ReadNaverPostPage(std::string_view Page, const TEditorContext& Co
     result.Editor = TEditorKind::SmartEditor3;
     result.Html = SmartEditor3Html(viewer, Context);
     if (const THtmlNode header = ByClass(root, "se_title")) result.Title = Label(ByClass(header, "se_textarea"));
-  } else if (THtmlNode body = ById(root, "postViewArea"); body || (body = ByClass(root, "post-view"))) {
+  } else if (THtmlNode body = ByClass(root, "post-view"); body || (body = ById(root, "postViewArea"))) {
     result.Editor = TEditorKind::SmartEditor2;
     result.Html = PlainEditorHtml(body, Context);
     result.Title = Label(ByClass(ByClass(root, "pcol1"), "htitle"));

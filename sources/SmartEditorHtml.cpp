@@ -177,7 +177,8 @@ public:
     if (Name == "td" || Name == "th") {
       for (std::string_view span : {"colspan", "rowspan"}) {
         const std::string_view value = Node.Attr(span);
-        if (!value.empty() && value.size() < 4 && value.find_first_not_of("0123456789") == std::string_view::npos)
+        if (!value.empty() && value != "1" && value.size() < 4 &&
+            value.find_first_not_of("0123456789") == std::string_view::npos)
           open += " " + std::string(span) + "=\"" + std::string(value) + "\"";
       }
     }
@@ -551,7 +552,17 @@ void OneComponent(CleanWriter& Out, const THtmlNode& Component) {
     return;
   }
   // Text, table and every kind not known here: their content as it stands, so nothing is lost.
-  Out.Children(Component, 1);
+  if (type == "text" || type == "table") return Out.Children(Component, 1);
+  CleanWriter inner(Out.Context());
+  inner.Children(Component, 1);
+  const std::string html = inner.Take();
+  if (html.empty()) return;
+  if (html.front() == '<' && (html.starts_with("<p") || html.starts_with("<ul") || html.starts_with("<ol") ||
+                              html.starts_with("<table") || html.starts_with("<h") || html.starts_with("<blockquote") ||
+                              html.starts_with("<pre") || html.starts_with("<hr")))
+    Out.Block(html);
+  else
+    Out.Paragraph(html);
 }
 
 }  // namespace
@@ -618,9 +629,10 @@ static void Editor3Component(CleanWriter& out, const THtmlNode& Component) {
                      return;
                    }
                    if (Component.HasClass("se_quotation")) {
-                     out.Block("<blockquote>");
+                     const bool own = static_cast<bool>(Component.Find([](const THtmlNode& N) { return N.Is("blockquote"); }));
+                     if (!own) out.Block("<blockquote>");
                      out.Children(Component, 1);
-                     out.Block("</blockquote>");
+                     if (!own) out.Block("</blockquote>");
                      return;
                    }
                    if (Component.HasClass("se_video")) return OneVideo(out, Component);

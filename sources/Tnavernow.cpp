@@ -97,10 +97,13 @@ bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFou
   // Past the last page the site repeats pages; there is nothing more to ask for.
   if (lastPage_ > 0 && PageNo > lastPage_) return false;
 
-  const auto answer = ReadTolerantJson(
+  readingList_ = true;
+  const std::string text =
       FetchDesktop("/PostTitleListAsync.naver?blogId=" + blogIdInUrl_ + "&viewdate=&currentPage=" +
                    std::to_string(PageNo) + "&categoryNo=" + categoryNo + "&parentCategoryNo=" + parentNo +
-                   "&countPerPage=" + std::to_string(CountPerPage)));
+                   "&countPerPage=" + std::to_string(CountPerPage));
+  readingList_ = false;
+  const auto answer = ReadTolerantJson(text);
   if (!answer || (*answer)["resultCode"].AsText() != "S") return false;
 
   const int total = ToInt((*answer)["totalCount"].AsText());
@@ -127,6 +130,16 @@ bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFou
   return result;
 }
 
+TFetchVerdict Tnavernow::JudgeAnswer(const THTTPSend& Answer, std::string& Reason) const {
+  const TFetchVerdict verdict = JudgeHttpAnswer(Answer, Reason);
+  if (verdict != TFetchVerdict::Good || !readingList_) return verdict;
+  const auto answer = ReadTolerantJson(Answer.Document);
+  if (!answer || (*answer)["resultCode"].AsText() != "E") return verdict;
+  const std::string message = TrimText((*answer)["resultMessage"].AsText());
+  Reason = "resultCode E" + (message.empty() ? std::string() : ": " + MakeValidUtf8(message));
+  return TFetchVerdict::Temporary;
+}
+
 std::string Tnavernow::CategoryName(const std::string& CategoryNo) const {
   for (const auto& category : Categories)
     if (category.Id == CategoryNo) return category.Name;
@@ -135,6 +148,11 @@ std::string Tnavernow::CategoryName(const std::string& CategoryNo) const {
 
 void Tnavernow::LoadArticle(Tarticle& Article) {
   if (blogIdInUrl_.empty()) blogIdInUrl_ = UrlPart(BlogId);
+  // The list named the post's category; a post that cannot be read is reported under it.
+  const auto listed = postCategory_.find(Article.PostId);
+  if (listed != postCategory_.end())
+    if (std::string name = CategoryName(listed->second); !name.empty()) Article.Category = std::move(name);
+
   const std::string logNo = UrlPart(Article.PostId);
   const std::string page =
       FetchDesktop("/PostView.naver?blogId=" + blogIdInUrl_ + "&logNo=" + logNo +
@@ -150,11 +168,11 @@ void Tnavernow::LoadArticle(Tarticle& Article) {
   TNaverPostPage post = ReadNaverPostPage(page, context);
   if (post.Kind != TPostPageKind::Post) return;
 
-  const auto listed = postCategory_.find(Article.PostId);
-  std::string category = listed != postCategory_.end() ? CategoryName(listed->second) : std::string();
-  if (category.empty() && !post.CategoryNo.empty()) category = CategoryName(post.CategoryNo);
-  if (category.empty()) category = post.CategoryName;
-  if (!category.empty()) Article.Category = std::move(category);
+  if (listed == postCategory_.end() || Article.Category.empty()) {
+    std::string category = post.CategoryNo.empty() ? std::string() : CategoryName(post.CategoryNo);
+    if (category.empty()) category = post.CategoryName;
+    if (!category.empty()) Article.Category = std::move(category);
+  }
 
   // The page's date carries the time of day the list leaves out.
   double date = 0;

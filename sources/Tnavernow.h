@@ -24,6 +24,10 @@ public:
 
   static constexpr int CountPerPage = 30;
 
+protected:
+  // The list answers a temporary failure inside a 200 answer: resultCode "E".
+  TFetchVerdict JudgeAnswer(const THTTPSend& Answer, std::string& Reason) const override;
+
 private:
   std::string FetchDesktop(const std::string& PathAndQuery);
   std::string FetchMobile(const std::string& PathAndQuery);
@@ -35,6 +39,7 @@ private:
   std::unordered_map<std::string, std::string> parentOf_;      // category number -> its parent's
   std::unordered_map<std::string, std::string> postCategory_;  // post number -> category number
   std::unordered_set<std::string> seenPosts_;
+  bool readingList_ = false;  // the request under way is a list page
   int lastPage_ = 0;  // known once the first page has told the total; 0 until then
 };
 

@@ -284,6 +284,9 @@ TEST_F(CliTest, BadInputGetsOneLineAndStatusTwoWithoutTouchingTheHome) {
       {"value given to a flag", {"backup", "--site", "naver", "--blog", "a", "--add=yes"},
        "값을 받지 않는 옵션입니다: --add"},
       {"stray argument", {"backup", "--site", "naver", "--blog", "a", "extra"}, "알 수 없는 인자: extra"},
+      {"check without a file", {"check"}, "검사할 백업파일을 지정해야 합니다: tavrin-cli check FILE"},
+      {"check with two files", {"check", "a.xml", "b.xml"}, "검사할 파일은 하나만 지정합니다: b.xml"},
+      {"check with an option", {"check", "--fast", "a.xml"}, "알 수 없는 옵션: --fast"},
   };
   // A usage error must be found before the home folder is readied.
   fs::create_directories(home_.Path() / "temp");
@@ -328,7 +331,13 @@ TEST_F(CliTest, FullBackupEndsWithStatusZeroAndAParsableFile) {
   EXPECT_EQ(Attribute(xml.Elements.front(), "migrational"), "False");
 
   const auto out = Lines(result.Out);
-  ASSERT_GE(out.size(), 5u);
+  ASSERT_GE(out.size(), 8u);
+  // The file just written is read back as the importer will.
+  EXPECT_EQ(out[out.size() - 6], "백업파일 검사: 글 " + std::to_string(test::ElementTexts(xml, "post").size()) +
+                                     "개, 분류 " + std::to_string(test::ElementTexts(xml, "priority").size()) +
+                                     "개, 태그 " + std::to_string(test::ElementTexts(xml, "tag").size()) +
+                                     "개, 첨부 파일 " + std::to_string(test::ElementTexts(xml, "attachment").size()) + "개");
+  EXPECT_EQ(out[out.size() - 5], "검사 결과: 모두 가져올 수 있습니다.");
   EXPECT_EQ(out[out.size() - 4], "찾은 글 6개, 백업한 글 6개, 내용 없는 글 0개, 받지 못한 페이지 0개, 넣은 그림 0개, 받지 못한 그림 0개");
   EXPECT_EQ(out[out.size() - 3], "작업이 종료되었습니다.");
   EXPECT_EQ(out[out.size() - 2], "백업파일: " + BackupFile().string());
@@ -336,7 +345,36 @@ TEST_F(CliTest, FullBackupEndsWithStatusZeroAndAParsableFile) {
   const auto count = [&](std::string_view Name) { return std::to_string(test::ElementTexts(xml, Name).size()); };
   EXPECT_EQ(out.back(), "글 " + count("post") + "개, 그림 " + count("attachment") + "개, 파일 크기 " +
                             FormatThousands(size) + " byte");
-  EXPECT_EQ(out[out.size() - 5], "네이버블로그_cli_sample.xml " + FormatThousands(size) + " byte");
+  EXPECT_EQ(out[out.size() - 7], "백업파일을 검사합니다.");
+  EXPECT_EQ(out[out.size() - 8], "네이버블로그_cli_sample.xml " + FormatThousands(size) + " byte");
+}
+
+TEST_F(CliTest, NoCheckLeavesTheReportOut) {
+  const CliResult result = Run(Backup({"--no-check"}));
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_EQ(result.Out.find("검사"), std::string::npos) << result.Out;
+}
+
+TEST_F(CliTest, CheckSaysWhetherTheFileImportsWholeByItsStatus) {
+  ASSERT_EQ(Run(Backup({"--no-check"})).ExitCode, 0);
+  const std::string written = LoadFileBytes(BackupFile().string());
+  const CliResult good = Run({"check", BackupFile().string()});
+  EXPECT_EQ(good.ExitCode, 0) << good.Out;
+  EXPECT_TRUE(good.Out.ends_with("검사 결과: 모두 가져올 수 있습니다.\n")) << good.Out;
+  EXPECT_TRUE(good.Out.starts_with("백업파일 검사: 글 ")) << good.Out;
+  EXPECT_EQ(good.Err, "");
+
+  const std::string cut = home_.Str() + "cut.xml";
+  SaveBytesToFile(cut, written.substr(0, written.size() - 9));
+  const CliResult broken = Run({"check", cut});
+  EXPECT_EQ(broken.ExitCode, 1);
+  EXPECT_NE(broken.Out.find("문제: 파일이 중간에 끊겼습니다("), std::string::npos) << broken.Out;
+  EXPECT_NE(broken.Out.find("검사 결과: 가져오면 잃는 것이 있습니다. 문제 1건, 경고 0건.\n"), std::string::npos)
+      << broken.Out;
+
+  const CliResult missing = Run({"check", home_.Str() + "none.xml"});
+  EXPECT_EQ(missing.ExitCode, 1);
+  EXPECT_NE(missing.Out.find("문제: 파일을 열 수 없습니다: "), std::string::npos) << missing.Out;
 }
 
 TEST_F(CliTest, ReadiesTheHomeFolderAndTakesItsSettingsFromConfigIni) {

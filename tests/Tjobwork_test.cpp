@@ -119,6 +119,7 @@ protected:
     job->SiteId = 0;
     job->BlogId = "myblog";
     job->SourceFactory = [&Script](uint8_t) { return std::make_unique<ScriptedSource>(Script); };
+    job->CheckBackup = false;  // the check's own lines are looked at in a test of their own
     return job;
   }
 

@@ -192,6 +192,10 @@ TEST_F(BackupRunTest, WholeBackupOfTheSampleBlogFillsStatusLogAndProblems) {
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& Line) {
     return Line.find("완료하였습니다.") != std::string::npos;
   }));
+  // The job read the finished file back; its verdict stands in the log.
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& Line) {
+    return Line.starts_with("검사 결과: ");
+  }));
   const auto problems = Lines(Control<QPlainTextEdit>("Memo3"));
   EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const std::string& Line) {
     return Line.find("다운로드 실패.") != std::string::npos;
