@@ -9,7 +9,7 @@ packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
           clang libclang-rt-14-dev
           qt6-base-dev fonts-nanum xvfb xauth
-          nginx minisign)
+          nginx minisign libgumbo-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -15,6 +15,8 @@ constexpr std::string_view BackupTagText = "<tag>%s</tag>";
 constexpr std::string_view BackupAttachmentText =
     R"(<attachment mime="%s" size="%d" width="%d" height="%d"><name>%s</name><label>%s</label><enclosure>0</enclosure><attached>%d</attached><downloads>0</downloads><content>%s</content></attachment>)";
 constexpr std::string_view BackupPostEndText = "</post>";
+// Written for a post whose title is empty or only blanks.
+constexpr std::string_view UntitledPostTitle = "(제목 없음)";
 
 constexpr std::string_view ImageMarkerStart = "[##_CC|";
 constexpr std::string_view ImageMarkerEnd = "|_##]";

@@ -4,6 +4,7 @@
 #include "backup/BackupTemplates.h"
 #include "backup/Tjobwork.h"
 #include "platform/Endpoints.h"
+#include "support/AsciiText.h"
 #include "support/FormatText.h"
 #include "support/Ufunction.h"
 
@@ -55,7 +56,8 @@ void Tjobwork::WritePost(Tarticle& Article, int32_t Id) {
   if (PostDateFixToday) Article.PostDate = NowDateTime();
   Article.PostDate -= 0.375;  // the site's Korean time to UTC, once per post
   const int64_t stamp = DateTimeToUnix(Article.PostDate);
-  const std::string title = HtmlEscape(Article.Title);
+  // The importer drops a post whose title is empty or blank, without a word.
+  const std::string title = TrimBlanks(Article.Title).empty() ? HtmlEscape(UntitledPostTitle) : HtmlEscape(Article.Title);
   std::string line = FormatText(PostTemplate, {title, Id, title, HtmlEscape(Article.Content), stamp, stamp,
                                                stamp, HtmlEscape(Article.Category)});
   if (!Article.Tags.empty()) {
@@ -68,10 +70,9 @@ void Tjobwork::WritePost(Tarticle& Article, int32_t Id) {
   }
   WriteLine(std::move(line));
 
-  const std::string temp = AppPath() + "temp/";
   for (const auto& picture : pictures) {
     // The label comes from a URL and may hold markup characters.
-    const std::string path = temp + picture.FileName;
+    const std::string path = tempFolder_ + picture.FileName;
     WriteLine(FormatText(AttachmentTemplate,
                          {picture.Mime, picture.Size, picture.Width, picture.Height, HtmlEscape(picture.FileName),
                           HtmlEscape(picture.Label), DateTimeToUnix(NowDateTime()), FileToBase64(path)}));

@@ -57,6 +57,9 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
     Article.Content = std::move(done);
     return Result;
   };
+  if (Terminated()) return finish(false);
+  // Without pictures the source made no markers: any marker text is the post's own.
+  if (!WithImages || source_ == nullptr) return finish(true);
   for (;;) {
     if (Terminated()) return finish(false);
     const std::string_view rest = std::string_view(content).substr(pos);
@@ -72,6 +75,13 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
     const size_t end = content.find(ImageMarkerEnd, urlStart);
     if (end == std::string::npos || end == urlStart) return finish(true);
     const std::string url = content.substr(urlStart, end - urlStart);
+    if (!source_->IsImageUrl(url)) {
+      // Not a picture of the site: text the post holds, perhaps written to make us
+      // fetch from elsewhere. It stays; the search goes on behind its start mark.
+      done.append(content, pos, urlStart - pos);
+      pos = urlStart;
+      continue;
+    }
     // From here the marker goes, replaced or not.
     done.resize(done.size() - inDone);
     pos = end + ImageMarkerEnd.size();
@@ -79,13 +89,15 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
     bool downloaded = false;
     for (int attempt = 0; attempt < 2 && !downloaded; ++attempt) {
       Http.Clear();
-      Http.HTTPMethod("GET", url);
+      Http.HTTPMethod("GET", source_->RequestUrl(url));
+      if (Http.Failure == THttpFailure::Aborted) return finish(false);
       // A body cut short would embed a broken picture: that is a failed attempt too.
       downloaded = Http.ResultCode == 200 && Http.ErrorText.empty();
       if (!downloaded)
         PostProblem(FormatText("[%s] \"%s\" %s 다운로드 실패.", {Article.Category, Article.Title, url}));
     }
     if (!downloaded) {
+      ++picturesNotReceived_;
       Http.Document.clear();
       Http.Document.shrink_to_fit();
       continue;
@@ -106,7 +118,7 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
         break;
       }
     }
-    const std::string path = MakeUniqueFileName(AppPath() + "temp/" + name);
+    const std::string path = MakeUniqueFileName(tempFolder_ + name);
     SaveBytesToFile(path, Http.Document);
     picture.FileName = std::filesystem::path(path).filename().string();
     if (!HasExtension(picture.Label)) picture.Label = picture.FileName;

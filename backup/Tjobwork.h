@@ -15,11 +15,15 @@
 #include "platform/MessageTarget.h"
 #include "platform/THTTPSend.h"
 #include "platform/TThread.h"
+#include "sources/FetchRetry.h"
 #include "sources/Tblogbase.h"
 
 namespace tavrin {
 
-enum class TJobOutcome { NotFinished, Completed, Cancelled, Failed };
+// CompletedWithLosses: the file is whole, but some page or picture could not be
+// had after its retries. Failed: no file was made (or it was given up), and
+// whatever backup was there before is untouched.
+enum class TJobOutcome { NotFinished, Completed, CompletedWithLosses, Cancelled, Failed };
 
 using TSourceFactory = std::function<std::unique_ptr<Tblogbase>(uint8_t SiteId)>;
 
@@ -55,16 +59,31 @@ public:
   bool PostDateFixToday = false;
   bool WithImages = true;
   int32_t MaxCount = 0;
+  // Read the finished file back as the importer will and log what it finds.
+  bool CheckBackup = true;
 
   // Which source a site id gets; tests put a scripted source here.
   TSourceFactory SourceFactory;
+  // Largest page and picture taken, and how pages are asked for again; from
+  // the transfer settings unless the owner changes them before Resume.
+  int64_t MaxPageBytes;
+  int64_t MaxPictureBytes;
+  TRetrySettings Retry;
 
   // What became of the run, readable once Execute has returned.
   TJobOutcome Outcome() const { return outcome_.load(); }
   const std::string& BackupPath() const { return backupPath_; }
+  // True once this run's file has taken the backup's name.
+  bool BackupWritten() const { return backupWritten_; }
   const std::string& ErrorText() const { return errorText_; }
   int PostsWritten() const { return postsWritten_; }
   int PicturesEmbedded() const { return picturesEmbedded_; }
+  int PostsFound() const { return postsFound_; }
+  int PostsWithoutContent() const { return postsWithoutContent_; }
+  int PagesNotReceived() const { return pagesNotReceived_; }
+  int PicturesNotReceived() const { return picturesNotReceived_; }
+  // The line that ends every run: what was found, written and lost.
+  std::string SummaryText() const;
 
 protected:
   Tjobwork();
@@ -72,15 +91,28 @@ protected:
 
 private:
   void Run(Tblogbase& Source);
+  // Walks the post list; false when the blog could not be read at all.
+  bool Discover(Tblogbase& Source);
+  void HookSource(Tblogbase& Source);
   void PostMessage(int Message, std::string_view Text);
+  void CheckWrittenFile();
   // Resolves the post's image markers; false when cancellation cut it short.
   bool ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Pictures);
 
+  // The source of the running backup: its masks say which markers are its own.
+  const Tblogbase* source_ = nullptr;
   std::atomic<TJobOutcome> outcome_{TJobOutcome::NotFinished};
   std::string backupPath_;
+  bool backupWritten_ = false;
+  std::string workingPath_;  // where the file is written until it is complete
+  std::string tempFolder_;   // this run's own picture folder, ending with "/"
   std::string errorText_;
   int postsWritten_ = 0;
   int picturesEmbedded_ = 0;
+  int postsFound_ = 0;
+  int postsWithoutContent_ = 0;
+  int pagesNotReceived_ = 0;
+  int picturesNotReceived_ = 0;
 };
 
 // Display name of the first SiteList entry with this id; empty when none.

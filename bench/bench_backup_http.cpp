@@ -104,7 +104,7 @@ int RunChild() {
   job->WaitFor();
   const double wallUsed = WallSeconds() - wall, cpuUsed = CpuSeconds() - cpu;
   if (job->Outcome() != TJobOutcome::Completed) return 1;
-  std::printf("%d %.6f %.6f %d %d %ld\n", job->PostsWritten(), wallUsed, cpuUsed, GetFileSize(job->BackupPath()),
+  std::printf("%d %.6f %.6f %lld %d %ld\n", job->PostsWritten(), wallUsed, cpuUsed, static_cast<long long>(GetFileSize(job->BackupPath())),
               job->PicturesEmbedded(), PeakKiB());
   return 0;
 }

@@ -22,19 +22,18 @@ namespace {
 int ExitStatusOf(TJobOutcome Outcome) {
   switch (Outcome) {
     case TJobOutcome::Completed: return ExitCompleted;
+    case TJobOutcome::CompletedWithLosses: return ExitWithLosses;
     case TJobOutcome::Cancelled: return ExitCancelled;
     default: return ExitFailed;
   }
 }
 
 void PrintResult(const Tjobwork& Job, TConsolePrinter& Printer) {
+  // A run that failed, or a cancellation that deleted its file, leaves at
+  // most a backup from before, which is not this run's result.
+  if (!Job.BackupWritten()) return;
   const std::string& path = Job.BackupPath();
   std::error_code ec;
-  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return;
-  if (Job.Outcome() == TJobOutcome::Failed) {
-    Printer.Problem("불완전한 백업파일: " + path);
-    return;
-  }
   Printer.Log("백업파일: " + path);
   Printer.Log(FormatText("글 %d개, 그림 %d개, 파일 크기 %s byte",
                          {Job.PostsWritten(), Job.PicturesEmbedded(), FormatThousands(static_cast<int64_t>(std::filesystem::file_size(path, ec)))}));
@@ -64,6 +63,7 @@ int RunBackupCommand(const TBackupOptions& Options, TConsolePrinter& Printer) {
   job->CategoryFilter = Options.CategoryFilter;
   job->PostDateFixToday = Options.PostDateFixToday;
   job->MaxCount = Options.MaxCount;
+  job->CheckBackup = Options.CheckBackup;
 
   bool done = false;
   job->OnTerminate = [&done, &Printer](TThread&) {
@@ -80,7 +80,10 @@ int RunBackupCommand(const TBackupOptions& Options, TConsolePrinter& Printer) {
   // comes through the queue, so this loop never holds the job up.
   while (!done) {
     queue->RunPending(std::chrono::milliseconds(50));
-    if (interrupt.TakeRequest()) job->Terminate();
+    if (interrupt.TakeRequest()) {
+      job->Terminate();
+      Printer.Problem("백업을 중지하는 중입니다... (한 번 더 누르면 바로 끝냅니다)");
+    }
   }
   job->OnTerminate = nullptr;
   SetMainThreadDispatcher(nullptr);

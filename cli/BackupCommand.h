@@ -9,6 +9,7 @@ namespace tavrin::cli {
 constexpr int ExitCompleted = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
+constexpr int ExitWithLosses = 3;
 constexpr int ExitCancelled = 130;
 
 // Loads config.ini, readies the home folder, runs the job until its end

@@ -12,14 +12,18 @@ namespace {
 
 constexpr std::string_view Usage =
     "사용법:\n"
-    "  tavrin-cli backup --site naver|daum --blog ID [--title TEXT] [--description TEXT]\n"
+    "  tavrin-cli backup --site naver|daum|naver-now --blog ID\n"
+    "                    [--title TEXT] [--description TEXT]\n"
     "                    [--category NAME] [--max N] [--no-images] [--date-today] [--add]\n"
+    "                    [--no-check]\n"
+    "  tavrin-cli check FILE\n"
     "  tavrin-cli --help\n"
     "  tavrin-cli --version\n"
     "\n"
     "블로그의 글과 그림을 태터툴즈 백업파일 하나로 만듭니다 (webroot/blog/).\n"
     "\n"
-    "  --site naver|daum    백업할 블로그 사이트\n"
+    "  --site naver|daum|naver-now\n"
+    "                       백업할 블로그 사이트 (naver-now: 지금의 네이버 블로그)\n"
     "  --blog ID            블로그 아이디 (필수입력사항)\n"
     "  --title TEXT         블로그 제목\n"
     "  --description TEXT   블로그 설명\n"
@@ -28,9 +32,15 @@ constexpr std::string_view Usage =
     "  --no-images          첨부이미지는 백업하지 않음\n"
     "  --date-today         모든 글 백업한 오늘 날짜로 셋팅\n"
     "  --add                블로그에 추가 (기존내용 삭제없이 추가); 없으면 덮어 씌움\n"
+    "  --no-check           다 만든 백업파일을 검사하지 않음\n"
     "\n"
-    "Ctrl-C 는 작업을 중지합니다 (두 번 누르면 바로 끝냅니다).\n"
-    "종료 코드: 0 완료, 1 실패, 2 사용법 오류, 130 취소\n";
+    "check 는 백업파일을 읽어 블로그로 모두 가져올 수 있는지 검사합니다.\n"
+    "check 의 종료 코드: 0 모두 가져올 수 있음, 1 가져오면 잃는 것이 있음\n"
+    "\n"
+    "Ctrl-C (또는 SIGTERM, SIGHUP) 는 작업을 중지합니다 (두 번 누르면 바로 끝냅니다).\n"
+    "백업파일은 완성된 뒤에야 이전 백업파일을 바꿉니다. 실패한 작업은 이전 백업파일을 그대로 둡니다.\n"
+    "종료 코드: 0 완료, 1 실패, 2 사용법 오류,\n"
+    "          3 완료했지만 받지 못한 페이지나 그림이 있음, 130 취소\n";
 
 struct TOptionRule {
   std::string_view Name;
@@ -41,6 +51,7 @@ constexpr TOptionRule BackupOptionRules[] = {
     {"--site", true},       {"--blog", true},      {"--title", true},
     {"--description", true}, {"--category", true}, {"--max", true},
     {"--no-images", false}, {"--date-today", false}, {"--add", false},
+    {"--no-check", false},
 };
 
 struct TSiteName {
@@ -48,7 +59,7 @@ struct TSiteName {
   uint8_t SiteId;
 };
 
-constexpr TSiteName SiteNames[] = {{"naver", SiteNaver}, {"daum", SiteDaum}};
+constexpr TSiteName SiteNames[] = {{"naver", SiteNaver}, {"daum", SiteDaum}, {"naver-now", SiteNaverNow}};
 
 const TOptionRule* FindOption(std::string_view Name) {
   for (const auto& rule : BackupOptionRules)
@@ -120,15 +131,31 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
     else if (name == "--no-images") options.WithImages = false;
     else if (name == "--date-today") options.PostDateFixToday = true;
     else if (name == "--add") options.Migrational = true;
+    else if (name == "--no-check") options.CheckBackup = false;
   }
 
-  if (!site) return Fail("사이트를 지정해야 합니다: --site naver|daum");
+  if (!site) return Fail("사이트를 지정해야 합니다: --site naver|daum|naver-now");
   const auto siteId = FindSite(*site);
-  if (!siteId) return Fail("알 수 없는 사이트: " + *site + " (naver 또는 daum)");
+  if (!siteId) return Fail("알 수 없는 사이트: " + *site + " (naver, daum 또는 naver-now)");
   options.SiteId = *siteId;
   if (!blog) return Fail("블로그아이디를 입력해야 합니다: --blog ID");
   if (blog->empty()) return Fail("블로그 아이디가 비어 있습니다: --blog");
   options.BlogId = std::move(*blog);
+  return result;
+}
+
+TCommandLine ParseCheck(std::span<const std::string_view> Args) {
+  TCommandLine result;
+  result.Action = TCliAction::Check;
+  bool named = false;
+  for (const std::string_view arg : Args) {
+    if (IsHelp(arg)) return TCommandLine{TCliAction::ShowHelp, {}, {}};
+    if (arg.starts_with("--")) return Fail("알 수 없는 옵션: " + MakeValidUtf8(arg));
+    if (named) return Fail("검사할 파일은 하나만 지정합니다: " + MakeValidUtf8(arg));
+    result.CheckFile = std::string(arg);  // a file name is bytes: taken as given
+    named = true;
+  }
+  if (!named || result.CheckFile.empty()) return Fail("검사할 백업파일을 지정해야 합니다: tavrin-cli check FILE");
   return result;
 }
 
@@ -140,6 +167,7 @@ TCommandLine ParseCommandLine(std::span<const std::string_view> Args) {
   if (IsHelp(command) || command == "help") return TCommandLine{TCliAction::ShowHelp, {}, {}};
   if (command == "--version") return TCommandLine{TCliAction::ShowVersion, {}, {}};
   if (command == "backup") return ParseBackup(Args.subspan(1));
+  if (command == "check") return ParseCheck(Args.subspan(1));
   if (command.starts_with("-")) return Fail("알 수 없는 옵션: " + MakeValidUtf8(command));
   return Fail("알 수 없는 명령: " + MakeValidUtf8(command));
 }

@@ -19,14 +19,16 @@ struct TBackupOptions {
   bool WithImages = true;
   bool PostDateFixToday = false;
   bool Migrational = false;
+  bool CheckBackup = true;
 };
 
-enum class TCliAction { Backup, ShowHelp, ShowVersion, UsageError };
+enum class TCliAction { Backup, Check, ShowHelp, ShowVersion, UsageError };
 
 struct TCommandLine {
   TCliAction Action = TCliAction::UsageError;
   TBackupOptions Backup;
   std::string Error;  // one line for the user when Action is UsageError
+  std::string CheckFile = {};  // the backup file to check
 };
 
 // Args without the program name. Texts are made valid UTF-8 so that a stray

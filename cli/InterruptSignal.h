@@ -1,25 +1,28 @@
-// Ctrl-C for a running job: the first SIGINT only raises a flag that the main
-// thread turns into the job's stop request; a second one ends the program at
-// once with status 130.
+// Ctrl-C for a running job: the first SIGINT, SIGTERM or SIGHUP only raises a
+// flag that the main thread turns into the job's stop request; a second one
+// ends the program at once with status 130. A closed stdout (SIGPIPE) is not
+// fatal while it lives: the job goes on and its file is finished.
 #pragma once
+
+#include <signal.h>
 
 namespace tavrin::cli {
 
 class TInterruptSignal {
 public:
-  // Installs the handler; the previous one comes back on destruction.
+  // Installs the handlers; the previous ones come back on destruction.
   TInterruptSignal();
   ~TInterruptSignal();
   TInterruptSignal(const TInterruptSignal&) = delete;
   TInterruptSignal& operator=(const TInterruptSignal&) = delete;
 
-  // True once after the first SIGINT arrived.
+  // True once after the first stop signal arrived.
   bool TakeRequest();
 };
 
-// Keeps SIGINT away from the threads started while it lives (they inherit the
-// mask), so only the main thread ever runs the handler and no download of the
-// job's thread is cut short by it.
+// Keeps the stop signals away from the threads started while it lives (they
+// inherit the mask), so only the main thread ever runs the handler and no
+// download of the job's thread is cut short by it.
 class TBlockInterruptForNewThreads {
 public:
   TBlockInterruptForNewThreads();

@@ -1,11 +1,13 @@
-// tavrin-cli: one backup job from the command line.
+// tavrin-cli: one backup job, or the check of a backup file, from the command line.
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
 #include "cli/BackupCommand.h"
+#include "cli/CheckCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsolePrinter.h"
+#include "platform/Endpoints.h"
 
 int main(int argc, char** argv) {
   using namespace tavrin::cli;
@@ -14,6 +16,7 @@ int main(int argc, char** argv) {
   switch (commandLine.Action) {
     case TCliAction::ShowHelp:
       std::fwrite(UsageText().data(), 1, UsageText().size(), stdout);
+      std::printf("\n작업 폴더 (config.ini, temp, webroot): %s\n", tavrin::AppPath().c_str());
       return ExitCompleted;
     case TCliAction::ShowVersion:
       std::printf("tavrin-cli %s\n", TAVRIN_VERSION);
@@ -21,6 +24,10 @@ int main(int argc, char** argv) {
     case TCliAction::UsageError:
       std::fprintf(stderr, "tavrin-cli: %s\n", commandLine.Error.c_str());
       return ExitUsage;
+    case TCliAction::Check: {
+      TConsolePrinter printer(stdout, stderr, false);
+      return RunCheckCommand(commandLine.CheckFile, printer);
+    }
     case TCliAction::Backup:
       break;
   }

@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 #include <system_error>
@@ -76,6 +77,33 @@ std::string Cp949ToUtf8(std::string_view Text) {
       const std::string_view consumed = before.substr(0, before.size() - Text.size());
       const bool swallowed = Cp949Characters(consumed) > Utf8Characters(produced);
       if (!swallowed && !Text.empty()) Text.remove_prefix(1);
+      conv.Reset();
+    } else if (error != 0 && error != E2BIG) {
+      throw std::system_error(error, std::generic_category(), "iconv");
+    }
+  }
+  return out;
+}
+
+std::string Utf8ToCp949Bytes(std::string_view Text) {
+  Iconv conv("CP949", "UTF-8");
+  std::string out;
+  out.reserve(Text.size());
+  char buffer[4096];
+  while (!Text.empty()) {
+    char* dst = buffer;
+    size_t left = sizeof buffer;
+    const int error = conv.Convert(Text, dst, left);
+    out.append(buffer, static_cast<size_t>(dst - buffer));
+    if (error == EILSEQ || error == EINVAL) {
+      // Copy the character iconv stopped at as it stands: its whole UTF-8
+      // sequence when it is one, else the single byte.
+      const std::string valid = MakeValidUtf8(Text.substr(0, std::min<size_t>(Text.size(), 4)));
+      const auto lead = static_cast<unsigned char>(Text[0]);
+      size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      if (length > Text.size() || !valid.starts_with(Text.substr(0, length))) length = 1;
+      out.append(Text.substr(0, length));
+      Text.remove_prefix(length);
       conv.Reset();
     } else if (error != 0 && error != E2BIG) {
       throw std::system_error(error, std::generic_category(), "iconv");

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <string_view>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace tavrin {
 
 namespace {
@@ -23,24 +26,9 @@ std::string HostPart(std::string_view Base) {
   return std::string(scheme == std::string_view::npos ? Base : Base.substr(scheme + 3));
 }
 
-}  // namespace
-
-std::string AppPath() {
-  if (const char* home = std::getenv("TAVRIN_HOME"); home != nullptr && *home != '\0')
-    return WithSlash(home);
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return WithSlash(std::filesystem::current_path().string());
-  return WithSlash(exe.parent_path().string());
-}
-
-std::string NaverBlogBase() { return EnvOr("TAVRIN_NAVER_BLOG_BASE", "http://blog.naver.com"); }
-
-std::vector<std::string> NaverImageMasks() {
-  const std::string masks =
-      EnvOr("TAVRIN_NAVER_IMAGE_MASKS", "http://blogfiles*.naver.net/*;http://blogimgs.naver.net/*");
+std::vector<std::string> SplitMasks(const std::string& Masks) {
   std::vector<std::string> result;
-  std::string_view rest = masks;
+  std::string_view rest = Masks;
   while (!rest.empty()) {
     const auto cut = rest.find(';');
     const auto mask = rest.substr(0, cut);
@@ -49,6 +37,68 @@ std::vector<std::string> NaverImageMasks() {
     rest.remove_prefix(cut + 1);
   }
   return result;
+}
+
+}  // namespace
+
+std::string ProgramFile() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.string();
+}
+
+std::string ProgramFolder() {
+  const std::string file = ProgramFile();
+  if (file.empty()) {
+    std::error_code ec;
+    return WithSlash(std::filesystem::current_path(ec).string());
+  }
+  return WithSlash(std::filesystem::path(file).parent_path().string());
+}
+
+std::string ChooseAppPath(const TAppPathFacts& Facts) {
+  if (!Facts.HomeVariable.empty()) return WithSlash(Facts.HomeVariable);
+  if (Facts.ProgramFolderWritable) return WithSlash(Facts.ProgramFolder);
+  // Relative values are to be ignored, as the XDG base directory rules say.
+  if (Facts.XdgDataHome.starts_with('/')) return WithSlash(Facts.XdgDataHome) + "tavrin/";
+  if (!Facts.UserHome.empty()) return WithSlash(Facts.UserHome) + ".local/share/tavrin/";
+  return WithSlash(Facts.ProgramFolder);
+}
+
+std::string AppPath() {
+  TAppPathFacts facts;
+  facts.HomeVariable = EnvOr("TAVRIN_HOME", "");
+  if (!facts.HomeVariable.empty()) return ChooseAppPath(facts);
+  facts.ProgramFolder = ProgramFolder();
+  facts.ProgramFolderWritable = ::access(facts.ProgramFolder.c_str(), W_OK) == 0;
+  facts.XdgDataHome = EnvOr("XDG_DATA_HOME", "");
+  facts.UserHome = EnvOr("HOME", "");
+  if (facts.UserHome.empty()) {
+    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
+      facts.UserHome = entry->pw_dir;
+  }
+  return ChooseAppPath(facts);
+}
+
+std::string NaverBlogBase() { return EnvOr("TAVRIN_NAVER_BLOG_BASE", "http://blog.naver.com"); }
+
+std::vector<std::string> NaverImageMasks() {
+  return SplitMasks(
+      EnvOr("TAVRIN_NAVER_IMAGE_MASKS", "http://blogfiles*.naver.net/*;http://blogimgs.naver.net/*"));
+}
+
+std::string NaverNowBlogBase() { return EnvOr("TAVRIN_NAVERNOW_BLOG_BASE", "https://blog.naver.com"); }
+
+std::string NaverNowMobileBase() { return EnvOr("TAVRIN_NAVERNOW_MOBILE_BASE", "https://m.blog.naver.com"); }
+
+// Post pictures, originals and old files, mobile copies, stickers, link-card thumbnails.
+std::vector<std::string> NaverNowImageMasks() {
+  return SplitMasks(EnvOr("TAVRIN_NAVERNOW_IMAGE_MASKS",
+                          "https://postfiles.pstatic.net/*;https://blogfiles.pstatic.net/*;"
+                          "https://mblogthumb-phinf.pstatic.net/*;https://storep-phinf.pstatic.net/*;"
+                          "https://dthumb-phinf.pstatic.net/*;http://postfiles.pstatic.net/*;"
+                          "http://blogfiles.pstatic.net/*;http://mblogthumb-phinf.pstatic.net/*;"
+                          "http://storep-phinf.pstatic.net/*;http://dthumb-phinf.pstatic.net/*"));
 }
 
 std::string DaumBlogBase() { return EnvOr("TAVRIN_DAUM_BLOG_BASE", "http://blog.daum.net"); }

@@ -8,10 +8,31 @@
 
 namespace tavrin {
 
-// The program's folder, or TAVRIN_HOME when set; always ends with "/".
+// The folder of config.ini, temp/ and webroot/, always ending with "/":
+// TAVRIN_HOME when set; else the program's folder when the user may write
+// there (a build tree, an unpacked folder); else $XDG_DATA_HOME/tavrin, by
+// default ~/.local/share/tavrin, so an installed program never writes beside
+// its binary in a system folder.
 std::string AppPath();
+
+// What AppPath decides from, gathered apart so the rule can be checked alone.
+struct TAppPathFacts {
+  std::string HomeVariable;       // TAVRIN_HOME, "" when unset
+  std::string ProgramFolder;      // ends with "/"
+  bool ProgramFolderWritable = false;
+  std::string XdgDataHome;        // "" when unset
+  std::string UserHome;           // $HOME or the password entry's folder
+};
+std::string ChooseAppPath(const TAppPathFacts& Facts);
+
+// The running program's file and its folder (ending with "/").
+std::string ProgramFile();
+std::string ProgramFolder();
 std::string NaverBlogBase();                    // TAVRIN_NAVER_BLOG_BASE
 std::vector<std::string> NaverImageMasks();     // TAVRIN_NAVER_IMAGE_MASKS, ";" separated
+std::string NaverNowBlogBase();                 // TAVRIN_NAVERNOW_BLOG_BASE
+std::string NaverNowMobileBase();               // TAVRIN_NAVERNOW_MOBILE_BASE
+std::vector<std::string> NaverNowImageMasks();  // TAVRIN_NAVERNOW_IMAGE_MASKS, ";" separated
 std::string DaumBlogBase();                     // TAVRIN_DAUM_BLOG_BASE
 std::vector<std::string> DaumImageMasks();      // built from the Daum base's host part
 std::string UpdateServerBase();                 // TAVRIN_UPDATE_SERVER_BASE

@@ -8,33 +8,20 @@
 #include <stdexcept>
 
 #include "platform/FileStream.h"
+#include "support/AsciiText.h"
 
 namespace tavrin {
 
 namespace {
 
-std::string_view Trim(std::string_view Text) {
-  while (!Text.empty() && static_cast<unsigned char>(Text.front()) <= ' ') Text.remove_prefix(1);
-  while (!Text.empty() && static_cast<unsigned char>(Text.back()) <= ' ') Text.remove_suffix(1);
-  return Text;
-}
-
-bool SameName(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (size_t i = 0; i < A.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(A[i]) != lower(B[i])) return false;
-  }
-  return true;
-}
 
 // "[name]" gives name; anything else nothing.
 std::optional<std::string_view> SectionName(std::string_view Line) {
-  Line = Trim(Line);
+  Line = TrimBlanks(Line);
   if (Line.size() < 2 || Line.front() != '[') return std::nullopt;
   const size_t close = Line.find(']');
   if (close == std::string_view::npos) return std::nullopt;
-  return Trim(Line.substr(1, close - 1));
+  return TrimBlanks(Line.substr(1, close - 1));
 }
 
 struct KeyLine {
@@ -43,11 +30,11 @@ struct KeyLine {
 };
 
 std::optional<KeyLine> ParseKeyLine(std::string_view Line) {
-  const std::string_view trimmed = Trim(Line);
+  const std::string_view trimmed = TrimBlanks(Line);
   if (trimmed.empty() || trimmed.front() == ';') return std::nullopt;
   const size_t eq = Line.find('=');
   if (eq == std::string_view::npos) return std::nullopt;
-  return KeyLine{Trim(Line.substr(0, eq)), Trim(Line.substr(eq + 1))};
+  return KeyLine{TrimBlanks(Line.substr(0, eq)), TrimBlanks(Line.substr(eq + 1))};
 }
 
 }  // namespace
@@ -65,11 +52,11 @@ std::optional<std::string> TIniFile::ReadString(std::string_view Section, std::s
   bool inSection = false;
   for (const auto& line : lines_) {
     if (const auto name = SectionName(line)) {
-      inSection = SameName(*name, Section);
+      inSection = EqualsNoCase(*name, Section);
       continue;
     }
     if (!inSection) continue;
-    if (const auto entry = ParseKeyLine(line); entry && SameName(entry->Key, Key)) {
+    if (const auto entry = ParseKeyLine(line); entry && EqualsNoCase(entry->Key, Key)) {
       std::string_view value = entry->Value;
       if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
@@ -90,12 +77,12 @@ void TIniFile::WriteString(std::string_view Section, std::string_view Key, std::
         sectionEnd = i;
         break;
       }
-      inSection = SameName(*name, Section);
+      inSection = EqualsNoCase(*name, Section);
       found = found || inSection;
       continue;
     }
     if (!inSection) continue;
-    if (const auto line = ParseKeyLine(lines_[i]); line && SameName(line->Key, Key)) {
+    if (const auto line = ParseKeyLine(lines_[i]); line && EqualsNoCase(line->Key, Key)) {
       lines_[i] = entry;
       return;
     }
@@ -107,7 +94,7 @@ void TIniFile::WriteString(std::string_view Section, std::string_view Key, std::
   }
   // New keys go after the section's last non-blank line.
   size_t at = sectionEnd;
-  while (at > 0 && Trim(lines_[at - 1]).empty()) --at;
+  while (at > 0 && TrimBlanks(lines_[at - 1]).empty()) --at;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), entry);
 }
 
@@ -130,7 +117,7 @@ void TIniFile::UpdateFile() const {
 }
 
 std::optional<long long> ParseIniInteger(std::string_view Value) {
-  Value = Trim(Value);
+  Value = TrimBlanks(Value);
   if (!Value.empty() && Value.front() == '+') Value.remove_prefix(1);
   long long number = 0;
   const auto [end, error] = std::from_chars(Value.data(), Value.data() + Value.size(), number);

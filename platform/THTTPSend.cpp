@@ -9,38 +9,32 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <exception>
 #include <stdexcept>
+
+#include "support/AsciiText.h"
 
 namespace tavrin {
 namespace {
 
-constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; Synapse)";
 // Connecting has no limit of its own; curl needs some value, so take one no
 // connect ever reaches.
 constexpr long kConnectTimeoutSeconds = 24L * 3600;
 // Content-Length comes from the peer; do not let it reserve more than this up front.
 constexpr size_t kMaxReserve = size_t{256} << 20;
+// Longest sleep between two looks at AbortCheck and the wait limit.
+constexpr int kPollMilliseconds = 50;
 
 void GlobalInitOnce() {
   static const CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
   if (rc != CURLE_OK) throw std::runtime_error(curl_easy_strerror(rc));
 }
 
-bool StartsWithNoCase(std::string_view Text, std::string_view Prefix) {
-  return Text.size() >= Prefix.size() &&
-         std::equal(Prefix.begin(), Prefix.end(), Text.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-         });
-}
-
-std::string_view Trim(std::string_view S) {
-  while (!S.empty() && std::isspace(static_cast<unsigned char>(S.front()))) S.remove_prefix(1);
-  while (!S.empty() && std::isspace(static_cast<unsigned char>(S.back()))) S.remove_suffix(1);
-  return S;
-}
-
 struct EasyDeleter {
   void operator()(CURL* Handle) const { curl_easy_cleanup(Handle); }
+};
+struct MultiDeleter {
+  void operator()(CURLM* Handle) const { curl_multi_cleanup(Handle); }
 };
 struct UrlDeleter {
   void operator()(CURLU* Handle) const { curl_url_cleanup(Handle); }
@@ -79,45 +73,118 @@ std::string UrlPart(CURLU* Url, CURLUPart Part, unsigned Flags) {
 struct THTTPSend::Impl {
   using Clock = std::chrono::steady_clock;
   std::unique_ptr<CURL, EasyDeleter> Easy;
+  std::unique_ptr<CURLM, MultiDeleter> Multi;
   char ErrorBuffer[CURL_ERROR_SIZE] = {};
   bool StatusRead = false;
   bool Connected = false;
   bool WaitedTooLong = false;
+  bool TooLarge = false;
+  bool Aborted = false;
+  // No exception may unwind through curl's C frames: a callback parks it here
+  // and the request rethrows it once curl has returned.
+  std::exception_ptr Error;
   Clock::time_point LastData;
   THTTPSend* Owner = nullptr;
 
+  void Reset() {
+    StatusRead = Connected = WaitedTooLong = TooLarge = Aborted = false;
+    Error = nullptr;
+  }
+
+  bool AbortWanted() {
+    if (!Aborted && Owner->AbortCheck) {
+      try {
+        Aborted = Owner->AbortCheck();
+      } catch (...) {
+        Error = std::current_exception();
+        Aborted = true;
+      }
+    }
+    return Aborted;
+  }
+
   // Each wait for data is limited on its own, however slowly the answer trickles
   // in; connecting is not.
-  static int OnProgress(void* User, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto& self = *static_cast<Impl*>(User);
+  bool WaitedPastLimit() {
     const auto now = Clock::now();
-    if (!self.Connected) {
+    if (!Connected) {
       curl_off_t connectTime = 0;
-      curl_easy_getinfo(self.Easy.get(), CURLINFO_CONNECT_TIME_T, &connectTime);
-      if (connectTime <= 0) return 0;
-      self.Connected = true;
-      self.LastData = now;
-      return 0;
+      curl_easy_getinfo(Easy.get(), CURLINFO_CONNECT_TIME_T, &connectTime);
+      if (connectTime <= 0) return false;
+      Connected = true;
+      LastData = now;
+      return false;
     }
-    if (now - self.LastData > std::chrono::milliseconds(self.Owner->Timeout)) {
-      self.WaitedTooLong = true;
-      return 1;
-    }
-    return 0;
+    if (now - LastData > std::chrono::milliseconds(Owner->Timeout)) WaitedTooLong = true;
+    return WaitedTooLong;
   }
 
-  static size_t OnHeader(char* Data, size_t Size, size_t Count, void* User) {
+  static int OnProgress(void* User, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept {
+    auto& self = *static_cast<Impl*>(User);
+    return self.AbortWanted() || self.WaitedPastLimit() ? 1 : 0;
+  }
+
+  static size_t OnHeader(char* Data, size_t Size, size_t Count, void* User) noexcept {
     auto& self = *static_cast<Impl*>(User);
     self.LastData = Clock::now();
-    self.Owner->TakeHeaderLine(std::string_view(Data, Size * Count), self.StatusRead);
-    return Size * Count;
+    try {
+      self.Owner->TakeHeaderLine(std::string_view(Data, Size * Count), self.StatusRead);
+    } catch (...) {
+      self.Error = std::current_exception();
+      return 0;
+    }
+    return self.TooLarge ? 0 : Size * Count;
   }
 
-  static size_t OnBody(char* Data, size_t Size, size_t Count, void* User) {
+  static size_t OnBody(char* Data, size_t Size, size_t Count, void* User) noexcept {
     auto& self = *static_cast<Impl*>(User);
     self.LastData = Impl::Clock::now();
-    self.Owner->Document.append(Data, Size * Count);
-    return Size * Count;
+    std::string& document = self.Owner->Document;
+    const size_t bytes = Size * Count;
+    const auto limit = self.Owner->MaxDocumentSize;
+    if (limit > 0 && document.size() + bytes > static_cast<uint64_t>(limit)) {
+      self.TooLarge = true;
+      return 0;
+    }
+    try {
+      document.append(Data, bytes);
+    } catch (...) {
+      self.Error = std::current_exception();
+      return 0;
+    }
+    return bytes;
+  }
+
+  // Runs the transfer set up on Easy, looking at the abort check and the wait
+  // limit at least every kPollMilliseconds even while the peer is silent.
+  CURLcode Perform() {
+    CURL* easy = Easy.get();
+    CURLM* multi = Multi.get();
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_OK;
+    for (;;) {
+      int running = 0;
+      if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        result = CURLE_FAILED_INIT;
+        break;
+      }
+      bool done = false;
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+          result = message->data.result;
+          done = true;
+        }
+      }
+      if (done || running == 0) break;
+      if (AbortWanted() || WaitedPastLimit()) {
+        result = CURLE_ABORTED_BY_CALLBACK;
+        break;
+      }
+      curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+    }
+    curl_multi_remove_handle(multi, easy);
+    return result;
   }
 };
 
@@ -125,6 +192,8 @@ THTTPSend::THTTPSend() : impl_(std::make_unique<Impl>()) {
   GlobalInitOnce();
   impl_->Easy.reset(curl_easy_init());
   if (!impl_->Easy) throw std::runtime_error("curl_easy_init failed");
+  impl_->Multi.reset(curl_multi_init());
+  if (!impl_->Multi) throw std::runtime_error("curl_multi_init failed");
   impl_->Owner = this;
 }
 
@@ -148,7 +217,7 @@ void THTTPSend::TakeHeaderLine(std::string_view Line, bool& StatusRead) {
     if (ec != std::errc() || end == rest.data()) return;
     rest.remove_prefix(static_cast<size_t>(end - rest.data()));
     ResultCode = code;
-    ResultString = std::string(Trim(rest));
+    ResultString = std::string(TrimBlanks(rest));
     StatusRead = true;
     Headers.clear();
     Document.clear();
@@ -158,21 +227,27 @@ void THTTPSend::TakeHeaderLine(std::string_view Line, bool& StatusRead) {
   Headers.emplace_back(Line);
   const size_t colon = Line.find(':');
   if (colon == std::string_view::npos) return;
-  const std::string_view name = Trim(Line.substr(0, colon));
-  const std::string_view value = Trim(Line.substr(colon + 1));
-  if (StartsWithNoCase(name, "Set-Cookie") && name.size() == 10) {
+  const std::string_view name = TrimBlanks(Line.substr(0, colon));
+  const std::string_view value = TrimBlanks(Line.substr(colon + 1));
+  if (EqualsNoCase(name, "Set-Cookie")) {
     StoreCookie(value);
-  } else if (StartsWithNoCase(name, "Content-Type") && name.size() == 12) {
+  } else if (EqualsNoCase(name, "Content-Type")) {
     MimeType = std::string(value);
-  } else if (StartsWithNoCase(name, "Content-Length") && name.size() == 14) {
+  } else if (EqualsNoCase(name, "Content-Length")) {
     size_t length = 0;
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
-    if (ec == std::errc() && end != value.data()) Document.reserve(std::min(length, kMaxReserve));
+    if (ec == std::errc() && end != value.data()) {
+      if (MaxDocumentSize > 0 && length > static_cast<uint64_t>(MaxDocumentSize)) {
+        impl_->TooLarge = true;  // no use reading what will be thrown away
+        return;
+      }
+      Document.reserve(std::min(length, kMaxReserve));
+    }
   }
 }
 
 void THTTPSend::StoreCookie(std::string_view SetCookieValue) {
-  const std::string_view pair = Trim(SetCookieValue.substr(0, SetCookieValue.find(';')));
+  const std::string_view pair = TrimBlanks(SetCookieValue.substr(0, SetCookieValue.find(';')));
   if (pair.empty()) return;
   const size_t eq = pair.find('=');
   std::string name(pair.substr(0, eq));
@@ -190,9 +265,8 @@ bool THTTPSend::HTTPMethod(std::string_view Method, std::string_view Url) {
   ErrorText.clear();
   Headers.clear();
   Document.clear();
-  impl_->StatusRead = false;
-  impl_->Connected = false;
-  impl_->WaitedTooLong = false;
+  Failure = THttpFailure::NoAnswer;
+  impl_->Reset();
 
   if (!StartsWithNoCase(Url, "http://") && !StartsWithNoCase(Url, "https://")) {
     ErrorText = "unsupported URL: " + std::string(Url);
@@ -220,7 +294,8 @@ bool THTTPSend::HTTPMethod(std::string_view Method, std::string_view Url) {
     }
     headers.Add(line);
   }
-  headers.Add(std::string("User-Agent: ") + kUserAgent);
+  headers.Add("User-Agent: " + UserAgent);
+  for (const auto& line : ExtraHeaders) headers.Add(line);
   // Headers curl would add on its own.
   headers.Add("Accept:");
   headers.Add("Expect:");
@@ -257,19 +332,35 @@ bool THTTPSend::HTTPMethod(std::string_view Method, std::string_view Url) {
   else if (method != "GET")
     curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
 
-  const CURLcode rc = curl_easy_perform(easy);
+  const CURLcode rc = impl_->Perform();
   // The handle must not keep pointers into this frame.
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(easy, CURLOPT_CURLU, nullptr);
-  if (impl_->WaitedTooLong)
+  if (impl_->Error) std::rethrow_exception(std::exchange(impl_->Error, nullptr));
+  if (!impl_->StatusRead) ResultCode = 500;
+  if (impl_->Aborted) {
+    Failure = THttpFailure::Aborted;
+    ErrorText = "aborted";
+  } else if (impl_->TooLarge) {
+    Failure = THttpFailure::TooLarge;
+    ErrorText = "answer larger than " + std::to_string(MaxDocumentSize) + " bytes";
+  } else if (impl_->WaitedTooLong) {
+    Failure = THttpFailure::TimedOut;
     ErrorText = "no data for " + std::to_string(Timeout) + " ms";
-  else if (rc != CURLE_OK)
+  } else if (!impl_->StatusRead) {
+    Failure = THttpFailure::NoAnswer;
+    ErrorText = rc != CURLE_OK ? curl_easy_strerror(rc) : "no status line";
+  } else if (rc != CURLE_OK) {
+    Failure = THttpFailure::Broken;
     ErrorText = impl_->ErrorBuffer[0] ? impl_->ErrorBuffer : curl_easy_strerror(rc);
-  if (!impl_->StatusRead) {
-    ResultCode = 500;
-    return false;
+  } else {
+    Failure = THttpFailure::None;
   }
-  return true;
+  if (Failure == THttpFailure::Aborted || Failure == THttpFailure::TooLarge) {
+    Document.clear();
+    Document.shrink_to_fit();
+  }
+  return impl_->StatusRead;
 }
 
 }  // namespace tavrin

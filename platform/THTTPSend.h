@@ -3,6 +3,8 @@
 // a cookie store kept for the client's lifetime.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +12,16 @@
 #include <vector>
 
 namespace tavrin {
+
+// Why the last request did not bring a whole answer.
+enum class THttpFailure {
+  None,       // an answer with its whole body (whatever its status)
+  NoAnswer,   // no status line: nothing listens, the connection broke, a garbled answer
+  TimedOut,   // a wait for data ran past Timeout
+  Broken,     // the body was cut short
+  TooLarge,   // the body would pass MaxDocumentSize; Document is left empty
+  Aborted,    // AbortCheck asked to stop
+};
 
 class THTTPSend {
 public:
@@ -25,6 +37,17 @@ public:
 
   // Longest wait for incoming data, in milliseconds.
   int Timeout = 90000;
+  // Client settings that Clear() keeps: the User-Agent sent, and further request
+  // header lines ("Name: value") sent after it, for a site that wants them.
+  std::string UserAgent = "Mozilla/4.0 (compatible; Synapse)";
+  std::vector<std::string> ExtraHeaders;
+
+  // Largest body taken; a longer one is abandoned (TooLarge). 0: no limit.
+  int64_t MaxDocumentSize = 0;
+  // Looked at several times a second while a request is under way; true
+  // abandons it (Aborted). Called on the requesting thread; must not throw.
+  std::function<bool()> AbortCheck;
+
   int ResultCode = 500;
   std::string ResultString;
   std::string MimeType = "text/html";
@@ -32,6 +55,7 @@ public:
   std::vector<std::string> Headers;         // response header lines of the last answer
   std::vector<std::pair<std::string, std::string>> Cookies;  // name, value
   std::string ErrorText;                    // why a request failed, for messages
+  THttpFailure Failure = THttpFailure::None;  // of the last request
 
 private:
   void TakeHeaderLine(std::string_view Line, bool& StatusRead);

@@ -73,4 +73,9 @@ if [ -n "$backup" ] && [ -f "$backup" ]; then
 else
   echo "demo: no backup file (tavrin-cli exit status $status)" >&2
 fi
+if [ "$status" -eq 3 ]; then
+  # The sample blog holds one picture that never answers, on purpose.
+  echo "demo: tavrin-cli exit status 3: completed, some pictures could not be had (as the sample blog intends)"
+  status=0
+fi
 exit "$status"

@@ -10,6 +10,7 @@ namespace tavrin {
 
 constexpr uint8_t SiteNaver = 0;
 constexpr uint8_t SiteDaum = 1;
+constexpr uint8_t SiteNaverNow = 2;  // the blog site as it is today
 
 // Null for an unknown site id.
 std::unique_ptr<Tblogbase> CreateBlogSource(uint8_t SiteId);

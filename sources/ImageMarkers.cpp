@@ -1,10 +1,51 @@
 // Marks the site's own pictures in a post body for download, and reduces every
 // other picture tag to its URL.
 #include "sources/Tblogbase.h"
+#include "support/AsciiText.h"
 #include "support/Ufunction.h"
 #include "support/Umatch.h"
 
 namespace tavrin {
+
+namespace {
+
+bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (LowerByte(c) >= 'a' && LowerByte(c) <= 'f'); }
+
+// True when Text[At] is an "&" that opens a character reference ("&name;", "&#123;",
+// "&#x1F;"); such a reference stays, so a URL the page wrote escaped is kept as it was.
+bool OpensReference(std::string_view Text, size_t At) {
+  size_t i = At + 1;
+  bool (*isDigit)(char) = IsAsciiAlnum;
+  if (i < Text.size() && Text[i] == '#') {
+    ++i;
+    isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (i < Text.size() && LowerByte(Text[i]) == 'x') {
+      ++i;
+      isDigit = IsHexDigit;
+    }
+  } else if (i >= Text.size() || !((Text[i] >= 'a' && Text[i] <= 'z') || (Text[i] >= 'A' && Text[i] <= 'Z'))) {
+    return false;
+  }
+  const size_t first = i;
+  while (i < Text.size() && i - first < 32 && isDigit(Text[i])) ++i;
+  return i > first && i < Text.size() && Text[i] == ';';
+}
+
+// The URL goes between double quotes: nothing in it may end the value or open a tag.
+void AppendAttributeValue(std::string& Out, std::string_view Value) {
+  for (size_t i = 0; i < Value.size(); ++i) {
+    switch (Value[i]) {
+      case '"': Out += "&quot;"; break;
+      case '<': Out += "&lt;"; break;
+      case '>': Out += "&gt;"; break;
+      case '&': Out += OpensReference(Value, i) ? "&" : "&amp;"; break;
+      default: Out += Value[i];
+    }
+  }
+}
+
+}  // namespace
 
 bool Tblogbase::IsImageUrl(std::string_view Url) const {
   for (const auto& mask : ImageMasks)
@@ -35,7 +76,7 @@ void Tblogbase::ConvertImages(Tarticle& Article) const {
       result += "|_##]";
     } else {
       result += "<img src=\"";
-      result += url;
+      AppendAttributeValue(result, url);
       result += "\" border=\"0\">";
     }
     in = tagEnd + 1;

@@ -17,7 +17,7 @@ struct Tjobtypedata {
 extern std::vector<Tjobtypedata> SiteList;
 
 void AddSite(uint8_t SiteId, const std::string& SiteName, const std::string& SiteHint);
-// Fills SiteList with Naver and Daum, in that order, when it is still empty.
+// Fills SiteList with Naver, Daum and today's Naver, in that order, when it is still empty.
 void BuildSiteList();
 
 }  // namespace tavrin

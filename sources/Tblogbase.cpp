@@ -24,8 +24,24 @@ std::string Tblogbase::FindCategoryId() const {
 }
 
 std::string Tblogbase::FetchPage(std::string_view Url) {
-  Http.Clear();
-  Http.HTTPMethod("GET", Url);
+  const bool first = PagesAsked++ == 0;
+  for (size_t retry = 0;; ++retry) {
+    Http.Clear();
+    Http.HTTPMethod("GET", Url);
+    std::string reason;
+    const TFetchVerdict verdict = JudgeAnswer(Http, reason);
+    if (verdict == TFetchVerdict::Good || verdict == TFetchVerdict::Abandoned) break;
+    if (verdict == TFetchVerdict::Temporary && retry < Retry.Pauses.size()) {
+      const auto pause = RetryPause(Http, Retry, retry);
+      if (FetchEvents.OnRetry) FetchEvents.OnRetry(Url, reason, static_cast<int>(retry + 1), pause);
+      if (PauseUnlessAborted(Http, pause)) continue;
+      break;
+    }
+    ++PagesFailed;
+    if (first) FirstPageFailed = true;
+    if (FetchEvents.OnFailed) FetchEvents.OnFailed(Url, reason);
+    break;
+  }
   // Read the body as lines (CR LF, LF or CR) and take the text back with CR LF after each.
   PageLines.clear();
   const std::string_view body = Http.Document;
@@ -42,6 +58,8 @@ std::string Tblogbase::FetchPage(std::string_view Url) {
     else
       start = end + 1;
   }
+  // The body is not needed twice while the source reads the page.
+  std::string().swap(Http.Document);
   return text;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/THTTPSend.h"
+#include "sources/FetchRetry.h"
 
 namespace tavrin {
 
@@ -47,6 +48,10 @@ public:
   }
   virtual void LoadArticle(Tarticle& Article) { (void)Article; }
 
+  // The URL as this site's servers take it on the wire (pages and pictures);
+  // what is shown to the user stays the text form.
+  virtual std::string RequestUrl(std::string_view Url) const { return std::string(Url); }
+
   void ClearCategories();
   void ClearArticles();
   std::string FindCategoryId() const;
@@ -62,10 +67,26 @@ public:
   std::string CategoryFilter;
   bool WithImages = false;
 
+  // Set by the owner: how often and how patiently a page is asked for again,
+  // and who hears of retries and of pages that could not be had.
+  TRetrySettings Retry;
+  TFetchEvents FetchEvents;
+  // Page requests so far, those that failed after their retries, and whether
+  // the very first one did (the blog itself could not be reached).
+  int PagesAsked = 0;
+  int PagesFailed = 0;
+  bool FirstPageFailed = false;
+
 protected:
   // Clears the client (cookies stay), sends a GET and returns the body as lines
-  // each followed by CR LF; the status is not examined.
+  // each followed by CR LF. A temporary failure is tried again after a pause;
+  // a page that cannot be had still gives its body (or empty text), as before.
   std::string FetchPage(std::string_view Url);
+  // Whether the client's last answer is the page, worth another try, or failed
+  // for good (see FetchRetry.h); Reason says why when it is not Good.
+  virtual TFetchVerdict JudgeAnswer(const THTTPSend& Answer, std::string& Reason) const {
+    return JudgeHttpAnswer(Answer, Reason);
+  }
 };
 
 // Converts "Y-M-D[ h:m[:s]]" local date text to the day count; text that does not

@@ -31,7 +31,32 @@ Tnaver::Tnaver() {
 
 std::string Tnaver::FetchSitePage(std::string_view Path) {
   // The site serves CP949; everything after this reads UTF-8.
-  return Cp949ToUtf8(FetchPage(NaverBlogBase() + std::string(Path)));
+  return Cp949ToUtf8(FetchPage(RequestUrl(NaverBlogBase() + std::string(Path))));
+}
+
+std::string Tnaver::RequestUrl(std::string_view Url) const {
+  constexpr std::string_view Hex = "0123456789ABCDEF";
+  const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+  std::string url;
+  url.reserve(Url.size());
+  // Each run of non-ASCII characters is encoded as a whole, and every byte of it
+  // escaped: a CP949 trail byte may be an ASCII letter.
+  for (size_t i = 0; i < Url.size();) {
+    size_t end = i;
+    while (end < Url.size() && !isAscii(Url[end])) ++end;
+    if (end == i) {
+      url += Url[i++];
+      continue;
+    }
+    for (const char c : Utf8ToCp949Bytes(Url.substr(i, end - i))) {
+      const auto byte = static_cast<unsigned char>(c);
+      url += '%';
+      url += Hex[byte >> 4];
+      url += Hex[byte & 0x0F];
+    }
+    i = end;
+  }
+  return url;
 }
 
 void Tnaver::LoadCategories() {

@@ -10,6 +10,9 @@ public:
   void LoadCategories() override;
   bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) override;
   void LoadArticle(Tarticle& Article) override;
+  // The site wrote its links in CP949: non-ASCII characters go out
+  // percent-encoded as their CP949 bytes (one CP949 lacks as its UTF-8 bytes).
+  std::string RequestUrl(std::string_view Url) const override;
 
 private:
   // FetchPage of the site's base + Path, decoded from CP949.

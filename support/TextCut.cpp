@@ -1,6 +1,7 @@
 // Cutting page text between marks, and removing or replacing marked blocks.
 // The rewriting helpers search a lower-cased copy made once, so each runs in
 // one pass over the text instead of searching again from its start.
+#include "support/AsciiText.h"
 #include "support/Ufunction.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 
-constexpr char LowerByte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Position of Mark in Text at or after From; an empty mark is never found.
 size_t FindMark(std::string_view Text, std::string_view Mark, size_t From) {
@@ -44,12 +44,6 @@ std::string Between(std::string_view Text, std::string_view StartMark, std::stri
 }
 
 }  // namespace
-
-std::string LowerAscii(std::string_view Text) {
-  std::string result(Text);
-  for (auto& c : result) c = LowerByte(c);
-  return result;
-}
 
 std::string GetBetween(std::string_view Text, std::string_view StartMark, std::string_view EndMark) {
   return Between(Text, StartMark, EndMark, FindMark);

@@ -12,7 +12,8 @@ namespace tavrin {
 // Removes markup the way a category menu needs it, then trims and drops CR LF, TAB and "&nbsp;".
 std::string StripTags(std::string_view Text);
 // Size in bytes of the file, or -1 when it does not exist.
-int32_t GetFileSize(const std::string& Path);
+// 64-bit, so a file over 2 GiB shows its true size.
+int64_t GetFileSize(const std::string& Path);
 // Whole number with digits grouped by threes ("#,###,###").
 std::string FormatThousands(int64_t Value);
 
@@ -39,6 +40,15 @@ void ReplaceBlocks(std::string& Text, std::string_view StartMark, std::string_vi
 // --- post HTML ---
 std::string CleanPostHtml(std::string_view Text);
 std::string GetImgSrc(std::string_view Tag);
+
+// --- program files ---
+// Deletes the files of Folder whose extension (with its dot, any case) is Ext,
+// or every file for "*.*"; folders and names starting with '.' are skipped, and
+// a file that cannot be deleted is left.
+void DeleteFilesByExt(const std::string& Folder, std::string_view Ext);
+// The version stamped into a program file ("1.0.5.0"), read from the file without
+// running it; "" when the file has none or cannot be read.
+std::string GetFileVersionText(const std::string& FileName);
 
 // Lower-cases the bytes A to Z only, so positions stay the same.
 std::string LowerAscii(std::string_view Text);

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,10 +50,13 @@ struct CliResult {
 class CliProcess {
 public:
   // With StderrOnTerminal the child's stderr is a pseudo-terminal, as in an interactive shell.
+  // StdoutPipeSize, when set, shrinks the stdout pipe so that a reader who stops
+  // reading blocks the program soon.
   CliProcess(const std::vector<std::string>& Args, const std::vector<std::string>& Env,
-             bool StderrOnTerminal = false) {
+             bool StderrOnTerminal = false, int StdoutPipeSize = 0) {
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    if (StdoutPipeSize > 0 && ::fcntl(out[0], F_SETPIPE_SZ, StdoutPipeSize) < 0) throw std::runtime_error("pipe size");
     if (StderrOnTerminal) {
       err[0] = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
       if (err[0] < 0 || ::grantpt(err[0]) != 0 || ::unlockpt(err[0]) != 0) throw std::runtime_error("pty");
@@ -117,6 +121,12 @@ public:
 
   void Signal(int Number) { ::kill(pid_, Number); }
 
+  // Bytes written to stdout that nobody has read yet.
+  int StdoutPending() const {
+    int pending = 0;
+    return outFd_ >= 0 && ::ioctl(outFd_, FIONREAD, &pending) == 0 ? pending : 0;
+  }
+
   // Reads both streams to their end and reaps the process (killed after the timeout).
   CliResult Finish(std::chrono::milliseconds Timeout = 60s) {
     const auto deadline = std::chrono::steady_clock::now() + Timeout;
@@ -167,7 +177,11 @@ std::vector<std::string> Lines(const std::string& Text) {
 struct StandInBlog {
   static constexpr const char* BlogId = "cli_sample";
   static constexpr int PostCount = 6;
+  int ListedPosts = PostCount;
+  // Post pages after the first PromptPosts wait this long, or until Released.
   std::chrono::milliseconds PostDelay{0};
+  int PromptPosts = 0;
+  std::atomic<bool> Released{false};
   std::atomic<int> PostPagesAsked{0};
 
   // The site's pages are CP949 text.
@@ -184,13 +198,14 @@ struct StandInBlog {
                       "', '7')\">Diary</a>\r\n";
     } else if (target.starts_with("/PostListTop.nhn")) {
       if (target.ends_with("postListTopCurrentPage=1")) {
-        for (int i = 1; i <= PostCount; ++i)
+        for (int i = 1; i <= ListedPosts; ++i)
           response.Body += "<a href=\"javascript:goPostView('" + PostId(i) + "')\">Post " + std::to_string(i) +
                            "</a></td><td class=\"t5\"><input type=\"hidden\" value=\"2008/03/15\"></td>\r\n";
       }
     } else if (target.starts_with("/PostView.nhn")) {
-      ++PostPagesAsked;
-      std::this_thread::sleep_for(PostDelay);
+      const int asked = ++PostPagesAsked;
+      const auto until = asked <= PromptPosts ? std::chrono::steady_clock::now() : std::chrono::steady_clock::now() + PostDelay;
+      while (!Released.load() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
       response.Body = "<a href=\"javascript:PostList('7')\">Diary</a>\r\n" + PostStart + "<p>Body of post " +
                       target.substr(target.rfind('=') + 1) + "</p>" + PostEnd + "\r\n";
     } else if (target.starts_with("/BlogTagListInfo.nhn")) {
@@ -206,6 +221,7 @@ struct StandInBlog {
 class CliTest : public ::testing::Test {
 protected:
   CliTest() : server_([this](const testsites::HttpRequest& Request) { return blog_.Answer(Request); }) {}
+  ~CliTest() override { blog_.Released = true; }
 
   std::vector<std::string> Env() const {
     // Daum points here too, so no run ever leaves 127.0.0.1; this stand-in has no Daum pages.
@@ -250,8 +266,8 @@ TEST_F(CliTest, BadInputGetsOneLineAndStatusTwoWithoutTouchingTheHome) {
   const std::vector<UsageCase> cases = {
       {"no command", {}, "명령이 없습니다. 사용법은 tavrin-cli --help"},
       {"unknown command", {"restore"}, "알 수 없는 명령: restore"},
-      {"unknown site", {"backup", "--site", "tistory", "--blog", "a"}, "알 수 없는 사이트: tistory (naver 또는 daum)"},
-      {"site missing", {"backup", "--blog", "a"}, "사이트를 지정해야 합니다: --site naver|daum"},
+      {"unknown site", {"backup", "--site", "tistory", "--blog", "a"}, "알 수 없는 사이트: tistory (naver, daum 또는 naver-now)"},
+      {"site missing", {"backup", "--blog", "a"}, "사이트를 지정해야 합니다: --site naver|daum|naver-now"},
       {"no blog", {"backup", "--site", "naver"}, "블로그아이디를 입력해야 합니다: --blog ID"},
       {"empty blog", {"backup", "--site", "daum", "--blog", ""}, "블로그 아이디가 비어 있습니다: --blog"},
       {"max not a number", {"backup", "--site", "naver", "--blog", "a", "--max", "ten"},
@@ -268,6 +284,9 @@ TEST_F(CliTest, BadInputGetsOneLineAndStatusTwoWithoutTouchingTheHome) {
       {"value given to a flag", {"backup", "--site", "naver", "--blog", "a", "--add=yes"},
        "값을 받지 않는 옵션입니다: --add"},
       {"stray argument", {"backup", "--site", "naver", "--blog", "a", "extra"}, "알 수 없는 인자: extra"},
+      {"check without a file", {"check"}, "검사할 백업파일을 지정해야 합니다: tavrin-cli check FILE"},
+      {"check with two files", {"check", "a.xml", "b.xml"}, "검사할 파일은 하나만 지정합니다: b.xml"},
+      {"check with an option", {"check", "--fast", "a.xml"}, "알 수 없는 옵션: --fast"},
   };
   // A usage error must be found before the home folder is readied.
   fs::create_directories(home_.Path() / "temp");
@@ -287,7 +306,10 @@ TEST_F(CliTest, HelpAndVersionGoToStdoutWithStatusZero) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"backup", "--help"}, {"-h"}}) {
     const CliResult help = Run(args);
     EXPECT_EQ(help.ExitCode, 0);
-    EXPECT_NE(help.Out.find("tavrin-cli backup --site naver|daum --blog ID"), std::string::npos) << help.Out;
+    EXPECT_NE(help.Out.find("tavrin-cli backup --site naver|daum|naver-now --blog ID"), std::string::npos) << help.Out;
+    // The user learns where config.ini and the backups are.
+    EXPECT_NE(help.Out.find("작업 폴더 (config.ini, temp, webroot): " + home_.Str() + "\n"), std::string::npos)
+        << help.Out;
     EXPECT_EQ(help.Err, "");
   }
   const CliResult version = Run({"--version"});
@@ -309,14 +331,50 @@ TEST_F(CliTest, FullBackupEndsWithStatusZeroAndAParsableFile) {
   EXPECT_EQ(Attribute(xml.Elements.front(), "migrational"), "False");
 
   const auto out = Lines(result.Out);
-  ASSERT_GE(out.size(), 3u);
+  ASSERT_GE(out.size(), 8u);
+  // The file just written is read back as the importer will.
+  EXPECT_EQ(out[out.size() - 6], "백업파일 검사: 글 " + std::to_string(test::ElementTexts(xml, "post").size()) +
+                                     "개, 분류 " + std::to_string(test::ElementTexts(xml, "priority").size()) +
+                                     "개, 태그 " + std::to_string(test::ElementTexts(xml, "tag").size()) +
+                                     "개, 첨부 파일 " + std::to_string(test::ElementTexts(xml, "attachment").size()) + "개");
+  EXPECT_EQ(out[out.size() - 5], "검사 결과: 모두 가져올 수 있습니다.");
+  EXPECT_EQ(out[out.size() - 4], "찾은 글 6개, 백업한 글 6개, 내용 없는 글 0개, 받지 못한 페이지 0개, 넣은 그림 0개, 받지 못한 그림 0개");
   EXPECT_EQ(out[out.size() - 3], "작업이 종료되었습니다.");
   EXPECT_EQ(out[out.size() - 2], "백업파일: " + BackupFile().string());
   const auto size = static_cast<int64_t>(fs::file_size(BackupFile()));
   const auto count = [&](std::string_view Name) { return std::to_string(test::ElementTexts(xml, Name).size()); };
   EXPECT_EQ(out.back(), "글 " + count("post") + "개, 그림 " + count("attachment") + "개, 파일 크기 " +
                             FormatThousands(size) + " byte");
-  EXPECT_EQ(out[out.size() - 4], "네이버블로그_cli_sample.xml " + FormatThousands(size) + " byte");
+  EXPECT_EQ(out[out.size() - 7], "백업파일을 검사합니다.");
+  EXPECT_EQ(out[out.size() - 8], "네이버블로그_cli_sample.xml " + FormatThousands(size) + " byte");
+}
+
+TEST_F(CliTest, NoCheckLeavesTheReportOut) {
+  const CliResult result = Run(Backup({"--no-check"}));
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_EQ(result.Out.find("검사"), std::string::npos) << result.Out;
+}
+
+TEST_F(CliTest, CheckSaysWhetherTheFileImportsWholeByItsStatus) {
+  ASSERT_EQ(Run(Backup({"--no-check"})).ExitCode, 0);
+  const std::string written = LoadFileBytes(BackupFile().string());
+  const CliResult good = Run({"check", BackupFile().string()});
+  EXPECT_EQ(good.ExitCode, 0) << good.Out;
+  EXPECT_TRUE(good.Out.ends_with("검사 결과: 모두 가져올 수 있습니다.\n")) << good.Out;
+  EXPECT_TRUE(good.Out.starts_with("백업파일 검사: 글 ")) << good.Out;
+  EXPECT_EQ(good.Err, "");
+
+  const std::string cut = home_.Str() + "cut.xml";
+  SaveBytesToFile(cut, written.substr(0, written.size() - 9));
+  const CliResult broken = Run({"check", cut});
+  EXPECT_EQ(broken.ExitCode, 1);
+  EXPECT_NE(broken.Out.find("문제: 파일이 중간에 끊겼습니다("), std::string::npos) << broken.Out;
+  EXPECT_NE(broken.Out.find("검사 결과: 가져오면 잃는 것이 있습니다. 문제 1건, 경고 0건.\n"), std::string::npos)
+      << broken.Out;
+
+  const CliResult missing = Run({"check", home_.Str() + "none.xml"});
+  EXPECT_EQ(missing.ExitCode, 1);
+  EXPECT_NE(missing.Out.find("문제: 파일을 열 수 없습니다: "), std::string::npos) << missing.Out;
 }
 
 TEST_F(CliTest, ReadiesTheHomeFolderAndTakesItsSettingsFromConfigIni) {
@@ -362,9 +420,13 @@ TEST_F(CliTest, OptionsReachTheBackupFile) {
 }
 
 TEST_F(CliTest, SiteNamesTheSourceAndTheFile) {
+  // This stand-in has no Daum pages: the Daum source asks for its blog's page and gets none.
   const CliResult daum = Run({"backup", "--site", "daum", "--blog", "someone"});
-  ASSERT_EQ(daum.ExitCode, 0) << daum.Err;
-  EXPECT_TRUE(fs::exists(home_.Path() / "webroot" / "blog" / "다음블로그_someone.xml"));
+  EXPECT_EQ(daum.ExitCode, 1) << daum.Err;
+  EXPECT_EQ(Lines(daum.Err), (std::vector<std::string>{"페이지를 받지 못했습니다: " + server_.BaseUrl() + "/someone (HTTP 404)",
+                                                       "페이지를 받지 못했습니다: " + server_.BaseUrl() + "/_blog/blogMain.do?blogid= (HTTP 404)",
+                                                       "블로그를 읽지 못해 백업파일을 만들지 않았습니다."}));
+  EXPECT_FALSE(fs::exists(home_.Path() / "webroot" / "blog" / "다음블로그_someone.xml"));
   EXPECT_FALSE(fs::exists(BackupFile()));
 
   const CliResult naver = Run(Backup());
@@ -408,18 +470,23 @@ TEST_F(CliTest, CtrlCInThePostLoopCancelsWithStatus130AndHonoursDeleteFileOnCanc
       {"no config.ini: deleting is the default", "", false},
   };
   blog_.PostDelay = 200ms;
+  const std::string before = "the backup from before";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Label);
     fs::remove(home_.Str() + "config.ini");
     if (!c.ConfigIni.empty()) WriteConfig(c.ConfigIni);
+    SaveBytesToFile(BackupFile().string(), before);
     CliProcess process(Backup(), Env());
     ASSERT_TRUE(process.WaitForStdout(PostDoneMark)) << "no post was written";
     process.Signal(SIGINT);
     const CliResult result = process.Finish();
     EXPECT_EQ(result.ExitCode, 130) << result.Err;
-    EXPECT_EQ(Lines(result.Err), std::vector<std::string>{"취소되었습니다."});
+    EXPECT_EQ(Lines(result.Err), (std::vector<std::string>{"백업을 중지하는 중입니다... (한 번 더 누르면 바로 끝냅니다)",
+                                                           "취소되었습니다."}));
     EXPECT_NE(result.Out.find("작업이 종료되었습니다."), std::string::npos);
-    EXPECT_EQ(fs::exists(BackupFile()), c.FileKept);
+    // A deleted cancellation leaves the backup from before as it was, and nothing beside it.
+    EXPECT_EQ(LoadFileBytes(BackupFile().string()) == before, !c.FileKept);
+    EXPECT_EQ(std::distance(fs::directory_iterator(BackupFile().parent_path()), fs::directory_iterator()), 1);
     EXPECT_EQ(result.Out.find("백업파일: ") != std::string::npos, c.FileKept) << result.Out;
     if (c.FileKept) {
       const std::string bytes = LoadFileBytes(BackupFile().string());
@@ -433,23 +500,51 @@ TEST_F(CliTest, CtrlCInThePostLoopCancelsWithStatus130AndHonoursDeleteFileOnCanc
   }
 }
 
-TEST_F(CliTest, SecondCtrlCEndsTheProgramAtOnce) {
-  // Each post page takes long enough that only the second signal can end the run in time.
-  blog_.PostDelay = 2s;
+TEST_F(CliTest, CtrlCAbandonsAPageUnderWay) {
+  // The next post page would take minutes: only abandoning it ends the run.
+  blog_.PostDelay = 600s;
+  blog_.PromptPosts = 1;
+  WriteConfig("[Config]\r\nc_deletefilecancel=0\r\n");
   CliProcess process(Backup(), Env());
   ASSERT_TRUE(process.WaitForStdout(PostDoneMark)) << "no post was written";
-  // Stop while the job waits for the next post page.
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   while (blog_.PostPagesAsked.load() < 2 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(10ms);
   ASSERT_GE(blog_.PostPagesAsked.load(), 2);
+  const auto signalled = std::chrono::steady_clock::now();
   process.Signal(SIGINT);
-  // Two signals sent back to back may arrive as one.
-  std::this_thread::sleep_for(300ms);
+  const CliResult result = process.Finish();
+  RecordProperty("stop_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 std::chrono::steady_clock::now() - signalled)
+                                                 .count()));
+  EXPECT_EQ(result.ExitCode, 130) << result.Err;
+  EXPECT_NE(result.Err.find("취소되었습니다."), std::string::npos) << result.Err;
+  EXPECT_NE(result.Out.find("작업이 종료되었습니다."), std::string::npos) << result.Out;
+  const auto xml = ParseBackupFile(BackupFile());
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(test::ElementTexts(xml, "post").size(), 1u);
+}
+
+TEST_F(CliTest, SecondCtrlCEndsTheProgramAtOnce) {
+  // A reader that stops reading blocks the job's next line, which no stop
+  // request can reach: only the second signal ends the program.
+  blog_.ListedPosts = 400;
+  CliProcess process(Backup(), Env(), /*StderrOnTerminal=*/false, /*StdoutPipeSize=*/4096);
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  int pending = -1;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(200ms);
+    const int now = process.StdoutPending();
+    if (now > 3000 && now == pending) break;
+    pending = now;
+  }
+  ASSERT_GT(pending, 3000) << "the program's output never filled the pipe";
+  process.Signal(SIGINT);
+  std::this_thread::sleep_for(300ms);  // two signals back to back may arrive as one
   process.Signal(SIGINT);
   const CliResult result = process.Finish();
   EXPECT_EQ(result.ExitCode, 130);
-  EXPECT_EQ(result.Out.find("작업이 종료되었습니다."), std::string::npos) << result.Out;
+  EXPECT_EQ(result.Out.find("작업이 종료되었습니다."), std::string::npos);
   EXPECT_EQ(result.Err.find("취소되었습니다."), std::string::npos) << result.Err;
 }
 
@@ -603,7 +698,8 @@ TEST(CliSampleBlog, BacksUpTheBundledSampleBlogFromEitherSite) {
                    {"TAVRIN_HOME=" + home.Str(), "TAVRIN_NAVER_BLOG_BASE=" + naver.BaseUrl(),
                     "TAVRIN_NAVER_IMAGE_MASKS=" + naver.ImageMasks(), "TAVRIN_DAUM_BLOG_BASE=" + daum.BaseUrl()})
             .Finish();
-    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    // The sample holds a picture that is never there: the run completes with that loss.
+    ASSERT_EQ(result.ExitCode, 3) << result.Err;
     EXPECT_EQ(result.Err.find("완료하였습니다."), std::string::npos);
     EXPECT_EQ(result.Out.find("내용이 없습니다."), std::string::npos);
 

@@ -94,5 +94,30 @@ TEST(MakeValidUtf8, KeepsWellFormedTextAndReplacesEachBadSequence) {
   }
 }
 
+TEST(Utf8ToCp949Bytes, EncodesWhatCp949HoldsAndKeepsTheRestAsItWas) {
+  const Case cases[] = {
+      {"empty", "", ""},
+      {"ascii", "/a b?c=1&d=%41", "/a b?c=1&d=%41"},
+      {"hangul", "한글", "\xC7\xD1\xB1\xDB"},
+      {"extension of UHC beyond EUC-KR", "똠", "\x8C\x63"},
+      {"emoji keeps its UTF-8", "a\xF0\x9F\x98\x80가", "a\xF0\x9F\x98\x80\xB0\xA1"},
+      {"two unencodable in a row", "\xF0\x9F\x98\x80\xE4\xB8\x82€", "\xF0\x9F\x98\x80\xE4\xB8\x82\xA2\xE6"},
+      {"stray byte kept", "a\x80가", "a\x80\xB0\xA1"},
+      {"cut off at the end", "가\xEA\xB8", "\xB0\xA1\xEA\xB8"},
+      {"long text past one buffer", std::string(3000, 'x') + std::string("한글") + std::string(3000, 'y'),
+       std::string(3000, 'x') + "\xC7\xD1\xB1\xDB" + std::string(3000, 'y')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Utf8ToCp949Bytes(c.input), c.expected);
+  }
+  // Every decodable Hangul syllable goes there and back.
+  std::string syllables;
+  for (char32_t c = 0xAC00; c <= 0xD7A3; c += 97)
+    syllables += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                  static_cast<char>(0x80 | (c & 0x3F))};
+  EXPECT_EQ(Cp949ToUtf8(Utf8ToCp949Bytes(syllables)), syllables);
+}
+
 }  // namespace
 }  // namespace tavrin

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -13,9 +14,11 @@
 #include "sources/SiteList.h"
 #include "support/Ufunction.h"
 #include "testsites/DaumSite.h"
+#include "testsites/HttpServer.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
 #include "tests/support/ClientHeaders.h"
+#include "tests/support/ExpectedBackup.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/XmlCheck.h"
@@ -32,113 +35,14 @@ using testsites::PictureAnswer;
 using testsites::PicturePlace;
 using testsites::RecordedRequest;
 
-// ---- what a backup file should hold, written out independently of the job ----
-
-struct WantAttachment {
-  std::string Mime, Extension;
-  int Width = 0, Height = 0;
-  std::string Label;  // empty: the saved file's name
-  std::string Bytes;  // as the site served them
-};
-
-struct WantPost {
-  int Id = 0;
-  std::string Title, Category;
-  double Date = 0;  // as listed; the file holds it nine hours earlier
-  std::string Content;  // "{A}" stands for the attachment marker of the next picture
-  std::vector<std::string> Tags;
-  std::vector<WantAttachment> Attachments;
-};
-
-struct WantFile {
-  std::string Title, Description;
-  std::vector<std::pair<std::string, int>> Categories;  // cleaned name, priority
-  std::vector<WantPost> Posts;
-};
-
-std::string Base64(std::string_view Bytes) {
-  std::string text(sodium_base64_encoded_len(Bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(Bytes.data()), Bytes.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
-  text.resize(text.size() - 1);
-  return text;
-}
-
-std::string DecodeBase64(const std::string& Text) {
-  std::string bytes(Text.size(), '\0');
-  size_t length = 0;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), Text.data(), Text.size(), nullptr,
-                        &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0)
-    return "<not base64>";
-  bytes.resize(length);
-  return bytes;
-}
-
-// The saved picture names and attachment times of a file, in file order.
-struct Stamps {
-  std::vector<std::string> Names, Times;
-};
-
-Stamps ReadStamps(const std::string& File) {
-  Stamps stamps;
-  size_t at = 0;
-  while ((at = File.find("\r\n<attachment ", at)) != std::string::npos) {
-    at += 2;
-    stamps.Names.push_back(GetBetween(std::string_view(File).substr(at), "<name>", "</name>"));
-    stamps.Times.push_back(GetBetween(std::string_view(File).substr(at), "<attached>", "</attached>"));
-  }
-  return stamps;
-}
-
-std::string ExpectedFile(const WantFile& Want, const Stamps& Got) {
-  std::string file = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><blog type=\"tattertools/1.1\" migrational=\"False\">"
-                     "<setting><name></name><secondaryDomain></secondaryDomain><defaultDomain>0</defaultDomain><title>" +
-                     HtmlEscape(Want.Title) + "</title><description>" + HtmlEscape(Want.Description) +
-                     "</description><banner><name></name><content></content></banner><useSlogan>1</useSlogan>"
-                     "<postsOnPage>10</postsOnPage><postsOnList>10</postsOnList><postsOnFeed>10</postsOnFeed>"
-                     "<publishWholeOnFeed>1</publishWholeOnFeed><acceptGuestComment>1</acceptGuestComment>"
-                     "<acceptCommentOnGuestComment>1</acceptCommentOnGuestComment><language>ko</language>"
-                     "<timezone>Asia/Seoul</timezone></setting>\r\n";
-  for (const auto& [name, priority] : Want.Categories)
-    file += "<category><name>" + HtmlEscape(name) + "</name><priority>" + std::to_string(priority) +
-            "</priority></category>\r\n";
-  size_t picture = 0;
-  for (const WantPost& post : Want.Posts) {
-    std::string content;
-    size_t own = picture;
-    for (size_t at = 0;;) {
-      const size_t mark = post.Content.find("{A}", at);
-      content += post.Content.substr(at, mark - at);
-      if (mark == std::string::npos) break;
-      const WantAttachment& a = post.Attachments.at(own - picture);
-      content += "[##_1C|" + (own < Got.Names.size() ? Got.Names[own] : "?") + "|width=\"" +
-                 std::to_string(a.Width) + "\" height=\"" + std::to_string(a.Height) + "\"|_##]";
-      ++own;
-      at = mark + 3;
-    }
-    const std::string time = std::to_string(DateTimeToUnix(post.Date - 0.375));
-    file += "<post slogan=\"" + HtmlEscape(post.Title) + "\" format=\"1.1\" ><author domain=\"tistory\" >48261</author>"
-            "<id>" + std::to_string(post.Id) + "</id><visibility>public</visibility><title>" + HtmlEscape(post.Title) +
-            "</title><content>" + HtmlEscape(content) + "</content><location>/</location><password></password>"
-            "<acceptComment>1</acceptComment><acceptTrackback>1</acceptTrackback><published>" + time +
-            "</published><created>" + time + "</created><modified>" + time + "</modified><category>" +
-            HtmlEscape(post.Category) + "</category>";
-    for (const auto& tag : post.Tags) file += "<tag>" + HtmlEscape(tag) + "</tag>";
-    file += "\r\n";
-    for (const WantAttachment& a : post.Attachments) {
-      const std::string name = picture < Got.Names.size() ? Got.Names[picture] : "?";
-      file += "<attachment mime=\"" + a.Mime + "\" size=\"" + std::to_string(a.Bytes.size()) + "\" width=\"" +
-              std::to_string(a.Width) + "\" height=\"" + std::to_string(a.Height) + "\"><name>" + name +
-              "</name><label>" + (a.Label.empty() ? name : a.Label) + "</label><enclosure>0</enclosure><attached>" +
-              (picture < Got.Times.size() ? Got.Times[picture] : "?") + "</attached><downloads>0</downloads><content>" +
-              Base64(a.Bytes) + "</content></attachment>\r\n";
-      ++picture;
-    }
-    file += "</post>\r\n";
-  }
-  file += "</blog>\r\n";
-  return file;
-}
+using test::Base64;
+using test::DecodeBase64;
+using test::ExpectedFile;
+using test::ReadStamps;
+using test::Stamps;
+using test::WantAttachment;
+using test::WantFile;
+using test::WantPost;
 
 // ---- running a job ----
 
@@ -156,7 +60,9 @@ protected:
     BuildSiteList();
   }
 
-  Backup Run(uint8_t SiteId, const std::string& BlogId, const std::function<void(Tjobwork&)>& Prepare = {}) {
+  // A blog with a picture that never comes completes with losses.
+  Backup Run(uint8_t SiteId, const std::string& BlogId, const std::function<void(Tjobwork&)>& Prepare = {},
+             TJobOutcome Want = TJobOutcome::Completed) {
     test::RecordingTarget target;
     auto job = Tjobwork::Create();
     job->WindowHandle = &target;
@@ -170,7 +76,7 @@ protected:
     job->Resume();
     job->WaitFor();
     backup.Ended = DateTimeToUnix(NowDateTime());
-    EXPECT_EQ(job->Outcome(), TJobOutcome::Completed) << job->ErrorText();
+    EXPECT_EQ(job->Outcome(), Want) << job->ErrorText();
     backup.File = LoadFileBytes(job->BackupPath());
     backup.Problems = target.Texts(WM_JOB_PROBLEM);
     backup.Logs = target.Texts(WM_JOB_LOG);
@@ -267,6 +173,12 @@ struct NaverStandIn {
   NaverSite site;
 };
 
+// A URL as the plain picture tag writes it between its quotes: the query's "&" escaped.
+std::string AttributeText(std::string Url) {
+  for (size_t at = 0; (at = Url.find('&', at)) != std::string::npos; at += 5) Url.replace(at, 1, "&amp;");
+  return Url;
+}
+
 WantFile NaverWant(const NaverStandIn& Naver) {
   auto pic = [&](size_t Post, size_t Index) { return Naver.Picture(Post, Index).Data; };
   WantFile want{"옮긴 블로그 & \"백업\"", "설명 <1>", {{"일기", 1}, {"여행 사진", 2}, {"요리", 3}}, {}};
@@ -277,7 +189,7 @@ WantFile NaverWant(const NaverStandIn& Naver) {
        {{"", "", 0, 0, "odd.bmp", pic(4, 0)}}},
       // id 4: the post without content
       {5, "실패하는 사진들", "여행 사진", EncodeDateTime(2008, 3, 19),
-       PostView + "앞{A}뒤<img src=\"" + Naver.site.PictureUrl(Naver.Picture(2, 2)) + "\" border=\"0\"></div>", {},
+       PostView + "앞{A}뒤<img src=\"" + AttributeText(Naver.site.PictureUrl(Naver.Picture(2, 2))) + "\" border=\"0\"></div>", {},
        {{"image/gif", ".gif", 44, 21, "busy.gif", pic(2, 1)}}},
       {6, "바다 사진", "여행 사진", EncodeDateTime(2008, 3, 20), PostView + "<br>바다<br>{A}{A}{A}</div>", {"바다"},
        {{"image/jpeg", ".jpg", 640, 480, "img_01.jpg", pic(1, 0)},
@@ -290,7 +202,7 @@ WantFile NaverWant(const NaverStandIn& Naver) {
 
 TEST_F(EndToEnd, NaverBlogWithEveryKindOfPicture) {
   NaverStandIn naver;
-  const Backup backup = Run(SiteNaver, NaverBlog);
+  const Backup backup = Run(SiteNaver, NaverBlog, {}, TJobOutcome::CompletedWithLosses);
   ExpectFile(backup, NaverWant(naver));
   // The title's special characters, escaped by hand rather than by the routine under test.
   EXPECT_NE(backup.File.find("<post slogan=\"A&amp;B &#40;1&#43;1&#41; &#45;50&#37; &quot;따옴표&quot; &#39;ㅋ&#39;\""),
@@ -338,7 +250,8 @@ TEST_F(EndToEnd, NaverBlogWithEveryKindOfPicture) {
 
 TEST_F(EndToEnd, NaverCategoryFilterBacksUpOneCategoryAtItsPlace) {
   NaverStandIn naver;
-  const Backup backup = Run(SiteNaver, NaverBlog, [](Tjobwork& Job) { Job.CategoryFilter = "여행 사진"; });
+  const Backup backup = Run(SiteNaver, NaverBlog, [](Tjobwork& Job) { Job.CategoryFilter = "여행 사진"; },
+                            TJobOutcome::CompletedWithLosses);
   WantFile want = NaverWant(naver);
   want.Categories = {{"여행 사진", 2}};
   want.Posts = {want.Posts[3], want.Posts[4]};
@@ -440,7 +353,7 @@ BlogDescription DaumBlogDescription() {
 TEST_F(EndToEnd, DaumBlogKeepsEmojiAndEmbedsItsPictures) {
   DaumSite site(DaumBlogDescription());
   site.SetEnvironment();
-  const Backup backup = Run(SiteDaum, DaumBlog);
+  const Backup backup = Run(SiteDaum, DaumBlog, {}, TJobOutcome::CompletedWithLosses);
   const auto& posts = site.Blog().Posts;
   WantFile want{"옮긴 블로그 & \"백업\"", "설명 <1>", {{"여행 (3)", 1}, {"일상", 2}, {"음악", 3}}, {}};
   want.Posts = {
@@ -516,5 +429,76 @@ TEST_F(EndToEnd, DaumFilterNamesTheCategoryAsTheSiteWritesIt) {
   EXPECT_EQ(test::ElementTexts(xml, "id"), (std::vector<std::string>{"1", "3"}));  // id 2: no content
 }
 
+// ---- picture requests: the site's own encoding, and only the site's pictures ----
+
+TEST_F(EndToEnd, NaverPictureWithKoreanLettersIsAskedForInCp949AndLoggedAsText) {
+  BlogDescription blog;
+  blog.BlogId = "e2e_hangul";
+  BlogPost post{"2001", "한글 사진", "", "2008/04/01", "<p>{{picture 0}}</p>", {}, {}};
+  post.Pictures = {{PicturePlace::Site, "/blogfiles1/20080401_1/바다 사진.jpg", testsites::MakeJpeg(16, 8), {}, ""}};
+  blog.Posts = {post};
+  NaverSite site(blog);
+  site.SetEnvironment();
+  const Backup backup = Run(SiteNaver, blog.BlogId);
+
+  // The stand-in knows the picture only by its CP949 bytes.
+  EXPECT_EQ(site.Log().Targets(NaverSite::PictureHostName),
+            std::vector<std::string>{"/blogfiles1/20080401_1/%B9%D9%B4%D9%20%BB%E7%C1%F8.jpg"});
+  EXPECT_TRUE(backup.Problems.empty());
+  const std::string url = site.PictureUrl(post.Pictures[0]);
+  EXPECT_NE(std::find(backup.Logs.begin(), backup.Logs.end(), "[] \"한글 사진\" " + url + " 다운로드 성공."),
+            backup.Logs.end());
+  const auto xml = test::ParseXml(backup.File);
+  EXPECT_EQ(test::ElementTexts(xml, "label"), std::vector<std::string>{"바다 사진.jpg"});
+  const auto contents = test::ElementTexts(xml, "content");
+  ASSERT_EQ(contents.size(), 3u);  // banner, post, attachment
+  EXPECT_EQ(DecodeBase64(contents[2]), post.Pictures[0].Data);
+}
+
+TEST_F(EndToEnd, DaumPictureWithKoreanLettersIsAskedForInUtf8) {
+  BlogDescription blog;
+  blog.BlogId = "e2e_daum_hangul";
+  blog.DaumKey = "0Hg1";
+  BlogPost post{"9", "사진", "", "2008.04.01", "{{picture 0}}", {}, {}};
+  post.Pictures = {{PicturePlace::Site, "/image/2008/바다.png", testsites::MakePng(4, 4), {}, ""}};
+  blog.Posts = {post};
+  DaumSite site(blog);
+  site.SetEnvironment();
+  const Backup backup = Run(SiteDaum, blog.BlogId);
+  const auto targets = site.Log().Targets(DaumSite::SiteHostName);
+  ASSERT_FALSE(targets.empty());
+  EXPECT_EQ(LowerAscii(targets.back()), "/image/2008/%eb%b0%94%eb%8b%a4.png");
+  EXPECT_TRUE(backup.Problems.empty());
+  EXPECT_EQ(test::ElementTexts(test::ParseXml(backup.File), "label"), std::vector<std::string>{"바다.png"});
+}
+
+TEST_F(EndToEnd, AMarkerWrittenInThePostsTextFetchesNothing) {
+  // A second local server stands for any address a post's text might point us at.
+  std::atomic<int> asked{0};
+  testsites::HttpServer elsewhere([&](const testsites::HttpRequest&) {
+    ++asked;
+    testsites::HttpResponse response;
+    response.Body = testsites::MakePng(2, 2);
+    return response;
+  });
+  const std::string literal = "[##_CC|" + elsewhere.BaseUrl() + "/secret.png|_##]";
+  BlogDescription blog;
+  blog.BlogId = "e2e_literal";
+  BlogPost post{"3001", "표시 글", "", "2008/04/02", "<p>" + literal + "</p>{{picture 0}}", {}, {}};
+  post.Pictures = {{PicturePlace::Site, "/blogfiles1/ok.png", testsites::MakePng(3, 3), {}, ""}};
+  blog.Posts = {post};
+  NaverSite site(blog);
+  site.SetEnvironment();
+  for (const bool images : {true, false}) {
+    SCOPED_TRACE(images);
+    site.Log().Clear();
+    const Backup backup = Run(SiteNaver, blog.BlogId, [&](Tjobwork& Job) { Job.WithImages = images; });
+    EXPECT_EQ(site.Log().Targets(NaverSite::PictureHostName).size(), images ? 1u : 0u);
+    const auto contents = test::ElementTexts(test::ParseXml(backup.File), "content");
+    ASSERT_GE(contents.size(), 2u);
+    EXPECT_NE(contents[1].find("<br>" + literal), std::string::npos) << contents[1];
+  }
+  EXPECT_EQ(asked.load(), 0);
+}
 }  // namespace
 }  // namespace tavrin

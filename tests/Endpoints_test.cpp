@@ -54,5 +54,26 @@ TEST(Endpoints, WithoutHomeAppPathIsTheProgramsFolder) {
   EXPECT_TRUE(std::filesystem::exists(path + "tavrin_tests"));
 }
 
+TEST(Endpoints, AppPathRule) {
+  const struct {
+    const char* Name;
+    TAppPathFacts Facts;
+    const char* Expected;
+  } cases[] = {
+      {"home variable wins", {"/srv/t", "/opt/tavrin/", true, "/x", "/home/u"}, "/srv/t/"},
+      {"writable program folder", {"", "/home/u/tavrin/", true, "/x", "/home/u"}, "/home/u/tavrin/"},
+      {"system folder, XDG set", {"", "/usr/bin/", false, "/home/u/data", "/home/u"}, "/home/u/data/tavrin/"},
+      {"system folder, XDG with slash", {"", "/usr/bin/", false, "/d/", "/home/u"}, "/d/tavrin/"},
+      {"system folder, no XDG", {"", "/usr/bin/", false, "", "/home/u"}, "/home/u/.local/share/tavrin/"},
+      {"relative XDG is ignored", {"", "/usr/bin/", false, "data", "/home/u/"}, "/home/u/.local/share/tavrin/"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ChooseAppPath(c.Facts), c.Expected) << c.Name;
+}
+
+TEST(Endpoints, ProgramFileIsTheRunningProgram) {
+  EXPECT_EQ(ProgramFile(), std::filesystem::canonical("/proc/self/exe").string());
+  EXPECT_EQ(ProgramFolder(), std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/");
+}
+
 }  // namespace
 }  // namespace tavrin

@@ -50,7 +50,8 @@ TEST(ConvertImages, MarksSitePicturesAndStripsOtherPictureTags) {
       {"<img src=\"http://other.com/p.png\" width=10 onload=\"x()\" alt='y'>",
        "<img src=\"http://other.com/p.png\" border=\"0\">"},
       {"<img src='http://x.pstatic.net/a.php?i=1&amp;j=2'>", "[##_CC|http://x.pstatic.net/a.php?i=1&j=2|_##]"},
-      {"<img src='http://o.com/a?i=1&amp;j=2'>", "<img src=\"http://o.com/a?i=1&j=2\" border=\"0\">"},
+      // The URL has "&" again; written back into the attribute it is escaped as it came.
+      {"<img src='http://o.com/a?i=1&amp;j=2'>", "<img src=\"http://o.com/a?i=1&amp;j=2\" border=\"0\">"},
       {"<img alt=x>", "<img src=\"\" border=\"0\">"},
       {"<imgur class=a>", "<img src=\"\" border=\"0\">"},  // any tag name beginning with img
       {"<img alt='a>b' src='http://x.pstatic.net/1.jpg'>", "<img src=\"\" border=\"0\">b' src='http://x.pstatic.net/1.jpg'>"},
@@ -63,6 +64,29 @@ TEST(ConvertImages, MarksSitePicturesAndStripsOtherPictureTags) {
       {"<img src=http://x.pstatic.net/1.jpg", "<img src=http://x.pstatic.net/1.jpg"},
       {"no pictures <b>here</b>", "no pictures <b>here</b>"},
       {"", ""},
+  };
+  PictureSource source;
+  for (const auto& c : cases) {
+    Tarticle article;
+    article.Content = c.content;
+    source.ConvertImages(article);
+    EXPECT_EQ(article.Content, c.expected) << c.content;
+  }
+}
+
+TEST(ConvertImages, APlainTagsUrlCannotLeaveItsQuotes) {
+  const BodyCase cases[] = {
+      {"<img src='http://o.com/a.png\" onmouseenter=\"alert(1)'>",
+       "<img src=\"http://o.com/a.png&quot; onmouseenter=&quot;alert(1)\" border=\"0\">"},
+      {"<img src='http://o.com/<script' >", "<img src=\"http://o.com/&lt;script\" border=\"0\">"},
+      {"<img src=x\"><script>alert(1)</script>", "<img src=\"x&quot;\" border=\"0\"><script>alert(1)</script>"},
+      // References the page wrote stay; a bare "&" is escaped.
+      {"<img src='http://o.com/?a=&quot;&#34;&#x22;&copy;'>",
+       "<img src=\"http://o.com/?a=&quot;&#34;&#x22;&copy;\" border=\"0\">"},
+      {"<img src='http://o.com/?a&b=1&#;&#x;&1;&'>",
+       "<img src=\"http://o.com/?a&amp;b=1&amp;#;&amp;#x;&amp;1;&amp;\" border=\"0\">"},
+      // A site picture's URL goes into a marker, which is text: it stays as it is.
+      {"<img src='http://x.pstatic.net/a\"b.jpg'>", "[##_CC|http://x.pstatic.net/a\"b.jpg|_##]"},
   };
   PictureSource source;
   for (const auto& c : cases) {

@@ -107,11 +107,12 @@ TEST(FileNames, UniqueNameCountsUpAndSizeOfMissingFileIsMinusOne) {
   EXPECT_EQ(GetFileSize(base), -1);
   SaveBytesToFile(base, "12345");
   EXPECT_EQ(GetFileSize(base), 5);
-  EXPECT_EQ(MakeUniqueFileName(base), home.Str() + "kqhvmxbtea[1].jpg");
-  SaveBytesToFile(home.Str() + "kqhvmxbtea[1].jpg", "");
-  EXPECT_EQ(MakeUniqueFileName(base), home.Str() + "kqhvmxbtea[2].jpg");
+  // Clash names keep to letters, digits and "_", the only ones the importer keeps.
+  EXPECT_EQ(MakeUniqueFileName(base), home.Str() + "kqhvmxbtea_1.jpg");
+  SaveBytesToFile(home.Str() + "kqhvmxbtea_1.jpg", "");
+  EXPECT_EQ(MakeUniqueFileName(base), home.Str() + "kqhvmxbtea_2.jpg");
   SaveBytesToFile(home.Str() + "noext", "");
-  EXPECT_EQ(MakeUniqueFileName(home.Str() + "noext"), home.Str() + "noext[1]");
+  EXPECT_EQ(MakeUniqueFileName(home.Str() + "noext"), home.Str() + "noext_1");
   EXPECT_EQ(GetFileSize(home.Str()), -1);  // a folder is no file
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "app/Uconfig.h"
 #include "backup/Tjobwork.h"
@@ -38,7 +39,11 @@ const std::string Unknown = "just some bytes";
 
 class ScriptedPost : public Tblogbase {
 public:
-  explicit ScriptedPost(std::string Content) : content_(std::move(Content)) {}
+  // Pictures below Mask are the site's own.
+  ScriptedPost(std::string Content, std::string Mask, std::function<void()> OnLoad)
+      : content_(std::move(Content)), onLoad_(std::move(OnLoad)) {
+    ImageMasks.push_back(std::move(Mask));
+  }
   bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent&) override {
     if (PageNo != 1) return false;
     Tarticle article;
@@ -49,12 +54,14 @@ public:
     return true;
   }
   void LoadArticle(Tarticle& Article) override {
+    if (onLoad_) onLoad_();
     Article.Category = "사진";
     Article.Content = content_;
   }
 
 private:
   std::string content_;
+  std::function<void()> onLoad_;
 };
 
 class PictureTest : public ::testing::Test {
@@ -95,7 +102,9 @@ protected:
     auto job = Tjobwork::Create();
     job->WindowHandle = &target;
     job->BlogId = "pics";
-    job->SourceFactory = [Content](uint8_t) { return std::make_unique<ScriptedPost>(Content); };
+    job->SourceFactory = [this, Content, mask = server.BaseUrl() + "/*"](uint8_t) {
+      return std::make_unique<ScriptedPost>(Content, mask, onLoad);
+    };
     if (Prepare) Prepare(*job);
     startedAt = DateTimeToUnix(NowDateTime());
     job->Resume();
@@ -117,6 +126,7 @@ protected:
   std::mutex mutex;
   std::map<std::string, int> asked;
   std::map<std::string, std::function<void()>> hooks;
+  std::function<void()> onLoad;  // runs as the post loads, on the job's thread
   testsites::HttpServer server;
   int32_t startedAt = 0;
   int32_t endedAt = 0;
@@ -239,18 +249,20 @@ TEST_F(PictureTest, ARetriedDownloadReportsTheFailureBeforeTheSuccess) {
 }
 
 TEST_F(PictureTest, APictureThatCannotBeSavedEndsTheRunWithAProblemLine) {
-  auto job = Run(Marker("/g/anim.gif"), [&](Tjobwork&) {
-    std::filesystem::remove_all(home.Path() / "temp");
-    SaveBytesToFile(home.Str() + "temp", "not a folder");
-  });
+  // The run's picture folder turns into a plain file while the post loads.
+  onLoad = [this] {
+    for (const auto& entry : std::filesystem::directory_iterator(home.Path() / "temp")) {
+      std::filesystem::remove_all(entry.path());
+      SaveBytesToFile(entry.path().string(), "not a folder");
+    }
+  };
+  auto job = Run(Marker("/g/anim.gif"));
   EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
   const auto problems = target.Texts(WM_JOB_PROBLEM);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].rfind("오류로 백업을 중단했습니다: ", 0), 0u) << problems[0];
-  // The post was never written and the file has no footer.
-  const std::string file = Backup();
-  EXPECT_EQ(file.find("<post "), std::string::npos);
-  EXPECT_EQ(file.find("</blog>"), std::string::npos);
+  // The unfinished file is given up: nothing is left in the backup folder.
+  EXPECT_TRUE(std::filesystem::is_empty(home.Path() / "webroot" / "blog"));
 }
 
 TEST_F(PictureTest, MarkupInTheLabelIsEscapedSoTheFileStaysReadable) {
@@ -269,16 +281,75 @@ TEST_F(PictureTest, EmptyMarkerEndsTheStepAndLeavesTheRestAsItIs) {
   EXPECT_TRUE(asked.empty());
 }
 
-TEST_F(PictureTest, CancelDuringADownloadFinishesItThenSkipsThePost) {
+TEST_F(PictureTest, OnlyMarkersOfTheSitesPicturesAreFetched) {
+  std::atomic<int> elsewhereAsked{0};
+  testsites::HttpServer elsewhere([&](const HttpRequest&) {
+    ++elsewhereAsked;
+    HttpResponse response;
+    response.Body = Gif32x16;
+    return response;
+  });
+  const std::string other = elsewhere.BaseUrl();
+  const std::string localhost = "http://localhost:" + std::to_string(elsewhere.Port());
+  const std::string site = Marker("/g/anim.gif");
+  struct Case {
+    std::string Content;
+    std::string Resolved;  // "{A}" for the attachment marker
+    int SiteRequests;
+  };
+  const Case cases[] = {
+      {"x[##_CC|" + other + "/secret|_##]y", "x[##_CC|" + other + "/secret|_##]y", 0},
+      {"[##_CC|" + localhost + "/admin|_##]" + site, "[##_CC|" + localhost + "/admin|_##]{A}", 1},
+      {"[##_CC|" + other + "/a " + site, "[##_CC|" + other + "/a {A}", 1},
+      {site + "[##_CC|https" + Url("/g/anim.gif").substr(4) + "|_##]",
+       "{A}[##_CC|https" + Url("/g/anim.gif").substr(4) + "|_##]", 1},
+      {"[##_CC|x|_##][##_CC|" + other + "/b|_##]", "[##_CC|x|_##][##_CC|" + other + "/b|_##]", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Content);
+    asked.clear();
+    Run(c.Content);
+    const auto xml = test::ParseXml(Backup());
+    ASSERT_TRUE(xml.Ok) << xml.Error;
+    const auto names = test::ElementTexts(xml, "name");
+    std::string resolved = c.Resolved;
+    if (const size_t at = resolved.find("{A}"); at != std::string::npos) {
+      ASSERT_EQ(names.size(), 3u);
+      resolved.replace(at, 3, "[##_1C|" + names[2] + "|width=\"32\" height=\"16\"|_##]");
+    }
+    EXPECT_EQ(test::ElementTexts(xml, "content")[1], resolved);
+    EXPECT_EQ(asked["/g/anim.gif"], c.SiteRequests);
+  }
+  EXPECT_EQ(elsewhereAsked.load(), 0);
+  EXPECT_TRUE(target.Texts(WM_JOB_PROBLEM).empty());
+}
+
+TEST_F(PictureTest, WithoutPicturesNoMarkerIsFetched) {
+  const std::string content = "a" + Marker("/g/anim.gif") + "b";
+  Run(content, [](Tjobwork& Job) { Job.WithImages = false; });
+  const auto xml = test::ParseXml(Backup());
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(test::ElementTexts(xml, "content")[1], content);
+  EXPECT_TRUE(test::ElementTexts(xml, "attachment").empty());
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(PictureTest, CancelDuringADownloadAbandonsItAndSkipsThePost) {
   Config.DeleteFileOnCancel = false;
   const std::string content = Marker("/photo/IMG_01.JPG") + Marker("/g/anim.gif") + Marker("/view?type=w2");
   auto job = Run(content, [&](Tjobwork& Job) {
-    hooks["/g/anim.gif"] = [&Job] { Job.Terminate(); };
+    // The answer comes long after the stop request: the download is given up, not awaited.
+    hooks["/g/anim.gif"] = [&Job] {
+      Job.Terminate();
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    };
   });
   EXPECT_EQ(job->Outcome(), TJobOutcome::Cancelled);
+  EXPECT_EQ(asked["/g/anim.gif"], 1);
   EXPECT_EQ(asked["/view?type=w2"], 0);
-  // Both finished downloads stay in temp until the next start empties it.
-  EXPECT_EQ(TempFiles().size(), 2u);
+  EXPECT_TRUE(target.Texts(WM_JOB_PROBLEM) == std::vector<std::string>{"취소되었습니다."});
+  // The run's picture folder goes with the run, finished download and all.
+  EXPECT_TRUE(TempFiles().empty());
   const auto xml = test::ParseXml(Backup());
   ASSERT_TRUE(xml.Ok) << xml.Error;
   EXPECT_TRUE(test::ElementTexts(xml, "post").empty());

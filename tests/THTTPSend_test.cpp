@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -151,6 +152,7 @@ TEST(THTTPSendAnswer, EachWaitForDataIsLimitedNotTheWholeAnswer) {
   EXPECT_EQ(http.ResultCode, 200);
   EXPECT_EQ(http.Document, "xxxxxxxx");
   EXPECT_EQ(http.ErrorText, "no data for 600 ms");
+  EXPECT_EQ(http.Failure, THttpFailure::TimedOut);
 }
 
 TEST(THTTPSendRequest, OmitsPortEightyFromHost) {
@@ -222,6 +224,7 @@ struct AnswerCase {
   bool ok;
   int code;
   std::string body;
+  THttpFailure failure = THttpFailure::None;
 };
 
 TEST(THTTPSendAnswer, ReadsEachFramingAsSent) {
@@ -239,9 +242,12 @@ TEST(THTTPSendAnswer, ReadsEachFramingAsSent) {
        "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:1/elsewhere\r\nContent-Length: 5\r\n\r\nmoved", true, 302,
        "moved"},
       {"error status", "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone", true, 404, "gone"},
-      {"body cut short", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", true, 200, "abc"},
-      {"closed before answering", "", false, 500, ""},
-      {"no status line", "<html>hello</html>\r\n\r\n", false, 500, ""},
+      {"body cut short", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", true, 200, "abc",
+       THttpFailure::Broken},
+      {"chunks cut short", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n9\r\nabc", true, 200,
+       "helloabc", THttpFailure::Broken},
+      {"closed before answering", "", false, 500, "", THttpFailure::NoAnswer},
+      {"no status line", "<html>hello</html>\r\n\r\n", false, 500, "", THttpFailure::NoAnswer},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -251,6 +257,7 @@ TEST(THTTPSendAnswer, ReadsEachFramingAsSent) {
     EXPECT_EQ(http.HTTPMethod("GET", server.Url("/")), c.ok);
     EXPECT_EQ(http.ResultCode, c.code);
     EXPECT_EQ(http.Document, c.body);
+    EXPECT_EQ(http.Failure, c.failure);
     EXPECT_EQ(server.Heads().size(), 1u);
   }
 }
@@ -286,6 +293,92 @@ TEST(THTTPSendAnswer, ReadsLargeBodyWhole) {
   ASSERT_TRUE(http.HTTPMethod("GET", server.BaseUrl() + "/big"));
   EXPECT_EQ(http.ResultCode, 200);
   EXPECT_TRUE(http.Document == big);
+}
+
+TEST(THTTPSendAnswer, BodyOverTheLimitIsAbandoned) {
+  const std::string ten(10, 'x');
+  const AnswerCase cases[] = {
+      {"at the limit", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n" + ten, true, 200, ten},
+      {"announced length over it", "HTTP/1.1 200 OK\r\nContent-Length: 11\r\n\r\n" + ten + "y", true, 200, "",
+       THttpFailure::TooLarge},
+      {"read to close past it", "HTTP/1.0 200 OK\r\n\r\n" + ten + ten, true, 200, "", THttpFailure::TooLarge},
+      {"chunks past it", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n8\r\n12345678\r\n8\r\n12345678\r\n0\r\n\r\n",
+       true, 200, "", THttpFailure::TooLarge},
+      {"error page past it", "HTTP/1.1 503 Busy\r\nContent-Length: 20\r\n\r\n" + ten + ten, true, 503, "",
+       THttpFailure::TooLarge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingServer server(c.raw);
+    THTTPSend http;
+    http.MaxDocumentSize = 10;
+    EXPECT_EQ(http.HTTPMethod("GET", server.Url("/")), c.ok);
+    EXPECT_EQ(http.ResultCode, c.code);
+    EXPECT_EQ(http.Document, c.body);
+    EXPECT_EQ(http.Failure, c.failure);
+  }
+}
+
+TEST(THTTPSendAbort, AbandonsATransferUnderWay) {
+  // A peer that never ends its answer: silent after the head, or trickling
+  // a byte every 20 ms. Without the abort either would run until the wait limit.
+  for (const bool trickle : {false, true}) {
+    SCOPED_TRACE(trickle ? "trickling" : "silent");
+    RawListener listener(0);
+    ASSERT_TRUE(listener.Bound());
+    std::atomic<bool> stop{false};
+    std::atomic<bool> served{false};
+    std::thread peer([&] {
+      listener.ServeOne("HTTP/1.0 200 OK\r\nContent-Length: 100000000\r\n\r\nfirst");
+      served.store(true);
+      while (trickle && !stop.load()) {
+        ::send(listener.LastConnection(), "x", 1, MSG_NOSIGNAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+    std::atomic<bool> abortWanted{false};
+    std::thread stopper([&] {
+      while (!served.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      abortWanted.store(true);
+    });
+    THTTPSend http;
+    http.AbortCheck = [&] { return abortWanted.load(); };
+    EXPECT_TRUE(http.HTTPMethod("GET", "http://127.0.0.1:" + std::to_string(listener.Port()) + "/endless"));
+    stop.store(true);
+    stopper.join();
+    peer.join();
+    EXPECT_EQ(http.Failure, THttpFailure::Aborted);
+    EXPECT_EQ(http.ResultCode, 200);
+    EXPECT_EQ(http.Document, "");
+
+    // The same client serves the next request normally once the check lets go.
+    abortWanted.store(false);
+    RecordingServer next("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    EXPECT_TRUE(http.HTTPMethod("GET", next.Url("/")));
+    EXPECT_EQ(http.Failure, THttpFailure::None);
+    EXPECT_EQ(http.Document, "ok");
+  }
+}
+
+TEST(THTTPSendAbort, ErrorInTheCheckComesBackAsAnExceptionNotThroughCurl) {
+  RawListener listener(0);
+  ASSERT_TRUE(listener.Bound());
+  std::thread peer([&] { listener.ServeOne("HTTP/1.0 200 OK\r\n\r\npartial"); });
+  THTTPSend http;
+  // Throws once the body is under way, so it surely runs inside the transfer.
+  http.AbortCheck = [&http]() -> bool {
+    if (!http.Document.empty()) throw std::runtime_error("check failed");
+    return false;
+  };
+  EXPECT_THROW(http.HTTPMethod("GET", "http://127.0.0.1:" + std::to_string(listener.Port()) + "/"),
+               std::runtime_error);
+  peer.join();
+  // The handle is whole again afterwards.
+  http.AbortCheck = nullptr;
+  RecordingServer next("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  EXPECT_TRUE(http.HTTPMethod("GET", next.Url("/")));
+  EXPECT_EQ(http.Document, "ok");
 }
 
 TEST(THTTPSendRequest, RejectsOtherSchemesWithoutSending) {

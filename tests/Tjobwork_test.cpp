@@ -119,6 +119,7 @@ protected:
     job->SiteId = 0;
     job->BlogId = "myblog";
     job->SourceFactory = [&Script](uint8_t) { return std::make_unique<ScriptedSource>(Script); };
+    job->CheckBackup = false;  // the check's own lines are looked at in a test of their own
     return job;
   }
 
@@ -158,6 +159,14 @@ std::vector<JobLine> PostLoopLines(const std::string& Start, const std::vector<s
 
 void Append(std::vector<JobLine>& Lines, const std::vector<JobLine>& More) { Lines.insert(Lines.end(), More.begin(), More.end()); }
 
+JobLine SummaryLine(int Found, int Written, int WithoutContent = 0, int PagesLost = 0, int Pictures = 0,
+                    int PicturesLost = 0) {
+  return {WM_JOB_LOG, "찾은 글 " + std::to_string(Found) + "개, 백업한 글 " + std::to_string(Written) +
+                          "개, 내용 없는 글 " + std::to_string(WithoutContent) + "개, 받지 못한 페이지 " +
+                          std::to_string(PagesLost) + "개, 넣은 그림 " + std::to_string(Pictures) +
+                          "개, 받지 못한 그림 " + std::to_string(PicturesLost) + "개"};
+}
+
 JobLine SizeLine(const std::string& File) {
   return {WM_JOB_LOG, "네이버블로그_myblog.xml " + FormatThousands(static_cast<int64_t>(File.size() + 9)) + " byte"};
 }
@@ -175,6 +184,7 @@ TEST_F(JobTest, WithoutLimitEveryFoundPostIsWrittenLastFoundFirst) {
   std::string file;
   Append(expected, PostLoopLines(Header() + DefaultCategories(), written, 13, file));
   expected.push_back(SizeLine(file));
+  expected.push_back(SummaryLine(13, 13));
   file += "</blog>\r\n";
 
   EXPECT_EQ(ParsedBackup(), file);
@@ -237,7 +247,7 @@ TEST_F(JobTest, PostWithoutContentLeavesAGapInTheIds) {
   EXPECT_EQ(statuses[3].substr(0, statuses[3].find(' ')), "2/3");
 }
 
-TEST_F(JobTest, CancelDuringDiscoveryStillWritesHeaderCategoriesAndFooter) {
+TEST_F(JobTest, CancelDuringDiscoveryEndsItAtTheNextListPageAndStillWritesHeaderCategoriesAndFooter) {
   for (const bool deleteOnCancel : {true, false}) {
     SCOPED_TRACE(deleteOnCancel ? "delete on cancel" : "keep on cancel");
     Config.DeleteFileOnCancel = deleteOnCancel;
@@ -250,11 +260,9 @@ TEST_F(JobTest, CancelDuringDiscoveryStillWritesHeaderCategoriesAndFooter) {
     };
     Run(*job);
 
-    EXPECT_EQ(script.PagesAsked, (std::vector<int>{1, 2, 3}));  // discovery ignores the request
+    EXPECT_EQ(script.PagesAsked, (std::vector<int>{1}));
     const std::string file = Header() + DefaultCategories() + "</blog>\r\n";
     std::vector<JobLine> expected = {{WM_JOB_STATUS, "10 개의 글을 찾았습니다."},
-                                     {WM_JOB_STATUS, "13 개의 글을 찾았습니다."},
-                                     {WM_JOB_STATUS, "13 개의 글을 찾았습니다."},
                                      {WM_JOB_PROBLEM, "취소되었습니다."}};
     if (deleteOnCancel) {
       EXPECT_FALSE(std::filesystem::exists(BackupPath()));
@@ -262,6 +270,7 @@ TEST_F(JobTest, CancelDuringDiscoveryStillWritesHeaderCategoriesAndFooter) {
       EXPECT_EQ(ParsedBackup(), file);
       expected.push_back({WM_JOB_LOG, "네이버블로그_myblog.xml " + FormatThousands(static_cast<int64_t>(file.size())) + " byte"});
     }
+    expected.push_back(SummaryLine(10, 0));
     EXPECT_EQ(lines.Lines(), expected);
     EXPECT_EQ(job->Outcome(), TJobOutcome::Cancelled);
   }
@@ -295,6 +304,7 @@ TEST_F(JobTest, CancelDuringThePostLoopEndsItAtTheNextPost) {
       EXPECT_EQ(ParsedBackup(), file);
       expected.push_back({WM_JOB_LOG, "네이버블로그_myblog.xml " + FormatThousands(static_cast<int64_t>(file.size())) + " byte"});
     }
+    expected.push_back(SummaryLine(5, 1));
     EXPECT_EQ(lines.Lines(), expected);
   }
 }
@@ -328,20 +338,26 @@ TEST_F(JobTest, BlogWithoutPostsGetsACompleteFile) {
       Header("True", "A&amp;B &lt;&quot;블로그&quot;&gt;", "100&#37; &#40;진짜&#41;") + "</blog>\r\n";
   EXPECT_EQ(ParsedBackup(), file);
   EXPECT_EQ(target.Lines(), (std::vector<JobLine>{{WM_JOB_STATUS, "0 개의 글을 찾았습니다."},
-                                                  {WM_JOB_LOG, "네이버블로그_myblog.xml " + std::to_string(file.size()) + " byte"}}));
+                                                  {WM_JOB_LOG, "네이버블로그_myblog.xml " + std::to_string(file.size()) + " byte"},
+                                                  SummaryLine(0, 0)}));
 }
 
-TEST_F(JobTest, ErrorInTheMiddleEndsTheRunAndSaysWhy) {
+TEST_F(JobTest, ErrorInTheMiddleEndsTheRunSaysWhyAndLeavesTheOldBackup) {
+  SaveBytesToFile(BackupPath(), "the backup from before");
   auto script = MakeBlog(3, 10);
   script.ThrowAtPost = "2";
   auto job = MakeJob(script);
   Run(*job);
 
-  // The file keeps what was written, without its footer.
-  EXPECT_EQ(BackupBytes(), Header() + DefaultCategories() + PostLines(3, 1));
+  // The half-written file is given up; the one from before stays as it was.
+  EXPECT_EQ(BackupBytes(), "the backup from before");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Path() / "webroot" / "blog"),
+                          std::filesystem::directory_iterator()),
+            1);
   const auto lines = target.Lines();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), (JobLine{WM_JOB_PROBLEM, "오류로 백업을 중단했습니다: 사이트 응답을 읽을 수 없습니다"}));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], (JobLine{WM_JOB_PROBLEM, "오류로 백업을 중단했습니다: 사이트 응답을 읽을 수 없습니다"}));
+  EXPECT_EQ(lines.back(), SummaryLine(3, 1));
   EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
 }
 
@@ -362,7 +378,8 @@ TEST_F(JobTest, SourceThatCannotBeCreatedFailsWithAProblemLine) {
   job->BlogId = "myblog";
   job->SourceFactory = [](uint8_t) -> std::unique_ptr<Tblogbase> { throw std::runtime_error("HTTP 연결 준비 실패"); };
   Run(*job);
-  EXPECT_EQ(target.Lines(), (std::vector<JobLine>{{WM_JOB_PROBLEM, "오류로 백업을 중단했습니다: HTTP 연결 준비 실패"}}));
+  EXPECT_EQ(target.Lines(), (std::vector<JobLine>{{WM_JOB_PROBLEM, "오류로 백업을 중단했습니다: HTTP 연결 준비 실패"},
+                                                  SummaryLine(0, 0)}));
   EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
 }
 
@@ -395,6 +412,26 @@ TEST_F(JobTest, PostLineCarriesEscapedTitleCategoryTagsAndShiftedDate) {
       R"(<post slogan="A&amp;B &#40;1&#41; &#43;&#45;" format="1.1" ><author domain="tistory" >48261</author><id>1</id><visibility>public</visibility><title>A&amp;B &#40;1&#41; &#43;&#45;</title><content>x &lt; y</content><location>/</location><password></password><acceptComment>1</acceptComment><acceptTrackback>1</acceptTrackback><published>1199145600</published><created>1199145600</created><modified>1199145600</modified><category>&lt;i&gt;분류&lt;/i&gt;</category><tag>a</tag><tag>b</tag><tag>c</tag><tag>태그</tag>)"
       "\r\n</post>\r\n</blog>\r\n";
   EXPECT_EQ(ParsedBackup(), expected);
+}
+
+TEST_F(JobTest, AnEmptyOrBlankTitleIsWrittenAsUntitledSoThePostIsImported) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "(제목 없음)"}, {"  \t\r\n", "(제목 없음)"}, {"\x01", "(제목 없음)"},
+      {" 제목 ", " 제목 "}, {"&nbsp;", "&nbsp;"}, {"0", "0"}};
+  for (const auto& [title, written] : cases) {
+    SCOPED_TRACE(title);
+    auto script = MakeBlog(1, 10);
+    script.Pages[0][0].Title = title;
+    auto job = MakeJob(script);
+    Run(*job);
+    const auto xml = test::ParseXml(ParsedBackup());
+    ASSERT_TRUE(xml.Ok) << xml.Error;
+    EXPECT_EQ(test::ElementTexts(xml, "title"), (std::vector<std::string>{"", written}));
+    for (const auto& element : xml.Elements)
+      if (element.Name == "post") {
+        EXPECT_EQ(element.Attributes.at(0).second, written);
+      }
+  }
 }
 
 TEST_F(JobTest, DateFixTodayGivesEveryPostTheTimeItIsWrittenMinusNineHours) {

@@ -163,6 +163,12 @@ BlogDescription PostBlog() {
   return blog;
 }
 
+// A URL as the plain picture tag writes it between its quotes: the query's "&" escaped.
+std::string AttributeText(std::string Url) {
+  for (size_t at = 0; (at = Url.find('&', at)) != std::string::npos; at += 5) Url.replace(at, 1, "&amp;");
+  return Url;
+}
+
 constexpr const char* PostViewDiv = "<div id=\"post-view\" class=\"post-view pcol2\">";
 
 TEST(Tnaver, PostPageGivesCategoryBodyAndTheFirstTag) {
@@ -177,7 +183,7 @@ TEST(Tnaver, PostPageGivesCategoryBodyAndTheFirstTag) {
 
   EXPECT_EQ(article.Category, "사진첩");
   EXPECT_EQ(article.Content, std::string(PostViewDiv) + "<br>바다에서<br>[##_CC|" + run.site.PictureUrl(post.Pictures[0]) +
-                                 "|_##]<img src=\"" + run.site.PictureUrl(post.Pictures[1]) + "\" border=\"0\"> 끝</div>");
+                                 "|_##]<img src=\"" + AttributeText(run.site.PictureUrl(post.Pictures[1])) + "\" border=\"0\"> 끝</div>");
   EXPECT_EQ(article.Tags, "바다");
   EXPECT_EQ(article.Title, "목록의 제목");
   EXPECT_EQ(article.PostId, "301");
@@ -245,6 +251,26 @@ TEST(Tnaver, BlogIdAndPostIdGoIntoTheUrlsUnescaped) {
   EXPECT_EQ(run.Targets(), (std::vector<std::string>{"/NBlogMain.nhn?blogId=a%41&c=<",
                                                      "/PostView.nhn?blogId=a%41&c=<&logNo=1?2",
                                                      "/BlogTagListInfo.nhn?blogId=a%41&c=<&logNo=1?2"}));
+}
+
+TEST(Tnaver, KoreanLettersInPageUrlsGoOutAsCp949Bytes) {
+  NaverRun run(PostBlog());
+  run.source->BlogId = "한글블로그";
+  run.source->LoadCategories();
+  EXPECT_EQ(run.Targets(), std::vector<std::string>{"/NBlogMain.nhn?blogId=%C7%D1%B1%DB%BA%ED%B7%CE%B1%D7"});
+}
+
+TEST(Tnaver, RequestUrlEncodesNonAsciiAsCp949AndLeavesTheRestAlone) {
+  Tnaver source;
+  const std::pair<std::string, std::string> cases[] = {
+      {"http://h/a/b.jpg?x=1&y=%41", "http://h/a/b.jpg?x=1&y=%41"},
+      {"http://h/바다 사진.jpg", "http://h/%B9%D9%B4%D9 %BB%E7%C1%F8.jpg"},
+      {"http://h/똠.png", "http://h/%8C%63.png"},
+      // Not in CP949: its UTF-8 bytes, as the page could not have written it otherwise.
+      {"http://h/\xF0\x9F\x8C\x8A가.png", "http://h/%F0%9F%8C%8A%B0%A1.png"},
+      {"http://h/\xFF.png", "http://h/%FF.png"},
+  };
+  for (const auto& [url, wire] : cases) EXPECT_EQ(source.RequestUrl(url), wire) << url;
 }
 
 TEST(Tnaver, MasksComeFromTheEnvironmentNumberedHostFirst) {

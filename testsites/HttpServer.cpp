@@ -21,6 +21,8 @@
 #include <system_error>
 #include <thread>
 
+#include "support/AsciiText.h"
+
 namespace tavrin::testsites {
 namespace {
 
@@ -67,18 +69,6 @@ bool SendAll(int Sock, std::string_view Data) {
   return true;
 }
 
-bool IEquals(std::string_view A, std::string_view B) {
-  return A.size() == B.size() &&
-         std::equal(A.begin(), A.end(), B.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-std::string_view Trim(std::string_view S) {
-  while (!S.empty() && (S.front() == ' ' || S.front() == '\t')) S.remove_prefix(1);
-  while (!S.empty() && (S.back() == ' ' || S.back() == '\t' || S.back() == '\r')) S.remove_suffix(1);
-  return S;
-}
 
 // Splits the head into request line and header lines; false when the request line is malformed.
 bool ParseHead(HttpRequest& Req) {
@@ -102,7 +92,7 @@ bool ParseHead(HttpRequest& Req) {
     }
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos) continue;
-    Req.Headers.emplace_back(std::string(line.substr(0, colon)), std::string(Trim(line.substr(colon + 1))));
+    Req.Headers.emplace_back(std::string(line.substr(0, colon)), std::string(TrimBlanks(line.substr(colon + 1))));
   }
   return !first;
 }
@@ -131,7 +121,7 @@ bool ReadRequest(int Sock, HttpRequest& Req) {
   if (!ParseHead(Req)) return false;
   size_t length = 0;
   for (const auto& [name, value] : Req.Headers) {
-    if (!IEquals(name, "Content-Length")) continue;
+    if (!EqualsNoCase(name, "Content-Length")) continue;
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
     // A length that is no number, or more than a test ever sends, ends the connection.
     if (ec != std::errc() || end != value.data() + value.size() || length > kMaxBody) return false;

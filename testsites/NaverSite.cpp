@@ -46,7 +46,7 @@ HttpResponse Cp949Page(std::string_view Utf8Text, std::string_view ContentType) 
 NaverSite::NaverSite(BlogDescription Blog)
     : blog_(std::move(Blog)),
       log_(std::make_shared<RequestLog>()),
-      pictures_(std::string(PictureHostName), log_, std::string(PictureCookie)),
+      pictures_(std::string(PictureHostName), log_, std::string(PictureCookie), true),
       foreign_(std::string(ForeignHostName), log_, std::string(ForeignCookie)),
       server_([this](const HttpRequest& Request) { return Handle(Request); }) {
   for (const auto& post : blog_.Posts)

@@ -2,10 +2,11 @@
 
 namespace tavrin::testsites {
 
-PictureHost::PictureHost(std::string Name, std::shared_ptr<RequestLog> Log, std::string Cookie)
+PictureHost::PictureHost(std::string Name, std::shared_ptr<RequestLog> Log, std::string Cookie, bool Cp949Paths)
     : name_(std::move(Name)),
       log_(std::move(Log)),
       cookie_(std::move(Cookie)),
+      store_(Cp949Paths),
       server_([this](const HttpRequest& Request) { return Handle(Request); }) {}
 
 HttpResponse PictureHost::Handle(const HttpRequest& Request) {

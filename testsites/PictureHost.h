@@ -14,7 +14,8 @@ namespace tavrin::testsites {
 class PictureHost {
 public:
   // Name tags its entries in Log; Cookie is "name=value", sent in Set-Cookie.
-  PictureHost(std::string Name, std::shared_ptr<RequestLog> Log, std::string Cookie);
+  // Cp949Paths: see PictureStore.
+  PictureHost(std::string Name, std::shared_ptr<RequestLog> Log, std::string Cookie, bool Cp949Paths = false);
   void Add(const BlogPicture& Picture) { store_.Add(Picture); }
   std::string BaseUrl() const { return server_.BaseUrl(); }
   uint16_t Port() const { return server_.Port(); }

@@ -1,10 +1,36 @@
 #include "testsites/PictureStore.h"
 
+#include "testsites/Cp949Text.h"
+
 namespace tavrin::testsites {
+
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string Unescape(std::string_view Target) {
+  std::string bytes;
+  for (size_t i = 0; i < Target.size(); ++i) {
+    if (Target[i] == '%' && i + 2 < Target.size() && HexValue(Target[i + 1]) >= 0 && HexValue(Target[i + 2]) >= 0) {
+      bytes += static_cast<char>(HexValue(Target[i + 1]) * 16 + HexValue(Target[i + 2]));
+      i += 2;
+    } else {
+      bytes += Target[i];
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
 
 void PictureStore::Add(const BlogPicture& Picture) {
   std::lock_guard lock(mutex_);
-  entries_[Picture.Path] = Entry{Picture.Data, Picture.Answer, false};
+  entries_[Unescape(cp949Paths_ ? Utf8ToCp949(Picture.Path) : Picture.Path)] = Entry{Picture.Data, Picture.Answer, false};
 }
 
 size_t PictureStore::Size() const {
@@ -14,7 +40,7 @@ size_t PictureStore::Size() const {
 
 std::optional<HttpResponse> PictureStore::Answer(std::string_view Target) {
   std::lock_guard lock(mutex_);
-  const auto found = entries_.find(Target);
+  const auto found = entries_.find(Unescape(Target));
   if (found == entries_.end()) return std::nullopt;
   Entry& entry = found->second;
   HttpResponse response;

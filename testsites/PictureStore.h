@@ -14,6 +14,10 @@ namespace tavrin::testsites {
 
 class PictureStore {
 public:
+  // Paths are matched as the bytes a request target names once its %XX escapes
+  // are undone. A host that wrote its links in CP949 (Cp949Paths) knows a path
+  // with Korean letters only by its CP949 bytes; otherwise by its UTF-8 bytes.
+  explicit PictureStore(bool Cp949Paths = false) : cp949Paths_(Cp949Paths) {}
   // Keyed by the picture's Path; a later picture of the same path replaces it.
   void Add(const BlogPicture& Picture);
   // The answer for a request target, or nothing when no picture has that path.
@@ -26,6 +30,7 @@ private:
     PictureAnswer Answer = PictureAnswer::Always200;
     bool FailedOnce = false;
   };
+  bool cp949Paths_;
   mutable std::mutex mutex_;
   std::map<std::string, Entry, std::less<>> entries_;
 };

@@ -1,24 +1,14 @@
 #include "testsites/RequestLog.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "support/AsciiText.h"
 
 namespace tavrin::testsites {
 
-namespace {
-
-bool SameName(std::string_view A, std::string_view B) {
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-}  // namespace
-
 std::optional<std::string> RecordedRequest::Header(std::string_view Name) const {
   for (const auto& [name, value] : Headers)
-    if (SameName(name, Name)) return value;
+    if (EqualsNoCase(name, Name)) return value;
   return std::nullopt;
 }
 

@@ -1,0 +1,526 @@
+#include "app/Ufrmmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <climits>
+#include <filesystem>
+
+#include "app/ClickLabel.h"
+#include "app/Pictures.h"
+#include "app/QtText.h"
+#include "app/Uconfig.h"
+#include "app/Ufrmdesc.h"
+#include "app/Ufrmoption.h"
+#include "backup/Tjobwork.h"
+#include "platform/Endpoints.h"
+#include "platform/SyncMessageTarget.h"
+#include "platform/THTTPSend.h"
+#include "platform/TThread.h"
+#include "sources/SiteList.h"
+#include "support/FormatText.h"
+#include "support/Ufunction.h"
+
+namespace tavrin {
+
+namespace {
+
+constexpr int BannerHeight = 90;
+constexpr int StripHeight = 45;
+constexpr int LogLineLimit = 1000;
+const char* const TealStyle = "color: #008080;";
+
+// Names an object as the layout does, so tests and accessibility tools find it.
+template <typename T>
+T* Named(T* Object, const char* Name) {
+  Object->setObjectName(QString::fromLatin1(Name));
+  return Object;
+}
+
+void PaintWhite(QWidget* Widget) {
+  QPalette palette = Widget->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  Widget->setPalette(palette);
+  Widget->setAutoFillBackground(true);
+}
+
+QPlainTextEdit* MakeMemo(QWidget* Parent, const char* Name) {
+  auto* memo = Named(new QPlainTextEdit(Parent), Name);
+  memo->setReadOnly(true);
+  memo->setFrameShape(QFrame::NoFrame);
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  return memo;
+}
+
+QSpinBox* MakeNumberField(QWidget* Parent, const char* Name, int Value) {
+  auto* field = Named(new QSpinBox(Parent), Name);
+  field->setRange(INT_MIN, INT_MAX);  // no minimum or maximum
+  field->setValue(Value);
+  return field;
+}
+
+// One line at the end; Qt keeps a view that was at the end there.
+void AppendLine(QPlainTextEdit& Memo, const QString& Line) { Memo.appendPlainText(Line); }
+
+int LineCount(const QPlainTextEdit& Memo) {
+  const QTextDocument* document = Memo.document();
+  return document->isEmpty() ? 0 : document->blockCount();
+}
+
+void InstallMainThreadDispatcher() {
+  SetMainThreadDispatcher([](std::function<void()> Task) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(Task), Qt::QueuedConnection);
+  });
+}
+
+}  // namespace
+
+int NumberFieldValue(const QSpinBox& Field) {
+  bool ok = false;
+  const int value = Field.cleanText().toInt(&ok);
+  return ok ? value : 0;
+}
+
+Tfrmmain::Tfrmmain(TMessageBoxes& Boxes, std::string ProgramFileName)
+    : boxes_(Boxes), programFileName_(ProgramFileName.empty() ? ProgramFile() : std::move(ProgramFileName)) {
+  setObjectName(QStringLiteral("frmmain"));
+  InstallMainThreadDispatcher();
+  jobTarget_ = std::make_unique<TSyncMessageTarget>(
+      [this](std::function<void()> Task) {
+        // Bound to the window: a line still queued when it goes away is dropped.
+        QMetaObject::invokeMethod(this, std::move(Task), Qt::QueuedConnection);
+      },
+      [this](int Message, const std::string& Text) { WndProc(Message, Text); });
+  BuildControls();
+  FormCreate();
+}
+
+Tfrmmain::~Tfrmmain() {
+  // A job still running must not outlive the window or deliver to it: release
+  // its waiting line, stop it and let its end handler run.
+  jobTarget_->Close();
+  if (CurrentJob) {
+    CurrentJob->Terminate();
+    QEventLoop wait;
+    connect(this, &Tfrmmain::JobEnded, &wait, &QEventLoop::quit);
+    if (CurrentJob) wait.exec();
+  }
+  FormDestroy();
+}
+
+// --- building the controls ---
+
+void Tfrmmain::BuildControls() {
+  setWindowIcon(ProgramIcon());
+  resize(673, 514);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  Image1 = Named(new TClickLabel(this), "Image1");
+  Image1->setFixedHeight(BannerHeight);
+  // Painted wide enough for any window; it must not hold the window wide.
+  Image1->setPixmap(BannerPicture(1400));
+  Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Image1->setToolTip(QStringLiteral("웹사이트, 메뉴얼, 사용방법 안내"));
+  connect(Image1, &TClickLabel::Clicked, this, &Tfrmmain::Image1Click);
+  layout->addWidget(Image1);
+
+  // Not part of the user's program; kept hidden for the layout's names.
+  ToolBar1 = Named(new QToolBar(this), "ToolBar1");
+  ToolBar2 = Named(new QToolBar(this), "ToolBar2");
+  ToolBar2->setVisible(false);
+
+  PageControl1 = Named(new QStackedWidget(this), "PageControl1");
+  TabSheet1 = Named(BuildInputPage(), "TabSheet1");
+  TabSheet2 = Named(BuildProgressPage(), "TabSheet2");
+  PageControl1->addWidget(TabSheet1);
+  PageControl1->addWidget(TabSheet2);
+  layout->addWidget(PageControl1, 1);
+  PageControl1->installEventFilter(this);
+
+  Panel4 = Named(BuildControlStrip(), "Panel4");
+  BuildPopupMenu();
+}
+
+QWidget* Tfrmmain::BuildControlStrip() {
+  auto* strip = new QWidget(this);
+  strip->setFixedHeight(StripHeight);
+  auto* row = new QHBoxLayout(strip);
+  row->setContentsMargins(10, 4, 10, 4);
+  row->setSpacing(6);
+
+  const auto command = [&](TClickLabel*& Picture, const char* PictureName, const QPixmap& Pixmap,
+                           TClickLabel*& Caption, const char* CaptionName, const QString& Text) {
+    Picture = Named(new TClickLabel(strip), PictureName);
+    Picture->setPixmap(Pixmap);
+    Caption = Named(new TClickLabel(strip), CaptionName);
+    Caption->setText(Text);
+    QFont bold = Caption->font();
+    bold.setBold(true);
+    Caption->setFont(bold);
+    row->addWidget(Picture);
+    row->addWidget(Caption);
+    row->addSpacing(14);
+  };
+  command(Image2, "Image2", BackPicture(), Label13, "Label13", QStringLiteral("처음으로"));
+  command(Image3, "Image3", ServerPicture(), Label14, "Label14", QStringLiteral("웹서버시작"));
+  connect(Image2, &TClickLabel::Clicked, this, &Tfrmmain::Image2Click);
+  connect(Label13, &TClickLabel::Clicked, this, &Tfrmmain::Image2Click);
+  connect(Image3, &TClickLabel::Clicked, this, &Tfrmmain::Image3Click);
+  connect(Label14, &TClickLabel::Clicked, this, &Tfrmmain::Image3Click);
+
+  Label15 = Named(new QLabel(QStringLiteral("서버포트"), strip), "Label15");
+  SpinEdit1 = MakeNumberField(strip, "SpinEdit1", 8080);
+  row->addWidget(Label15);
+  row->addWidget(SpinEdit1);
+  row->addStretch(1);
+
+  SpeedButton1 = Named(new QToolButton(strip), "SpeedButton1");
+  SpeedButton1->setText(QStringLiteral("기타 메뉴"));
+  SpeedButton1->setAutoRaise(true);
+  SpeedButton1->setCursor(Qt::PointingHandCursor);
+  connect(SpeedButton1, &QToolButton::clicked, this, &Tfrmmain::SpeedButton1Click);
+  row->addWidget(SpeedButton1);
+  return strip;
+}
+
+QWidget* Tfrmmain::BuildInputPage() {
+  auto* page = new QWidget(this);
+  auto* column = new QVBoxLayout(page);
+  // The top of every page lies under the control strip.
+  column->setContentsMargins(24, StripHeight + 6, 24, 10);
+  column->setSpacing(4);
+
+  Panel2 = Named(new QWidget(page), "Panel2");
+  auto* radios = new QVBoxLayout(Panel2);
+  radios->setContentsMargins(0, 0, 0, 0);
+  RadioButton1 = Named(new QRadioButton(QStringLiteral("블로그에 덮어 씌움(기존 내용 삭제됨, 복원효과)"), Panel2),
+                       "RadioButton1");
+  RadioButton2 = Named(new QRadioButton(QStringLiteral("블로그에 추가(기존내용 삭제없이 추가)"), Panel2),
+                       "RadioButton2");
+  RadioButton1->setChecked(true);
+  radios->addWidget(RadioButton1);
+  radios->addWidget(RadioButton2);
+  column->addWidget(Panel2);
+  Label3 = Named(new QLabel(QStringLiteral("만들 태터툴즈 백업파일 형태를 선택하세요. "), page), "Label3");
+  Label3->setStyleSheet(QString::fromLatin1(TealStyle));
+  column->addWidget(Label3);
+  column->addSpacing(6);
+
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(10);
+  grid->setVerticalSpacing(5);
+  grid->setColumnStretch(1, 1);
+  int row = 0;
+  const auto caption = [&](const QString& Text, const char* Name) {
+    grid->addWidget(Named(new QLabel(Text, page), Name), row, 0);
+  };
+  const auto fieldWithNote = [&](QWidget* Field, QWidget* Note) {
+    auto* line = new QHBoxLayout;
+    line->addWidget(Field, 1);
+    line->addWidget(Note);
+    grid->addLayout(line, row, 1);
+  };
+
+  caption(QStringLiteral("사이트 선택"), "Label1");
+  ComboBox1 = Named(new QComboBox(page), "ComboBox1");
+  ComboBox1->setEditable(false);
+  Label12 = Named(new TClickLabel(page), "Label12");
+  Label12->setText(QStringLiteral("설명"));
+  QFont underlined = Label12->font();
+  underlined.setUnderline(true);
+  Label12->setFont(underlined);
+  connect(Label12, &TClickLabel::Clicked, this, &Tfrmmain::Label12Click);
+  fieldWithNote(ComboBox1, Label12);
+  ++row;
+
+  caption(QStringLiteral("블로그 아이디"), "Label4");
+  Edit3 = Named(new QLineEdit(page), "Edit3");
+  fieldWithNote(Edit3, Named(new QLabel(QStringLiteral("(필수입력사항)"), page), "Label5"));
+  ++row;
+  caption(QStringLiteral("블로그 제목"), "Label6");
+  Edit1 = Named(new QLineEdit(page), "Edit1");
+  grid->addWidget(Edit1, row++, 1);
+  caption(QStringLiteral("블로그 설명"), "Label7");
+  Edit2 = Named(new QLineEdit(page), "Edit2");
+  grid->addWidget(Edit2, row++, 1);
+  caption(QStringLiteral("특정카테고리만 백업"), "Label8");
+  Edit4 = Named(new QLineEdit(page), "Edit4");
+  grid->addWidget(Edit4, row++, 1);
+  auto* categoryNote = Named(
+      new QLabel(QStringLiteral("전체가 아닌 1개 카테고리만 백업을 합니다. 정확한 카테고리 이름을 입력해야 합니다. "), page),
+      "Label9");
+  categoryNote->setStyleSheet(QString::fromLatin1(TealStyle));
+  categoryNote->setWordWrap(true);
+  grid->addWidget(categoryNote, row++, 1);
+
+  CheckBox1 = Named(new QCheckBox(QStringLiteral("첨부이미지도 묶어서 같이 백업"), page), "CheckBox1");
+  grid->addWidget(CheckBox1, row++, 0, 1, 2);
+  CheckBox2 = Named(new QCheckBox(QStringLiteral("모든 글 백업한 오늘 날짜로 셋팅"), page), "CheckBox2");
+  grid->addWidget(CheckBox2, row++, 0, 1, 2);
+  caption(QStringLiteral("최대받을 갯수 (0 이면 끝까지 찾고 백업)"), "Label10");
+  SpinEdit2 = MakeNumberField(page, "SpinEdit2", 0);
+  auto* countLine = new QHBoxLayout;
+  countLine->addWidget(SpinEdit2);
+  countLine->addStretch(1);
+  grid->addLayout(countLine, row++, 1);
+  column->addLayout(grid);
+  column->addStretch(1);
+
+  Button1 = Named(new QPushButton(QStringLiteral("백업 시작하기"), page), "Button1");
+  Button1->setCursor(Qt::PointingHandCursor);
+  Button1->setMinimumSize(160, 34);
+  connect(Button1, &QPushButton::clicked, this, &Tfrmmain::Button1Click);
+  column->addWidget(Button1, 0, Qt::AlignHCenter);
+  return page;
+}
+
+QWidget* Tfrmmain::BuildProgressPage() {
+  auto* page = new QWidget(this);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, StripHeight, 0, 0);
+  column->setSpacing(0);
+
+  Panel1 = Named(new QWidget(page), "Panel1");
+  Panel1->setFixedHeight(66);
+  auto* statusRow = new QHBoxLayout(Panel1);
+  statusRow->setContentsMargins(14, 0, 14, 0);
+  Label2 = Named(new QLabel(QStringLiteral("........."), Panel1), "Label2");
+  statusRow->addWidget(Label2);
+  column->addWidget(Panel1);
+  PaintWhite(Panel1);
+
+  Splitter1 = Named(new QSplitter(Qt::Vertical, page), "Splitter1");
+  Memo1 = MakeMemo(Splitter1, "Memo1");
+  Memo3 = MakeMemo(Splitter1, "Memo3");
+  Splitter1->addWidget(Memo1);
+  Splitter1->addWidget(Memo3);
+  Splitter1->setStretchFactor(0, 1);
+  Splitter1->setStretchFactor(1, 0);
+  Splitter1->setSizes({300, 107});
+  column->addWidget(Splitter1, 1);
+  return page;
+}
+
+void Tfrmmain::BuildPopupMenu() {
+  PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
+  N1 = Named(PopupMenu1->addAction(QStringLiteral("나의 웹주소 확인")), "N1");
+  N2 = Named(PopupMenu1->addAction(QStringLiteral("프로그램 업데이트 확인")), "N2");
+  N3 = Named(PopupMenu1->addAction(QStringLiteral("Tavrin 웹사이트,블로그 방문")), "N3");
+  N4 = Named(PopupMenu1->addSeparator(), "N4");
+  N5 = Named(PopupMenu1->addAction(QStringLiteral("프로그램 옵션")), "N5");
+  connect(N1, &QAction::triggered, this, &Tfrmmain::N1Click);
+  connect(N2, &QAction::triggered, this, &Tfrmmain::N2Click);
+  connect(N3, &QAction::triggered, this, &Tfrmmain::N3Click);
+  connect(N5, &QAction::triggered, this, &Tfrmmain::N5Click);
+}
+
+// --- handlers ---
+
+void Tfrmmain::FormCreate() {
+  const std::string home = AppPath();
+  Config.LoadFromFile(home + "config.ini");
+  CheckBox2->setChecked(Config.PostDateFixToday);
+  CheckBox1->setChecked(Config.WithImages);
+  Http = std::make_unique<THTTPSend>();
+  PageLines.clear();
+  BuildSiteList();
+  for (const Tjobtypedata& site : SiteList) ComboBox1->addItem(ToQString(site.SiteName), int(site.SiteId));
+  ComboBox1->setCurrentIndex(0);
+  DeleteFilesByExt(home + "temp/", "*.*");
+  std::error_code ec;
+  std::filesystem::create_directories(home + "webroot/blog", ec);
+
+  PaintWhite(this);
+  PaintWhite(Panel1);
+  PaintWhite(Panel2);
+  PaintWhite(Panel4);
+  PaintWhite(TabSheet1);
+  PageControl1Resize();
+  setWindowTitle(ToQString(FormatText("Tavrin 블로그 백업,변환,이사 (버젼:%s)", {GetFileVersionText(programFileName_)})));
+  ToolBar1->setVisible(false);
+  PageControl1->setCurrentIndex(0);
+  Edit3->clear();
+  if (Config.AlertOnStart)
+    boxes_.Information(this,
+                       "프로그램 변환이 정상적으로 되지 않는다면\r\n"
+                       "[기타메뉴]-[프로그램 업데이트 확인]을 실행하여 프로그램 버젼을 올리시기 바랍니다.");
+  resize(700, height());
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+}
+
+void Tfrmmain::closeEvent(QCloseEvent* Event) {
+  switch (closing_) {
+    case TClosing::Confirmed:
+      Event->accept();
+      return;
+    case TClosing::AfterJob:
+      // Already answered; the window closes as soon as the job has ended.
+      Event->ignore();
+      return;
+    case TClosing::No:
+      break;
+  }
+  if (!FormCloseQuery()) {
+    Event->ignore();
+    return;
+  }
+  if (CurrentJob) {
+    // Ask the job to stop and close once it has: the window keeps handling the
+    // job's lines meanwhile, so neither side waits for the other.
+    closing_ = TClosing::AfterJob;
+    CurrentJob->Terminate();
+    Event->ignore();
+    return;
+  }
+  closing_ = TClosing::Confirmed;
+  Event->accept();
+}
+
+bool Tfrmmain::FormCloseQuery() { return boxes_.Confirm(this, "종료하시겠습니까?"); }
+
+void Tfrmmain::FormDestroy() {
+  Config.PostDateFixToday = CheckBox2->isChecked();
+  Config.WithImages = CheckBox1->isChecked();
+  Config.SaveToFile(AppPath() + "config.ini");
+}
+
+void Tfrmmain::Button1Click() {
+  if (Edit3->text().isEmpty()) {
+    boxes_.Error(this, "블로그아이디를 입력해야 합니다.");
+    Edit3->setFocus();
+    return;
+  }
+  if (!boxes_.Confirm(this, "입력내용이 모두 맞습니까? 계속 진행할까요?")) return;
+  CurrentJob = Tjobwork::Create();
+  Tjobwork& job = *CurrentJob;
+  job.WindowHandle = jobTarget_.get();
+  job.Migrational = !RadioButton1->isChecked();
+  job.BlogTitle = ToStdString(Edit1->text());
+  job.BlogDescription = ToStdString(Edit2->text());
+  job.SiteId = static_cast<uint8_t>(SiteList.at(static_cast<size_t>(ComboBox1->currentIndex())).SiteId);
+  job.BlogId = ToStdString(Edit3->text());
+  job.WithImages = CheckBox1->isChecked();
+  job.CategoryFilter = ToStdString(Edit4->text());
+  job.PostDateFixToday = CheckBox2->isChecked();
+  job.MaxCount = NumberFieldValue(*SpinEdit2);
+  job.OnTerminate = [window = QPointer<Tfrmmain>(this)](TThread&) {
+    if (window) window->JobDone();
+  };
+  job.Resume();
+  PageControl1->setCurrentIndex(1);
+  Label13->setText(QStringLiteral("중지하기"));
+}
+
+void Tfrmmain::Image2Click() {
+  if (CurrentJob) {
+    CurrentJob->Terminate();
+    return;
+  }
+  PageControl1->setCurrentIndex(0);
+}
+
+void Tfrmmain::JobDone() {
+  CurrentJob.reset();
+  AddLog("작업이 종료되었습니다.");
+  Label13->setText(QStringLiteral("처음으로"));
+  emit JobEnded();
+  if (closing_ == TClosing::AfterJob) {
+    closing_ = TClosing::Confirmed;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  }
+}
+
+void Tfrmmain::WndProc(int Message, const std::string& Text) {
+  switch (Message) {
+    case WM_JOB_STATUS:
+      Label2->setText(ToQString(Text));
+      break;
+    case WM_JOB_LOG:
+      AddLog(Text);
+      break;
+    case WM_JOB_PROBLEM:
+      AppendLine(*Memo3, ToQString(Text));
+      break;
+    default:
+      break;
+  }
+}
+
+void Tfrmmain::AddLog(std::string_view Text) {
+  if (LineCount(*Memo1) > LogLineLimit) Memo1->clear();
+  AppendLine(*Memo1, ToQString(Text));
+}
+
+void Tfrmmain::Image1Click() { QDesktopServices::openUrl(QUrl(ToQString(HomePageUrl()))); }
+
+void Tfrmmain::N3Click() { QDesktopServices::openUrl(QUrl(ToQString(HomePageUrl()))); }
+
+void Tfrmmain::SpeedButton1Click() {
+  PopupMenu1->popup(SpeedButton1->mapToGlobal(QPoint(0, SpeedButton1->height())));
+}
+
+void Tfrmmain::Label12Click() {
+  Tfrmdesc dialog(this);
+  const int index = ComboBox1->currentIndex();
+  if (index >= 0 && static_cast<size_t>(index) < SiteList.size())
+    dialog.Memo1->setPlainText(ToQString(SiteList[static_cast<size_t>(index)].SiteHint));
+  dialog.exec();
+}
+
+void Tfrmmain::N5Click() {
+  Tfrmoption dialog(this);
+  dialog.exec();
+}
+
+void Tfrmmain::PageControl1Resize() {
+  Panel4->setGeometry(0, PageControl1->y(), PageControl1->width(), Panel4->height());
+  Panel4->raise();
+}
+
+bool Tfrmmain::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == PageControl1 && (Event->type() == QEvent::Resize || Event->type() == QEvent::Move))
+    PageControl1Resize();
+  return QWidget::eventFilter(Watched, Event);
+}
+
+// --- commands wired by the web server and the self-update ---
+
+void Tfrmmain::Image3Click() {}
+
+void Tfrmmain::N1Click() {}
+
+void Tfrmmain::N2Click() {}
+
+}  // namespace tavrin

@@ -1,0 +1,139 @@
+// The main window: the input page, the progress page fed by the job's lines,
+// the control strip and its pop-up menu. Widgets hold the handlers and nothing
+// else; the work is done by tavrin_core.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/MessageBoxes.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QSplitter;
+class QStackedWidget;
+class QToolBar;
+class QToolButton;
+
+namespace tavrin {
+
+class TClickLabel;
+class THTTPSend;
+class TSyncMessageTarget;
+class Tjobwork;
+
+// A number field's value: its text read as an integer, 0 when it is none.
+int NumberFieldValue(const QSpinBox& Field);
+
+class Tfrmmain : public QWidget {
+  Q_OBJECT
+public:
+  // ProgramFileName is the file whose version the caption shows (the running program).
+  explicit Tfrmmain(TMessageBoxes& Boxes, std::string ProgramFileName = {});
+  ~Tfrmmain() override;
+
+  void AddLog(std::string_view Text);
+  TMessageBoxes& Boxes() { return boxes_; }
+
+  // Controls, named as in the window's layout.
+  TClickLabel* Image1 = nullptr;
+  QToolBar* ToolBar1 = nullptr;
+  QToolBar* ToolBar2 = nullptr;
+  QStackedWidget* PageControl1 = nullptr;
+  QWidget* TabSheet1 = nullptr;
+  QWidget* TabSheet2 = nullptr;
+  QWidget* Panel1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  QPlainTextEdit* Memo3 = nullptr;
+  QWidget* Panel4 = nullptr;
+  TClickLabel* Image2 = nullptr;
+  TClickLabel* Label13 = nullptr;
+  TClickLabel* Image3 = nullptr;
+  TClickLabel* Label14 = nullptr;
+  QLabel* Label15 = nullptr;
+  QSpinBox* SpinEdit1 = nullptr;
+  QToolButton* SpeedButton1 = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+  QAction* N1 = nullptr;
+  QAction* N2 = nullptr;
+  QAction* N3 = nullptr;
+  QAction* N4 = nullptr;
+  QAction* N5 = nullptr;
+  QWidget* Panel2 = nullptr;
+  QRadioButton* RadioButton1 = nullptr;
+  QRadioButton* RadioButton2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QComboBox* ComboBox1 = nullptr;
+  TClickLabel* Label12 = nullptr;
+  QLineEdit* Edit3 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QLineEdit* Edit2 = nullptr;
+  QLineEdit* Edit4 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+  QCheckBox* CheckBox2 = nullptr;
+  QSpinBox* SpinEdit2 = nullptr;
+  QPushButton* Button1 = nullptr;
+
+  // The running job, or null.
+  std::shared_ptr<Tjobwork> CurrentJob;
+  // Only the web address check uses these two.
+  std::unique_ptr<THTTPSend> Http;
+  std::vector<std::string> PageLines;
+
+signals:
+  // After JobDone has run.
+  void JobEnded();
+
+protected:
+  void closeEvent(QCloseEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  void BuildControls();
+  QWidget* BuildControlStrip();
+  QWidget* BuildInputPage();
+  QWidget* BuildProgressPage();
+  void BuildPopupMenu();
+
+  void FormCreate();
+  bool FormCloseQuery();
+  void FormDestroy();
+  void Button1Click();
+  void Image2Click();
+  void Image1Click();
+  void N3Click();
+  void SpeedButton1Click();
+  void Label12Click();
+  void N5Click();
+  void PageControl1Resize();
+  // Web server, web address check and update check.
+  void Image3Click();
+  void N1Click();
+  void N2Click();
+
+  void JobDone();
+  // The job's three messages, on the window's thread.
+  void WndProc(int Message, const std::string& Text);
+
+  enum class TClosing { No, AfterJob, Confirmed };
+
+  TMessageBoxes& boxes_;
+  std::string programFileName_;
+  std::unique_ptr<TSyncMessageTarget> jobTarget_;
+  TClosing closing_ = TClosing::No;
+};
+
+}  // namespace tavrin

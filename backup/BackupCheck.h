@@ -1,0 +1,44 @@
+// Reads a backup file the way the importer will and says whether it comes in
+// whole: the XML must parse, every attachment marker must find its attachment,
+// every attachment's Base64 must give its size, and the importer's own limits
+// (titles, attachment names) must be kept. Streams: memory stays bounded
+// whatever the file's size.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tavrin {
+
+struct TBackupCheckIssue {
+  bool Warning = false;  // the post comes in, changed; a problem means something is lost
+  bool InPost = false;   // PostId and PostTitle name the post
+  std::string PostId;
+  std::string PostTitle;  // shortened for the report
+  std::string Text;
+};
+
+struct TBackupCheck {
+  bool Opened = false;   // the file could be read
+  bool Stopped = false;  // the stop request ended the check early
+  int64_t Posts = 0;
+  int64_t Categories = 0;
+  int64_t Tags = 0;
+  int64_t Attachments = 0;
+  int64_t Problems = 0;  // all counted, listed or not
+  int64_t Warnings = 0;
+  std::vector<TBackupCheckIssue> Issues;  // the first MaxListedIssues, in file order
+
+  static constexpr size_t MaxListedIssues = 200;
+  bool ImportsWhole() const { return Opened && !Stopped && Problems == 0; }
+};
+
+// Stop is asked between reads; when it says true the check ends, Stopped set.
+TBackupCheck CheckBackupFile(const std::string& Path, const std::function<bool()>& Stop = {});
+
+// The check as Korean lines for the user: counts, each issue, the verdict.
+std::vector<std::string> BackupCheckReport(const TBackupCheck& Check);
+
+}  // namespace tavrin

@@ -1,0 +1,32 @@
+// The folder below temp where one run keeps its downloaded pictures. Each run
+// has its own, so runs sharing a home folder never empty each other's; the
+// folder is locked while its run lives, and a folder nobody locks is a
+// left-over of a run that ended without tidying up.
+#pragma once
+
+#include <string>
+
+namespace tavrin {
+
+class TRunTempFolder {
+public:
+  // Creates and locks a new folder below TempRoot (which ends with "/").
+  // Throws std::runtime_error when it cannot.
+  explicit TRunTempFolder(const std::string& TempRoot);
+  // Removes the folder with whatever is still in it.
+  ~TRunTempFolder();
+  TRunTempFolder(const TRunTempFolder&) = delete;
+  TRunTempFolder& operator=(const TRunTempFolder&) = delete;
+
+  // Ends with "/".
+  const std::string& Path() const { return path_; }
+
+private:
+  std::string path_;
+  int lockFd_ = -1;
+};
+
+// Removes the run folders below TempRoot that no living run holds.
+void RemoveLeftOverRunFolders(const std::string& TempRoot);
+
+}  // namespace tavrin

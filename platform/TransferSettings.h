@@ -1,0 +1,19 @@
+// How much a run takes from the sites and how patiently it asks again. Every
+// value has a built-in default and an environment override, like the endpoints.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace tavrin {
+
+// Largest page body taken (TAVRIN_MAX_PAGE_BYTES; 32 MB).
+int64_t MaxPageBytes();
+// Largest picture taken (TAVRIN_MAX_PICTURE_BYTES; 256 MB).
+int64_t MaxPictureBytes();
+// Pauses before the second and the third try of a page
+// (TAVRIN_RETRY_PAUSES_MS, ","-separated milliseconds; 1000,3000).
+std::vector<std::chrono::milliseconds> RetryPauses();
+
+}  // namespace tavrin

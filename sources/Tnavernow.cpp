@@ -1,0 +1,204 @@
+#include "sources/Tnavernow.h"
+
+#include <charconv>
+#include <ctime>
+
+#include "platform/CodePage.h"
+#include "platform/Endpoints.h"
+#include "sources/NaverDateText.h"
+#include "sources/NaverPostPage.h"
+#include "support/HtmlEntities.h"
+#include "support/PercentDecode.h"
+#include "support/TolerantJson.h"
+#include "support/Ufunction.h"
+
+namespace tavrin {
+
+namespace {
+
+// The site serves browsers; an old or unknown client may be answered differently.
+constexpr std::string_view BrowserAgent =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0.0.0 "
+    "Safari/537.36";
+
+// A blog id goes into paths and queries: anything but letters, digits, "-", "_"
+// and "." is percent-encoded, so it can change neither the URL nor a header.
+std::string UrlPart(std::string_view Text) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : Text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.') {
+      out += c;
+    } else {
+      out += '%';
+      out += hex[byte >> 4];
+      out += hex[byte & 15];
+    }
+  }
+  return out;
+}
+
+// Titles and tag names come URL-encoded ("+" for blanks) and may still hold entities.
+std::string DecodeListText(std::string_view Text) {
+  return MakeValidUtf8(DecodeHtmlEntities(PercentDecode(Text, true)));
+}
+
+int ToInt(std::string_view Text) {
+  int value = 0;
+  std::from_chars(Text.data(), Text.data() + Text.size(), value);
+  return value;
+}
+
+}  // namespace
+
+Tnavernow::Tnavernow() : RunStart(std::time(nullptr)) {
+  for (auto& mask : NaverNowImageMasks()) ImageMasks.push_back(std::move(mask));
+  blogBase_ = NaverNowBlogBase();
+  mobileBase_ = NaverNowMobileBase();
+  Http.UserAgent = BrowserAgent;
+}
+
+std::string Tnavernow::FetchDesktop(const std::string& PathAndQuery) {
+  Http.ExtraHeaders = {"Referer: " + blogBase_ + "/" + blogIdInUrl_};
+  return MakeValidUtf8(FetchPage(blogBase_ + PathAndQuery));
+}
+
+// The mobile site's API answers only requests that come from its own pages.
+std::string Tnavernow::FetchMobile(const std::string& PathAndQuery) {
+  Http.ExtraHeaders = {"Referer: " + mobileBase_ + "/" + blogIdInUrl_};
+  return MakeValidUtf8(FetchPage(mobileBase_ + PathAndQuery));
+}
+
+void Tnavernow::LoadCategories() {
+  blogIdInUrl_ = UrlPart(BlogId);
+  const auto answer = ReadTolerantJson(FetchMobile("/api/blogs/" + blogIdInUrl_ + "/category-list"));
+  if (!answer) return;
+  for (const TJsonValue& entry : (*answer)["result"]["mylogCategoryList"].Items) {
+    if (entry["divisionLine"].IsTrue()) continue;  // a divider row, no category
+    const std::string number = entry["categoryNo"].AsText();
+    if (number.empty() || number == "0") continue;  // the all-posts entry
+    Categories.push_back(Tcatedata{MakeValidUtf8(DecodeHtmlEntities(entry["categoryName"].AsText())), number});
+    const std::string parent = entry["parentCategoryNo"].AsText();
+    parentOf_[number] = parent.empty() ? number : parent;
+  }
+}
+
+bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) {
+  if (blogIdInUrl_.empty()) blogIdInUrl_ = UrlPart(BlogId);
+  std::string categoryNo = "0";
+  std::string parentNo = "0";
+  if (!CategoryFilter.empty()) {
+    categoryNo = FindCategoryId();
+    if (categoryNo.empty()) return false;
+    const auto parent = parentOf_.find(categoryNo);
+    parentNo = parent != parentOf_.end() ? parent->second : categoryNo;
+  }
+  // Past the last page the site repeats pages; there is nothing more to ask for.
+  if (lastPage_ > 0 && PageNo > lastPage_) return false;
+
+  readingList_ = true;
+  const std::string text =
+      FetchDesktop("/PostTitleListAsync.naver?blogId=" + blogIdInUrl_ + "&viewdate=&currentPage=" +
+                   std::to_string(PageNo) + "&categoryNo=" + categoryNo + "&parentCategoryNo=" + parentNo +
+                   "&countPerPage=" + std::to_string(CountPerPage));
+  readingList_ = false;
+  const auto answer = ReadTolerantJson(text);
+  if (!answer || (*answer)["resultCode"].AsText() != "S") return false;
+
+  const int total = ToInt((*answer)["totalCount"].AsText());
+  int perPage = ToInt((*answer)["countPerPage"].AsText());
+  if (perPage <= 0) perPage = CountPerPage;
+  if (total > 0) lastPage_ = (total + perPage - 1) / perPage;
+
+  bool result = false;
+  for (const TJsonValue& item : (*answer)["postList"].Items) {
+    std::string logNo = item["logNo"].AsText();
+    if (logNo.empty() || logNo.find_first_not_of("0123456789") != std::string::npos) continue;
+    // A post seen on an earlier page (the list moved while it was read) is written once.
+    if (!seenPosts_.insert(logNo).second) continue;
+    Tarticle article;
+    article.Title = DecodeListText(item["title"].AsText());
+    double date = 0;
+    article.PostDate = ReadNaverDateText(item["addDate"].AsText(), RunStart, date) ? date : KoreaDateTime(RunStart);
+    postCategory_[logNo] = item["categoryNo"].AsText();
+    article.PostId = std::move(logNo);
+    Articles.push_back(std::move(article));
+    if (OnPostFound) OnPostFound(*this, static_cast<int>(Articles.size()));
+    result = true;
+  }
+  return result;
+}
+
+TFetchVerdict Tnavernow::JudgeAnswer(const THTTPSend& Answer, std::string& Reason) const {
+  const TFetchVerdict verdict = JudgeHttpAnswer(Answer, Reason);
+  if (verdict != TFetchVerdict::Good || !readingList_) return verdict;
+  const auto answer = ReadTolerantJson(Answer.Document);
+  if (!answer || (*answer)["resultCode"].AsText() != "E") return verdict;
+  const std::string message = TrimText((*answer)["resultMessage"].AsText());
+  Reason = "resultCode E" + (message.empty() ? std::string() : ": " + MakeValidUtf8(message));
+  return TFetchVerdict::Temporary;
+}
+
+std::string Tnavernow::CategoryName(const std::string& CategoryNo) const {
+  for (const auto& category : Categories)
+    if (category.Id == CategoryNo) return category.Name;
+  return {};
+}
+
+void Tnavernow::LoadArticle(Tarticle& Article) {
+  if (blogIdInUrl_.empty()) blogIdInUrl_ = UrlPart(BlogId);
+  // The list named the post's category; a post that cannot be read is reported under it.
+  const auto listed = postCategory_.find(Article.PostId);
+  if (listed != postCategory_.end())
+    if (std::string name = CategoryName(listed->second); !name.empty()) Article.Category = std::move(name);
+
+  const std::string logNo = UrlPart(Article.PostId);
+  const std::string page =
+      FetchDesktop("/PostView.naver?blogId=" + blogIdInUrl_ + "&logNo=" + logNo +
+                   "&redirect=Dlog&widgetTypeCall=true&directAccess=false");
+  const int status = Http.ResultCode;
+  TEditorContext context;
+  context.PostUrl = blogBase_ + "/" + blogIdInUrl_ + "/" + logNo;
+  context.SiteBase = blogBase_;
+  context.IsSitePicture = [this](std::string_view Url) { return IsImageUrl(Url); };
+
+  // A missing post answers 404, a private one a notice or a way to the login: no content.
+  if (status != 200) return;
+  TNaverPostPage post = ReadNaverPostPage(page, context);
+  if (post.Kind != TPostPageKind::Post) return;
+
+  if (listed == postCategory_.end() || Article.Category.empty()) {
+    std::string category = post.CategoryNo.empty() ? std::string() : CategoryName(post.CategoryNo);
+    if (category.empty()) category = post.CategoryName;
+    if (!category.empty()) Article.Category = std::move(category);
+  }
+
+  // The page's date carries the time of day the list leaves out.
+  double date = 0;
+  if (ReadNaverDateText(post.DateText, RunStart, date)) Article.PostDate = date;
+
+  Article.Content = std::move(post.Html);
+  ConvertImages(Article);
+
+  const auto tags = ReadTolerantJson(
+      FetchDesktop("/BlogTagListInfo.naver?blogId=" + blogIdInUrl_ + "&logNoList=" + logNo + "&logType=mylog"));
+  if (!tags) return;
+  for (const TJsonValue& entry : (*tags)["taglist"].Items) {
+    const std::string number = entry["logno"].AsText().empty() ? entry["logNo"].AsText() : entry["logno"].AsText();
+    if (!number.empty() && number != Article.PostId) continue;
+    std::string joined;
+    std::vector<std::string> names;
+    SplitByChar(entry["tagName"].AsText(), names, ',');
+    for (const auto& name : names) {
+      const std::string tag = TrimText(DecodeListText(name));
+      if (tag.empty()) continue;
+      if (!joined.empty()) joined += ",";
+      joined += tag;
+    }
+    Article.Tags = std::move(joined);
+    break;
+  }
+}
+
+}  // namespace tavrin

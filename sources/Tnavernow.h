@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "sources/Tblogbase.h"
+
+namespace tavrin {
+
+// The Naver blog as it is today: categories and post lists from the site's JSON
+// answers, post pages of the three SmartEditor generations, pictures at their
+// original address.
+class Tnavernow : public Tblogbase {
+public:
+  Tnavernow();
+  void LoadCategories() override;
+  bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) override;
+  void LoadArticle(Tarticle& Article) override;
+
+  // Unix time that relative dates ("3시간 전") count back from: the run's start.
+  int64_t RunStart = 0;
+
+  static constexpr int CountPerPage = 30;
+
+protected:
+  // The list answers a temporary failure inside a 200 answer: resultCode "E".
+  TFetchVerdict JudgeAnswer(const THTTPSend& Answer, std::string& Reason) const override;
+
+private:
+  std::string FetchDesktop(const std::string& PathAndQuery);
+  std::string FetchMobile(const std::string& PathAndQuery);
+  std::string CategoryName(const std::string& CategoryNo) const;
+
+  std::string blogBase_;
+  std::string mobileBase_;
+  std::string blogIdInUrl_;
+  std::unordered_map<std::string, std::string> parentOf_;      // category number -> its parent's
+  std::unordered_map<std::string, std::string> postCategory_;  // post number -> category number
+  std::unordered_set<std::string> seenPosts_;
+  bool readingList_ = false;  // the request under way is a list page
+  int lastPage_ = 0;  // known once the first page has told the total; 0 until then
+};
+
+}  // namespace tavrin

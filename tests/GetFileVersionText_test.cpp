@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/FormatText.h"
+#include "support/Ufunction.h"
+#include "tests/support/TestHome.h"
+#include "tests/support/VersionedFile.h"
+
+namespace tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteAll(const fs::path& Path, std::string_view Bytes) {
+  std::ofstream out(Path, std::ios::binary | std::ios::trunc);
+  out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+}
+
+TEST(GetFileVersionText, ReadsTheRecordTheBuildStampedIntoAProgram) {
+  EXPECT_EQ(GetFileVersionText(TAVRIN_VERSION_PROBE_PATH), "2.13.400.65535");
+}
+
+TEST(GetFileVersionText, TheDesktopProgramCarriesTheProjectVersionAndTheInstallerNone) {
+  if (std::string_view(TAVRIN_APP_PATH).empty()) GTEST_SKIP() << "the desktop program is not built";
+  EXPECT_EQ(GetFileVersionText(TAVRIN_APP_PATH), TAVRIN_VERSION);
+  EXPECT_EQ(std::string_view(TAVRIN_VERSION), "1.0.5.0");
+  if (!std::string_view(TAVRIN_UPDATE_PATH).empty()) {
+    EXPECT_EQ(GetFileVersionText(TAVRIN_UPDATE_PATH), "");
+  }
+}
+
+TEST(GetFileVersionText, WrittenFilesGiveTheirVersion) {
+  test::TestHome home;
+  const struct {
+    std::array<uint16_t, 4> Version;
+    const char* Text;
+  } cases[] = {{{1, 0, 5, 0}, "1.0.5.0"}, {{1, 0, 6, 0}, "1.0.6.0"}, {{0, 0, 0, 0}, "0.0.0.0"},
+               {{65535, 1, 22, 333}, "65535.1.22.333"}};
+  for (const auto& c : cases) {
+    const std::string path = home.Str() + "program";
+    test::WriteVersionedFile(path, c.Version, "payload");
+    EXPECT_EQ(GetFileVersionText(path), c.Text);
+  }
+}
+
+TEST(GetFileVersionText, FilesWithoutARecordGiveEmptyText) {
+  test::TestHome home;
+  const fs::path dir = home.Path();
+  test::WriteVersionedFile((dir / "whole").string(), {1, 0, 5, 0});
+  const std::string whole = ReadAll(dir / "whole");
+
+  // A program linked without the record, and files that are no program at all.
+  EXPECT_EQ(GetFileVersionText(fs::read_symlink("/proc/self/exe").string()), "");
+  EXPECT_EQ(GetFileVersionText((dir / "missing").string()), "");
+  EXPECT_EQ(GetFileVersionText(dir.string()), "");
+  const struct {
+    const char* Name;
+    std::string Bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"text", "Tavrin 1.0.5.0\n"},
+      {"elf magic only", "\x7f" "ELF"},
+      {"cut inside the note", whole.substr(0, 90)},
+      {"cut before the section table", whole.substr(0, whole.size() - 100)},
+  };
+  for (const auto& c : cases) {
+    WriteAll(dir / "file", c.Bytes);
+    EXPECT_EQ(GetFileVersionText((dir / "file").string()), "") << c.Name;
+  }
+}
+
+TEST(GetFileVersionText, OtherNotesAndBadSizesAreNotTakenForTheVersion) {
+  test::TestHome home;
+  const fs::path path = home.Path() / "program";
+  test::WriteVersionedFile(path.string(), {1, 0, 5, 0});
+  const std::string whole = ReadAll(path);
+  const size_t note = 64;  // the writer puts the note right after the ELF header
+  const struct {
+    const char* Name;
+    size_t At;
+    char Byte;
+  } cases[] = {
+      {"another owner", note + 12, 'X'},
+      {"another type", note + 8, 2},
+      {"description size", note + 4, 12},
+      {"name size past the section", note, 0x7f},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = whole;
+    bytes[c.At] = c.Byte;
+    WriteAll(path, bytes);
+    EXPECT_EQ(GetFileVersionText(path.string()), "") << c.Name;
+  }
+}
+
+}  // namespace
+}  // namespace tavrin

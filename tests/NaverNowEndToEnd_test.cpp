@@ -1,0 +1,408 @@
+// Whole backups of a today's-Naver blog over HTTP: the job, the source and the
+// picture step against the stand-in, down to the bytes of the backup file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "backup/Tjobwork.h"
+#include "platform/FileStream.h"
+#include "sources/BlogSources.h"
+#include "sources/NaverDateText.h"
+#include "sources/SiteList.h"
+#include "sources/Tnavernow.h"
+#include "support/Ufunction.h"
+#include "testsites/NaverNowMarkup.h"
+#include "testsites/NaverNowSite.h"
+#include "testsites/PictureFiles.h"
+#include "tests/support/ExpectedBackup.h"
+#include "tests/support/RecordingTarget.h"
+#include "tests/support/TestHome.h"
+#include "tests/support/XmlCheck.h"
+
+namespace tavrin {
+namespace {
+
+namespace m = testsites::markup;
+using testsites::NaverNowSite;
+using testsites::NowAccess;
+using testsites::NowBlog;
+using testsites::NowEditor;
+using testsites::NowPicture;
+using testsites::NowPost;
+using test::WantAttachment;
+using test::WantFile;
+using test::WantPost;
+
+// 2026-12-21 12:20 in Korea.
+constexpr int64_t RunStart = 1797823200;
+constexpr const char* BlogId = "now_blog";
+const std::string SpecialTitle = "\"제주\" & '바다' <여름> 1+1 100%";
+constexpr int Fillers = 58;  // with the seven below: three list pages of 30, 30 and 5
+
+NowPicture Pic(std::string Host, std::string Path, std::string Original, std::string Resized) {
+  return NowPicture{std::move(Host), std::move(Path), std::move(Original), std::move(Resized)};
+}
+
+NowBlog Blog() {
+  NowBlog blog;
+  blog.BlogId = BlogId;
+  blog.Categories = {{11, "일상", 0, false}, {12, "여행", 0, false}, {13, "제주", 12, false},
+                     {14, "", 0, true},      {15, "요리 & 맛집", 0, false}};
+  const std::string blurred = testsites::MakeJpeg(80, 60);
+
+  NowPost blocks{"223300000007", "모든 블록", 12, "3시간 전", "3시간 전", NowEditor::One, "", {"여행", "블록 모음"}, {}};
+  blocks.Body =
+      m::OneText({"안녕하세요 <b>굵게</b> <i>기울임</i> <u>밑줄</u> <s>취소</s> "
+                  "<a href=\"https://example.com/a?b=1&amp;c=2\" class=\"se-link\" target=\"_blank\">링크</a>",
+                  "", "두&nbsp;칸 &lt;태그&gt; 아님"}) +
+      m::OneText({"가운데"}, "center") + m::OneList({"하나", "둘"}) + m::OneSectionTitle("소제목") +
+      m::OneQuotation("인용한 말", "누군가") + m::OneLine() +
+      m::OneCode("int main() {\n  return a < b && c;\n}") +
+      m::OneTable({{"이름", "값"}, {"사과", ""}}) + m::OneSticker(0) +
+      m::OneLinkCard("https://news.example/a?id=1&x=2", "뉴스 제목", "뉴스 요약 <3>", 1) +
+      m::OneVideo("여름 바다 영상") + m::OneOembed("https://www.youtube.com/watch?v=abc", "유튜브 영상") +
+      m::OneMap("서울역", "서울특별시 중구 한강대로 405") + m::OneFile("여행 계획", ".pdf", "https://blogattach.example/f.pdf") +
+      m::OneOther("formula", "x^2 + y^2") + m::OneOther("material", "재료: 밀가루") + m::OneOther("schedule", "5월 1일 출발") +
+      m::OneFolded("더보기", {"접힌 내용 하나", "접힌 내용 둘"});
+  blocks.Pictures = {Pic("storep-phinf", "/ogq_58c5/original_3.gif", testsites::MakeGif(185, 160),
+                         testsites::MakeGif(50, 50)),
+                     Pic("dthumb-phinf", "/src/news.jpg", testsites::MakeJpeg(500, 300), testsites::MakeJpeg(50, 30))};
+
+  NowPost pictures{"223300000006", "사진 모음", 12, "2023. 5. 2.", "2023. 5. 2. 18:05", NowEditor::One, "", {}, {}};
+  pictures.Body = m::OneImage(0, "바다 사진") + m::OneImageWithoutLinkData(1) + m::OneImageStrip({2, 3}) +
+                  m::OneImageGroup({4, 5}, "묶음 사진") + m::OneText({"끝"});
+  pictures.Pictures = {
+      Pic("postfiles", "/MjAyMzA1MDJf/sea.jpg", testsites::MakeJpeg(1080, 810, 5000), blurred),
+      // Only its original address answers.
+      Pic("blogfiles", "/MjAyMzA1MDJf/only_original.png", testsites::MakePng(640, 480), ""),
+      Pic("postfiles", "/MjAyMzA1MDJf/left.png", testsites::MakePng(300, 200), blurred),
+      Pic("postfiles", "/MjAyMzA1MDJf/right.gif", testsites::MakeGif(300, 200), blurred),
+      Pic("mblogthumb-phinf", "/MjAyMzA1MDJf/group1.jpg", testsites::MakeJpeg(400, 300), blurred),
+      Pic("mblogthumb-phinf", "/MjAyMzA1MDJf/group2.jpg", testsites::MakeJpeg(300, 400), blurred)};
+
+  NowPost three{"223300000005", "스마트에디터 3 글", 15, "2018. 3. 4.", "2018. 3. 4. 9:15", NowEditor::Three, "",
+                {"요리"}, {}};
+  three.Body = m::ThreeText({"세 번째 <b>편집기</b>", "둘째 줄<br>같은 문단"}) + m::ThreeImage(0) +
+               m::ThreeQuotation("오래된 인용");
+  three.Pictures = {Pic("postfiles", "/20180304_1/cake.jpg", testsites::MakeJpeg(966, 600), blurred)};
+
+  NowPost two{"223300000004", "옛날 글", 11, "2012. 3. 15.", "2012. 3. 15. 10:20", NowEditor::Two, "", {}, {}};
+  two.Body = "<p>옛날 <span style=\"font-weight: bold\">편집기</span> 글<script>alert(1)</script></p>\n"
+             "<p><img src=\"{{0}}?type=w2\" width=\"500\" onclick=\"popview(this)\"></p>\n"
+             "<div>둘째 줄 <a href=\"javascript:alert(1)\">나쁜 링크</a> <font color=\"red\">빨강</font></div>\n"
+             "<p><img src=\"https://foreign.example/cat.png\" alt=\"남의 그림\"></p>";
+  two.Pictures = {Pic("blogfiles", "/20120315_1/old.gif", testsites::MakeGif(120, 90, false), "")};
+
+  NowPost hidden{"223300000003", "비공개 글", 11, "2012. 3. 14.", "", NowEditor::One, "", {}, {}};
+  hidden.Access = NowAccess::Private;
+  NowPost gone{"223300000002", "지워진 글", 11, "2012. 3. 13.", "", NowEditor::One, "", {}, {}};
+  gone.Access = NowAccess::Missing;
+  NowPost sub{"223300000001", SpecialTitle, 13, "2011. 1. 1.", "2011. 1. 1. 0:05", NowEditor::One,
+              m::OneText({"하위 분류의 글"}), {"제주", "여름, 바다"}, {}};
+
+  blog.Posts = {blocks, pictures, three, two, hidden, gone, sub};
+  for (int i = 0; i < Fillers; ++i) {
+    const std::string n = std::to_string(i + 1);
+    blog.Posts.push_back(NowPost{std::to_string(223200000000 + Fillers - i), "채운 글 " + n, 11,
+                                 "2010. 1. " + std::to_string(i % 28 + 1) + ".", "", NowEditor::One,
+                                 m::OneText({"내용 " + n}), {}, {}});
+  }
+  return blog;
+}
+
+WantFile Want(const NaverNowSite& Site) {
+  auto bytes = [&](size_t Post, size_t Index, bool Resized = false) {
+    const auto& picture = Site.Blog().Posts[Post].Pictures[Index];
+    return Resized ? picture.Resized : picture.Original;
+  };
+  WantFile want{"옮긴 블로그", "설명", {{"일상", 1}, {"여행", 2}, {"제주", 3}, {"요리 & 맛집", 4}}, {}};
+  // Oldest first, as the job writes them.
+  for (int i = Fillers; i >= 1; --i)
+    want.Posts.push_back(WantPost{0, "채운 글 " + std::to_string(i), "일상",
+                                  EncodeDateTime(2010, 1, (i - 1) % 28 + 1), "<p>내용 " + std::to_string(i) + "</p>",
+                                  {}, {}});
+  want.Posts.push_back({0, SpecialTitle, "제주", EncodeDateTime(2011, 1, 1, 0, 5), "<p>하위 분류의 글</p>",
+                        {"제주", "여름", "바다"}, {}});
+  // The missing and the private post take a number each but are not written.
+  want.Posts.push_back(
+      {0, "옛날 글", "일상", EncodeDateTime(2012, 3, 15, 10, 20),
+       "<p>옛날 <b>편집기</b> 글</p><p>{A}</p><div>둘째 줄 나쁜 링크 빨강</div>"
+       "<p><img src=\"https://foreign.example/cat.png\" border=\"0\"></p>",
+       {}, {{"image/gif", ".gif", 120, 90, "old.gif", bytes(3, 0)}}});
+  want.Posts.push_back({0, "스마트에디터 3 글", "요리 & 맛집", EncodeDateTime(2018, 3, 4, 9, 15),
+                        "<p>세 번째 <b>편집기</b></p><p>둘째 줄<br>같은 문단</p>{A}<blockquote><p>오래된 인용</p></blockquote>",
+                        {"요리"}, {{"image/jpeg", ".jpg", 966, 600, "cake.jpg", bytes(2, 0)}}});
+  want.Posts.push_back(
+      {0, "사진 모음", "여행", EncodeDateTime(2023, 5, 2, 18, 5),
+       "<p>{A}</p><p>바다 사진</p><p>{A}</p><p>{A}{A}</p><p>{A}{A}</p><p>묶음 사진</p><p>끝</p>",
+       {},
+       {{"image/jpeg", ".jpg", 1080, 810, "sea.jpg", bytes(1, 0)},
+        {"image/png", ".png", 640, 480, "only_original.png", bytes(1, 1)},
+        {"image/png", ".png", 300, 200, "left.png", bytes(1, 2)},
+        {"image/gif", ".gif", 300, 200, "right.gif", bytes(1, 3)},
+        {"image/jpeg", ".jpg", 400, 300, "group1.jpg", bytes(1, 4)},
+        {"image/jpeg", ".jpg", 300, 400, "group2.jpg", bytes(1, 5)}}});
+  const std::string postUrl = Site.BaseUrl() + "/" + BlogId + "/223300000007";
+  want.Posts.push_back(
+      {0, "모든 블록", "여행", KoreaDateTime(RunStart - 3 * 3600),
+       "<p>안녕하세요 <b>굵게</b> <i>기울임</i> <u>밑줄</u> <s>취소</s> "
+       "<a href=\"https://example.com/a?b=1&amp;c=2\">링크</a></p><p>&nbsp;</p><p>두&nbsp;칸 &lt;태그&gt; 아님</p>"
+       "<p style=\"text-align:center\">가운데</p><ul><li>하나</li><li>둘</li></ul><h3>소제목</h3>"
+       "<blockquote><p>인용한 말</p><p>&mdash; 누군가</p></blockquote><hr>"
+       "<pre><code>int main() {<br>  return a &lt; b &amp;&amp; c;<br>}</code></pre>"
+       "<table border=\"1\"><tbody><tr><td><p>이름</p></td><td><p>값</p></td></tr>"
+       "<tr><td><p>사과</p></td><td><p>&nbsp;</p></td></tr></tbody></table>"
+       "<p>{A}</p><p><a href=\"https://news.example/a?id=1&amp;x=2\"><b>뉴스 제목</b></a><br>뉴스 요약 &lt;3&gt;</p>"
+       "<p><a href=\"" + postUrl + "\">[동영상] 여름 바다 영상</a></p>"
+       "<p><a href=\"https://www.youtube.com/watch?v=abc\">[동영상] 유튜브 영상</a></p>"
+       "<p><a href=\"" + postUrl + "\">[지도] 서울역</a> 서울특별시 중구 한강대로 405</p>"
+       "<p><a href=\"https://blogattach.example/f.pdf\">[첨부파일] 여행 계획.pdf</a></p>"
+       "<p>x^2 + y^2</p><p>재료: 밀가루</p><p>5월 1일 출발</p><p>접힌 내용 하나</p><p>접힌 내용 둘</p>",
+       {"여행", "블록 모음"},
+       // The sticker keeps its small size; its address has a query, so its label is the saved name.
+       {{"image/gif", ".gif", 50, 50, "", bytes(0, 0, true)}}});
+  for (size_t i = 0; i < want.Posts.size(); ++i) want.Posts[i].Id = static_cast<int>(i + 1) + (i > Fillers ? 2 : 0);
+  return want;
+}
+
+void SplitLines(const std::string& Text, std::vector<std::string>& Lines) {
+  for (size_t at = 0; at < Text.size();) {
+    const size_t end = std::min(Text.find("\r\n", at), Text.size());
+    Lines.push_back(Text.substr(at, end - at));
+    at = end + 2;
+  }
+}
+
+struct CliRun {
+  int ExitCode = -1;
+  std::string Output;  // stdout and stderr together
+};
+
+// The real command-line program, with this process's settings and home folder.
+CliRun RunCli(const std::string& Arguments) {
+  const std::string out = std::filesystem::temp_directory_path() /
+                          ("tavrin-navernow-cli-" + std::to_string(::getpid()) + ".txt");
+  const int status = std::system((std::string("'") + TAVRIN_CLI_PATH + "' " + Arguments + " >'" + out + "' 2>&1").c_str());
+  CliRun run;
+  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.Output = LoadFileBytes(out);
+  std::filesystem::remove(out);
+  return run;
+}
+
+struct Backup {
+  std::string File;
+  int64_t Started = 0, Ended = 0;
+  std::vector<std::string> Problems, Logs;
+  TJobOutcome Outcome = TJobOutcome::NotFinished;
+};
+
+class NaverNowEndToEnd : public ::testing::Test {
+protected:
+  NaverNowEndToEnd() : site(Blog()) {
+    site.SetEnvironment();
+    SiteList.clear();
+    BuildSiteList();
+  }
+
+  Backup Run(const std::function<void(Tjobwork&)>& Prepare = {}) {
+    test::RecordingTarget target;
+    auto job = Tjobwork::Create();
+    job->WindowHandle = &target;
+    job->SiteId = SiteNaverNow;
+    job->BlogId = BlogId;
+    job->BlogTitle = "옮긴 블로그";
+    job->BlogDescription = "설명";
+    job->SourceFactory = [](uint8_t SiteId) {
+      auto source = CreateBlogSource(SiteId);
+      if (auto* now = dynamic_cast<Tnavernow*>(source.get())) now->RunStart = RunStart;
+      return source;
+    };
+    if (Prepare) Prepare(*job);
+    Backup backup;
+    backup.Started = DateTimeToUnix(NowDateTime());
+    job->Resume();
+    job->WaitFor();
+    backup.Ended = DateTimeToUnix(NowDateTime());
+    backup.Outcome = job->Outcome();
+    backup.File = LoadFileBytes(job->BackupPath());
+    backup.Problems = target.Texts(WM_JOB_PROBLEM);
+    backup.Logs = target.Texts(WM_JOB_LOG);
+    const auto xml = test::ParseXml(backup.File);
+    EXPECT_TRUE(xml.Ok) << xml.Error;
+    return backup;
+  }
+
+  void ExpectFile(const Backup& Got, const WantFile& Want) {
+    const test::Stamps stamps = test::ReadStamps(Got.File);
+    std::vector<const WantAttachment*> attachments;
+    for (const auto& post : Want.Posts)
+      for (const auto& a : post.Attachments) attachments.push_back(&a);
+    ASSERT_EQ(stamps.Names.size(), attachments.size());
+    for (size_t i = 0; i < attachments.size(); ++i) {
+      const std::string& name = stamps.Names[i];
+      ASSERT_EQ(name.size(), 10 + attachments[i]->Extension.size()) << name;
+      EXPECT_EQ(name.substr(10), attachments[i]->Extension);
+      const int64_t time = std::stoll(stamps.Times[i]);
+      EXPECT_GE(time, Got.Started);
+      EXPECT_LE(time, Got.Ended);
+    }
+    const std::string expected = test::ExpectedFile(Want, stamps);
+    EXPECT_EQ(Got.File.size(), expected.size());
+    // Line by line, so a difference shows where it is without the pictures' Base64.
+    std::vector<std::string> got, want;
+    SplitLines(Got.File, got);
+    SplitLines(expected, want);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i)
+      if (got[i] != want[i]) ADD_FAILURE() << "line " << i << "\n got: " << got[i].substr(0, 1500) << "\nwant: " << want[i].substr(0, 1500);
+    EXPECT_TRUE(Got.File == expected);
+    // Every attachment holds exactly the bytes of the picture's original.
+    const auto xml = test::ParseXml(Got.File);
+    std::vector<std::string> decoded;
+    bool inAttachment = false;
+    for (const auto& element : xml.Elements) {
+      if (element.Name == "attachment") inAttachment = true;
+      if (element.Name == "content" && inAttachment) {
+        decoded.push_back(test::DecodeBase64(element.Text));
+        inAttachment = false;
+      }
+    }
+    ASSERT_EQ(decoded.size(), attachments.size());
+    for (size_t i = 0; i < decoded.size(); ++i) EXPECT_EQ(decoded[i], attachments[i]->Bytes) << i;
+  }
+
+  test::TestHome home;
+  NaverNowSite site;
+};
+
+TEST_F(NaverNowEndToEnd, WholeBlogOfEveryEditorAndBlock) {
+  const Backup backup = Run();
+  // The missing post's page could not be had: the run says so.
+  EXPECT_EQ(backup.Outcome, TJobOutcome::CompletedWithLosses);
+  ExpectFile(backup, Want(site));
+  EXPECT_EQ(backup.Problems,
+            (std::vector<std::string>{"페이지를 받지 못했습니다: " + site.BaseUrl() +
+                                          "/PostView.naver?blogId=now_blog&logNo=223300000002&redirect=Dlog&"
+                                          "widgetTypeCall=true&directAccess=false (HTTP 404)",
+                                      "[일상] \"지워진 글\" 내용이 없습니다.", "[일상] \"비공개 글\" 내용이 없습니다."}));
+  // The file is named after the site's entry, and the importer's check takes it whole.
+  const auto file = home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const CliRun check = RunCli("check '" + file.string() + "'");
+  EXPECT_EQ(check.ExitCode, 0) << check.Output;
+  EXPECT_TRUE(check.Output.ends_with("검사 결과: 모두 가져올 수 있습니다.\n")) << check.Output;
+}
+
+TEST_F(NaverNowEndToEnd, CommandLineBacksUpTheBlogAndChecksItsFile) {
+  const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+  EXPECT_EQ(run.ExitCode, 3) << run.Output;  // the missing post's page could not be had
+  EXPECT_NE(run.Output.find("검사 결과: 모두 가져올 수 있습니다."), std::string::npos) << run.Output;
+  const auto xml = test::ParseXml(
+      LoadFileBytes((home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml").string()));
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(test::ElementTexts(xml, "post").size(), site.Blog().Posts.size() - 2);
+  EXPECT_EQ(test::ElementTexts(xml, "attachment").size(), 9u);
+}
+
+TEST_F(NaverNowEndToEnd, RequestsAreThoseOfABrowserReadingTheBlog) {
+  Run();
+  const std::string base = "blogId=now_blog";
+  std::vector<std::pair<std::string, std::string>> want = {
+      {"naver-now-mobile", "/api/blogs/now_blog/category-list"}};
+  for (int page = 1; page <= 3; ++page)
+    want.push_back({"naver-now", "/PostTitleListAsync.naver?" + base + "&viewdate=&currentPage=" + std::to_string(page) +
+                                     "&categoryNo=0&parentCategoryNo=0&countPerPage=30"});
+  const auto& posts = site.Blog().Posts;
+  for (auto post = posts.rbegin(); post != posts.rend(); ++post) {
+    want.push_back({"naver-now", "/PostView.naver?" + base + "&logNo=" + post->LogNo +
+                                     "&redirect=Dlog&widgetTypeCall=true&directAccess=false"});
+    if (post->Access != NowAccess::Public) continue;
+    want.push_back({"naver-now", "/BlogTagListInfo.naver?" + base + "&logNoList=" + post->LogNo + "&logType=mylog"});
+    const size_t pictures = post->LogNo == "223300000007" ? 1 : post->Pictures.size();  // not the link card's
+    for (size_t i = 0; i < pictures; ++i) {
+      const auto& picture = post->Pictures[i];
+      const bool sticker = picture.Host == "storep-phinf";
+      want.push_back({"naver-now-pictures", "/" + picture.Host + picture.Path + (sticker ? "?type=pa50_50" : "")});
+    }
+  }
+  std::vector<std::pair<std::string, std::string>> got;
+  for (const auto& request : site.Log().Entries()) {
+    got.emplace_back(request.Host, request.Target);
+    SCOPED_TRACE(request.Target);
+    if (request.Host == NaverNowSite::PictureHostName) continue;
+    EXPECT_EQ(request.Header("User-Agent").value_or("").rfind("Mozilla/5.0 (Windows NT 10.0", 0), 0u);
+    const std::string origin = request.Host == NaverNowSite::MobileHostName ? site.MobileBaseUrl() : site.BaseUrl();
+    EXPECT_EQ(request.Header("Referer"), origin + "/now_blog");
+  }
+  EXPECT_EQ(got, want);  // never a placeholder or a resized copy
+}
+
+// The site's two ways of saying "later": 429 with Retry-After, and resultCode "E" in a 200 answer.
+TEST_F(NaverNowEndToEnd, BusyAndFailingListPagesAreAskedAgain) {
+  NowBlog blog = Blog();
+  blog.BusyListPages = {2};
+  blog.FailingListPages = {1, 3};
+  NaverNowSite busy(std::move(blog));
+  busy.SetEnvironment();
+  const Backup backup = Run([](Tjobwork& Job) {
+    Job.WithImages = false;
+    Job.Retry.Pauses = {std::chrono::milliseconds(10)};
+  });
+  EXPECT_EQ(backup.Outcome, TJobOutcome::CompletedWithLosses);  // the missing post only
+  const auto lists = busy.Log().Targets(NaverNowSite::SiteHostName);
+  EXPECT_EQ(std::count_if(lists.begin(), lists.end(),
+                          [](const std::string& T) { return T.starts_with("/PostTitleListAsync.naver?"); }),
+            6);
+  std::vector<std::string> retries;
+  for (const auto& line : backup.Logs)
+    if (line.starts_with("다시 시도합니다")) retries.push_back(line.substr(0, line.find(':')) + line.substr(line.rfind(" (")));
+  EXPECT_EQ(retries, (std::vector<std::string>{
+                         "다시 시도합니다 (1/1, 1초 뒤) (resultCode E: 일시적으로 목록보기 기능에 장애가 발생하였습니다)",
+                         "다시 시도합니다 (1/1, 1초 뒤) (HTTP 429)",
+                         "다시 시도합니다 (1/1, 1초 뒤) (resultCode E: 일시적으로 목록보기 기능에 장애가 발생하였습니다)"}));
+  const auto xml = test::ParseXml(backup.File);
+  EXPECT_EQ(test::ElementTexts(xml, "post").size(), site.Blog().Posts.size() - 2);
+}
+
+TEST_F(NaverNowEndToEnd, CategoryFilterTakesTheParentsListWithItsSubCategory) {
+  const Backup backup = Run([](Tjobwork& Job) {
+    Job.CategoryFilter = "여행";
+    Job.WithImages = false;
+  });
+  const auto xml = test::ParseXml(backup.File);
+  // Only the filter's category line, at its place in the menu.
+  EXPECT_NE(backup.File.find("\r\n<category><name>여행</name><priority>2</priority></category>\r\n"), std::string::npos);
+  EXPECT_EQ(backup.File.find("<category><name>제주"), std::string::npos);
+  std::vector<std::string> titles = test::ElementTexts(xml, "title");
+  titles.erase(titles.begin());  // the blog's own
+  EXPECT_EQ(titles, (std::vector<std::string>{SpecialTitle, "사진 모음", "모든 블록"}));
+  const auto lists = site.Log().Targets(NaverNowSite::SiteHostName);
+  EXPECT_EQ(lists.front(), "/PostTitleListAsync.naver?blogId=now_blog&viewdate=&currentPage=1&categoryNo=12"
+                           "&parentCategoryNo=12&countPerPage=30");
+  EXPECT_TRUE(backup.Problems.empty());
+}
+
+TEST_F(NaverNowEndToEnd, WithoutPicturesTheOriginalAddressesStayInPlainTags) {
+  const Backup backup = Run([](Tjobwork& Job) {
+    Job.CategoryFilter = "요리 & 맛집";
+    Job.WithImages = false;
+  });
+  const auto xml = test::ParseXml(backup.File);
+  const auto contents = test::ElementTexts(xml, "content");
+  ASSERT_EQ(contents.size(), 2u);  // the banner's and the post's
+  const std::string cake = site.PictureUrl(site.Blog().Posts[2].Pictures[0]);
+  EXPECT_NE(contents[1].find("<img src=\"" + cake + "\">"), std::string::npos) << contents[1];
+  EXPECT_EQ(contents[1].find("type="), std::string::npos) << contents[1];
+  EXPECT_TRUE(site.Log().Targets(NaverNowSite::PictureHostName).empty());
+}
+
+}  // namespace
+}  // namespace tavrin

@@ -1,0 +1,145 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "app/Uconfig.h"
+#include "sources/SiteList.h"
+#include "tests/gui/WindowTest.h"
+
+namespace tavrin::test {
+namespace {
+
+// Runs Act on the modal dialog that Open brings up, while it is open; Open
+// returns once the dialog has closed.
+void WithModalDialog(const std::function<void()>& Open, const std::function<void(QDialog&)>& Act) {
+  bool acted = false;
+  auto* poll = new QTimer;
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, [&, poll] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    poll->stop();
+    acted = true;
+    Act(*dialog);
+  });
+  poll->start();
+  Open();
+  delete poll;
+  EXPECT_TRUE(acted) << "no dialog came up";
+}
+
+class DialogTest : public WindowTest {
+protected:
+  void SetUp() override { WriteConfig("[Config]\nc_alertstart=0\n"); }
+
+  void OpenOptions(const std::function<void(QDialog&)>& Act) {
+    WithModalDialog(
+        [this] {
+          Click(Control<QWidget>("SpeedButton1"));
+          auto& menu = Control<QMenu>("PopupMenu1");
+          ASSERT_TRUE(WaitUntil([&] { return menu.isVisible(); }));
+          QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&Control<QAction>("N5")).center());
+        },
+        Act);
+  }
+};
+
+template <typename T>
+T& Child(QWidget& Parent, const char* Name) {
+  T* child = Parent.findChild<T*>(QString::fromLatin1(Name));
+  if (child == nullptr) throw std::runtime_error(std::string("no control ") + Name);
+  return *child;
+}
+
+void TickBox(QWidget& Box) { QTest::mouseClick(&Box, Qt::LeftButton, {}, QPoint(8, Box.height() / 2)); }
+
+TEST_F(DialogTest, OptionsShowConfigAndOnlyOkCopiesBack) {
+  enum class Leave { Ok, Enter, Cancel, Escape, CloseBox };
+  const struct {
+    Leave How;
+    bool Copies;
+  } cases[] = {{Leave::Ok, true}, {Leave::Enter, true}, {Leave::Cancel, false}, {Leave::Escape, false},
+               {Leave::CloseBox, false}};
+  Open();
+  ASSERT_TRUE(Config.DeleteFileOnCancel);
+  ASSERT_FALSE(Config.AlertOnStart);
+  for (const auto& c : cases) {
+    const bool deleteBefore = Config.DeleteFileOnCancel, alertBefore = Config.AlertOnStart;
+    OpenOptions([&](QDialog& dialog) {
+      EXPECT_EQ(ToStdString(dialog.windowTitle()), "프로그램 설정");
+      EXPECT_EQ(dialog.size(), QSize(494, 298));
+      auto& pages = Child<QTabWidget>(dialog, "PageControl1");
+      EXPECT_EQ(pages.count(), 1);
+      EXPECT_EQ(ToStdString(pages.tabText(0)), "기본");
+      auto& deleteBox = Child<QCheckBox>(dialog, "c_deletefilecancel");
+      auto& alertBox = Child<QCheckBox>(dialog, "c_alertstart");
+      EXPECT_EQ(ToStdString(deleteBox.text()), "변환중 취소할 경우 진행된 파일 그냥 삭제하기");
+      EXPECT_EQ(ToStdString(alertBox.text()), "프로그램 시작시 알림메세지 보기");
+      EXPECT_EQ(deleteBox.isChecked(), deleteBefore);
+      EXPECT_EQ(alertBox.isChecked(), alertBefore);
+      TickBox(deleteBox);
+      TickBox(alertBox);
+      EXPECT_EQ(deleteBox.isChecked(), !deleteBefore);
+      auto& ok = Child<QPushButton>(dialog, "Button1");
+      auto& cancel = Child<QPushButton>(dialog, "Button2");
+      EXPECT_EQ(ToStdString(ok.text()), "확인");
+      EXPECT_EQ(ToStdString(cancel.text()), "취소");
+      switch (c.How) {
+        case Leave::Ok: QTest::mouseClick(&ok, Qt::LeftButton); break;
+        case Leave::Enter: QTest::keyClick(&dialog, Qt::Key_Return); break;
+        case Leave::Cancel: QTest::mouseClick(&cancel, Qt::LeftButton); break;
+        case Leave::Escape: QTest::keyClick(&dialog, Qt::Key_Escape); break;
+        case Leave::CloseBox: dialog.close(); break;
+      }
+    });
+    EXPECT_EQ(Config.DeleteFileOnCancel, c.Copies ? !deleteBefore : deleteBefore) << static_cast<int>(c.How);
+    EXPECT_EQ(Config.AlertOnStart, c.Copies ? !alertBefore : alertBefore) << static_cast<int>(c.How);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
+  EXPECT_FALSE(std::filesystem::exists(home_.Path() / "config.ini.bak"));
+  EXPECT_EQ(ReadFile(home_.Path() / "config.ini"), "[Config]\nc_alertstart=0\n") << "the file waits for the exit";
+}
+
+TEST_F(DialogTest, OptionsChangedWithOkReachTheNextStart) {
+  Open();
+  OpenOptions([](QDialog& dialog) {
+    TickBox(Child<QCheckBox>(dialog, "c_alertstart"));
+    QTest::mouseClick(&Child<QPushButton>(dialog, "Button1"), Qt::LeftButton);
+  });
+  boxes_.Answers = {true};
+  window_->close();
+  window_.reset();
+  boxes_.Shown.clear();
+  Open();
+  EXPECT_EQ(boxes_.Shown.size(), 1u) << "the start-up hint is back";
+}
+
+TEST_F(DialogTest, DescriptionShowsTheSelectedSitesHint) {
+  Open();
+  auto& sites = Control<QComboBox>("ComboBox1");
+  for (int index = 0; index < sites.count(); ++index) {
+    sites.setCurrentIndex(index);
+    WithModalDialog([this] { Click(Control<QWidget>("Label12")); },
+                    [&](QDialog& dialog) {
+                      EXPECT_EQ(ToStdString(dialog.windowTitle()), "설명");
+                      EXPECT_EQ(dialog.size(), QSize(512, 238));
+                      auto& memo = Child<QPlainTextEdit>(dialog, "Memo1");
+                      EXPECT_EQ(ToStdString(memo.toPlainText()), SiteList[static_cast<size_t>(index)].SiteHint);
+                      EXPECT_TRUE(memo.isReadOnly());
+                      EXPECT_EQ(memo.size(), QSize(500, 180));
+                      auto& ok = Child<QPushButton>(dialog, "Button1");
+                      EXPECT_EQ(ToStdString(ok.text()), "확인");
+                      // Enter (default button) on the first site, Esc (cancel) on the others.
+                      QTest::keyClick(&dialog, index == 0 ? Qt::Key_Return : Qt::Key_Escape);
+                    });
+  }
+}
+
+}  // namespace
+}  // namespace tavrin::test

@@ -1,0 +1,506 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QUrl>
+
+#include "app/Uconfig.h"
+#include "sources/SiteList.h"
+#include "tests/gui/GatedPictureHost.h"
+#include "tests/gui/WindowTest.h"
+#include "tests/support/XmlCheck.h"
+#include "testsites/NaverSite.h"
+#include "testsites/DaumSite.h"
+#include "testsites/PictureFiles.h"
+#include "testsites/SampleBlog.h"
+
+namespace tavrin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const StartHint =
+    "프로그램 변환이 정상적으로 되지 않는다면\r\n"
+    "[기타메뉴]-[프로그램 업데이트 확인]을 실행하여 프로그램 버젼을 올리시기 바랍니다.";
+const char* const Ended = "작업이 종료되었습니다.";
+
+std::vector<std::string> Lines(const QPlainTextEdit& Memo) {
+  std::vector<std::string> lines;
+  if (Memo.document()->isEmpty()) return lines;
+  for (QTextBlock block = Memo.document()->begin(); block.isValid(); block = block.next())
+    lines.push_back(ToStdString(block.text()));
+  return lines;
+}
+
+bool Contains(const std::vector<std::string>& Lines, std::string_view Text) {
+  return std::find(Lines.begin(), Lines.end(), Text) != Lines.end();
+}
+
+// --- start ---
+
+TEST_F(WindowTest, StartsWithoutConfigFile) {
+  fs::create_directories(home_.Path() / "temp");
+  WriteFile(home_.Path() / "temp" / "left.jpg", "x");
+  Tfrmmain& window = Open();
+
+  EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Information, StartHint}}));
+  EXPECT_TRUE(Control<QCheckBox>("CheckBox1").isChecked());
+  EXPECT_FALSE(Control<QCheckBox>("CheckBox2").isChecked());
+  EXPECT_FALSE(fs::exists(home_.Path() / "temp" / "left.jpg"));
+  EXPECT_TRUE(fs::is_directory(BlogFolder()));
+  EXPECT_FALSE(fs::exists(home_.Path() / "config.ini")) << "loading creates nothing";
+
+  // Caption, size and the initial state of every control.
+  EXPECT_EQ(ToStdString(window.windowTitle()), "Tavrin 블로그 백업,변환,이사 (버젼:1.0.5.0)");
+  EXPECT_EQ(window.width(), 700);
+  EXPECT_EQ(window.height(), 514);
+  EXPECT_EQ(Control<QStackedWidget>("PageControl1").currentWidget(), &Control<QWidget>("TabSheet1"));
+  EXPECT_TRUE(Control<QRadioButton>("RadioButton1").isChecked());
+  EXPECT_FALSE(Control<QRadioButton>("RadioButton2").isChecked());
+  for (const char* edit : {"Edit1", "Edit2", "Edit3", "Edit4"}) EXPECT_EQ(Control<QLineEdit>(edit).text(), "") << edit;
+  EXPECT_EQ(Control<QSpinBox>("SpinEdit1").value(), 8080);
+  EXPECT_EQ(Control<QSpinBox>("SpinEdit2").value(), 0);
+  const struct {
+    const char* Name;
+    const char* Text;
+  } captions[] = {{"Label2", "........."},          {"Label13", "처음으로"},
+                  {"Label14", "웹서버시작"},        {"Label15", "서버포트"},
+                  {"Label12", "설명"},              {"Label3", "만들 태터툴즈 백업파일 형태를 선택하세요. "}};
+  for (const auto& c : captions) EXPECT_EQ(ToStdString(Control<QLabel>(c.Name).text()), c.Text) << c.Name;
+  EXPECT_EQ(ToStdString(Control<QPushButton>("Button1").text()), "백업 시작하기");
+  EXPECT_EQ(ToStdString(Control<QToolButton>("SpeedButton1").text()), "기타 메뉴");
+  EXPECT_EQ(ToStdString(Control<QLabel>("Image1").toolTip()), "웹사이트, 메뉴얼, 사용방법 안내");
+  EXPECT_FALSE(Control<QWidget>("ToolBar1").isVisible());
+  EXPECT_FALSE(Control<QWidget>("ToolBar2").isVisible());
+
+  auto& sites = Control<QComboBox>("ComboBox1");
+  ASSERT_EQ(static_cast<size_t>(sites.count()), SiteList.size());
+  for (int i = 0; i < sites.count(); ++i) EXPECT_EQ(ToStdString(sites.itemText(i)), SiteList[i].SiteName);
+  EXPECT_EQ(sites.currentIndex(), 0);
+  EXPECT_EQ(ToStdString(sites.currentText()), "네이버블로그");
+}
+
+TEST_F(WindowTest, StartsFromConfigFile) {
+  const struct {
+    const char* Config;
+    bool Hint, Pictures, Today;
+  } cases[] = {
+      {"[Config]\nc_alertstart=0\nc_postdatefixtoday=1\nc_withimage=0\n", false, false, true},
+      {"[Config]\nc_alertstart=2\nc_postdatefixtoday=-1\nc_withimage=yes\n", true, true, true},
+      {"[Other]\nc_alertstart=0\n", true, true, false},
+  };
+  for (const auto& c : cases) {
+    WriteConfig(c.Config);
+    boxes_.Shown.clear();
+    Open();
+    EXPECT_EQ(!boxes_.Shown.empty(), c.Hint) << c.Config;
+    EXPECT_EQ(Control<QCheckBox>("CheckBox1").isChecked(), c.Pictures) << c.Config;
+    EXPECT_EQ(Control<QCheckBox>("CheckBox2").isChecked(), c.Today) << c.Config;
+    window_.reset();
+  }
+}
+
+TEST_F(WindowTest, CaptionIsEmptyBetweenColonAndParenthesisForAFileWithoutVersion) {
+  WriteFile(home_.Path() / "plain-program", "#!/bin/sh\n");
+  Tfrmmain& window = Open((home_.Path() / "plain-program").string());
+  EXPECT_EQ(ToStdString(window.windowTitle()), "Tavrin 블로그 백업,변환,이사 (버젼:)");
+}
+
+// --- the start button ---
+
+TEST_F(WindowTest, EmptyBlogIdIsRefusedWithFocusInTheField) {
+  WriteConfig("[Config]\nc_alertstart=0\n");
+  Tfrmmain& window = Open();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  Control<QWidget>("Edit1").setFocus();
+  Click(Control<QWidget>("Button1"));
+  EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Error, "블로그아이디를 입력해야 합니다."}}));
+  EXPECT_EQ(QApplication::focusWidget(), &Control<QWidget>("Edit3"));
+  EXPECT_FALSE(Running());
+  EXPECT_EQ(Control<QStackedWidget>("PageControl1").currentIndex(), 0);
+}
+
+TEST_F(WindowTest, NoToTheConfirmationStartsNothing) {
+  WriteConfig("[Config]\nc_alertstart=0\n");
+  Open();
+  Type("Edit3", "someone");
+  boxes_.Answers.push_back(false);
+  Click(Control<QWidget>("Button1"));
+  EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Confirm, "입력내용이 모두 맞습니까? 계속 진행할까요?"}}));
+  EXPECT_FALSE(Running());
+  EXPECT_EQ(Control<QStackedWidget>("PageControl1").currentIndex(), 0);
+  EXPECT_EQ(ToStdString(Control<QLabel>("Label13").text()), "처음으로");
+}
+
+// --- whole runs against the stand-in sites ---
+
+class BackupRunTest : public WindowTest {
+protected:
+  void SetUp() override { WriteConfig("[Config]\nc_alertstart=0\n"); }
+};
+
+TEST_F(BackupRunTest, WholeBackupOfTheSampleBlogFillsStatusLogAndProblems) {
+  testsites::NaverSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Naver));
+  site.SetEnvironment();
+  Open();
+  Type("Edit3", site.Blog().BlogId);
+  Type("Edit1", "예제 <블로그> & 제목");
+  Type("Edit2", "설명 \"따옴표\"");
+  StartBackup();
+  EXPECT_EQ(Control<QStackedWidget>("PageControl1").currentWidget(), &Control<QWidget>("TabSheet2"));
+  EXPECT_EQ(ToStdString(Control<QLabel>("Label13").text()), "중지하기");
+  ASSERT_TRUE(WaitForJobEnd());
+  EXPECT_EQ(ToStdString(Control<QLabel>("Label13").text()), "처음으로");
+  EXPECT_EQ(Control<QStackedWidget>("PageControl1").currentIndex(), 1) << "the progress page stays in view";
+
+  const fs::path file = BlogFolder() / ("네이버블로그_" + site.Blog().BlogId + ".xml");
+  ASSERT_TRUE(fs::exists(file));
+  const XmlResult xml = ParseXml(ReadFile(file));
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  int posts = 0, attachments = 0;
+  std::string title, description, migrational;
+  for (const auto& element : xml.Elements) {
+    posts += element.Name == "post";
+    attachments += element.Name == "attachment";
+    if (element.Name == "title" && title.empty()) title = element.Text;
+    if (element.Name == "description" && description.empty()) description = element.Text;
+    if (element.Name == "blog")
+      for (const auto& [name, value] : element.Attributes)
+        if (name == "migrational") migrational = value;
+  }
+  EXPECT_EQ(title, "예제 <블로그> & 제목");
+  EXPECT_EQ(description, "설명 \"따옴표\"");
+  EXPECT_EQ(migrational, "False");
+  EXPECT_GT(posts, 0);
+  EXPECT_GT(attachments, 0);
+
+  const auto log = Lines(Control<QPlainTextEdit>("Memo1"));
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), Ended);
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& Line) {
+    return Line.find("완료하였습니다.") != std::string::npos;
+  }));
+  // The job read the finished file back; its verdict stands in the log.
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& Line) {
+    return Line.starts_with("검사 결과: ");
+  }));
+  const auto problems = Lines(Control<QPlainTextEdit>("Memo3"));
+  EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const std::string& Line) {
+    return Line.find("다운로드 실패.") != std::string::npos;
+  })) << "the sample blog has a picture that always answers 404";
+  EXPECT_NE(ToStdString(Control<QLabel>("Label2").text()).find("글을 진행하였습니다."), std::string::npos);
+
+  // "처음으로" now goes back to the input page.
+  Click(Control<QWidget>("Label13"));
+  EXPECT_EQ(Control<QStackedWidget>("PageControl1").currentIndex(), 0);
+}
+
+TEST_F(BackupRunTest, InputControlsBecomeTheJobsParameters) {
+  testsites::BlogDescription blog;
+  blog.BlogId = "params";
+  blog.Categories = {{"1", "여행", ""}, {"2", "요리", ""}};
+  for (int i = 1; i <= 6; ++i) {
+    testsites::BlogPost post;
+    post.Id = std::to_string(100 + i);
+    post.Title = "글 " + std::to_string(i);
+    post.CategoryId = i % 2 ? "1" : "2";
+    post.DateText = "2008/03/1" + std::to_string(i);
+    post.Body = "<p>본문 " + std::to_string(i) + "</p>{{picture 0}}";
+    testsites::BlogPicture picture;
+    picture.Path = "/blogfiles1/p" + std::to_string(i) + ".png";
+    picture.Data = testsites::MakePng(10, 10);
+    post.Pictures.push_back(picture);
+    blog.Posts.push_back(post);
+  }
+  testsites::NaverSite site(blog);
+  site.SetEnvironment();
+  Open();
+  Tick("RadioButton2");
+  Type("Edit3", "params");
+  Type("Edit4", "여행");
+  Tick("CheckBox1");  // no pictures
+  Tick("CheckBox2");  // every post dated today
+  auto& count = Control<QSpinBox>("SpinEdit2");
+  count.selectAll();
+  QTest::keyClicks(&count, "2");
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+
+  const XmlResult xml = ParseXml(ReadFile(BlogFolder() / "네이버블로그_params.xml"));
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  int posts = 0, attachments = 0, categories = 0;
+  std::string migrational;
+  std::vector<long> published;
+  for (const auto& element : xml.Elements) {
+    posts += element.Name == "post";
+    attachments += element.Name == "attachment";
+    categories += element.Name == "category";
+    if (element.Name == "published") published.push_back(std::stol(element.Text));
+    if (element.Name == "blog")
+      for (const auto& [name, value] : element.Attributes)
+        if (name == "migrational") migrational = value;
+  }
+  EXPECT_EQ(migrational, "True");
+  EXPECT_EQ(posts, 2) << "at most the number in SpinEdit2";
+  EXPECT_EQ(attachments, 0);
+  const long now = static_cast<long>(std::time(nullptr));
+  ASSERT_FALSE(published.empty());
+  for (long when : published) EXPECT_LT(std::labs(when - now), 24 * 3600) << "dated today";
+  for (const auto& target : site.Log().Targets(testsites::NaverSite::PictureHostName))
+    ADD_FAILURE() << "picture fetched without pictures wanted: " << target;
+  EXPECT_GE(categories, 1);
+}
+
+TEST_F(BackupRunTest, SecondSiteAndABlankBlogIdAreTakenAsGiven) {
+  testsites::DaumSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Daum));
+  site.SetEnvironment();
+  Open();
+  auto& sites = Control<QComboBox>("ComboBox1");
+  sites.setFocus();
+  QTest::keyClick(&sites, Qt::Key_Down);
+  ASSERT_EQ(ToStdString(sites.currentText()), "다음블로그");
+  Type("Edit3", " ");
+  StartBackup();
+  ASSERT_TRUE(Running()) << "a blank blog id counts as filled in";
+  ASSERT_TRUE(WaitForJobEnd());
+  EXPECT_FALSE(site.Log().Targets(testsites::DaumSite::SiteHostName).empty()) << "the Daum source ran";
+}
+
+TEST_F(BackupRunTest, SecondRunAppendsToTheLogAndProblemList) {
+  testsites::NaverSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Naver));
+  site.SetEnvironment();
+  Open();
+  Type("Edit3", site.Blog().BlogId);
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+  const auto firstLog = Lines(Control<QPlainTextEdit>("Memo1"));
+  const auto firstProblems = Lines(Control<QPlainTextEdit>("Memo3"));
+  const std::string firstStatus = ToStdString(Control<QLabel>("Label2").text());
+
+  Click(Control<QWidget>("Label13"));
+  StartBackup();
+  // The status line keeps the first run's text until the new job reports.
+  EXPECT_EQ(ToStdString(Control<QLabel>("Label2").text()), firstStatus);
+  ASSERT_TRUE(WaitForJobEnd());
+  const auto log = Lines(Control<QPlainTextEdit>("Memo1"));
+  const auto problems = Lines(Control<QPlainTextEdit>("Memo3"));
+  // The picture that failed once now answers, so the runs' lines differ a little.
+  ASSERT_GT(log.size(), firstLog.size() + 5);
+  EXPECT_TRUE(std::equal(firstLog.begin(), firstLog.end(), log.begin()));
+  EXPECT_EQ(std::count(log.begin(), log.end(), Ended), 2);
+  ASSERT_GT(problems.size(), firstProblems.size());
+  EXPECT_TRUE(std::equal(firstProblems.begin(), firstProblems.end(), problems.begin()));
+}
+
+// One post whose picture waits at a gate, so the job is caught mid-run.
+class GatedRunTest : public BackupRunTest {
+protected:
+  void StartGatedRun() {
+    testsites::BlogDescription blog;
+    blog.BlogId = "gated";
+    blog.Categories = {{"1", "일기", ""}};
+    for (int i = 1; i <= 3; ++i) {
+      testsites::BlogPost post;
+      post.Id = std::to_string(i);
+      post.Title = "글 " + std::to_string(i);
+      post.CategoryId = "1";
+      post.DateText = "2009/01/0" + std::to_string(i);
+      post.Body = "<p>그림</p><img src=\"" + gate_.Url("/slow" + std::to_string(i) + ".jpg") + "\">";
+      blog.Posts.push_back(post);
+    }
+    site_ = std::make_unique<testsites::NaverSite>(blog);
+    site_->SetEnvironment();
+    ::setenv("TAVRIN_NAVER_IMAGE_MASKS", (site_->ImageMasks() + ";" + gate_.Mask()).c_str(), 1);
+    Open();
+    Type("Edit3", "gated");
+    StartBackup();
+    ASSERT_TRUE(WaitUntil([this] { return gate_.Requests() > 0; })) << "the job reached the picture";
+  }
+  fs::path BackupFile() const { return BlogFolder() / "네이버블로그_gated.xml"; }
+
+  GatedPictureHost gate_;
+  std::unique_ptr<testsites::NaverSite> site_;
+};
+
+TEST_F(GatedRunTest, StopAsksTheJobAndTheStripWaitsForItsEnd) {
+  StartGatedRun();
+  Click(Control<QWidget>("Image2"));
+  // Only a request: the caption changes when the job has ended.
+  EXPECT_EQ(ToStdString(Control<QLabel>("Label13").text()), "중지하기");
+  EXPECT_EQ(Control<QStackedWidget>("PageControl1").currentIndex(), 1);
+  ASSERT_TRUE(WaitForJobEnd()) << "the picture under way is abandoned";
+  EXPECT_EQ(ToStdString(Control<QLabel>("Label13").text()), "처음으로");
+  EXPECT_TRUE(Contains(Lines(Control<QPlainTextEdit>("Memo3")), "취소되었습니다."));
+  EXPECT_EQ(Lines(Control<QPlainTextEdit>("Memo1")).back(), Ended);
+  EXPECT_FALSE(fs::exists(BackupFile())) << "deleted on cancel by default";
+  EXPECT_EQ(gate_.Requests(), 1) << "nothing after the stop";
+}
+
+TEST_F(GatedRunTest, ClosingDuringARunStopsTheJobWithoutDeadlock) {
+  StartGatedRun();
+  Tfrmmain& window = *window_;
+  boxes_.Answers.push_back(true);
+  window.close();
+  EXPECT_EQ(boxes_.Shown.back(), (ShownBox{BoxKind::Confirm, "종료하시겠습니까?"}));
+  // The picture never arrives; the window closes once the job has let it go.
+  ASSERT_TRUE(WaitUntil([&] { return !window.isVisible(); }));
+  EXPECT_FALSE(Running());
+  EXPECT_TRUE(Contains(Lines(Control<QPlainTextEdit>("Memo3")), "취소되었습니다."));
+  window_.reset();
+  EXPECT_TRUE(fs::exists(home_.Path() / "config.ini"));
+  EXPECT_EQ(std::count_if(boxes_.Shown.begin(), boxes_.Shown.end(),
+                          [](const ShownBox& Box) { return Box.Kind == BoxKind::Confirm && Box.Text == "종료하시겠습니까?"; }),
+            1)
+      << "asked once";
+}
+
+TEST_F(GatedRunTest, DestroyingTheWindowDuringARunReleasesTheJob) {
+  StartGatedRun();
+  // No close question: the window goes away with the job blocked mid-download.
+  window_.reset();
+  EXPECT_TRUE(fs::exists(home_.Path() / "config.ini"));
+}
+
+// --- the log's limit ---
+
+TEST_F(WindowTest, LogIsEmptiedWhenItHoldsMoreThan1000Lines) {
+  WriteConfig("[Config]\nc_alertstart=0\n");
+  Tfrmmain& window = Open();
+  auto& memo = Control<QPlainTextEdit>("Memo1");
+  for (int i = 1; i <= 1001; ++i) window.AddLog("줄 " + std::to_string(i));
+  EXPECT_EQ(Lines(memo).size(), 1001u);
+  EXPECT_EQ(Lines(memo).back(), "줄 1001");
+  window.AddLog("줄 1002");
+  EXPECT_EQ(Lines(memo), std::vector<std::string>{"줄 1002"});
+}
+
+TEST_F(BackupRunTest, JobLinesGoThroughTheLogLimit) {
+  testsites::NaverSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Naver));
+  site.SetEnvironment();
+  Tfrmmain& window = Open();
+  for (int i = 1; i <= 1001; ++i) window.AddLog("이전 줄");
+  Type("Edit3", site.Blog().BlogId);
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+  const auto log = Lines(Control<QPlainTextEdit>("Memo1"));
+  EXPECT_FALSE(Contains(log, "이전 줄")) << "the job's first log line emptied the full log";
+  EXPECT_EQ(log.back(), Ended);
+}
+
+// --- closing and the settings file ---
+
+TEST_F(WindowTest, ClosingAsksAndOnlyYesCloses) {
+  WriteConfig("[Config]\nc_alertstart=0\n");
+  Tfrmmain& window = Open();
+  boxes_.Answers = {false};
+  window.close();
+  EXPECT_TRUE(window.isVisible());
+  boxes_.Answers = {true};
+  window.close();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Confirm, "종료하시겠습니까?"},
+                                                  {BoxKind::Confirm, "종료하시겠습니까?"}}));
+}
+
+TEST_F(WindowTest, FirstExitWritesTheFourKeysInOrder) {
+  Open();
+  Tick("CheckBox1");  // pictures off
+  Tick("CheckBox2");  // date today on
+  boxes_.Answers = {true};
+  window_->close();
+  window_.reset();
+  EXPECT_EQ(ReadFile(home_.Path() / "config.ini"),
+            "[Config]\r\nc_deletefilecancel=1\r\nc_alertstart=1\r\nc_postdatefixtoday=1\r\nc_withimage=0\r\n");
+}
+
+TEST_F(WindowTest, ExitKeepsTheFilesOtherContentAndTakesTheCheckBoxes) {
+  WriteConfig("; kept\r\n[Other]\r\nkey=value\r\n[Config]\r\nc_alertstart=0\r\nc_withimage=0\r\n");
+  Open();
+  ASSERT_FALSE(Control<QCheckBox>("CheckBox1").isChecked());
+  Tick("CheckBox1");
+  boxes_.Answers = {true};
+  window_->close();
+  window_.reset();
+  const std::string ini = ReadFile(home_.Path() / "config.ini");
+  EXPECT_EQ(ini.rfind("; kept\r\n[Other]\r\nkey=value\r\n[Config]\r\n", 0), 0u) << ini;
+  for (const char* line : {"c_deletefilecancel=1\r\n", "c_alertstart=0\r\n", "c_postdatefixtoday=0\r\n",
+                           "c_withimage=1\r\n"})
+    EXPECT_NE(ini.find(line), std::string::npos) << line << ini;
+}
+
+// --- the control strip and its menu ---
+
+TEST_F(WindowTest, ControlStripCoversThePageTopAndFollowsTheWidth) {
+  WriteConfig("[Config]\nc_alertstart=0\n");
+  Tfrmmain& window = Open();
+  auto& strip = Control<QWidget>("Panel4");
+  auto& pages = Control<QWidget>("PageControl1");
+  for (int width : {700, 960, 520}) {
+    window.resize(width, 514);
+    ASSERT_TRUE(WaitUntil([&] { return pages.width() == width; }));
+    EXPECT_EQ(strip.geometry(), QRect(0, pages.y(), pages.width(), 45)) << width;
+  }
+}
+
+TEST_F(WindowTest, MenuOpensAtTheButtonsLowerLeftCorner) {
+  WriteConfig("[Config]\nc_alertstart=0\n");
+  Tfrmmain& window = Open();
+  window.move(0, 0);
+  auto& button = Control<QToolButton>("SpeedButton1");
+  Click(button);
+  auto& menu = Control<QMenu>("PopupMenu1");
+  ASSERT_TRUE(WaitUntil([&] { return menu.isVisible(); }));
+  // At the button's lower left corner, moved left only as far as the screen's edge needs.
+  const QPoint corner = button.mapToGlobal(QPoint(0, button.height()));
+  const QRect screen = button.screen()->geometry();
+  EXPECT_EQ(menu.pos(), QPoint(std::min(corner.x(), screen.right() + 1 - menu.width()), corner.y()));
+  std::vector<std::string> items;
+  for (QAction* action : menu.actions())
+    items.push_back(action->isSeparator() ? "-" : ToStdString(action->text()) + "/" + ToStdString(action->objectName()));
+  EXPECT_EQ(items, (std::vector<std::string>{"나의 웹주소 확인/N1", "프로그램 업데이트 확인/N2",
+                                             "Tavrin 웹사이트,블로그 방문/N3", "-", "프로그램 옵션/N5"}));
+  EXPECT_EQ(menu.actions()[3]->objectName(), "N4");
+  menu.close();
+}
+
+// Catches what the window asks the desktop to open.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+public:
+  UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "Open"); }
+  ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+  std::vector<std::string> Opened;
+public slots:
+  void Open(const QUrl& Url) { Opened.push_back(Url.toString().toStdString()); }
+};
+
+TEST_F(WindowTest, BannerAndMenuOpenTheHomePage) {
+  WriteConfig("[Config]\nc_alertstart=0\n");
+  ::setenv("TAVRIN_HOME_PAGE_URL", "http://127.0.0.1:9/home", 1);
+  UrlCatcher catcher;
+  Open();
+  Click(Control<QWidget>("Image1"));
+  Click(Control<QWidget>("SpeedButton1"));
+  auto& menu = Control<QMenu>("PopupMenu1");
+  ASSERT_TRUE(WaitUntil([&] { return menu.isVisible(); }));
+  QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&Control<QAction>("N3")).center());
+  EXPECT_EQ(catcher.Opened, (std::vector<std::string>{"http://127.0.0.1:9/home", "http://127.0.0.1:9/home"}));
+  ::unsetenv("TAVRIN_HOME_PAGE_URL");
+}
+
+}  // namespace
+}  // namespace tavrin::test
+
+#include "Ufrmmain_test.moc"

@@ -1,0 +1,112 @@
+// A main window on a private home folder, with answered message boxes and
+// helpers to drive it the way a user does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/QtText.h"
+#include "app/Ufrmmain.h"
+#include "tests/gui/ScriptedBoxes.h"
+#include "tests/support/TestHome.h"
+
+namespace tavrin::test {
+
+// Runs the event loop until Condition holds; false when it did not within Limit.
+inline bool WaitUntil(const std::function<bool()>& Condition,
+                      std::chrono::milliseconds Limit = std::chrono::seconds(60)) {
+  const auto deadline = std::chrono::steady_clock::now() + Limit;
+  while (!Condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QTest::qWait(5);
+  }
+  return true;
+}
+
+inline std::string ReadFile(const std::filesystem::path& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline void WriteFile(const std::filesystem::path& Path, std::string_view Bytes) {
+  std::ofstream out(Path, std::ios::binary | std::ios::trunc);
+  out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+}
+
+inline QString Q(std::string_view Text) { return ToQString(Text); }
+
+class WindowTest : public ::testing::Test {
+protected:
+  void TearDown() override {
+    if (window_) {
+      // A test that left a job running still ends cleanly.
+      boxes_.Answers.assign(4, true);
+      window_.reset();
+    }
+  }
+
+  // Creates and shows the window, as the program's start does.
+  Tfrmmain& Open(std::string ProgramFileName = {}) {
+    window_ = std::make_unique<Tfrmmain>(boxes_, std::move(ProgramFileName));
+    window_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    return *window_;
+  }
+
+  template <typename T>
+  T& Control(const char* Name) {
+    T* control = window_->findChild<T*>(QString::fromLatin1(Name));
+    if (control == nullptr) throw std::runtime_error(std::string("no control ") + Name);
+    return *control;
+  }
+
+  void Click(QWidget& Widget) { QTest::mouseClick(&Widget, Qt::LeftButton); }
+  // Check boxes and radio buttons take clicks on their box, not beside their caption.
+  void Tick(const char* Name) {
+    auto& box = Control<QWidget>(Name);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, box.height() / 2));
+  }
+
+  // Types at the field's cursor. Korean text arrives from the input method as
+  // committed text, as it does from a Korean keyboard.
+  void Type(const char* Name, std::string_view Text) {
+    auto& edit = Control<QWidget>(Name);
+    const QString text = Q(Text);
+    bool ascii = true;
+    for (QChar c : text) ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+      QTest::keyClicks(&edit, text);
+      return;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(&edit, &commit);
+  }
+
+  // Clicks the start button and answers the confirmation with Yes.
+  void StartBackup() {
+    boxes_.Answers.push_back(true);
+    Click(Control<QWidget>("Button1"));
+  }
+
+  bool Running() const { return window_->CurrentJob != nullptr; }
+  bool WaitForJobEnd() { return WaitUntil([this] { return !Running(); }); }
+
+  std::filesystem::path BlogFolder() const { return home_.Path() / "webroot" / "blog"; }
+  void WriteConfig(std::string_view Text) const { WriteFile(home_.Path() / "config.ini", Text); }
+
+  TestHome home_;
+  ScriptedBoxes boxes_;
+  std::unique_ptr<Tfrmmain> window_;
+};
+
+}  // namespace tavrin::test

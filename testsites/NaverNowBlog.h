@@ -1,0 +1,66 @@
+// What a stand-in of today's Naver blog holds: categories (with sub-categories
+// and divider rows), posts written with one of the three editor generations,
+// and their pictures on the site's picture hosts.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tavrin::testsites {
+
+enum class NowEditor { One, Three, Two };
+
+enum class NowAccess {
+  Public,
+  Private,         // the post page shows the private notice and a login link
+  PrivateToLogin,  // the post page sends the reader to the login host
+  Missing,         // the post page answers 404
+};
+
+struct NowPicture {
+  // Which picture host: "postfiles", "blogfiles", "mblogthumb-phinf",
+  // "storep-phinf", "dthumb-phinf", or "foreign" (none of the site's).
+  std::string Host = "postfiles";
+  std::string Path;      // below the host, e.g. "/MjAyMzA1MDFf/IMG_1.png"
+  std::string Original;  // the bytes at the address without a size parameter
+  // The bytes for any "?type=..." address (a resized or blurred copy); empty:
+  // only the original address answers, every sized one gets 404.
+  std::string Resized;
+};
+
+struct NowCategory {
+  int No = 0;
+  std::string Name;
+  int Parent = 0;  // 0: a top-level category
+  bool Divider = false;
+};
+
+struct NowPost {
+  std::string LogNo;
+  std::string Title;  // plain text; the list sends it entity-escaped, then URL-encoded
+  int CategoryNo = 0;
+  std::string AddDate;   // as the list shows it: "2023. 5. 1." or "3시간 전"
+  std::string PageDate;  // as the post page shows it: "2023. 5. 1. 14:30"
+  NowEditor Editor = NowEditor::One;
+  // The editor's markup of the body (see NaverNowMarkup.h); "{{N}}" stands for
+  // the address of picture N without a size parameter.
+  std::string Body;
+  std::vector<std::string> Tags;
+  std::vector<NowPicture> Pictures;
+  NowAccess Access = NowAccess::Public;
+};
+
+struct NowBlog {
+  std::string BlogId;
+  std::string Title = "오늘의 블로그";
+  std::string Nick = "블로거";
+  std::vector<NowCategory> Categories;
+  std::vector<NowPost> Posts;  // newest first
+  // List pages (numbered from 1) whose first request answers 429 with Retry-After,
+  // and those whose first request answers resultCode "E".
+  std::set<int> BusyListPages;
+  std::set<int> FailingListPages;
+};
+
+}  // namespace tavrin::testsites

@@ -1,0 +1,265 @@
+#include "testsites/NaverNowMarkup.h"
+
+namespace tavrin::testsites::markup {
+
+namespace {
+
+constexpr std::string_view Zwsp = "\xE2\x80\x8B";
+
+int NextId = 0;
+
+std::string Id() { return "SE-" + std::to_string(1000 + NextId++) + "-8c1f-11ed-a0e4-b3d1c2f0e9aa"; }
+
+// Text inside an attribute value, as the desktop pages write it: entities for quotes.
+std::string Attr(std::string_view Text) {
+  std::string out;
+  for (char c : Text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string Html(std::string_view Text) {
+  std::string out;
+  for (char c : Text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string Json(std::string_view Text) {
+  std::string out = "\"";
+  for (char c : Text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string Picture(int N) { return "{{" + std::to_string(N) + "}}"; }
+
+std::string Component(std::string_view Kind, std::string_view Layout, const std::string& Inner) {
+  return "<div class=\"se-component se-" + std::string(Kind) + " se-l-" + std::string(Layout) + " __se-component\" id=\"" +
+         Id() + "\">\n<div class=\"se-component-content\">\n<div class=\"se-section se-section-" + std::string(Kind) +
+         " se-l-" + std::string(Layout) + " se-section-align-center\">\n" + Inner + "\n</div>\n</div>\n</div>\n";
+}
+
+std::string Paragraph(std::string_view Inner, std::string_view Align = "left") {
+  // The editor ends every run of text with a zero-width space; an empty line holds only one.
+  return "<!-- SE-TEXT { --><p class=\"se-text-paragraph se-text-paragraph-align-" + std::string(Align) +
+         " \" style=\"\" id=\"" + Id() + "\"><span style=\"\" class=\"se-fs- se-ff-   \" id=\"" + Id() + "\">" +
+         std::string(Inner) + std::string(Zwsp) + "</span></p><!-- } SE-TEXT -->";
+}
+
+std::string TextModule(const std::vector<std::string>& Paragraphs, std::string_view Extra = {},
+                       std::string_view Align = "left") {
+  std::string inner = "<div class=\"se-module se-module-text" + std::string(Extra) + "\">";
+  for (const auto& p : Paragraphs) inner += Paragraph(p, Align);
+  return inner + "</div>";
+}
+
+std::string ImageLink(int N) {
+  const std::string linkData = "{\"id\" : \"" + Id() + "\", \"src\" : \"" + Picture(N) +
+                               "\", \"originalWidth\" : \"1080\", \"originalHeight\" : \"810\", \"linkUse\" : \"false\", "
+                               "\"link\" : \"\"}";
+  return "<a href=\"#\" class=\"se-module-image-link __se_image_link __se_link\" style=\"\" onclick=\"return false;\" "
+         "data-linktype=\"img\" data-linkdata=\"" + Attr(linkData) + "\">\n<img src=\"" + Picture(N) +
+         "?type=w80_blur\" data-lazy-src=\"" + Picture(N) +
+         "?type=w773\" data-width=\"773\" data-height=\"580\" alt=\"\" class=\"se-image-resource egjs-visible\" "
+         "data-format=\"jpg\"/>\n</a>";
+}
+
+std::string ModuleData(std::string_view Type, const std::string& Data) {
+  return "<script type=\"text/data\" class=\"__se_module_data\" data-module=\"" +
+         Attr("{\"type\":\"" + std::string(Type) + "\", \"id\" :\"" + Id() + "\", \"data\" : " + Data + "}") +
+         "\"></script>";
+}
+
+}  // namespace
+
+std::string OneText(const std::vector<std::string>& Paragraphs, std::string_view Align) {
+  return Component("text", "default", TextModule(Paragraphs, {}, Align.empty() ? "left" : Align));
+}
+
+std::string OneList(const std::vector<std::string>& Items) {
+  std::string inner = "<div class=\"se-module se-module-text\"><ul class=\"se-text-list se-text-list-type-bullet-disc\">";
+  for (const auto& item : Items) inner += "<li class=\"se-text-list-item\">" + Paragraph(item) + "</li>";
+  return Component("text", "default", inner + "</ul></div>");
+}
+
+std::string OneImage(int N, std::string_view Caption) {
+  std::string inner = "<div class=\"se-module se-module-image\" style=\"\">\n" + ImageLink(N) + "\n</div>";
+  if (!Caption.empty())
+    inner += "<div class=\"se-module se-module-text se-image-caption\">" + Paragraph(Caption, "center") + "</div>";
+  return Component("image", "default", inner);
+}
+
+std::string OneImageWithoutLinkData(int N) {
+  return Component("image", "default",
+                   "<div class=\"se-module se-module-image\" style=\"\">\n<img src=\"" + Picture(N) +
+                       "?type=w80_blur\" data-lazy-src=\"" + Picture(N) +
+                       "?type=w966\" alt=\"\" class=\"se-image-resource\"/>\n</div>");
+}
+
+std::string OneImageStrip(const std::vector<int>& Pictures) {
+  std::string inner;
+  for (int n : Pictures)
+    inner += "<div class=\"se-module se-module-image\" style=\"width:" + std::to_string(100 / Pictures.size()) +
+             "%;\">" + ImageLink(n) + "</div>";
+  return Component("imageStrip", "default", inner);
+}
+
+std::string OneImageGroup(const std::vector<int>& Pictures, std::string_view Caption) {
+  std::string inner = "<div class=\"se-imageGroup-viewer\"><div class=\"se-imageGroup-container\">";
+  for (int n : Pictures)
+    inner += "<div class=\"se-imageGroup-item\"><div class=\"se-module se-module-image\">" + ImageLink(n) +
+             "</div></div>";
+  inner += "</div></div><div class=\"se-module se-module-text se-image-caption\">" + Paragraph(Caption, "center") + "</div>";
+  return Component("imageGroup", "slide", inner);
+}
+
+std::string OneSticker(int N) {
+  const std::string linkData = "{\"id\" : \"ogq_58c5\", \"src\" : \"" + Picture(N) +
+                               "?type=pa50_50\", \"packCode\" : \"ogq_58c5\", \"seq\" : \"3\", \"width\" : \"185\", "
+                               "\"height\" : \"160\"}";
+  return Component("sticker", "default",
+                   "<div class=\"se-module se-module-sticker\"><a href=\"#\" onclick=\"return false;\" "
+                   "class=\"__se_sticker_link __se_link\" data-linktype=\"sticker\" data-linkdata=\"" +
+                       Attr(linkData) + "\"><img src=\"" + Picture(N) +
+                       "?type=pa50_50\" alt=\"\" class=\"se-sticker-image\"/></a></div>");
+}
+
+std::string OneVideo(std::string_view Title) {
+  const std::string data = "{ \"videoType\" : \"player\", \"vid\" : \"0D1F3A9C5E7B\", \"inkey\" : \"V1284ab\", "
+                           "\"thumbnail\" : \"https://phinf.pstatic.net/image.nmv/blog_2023_05_01/thumb.jpg\", "
+                           "\"mediaMeta\" : {\"@ctype\" : \"mediaMeta\", \"title\" : " + Json(Title) +
+                           ", \"tags\" : [], \"description\" : \"\"}, \"width\" : \"1920\", \"height\" : \"1080\"}";
+  return Component("video", "default",
+                   "<div class=\"se-module se-module-video\"><div class=\"se-video-placeholder\">"
+                   "<img class=\"se-video-thumbnail\" src=\"https://phinf.pstatic.net/image.nmv/blog_2023_05_01/"
+                   "thumb.jpg?type=w2\" alt=\"\"></div></div>\n" +
+                       ModuleData("v2_video", data));
+}
+
+std::string OneOembed(std::string_view Url, std::string_view Title) {
+  const std::string data = "{\"html\" : " + Json("<iframe src=\"https://www.youtube.com/embed/abc\"></iframe>") +
+                           ", \"originalUrl\" : " + Json(Url) + ", \"inputUrl\" : " + Json(Url) +
+                           ", \"title\" : " + Json(Title) + ", \"providerName\" : \"YouTube\"}";
+  return Component("oembed", "default",
+                   "<div class=\"se-module se-module-oembed\"><iframe src=\"https://www.youtube.com/embed/abc\" "
+                   "frameborder=\"0\" allowfullscreen></iframe></div>\n" +
+                       ModuleData("v2_oembed", data));
+}
+
+std::string OneLinkCard(std::string_view Url, std::string_view Title, std::string_view Summary, int Thumbnail) {
+  const std::string url = Attr(Url);
+  return Component("oglink", "large_image",
+                   "<div class=\"se-module se-module-oglink\">"
+                   "<a href=\"" + url + "\" class=\"se-oglink-thumbnail\" target=\"_blank\"><img src=\"" +
+                       Picture(Thumbnail) + "?type=ff500_300\" class=\"se-oglink-thumbnail-resource egjs-visible\" "
+                       "alt=\"\"/></a>"
+                       "<a href=\"" + url + "\" class=\"se-oglink-info\" target=\"_blank\">"
+                       "<div class=\"se-oglink-info-container\"><strong class=\"se-oglink-title\">" + Html(Title) +
+                       "</strong><p class=\"se-oglink-summary\">" + Html(Summary) +
+                       "</p><p class=\"se-oglink-url\">news.example</p></div></a></div>\n" +
+                       ModuleData("v2_oglink", "{ \"link\" : " + Json(Url) + ", \"isVideo\" : \"false\"}"));
+}
+
+std::string OneCode(std::string_view Source) {
+  return Component("code", "code_stripe",
+                   "<div class=\"se-module se-module-code\"><div class=\"se-code-source\">"
+                   "<div class=\"__se_code_view language-javascript\">" + Html(Source) + "</div></div></div>");
+}
+
+std::string OneQuotation(std::string_view Quote, std::string_view Cite) {
+  return Component("quotation", "quotation_line",
+                   "<blockquote class=\"se-quotation-container\">" + TextModule({std::string(Quote)}, " se-quote") +
+                       TextModule({std::string(Cite)}, " se-cite") + "</blockquote>");
+}
+
+std::string OneLine() {
+  return Component("horizontalLine", "default",
+                   "<div class=\"se-module se-module-horizontalLine\"><hr class=\"se-hr\"/></div>");
+}
+
+std::string OneSectionTitle(std::string_view Title) {
+  return Component("sectionTitle", "default", TextModule({std::string(Title)}));
+}
+
+std::string OneTable(const std::vector<std::vector<std::string>>& Rows) {
+  std::string inner = "<div class=\"se-table-container\"><table class=\"se-table-content\" style=\"width:100%\"><tbody>";
+  for (const auto& row : Rows) {
+    inner += "<tr class=\"se-tr\">";
+    for (const auto& cell : row)
+      inner += "<td class=\"se-cell\" colspan=\"1\" rowspan=\"1\" style=\"width:" + std::to_string(100 / row.size()) +
+               "%;\">" + TextModule({cell}) + "</td>";
+    inner += "</tr>";
+  }
+  return Component("table", "default", inner + "</tbody></table></div>");
+}
+
+std::string OneFile(std::string_view Name, std::string_view Extension, std::string_view Url) {
+  return Component("file", "default",
+                   "<div class=\"se-module se-module-file\"><div class=\"se-file-icon se-file-icon-pdf\"></div>"
+                   "<div class=\"se-file-name-container\"><span class=\"se-file-name\">" + Html(Name) +
+                       "</span><span class=\"se-file-extension\">" + Html(Extension) + "</span></div>"
+                       "<a href=\"" + Attr(Url) + "\" class=\"se-file-save-button __se_link\" data-linktype=\"file\">"
+                       "<span class=\"se-blind\">내 PC 저장</span></a></div>");
+}
+
+std::string OneMap(std::string_view Title, std::string_view Address) {
+  return Component("placesMap", "default",
+                   "<div class=\"se-module se-module-map-image\"><img src=\"https://simg.pstatic.net/static.map/v2/"
+                   "map/staticmap.bin?w=700&amp;h=315\" class=\"se-map-image\" alt=\"\"></div>"
+                   "<div class=\"se-module se-module-map-text\"><a href=\"#\" class=\"se-map-info __se_link\" "
+                   "data-linktype=\"map\" data-linkdata=\"{&quot;placeId&quot;:&quot;11591562&quot;}\">"
+                   "<strong class=\"se-map-title\">" + Html(Title) + "</strong><p class=\"se-map-address\">" +
+                       Html(Address) + "</p></a></div>");
+}
+
+std::string OneOther(std::string_view Kind, std::string_view Text) {
+  return Component(Kind, "default",
+                   "<div class=\"se-module se-module-" + std::string(Kind) + "\"><span class=\"se-" + std::string(Kind) +
+                       "-text\">" + Html(Text) + "</span></div>");
+}
+
+std::string OneFolded(std::string_view Summary, const std::vector<std::string>& Paragraphs) {
+  std::string inner = "<div class=\"se-module se-module-text se-fold\"><button type=\"button\" class=\"se-fold-button\">" +
+                      Html(Summary) + "</button><div class=\"se-fold-content\" style=\"display:none\">";
+  for (const auto& p : Paragraphs) inner += Paragraph(p);
+  return Component("text", "default", inner + "</div></div>");
+}
+
+std::string ThreeText(const std::vector<std::string>& Paragraphs) {
+  std::string inner;
+  for (const auto& p : Paragraphs) inner += "<p class=\"se_textarea\">" + p + "</p>";
+  return "<div class=\"se_component se_paragraph default\"><div class=\"se_sectionArea\"><div class=\"se_editArea\">"
+         "<div class=\"se_viewArea se_ff_nanumgothic se_fs_T3 se_align-left\"><div class=\"se_editView\">"
+         "<div class=\"se_textView\">" + inner + "</div></div></div></div></div></div>\n";
+}
+
+std::string ThreeImage(int N) {
+  return "<div class=\"se_component se_image default\"><div class=\"se_sectionArea se_align-center\">"
+         "<div class=\"se_editArea\"><div class=\"se_viewArea\"><a class=\"se_mediaArea __se_image_link\" "
+         "onclick=\"return false;\"><img src=\"" + Picture(N) + "?type=w966\" data-width=\"966\" "
+         "class=\"se_mediaImage __se_img_el\" alt=\"\"></a></div></div></div></div>\n";
+}
+
+std::string ThreeQuotation(std::string_view Quote) {
+  return "<div class=\"se_component se_quotation default\"><div class=\"se_sectionArea\"><blockquote class=\"se_quote\">"
+         "<div class=\"se_textView\"><p class=\"se_textarea\">" + Html(Quote) + "</p></div></blockquote></div></div>\n";
+}
+
+}  // namespace tavrin::testsites::markup

@@ -1,0 +1,340 @@
+#include "testsites/NaverNowSite.h"
+
+#include <cstdlib>
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "testsites/PictureStore.h"
+#include "testsites/RequestTarget.h"
+
+namespace tavrin::testsites {
+
+namespace {
+
+constexpr std::string_view PictureHosts[] = {"postfiles", "blogfiles", "mblogthumb-phinf", "storep-phinf",
+                                             "dthumb-phinf"};
+constexpr std::string_view LoginUrl = "https://nid.naver.com/nidlogin.login?mode=form&url=https%3A%2F%2Fblog.naver.com";
+
+std::string HtmlText(std::string_view Text) {
+  std::string out;
+  for (char c : Text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// As the site's server encodes form values: blanks as "+", all but a few ASCII marks as %XX.
+std::string FormEncode(std::string_view Text) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : Text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+        c == '*' || c == '_') {
+      out += c;
+    } else if (c == ' ') {
+      out += '+';
+    } else {
+      out += '%';
+      out += hex[byte >> 4];
+      out += hex[byte & 15];
+    }
+  }
+  return out;
+}
+
+std::string JsonText(std::string_view Text) {
+  std::string out = "\"";
+  for (char c : Text) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+HttpResponse Page(int Status, std::string_view Reason, std::string_view ContentType, std::string Body) {
+  HttpResponse response;
+  response.Status = Status;
+  response.Reason = std::string(Reason);
+  response.Headers.emplace_back("Content-Type", std::string(ContentType));
+  response.Body = std::move(Body);
+  return response;
+}
+
+HttpResponse NotFound() {
+  return Page(404, "Not Found", "text/html;charset=UTF-8",
+              "<!DOCTYPE html>\n<html lang=\"ko\"><head><meta charset=\"utf-8\"><title>네이버 블로그</title></head>\n"
+              "<body><div class=\"error_content\"><p>죄송합니다. 유효하지 않은 요청입니다.</p></div></body></html>\n");
+}
+
+std::string PageHead(std::string_view Title, std::string_view BlogId) {
+  return "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + HtmlText(Title) +
+         " : 네이버 블로그</title>\n<meta property=\"og:title\" content=\"" + HtmlText(Title) +
+         "\"/>\n<meta property=\"og:site_name\" content=\"네이버 블로그 | " + std::string(BlogId) +
+         "\"/>\n<link rel=\"stylesheet\" type=\"text/css\" href=\"https://blog.editor.naver.com/css/blog_se.css\">\n"
+         "<script type=\"text/javascript\">var blogId = '" + std::string(BlogId) +
+         "'; var isMobile = false; if (top == self) { /* framed view */ }</script>\n"
+         "<style>.se-fold-content{display:none}</style>\n</head>\n";
+}
+
+}  // namespace
+
+NaverNowSite::NaverNowSite(NowBlog Blog)
+    : blog_(std::move(Blog)),
+      log_(std::make_shared<RequestLog>()),
+      pictures_([this](const HttpRequest& Request) { return HandlePicture(Request); }),
+      mobile_([this](const HttpRequest& Request) { return HandleMobile(Request); }),
+      server_([this](const HttpRequest& Request) { return HandleDesktop(Request); }) {}
+
+NaverNowSite::~NaverNowSite() = default;
+
+std::string NaverNowSite::BaseUrl() const { return server_.BaseUrl(); }
+std::string NaverNowSite::MobileBaseUrl() const { return mobile_.BaseUrl(); }
+
+std::string NaverNowSite::ImageMasks() const {
+  std::string masks;
+  for (auto host : PictureHosts) {
+    if (!masks.empty()) masks += ";";
+    masks += pictures_.BaseUrl() + "/" + std::string(host) + "/*";
+  }
+  return masks;
+}
+
+void NaverNowSite::SetEnvironment() const {
+  setenv("TAVRIN_NAVERNOW_BLOG_BASE", BaseUrl().c_str(), 1);
+  setenv("TAVRIN_NAVERNOW_MOBILE_BASE", MobileBaseUrl().c_str(), 1);
+  setenv("TAVRIN_NAVERNOW_IMAGE_MASKS", ImageMasks().c_str(), 1);
+}
+
+std::string NaverNowSite::PictureUrl(const NowPicture& Picture) const {
+  return pictures_.BaseUrl() + "/" + Picture.Host + Picture.Path;
+}
+
+const NowPost* NaverNowSite::Find(std::string_view LogNo) const {
+  for (const auto& post : blog_.Posts)
+    if (post.LogNo == LogNo) return &post;
+  return nullptr;
+}
+
+bool NaverNowSite::Once(std::map<int, bool>& Done, int Page) {
+  std::lock_guard lock(mutex_);
+  return !std::exchange(Done[Page], true);
+}
+
+HttpResponse NaverNowSite::HandleDesktop(const HttpRequest& Request) {
+  log_->Add(SiteHostName, Request);
+  HttpResponse response;
+  try {
+    const auto target = RequestTarget::Parse(Request.Target);
+    const bool ourBlog = target.ParamOr("blogId") == blog_.BlogId;
+    if (target.Path == "/PostTitleListAsync.naver" && ourBlog) {
+      const int page = target.IntParam("currentPage", 1);
+      if (blog_.BusyListPages.count(page) && Once(busyDone_, page)) {
+        response = Page(429, "Too Many Requests", "text/html", "<html><body>Too Many Requests</body></html>");
+        response.Headers.emplace_back("Retry-After", "1");
+      } else if (blog_.FailingListPages.count(page) && Once(failDone_, page)) {
+        response = Page(200, "OK", "text/plain;charset=UTF-8",
+                        "{\"resultCode\":\"E\",\"resultMessage\":\"일시적으로 목록보기 기능에 장애가 발생하였습니다\"}");
+      } else {
+        response = Page(200, "OK", "text/plain;charset=UTF-8",
+                        ListAnswer(target.IntParam("categoryNo", 0), page, target.IntParam("countPerPage", 5)));
+      }
+    } else if (target.Path == "/PostView.naver" && ourBlog) {
+      const NowPost* post = Find(target.ParamOr("logNo"));
+      if (post == nullptr || post->Access == NowAccess::Missing) {
+        response = NotFound();
+      } else if (post->Access == NowAccess::PrivateToLogin) {
+        response = Page(302, "Found", "text/html", "");
+        response.Headers.emplace_back("Location", std::string(LoginUrl));
+      } else {
+        response = Page(200, "OK", "text/html;charset=UTF-8", PostPage(*post));
+      }
+    } else if (target.Path == "/BlogTagListInfo.naver" && ourBlog) {
+      const NowPost* post = Find(target.ParamOr("logNoList"));
+      response = Page(200, "OK", "text/plain;charset=UTF-8",
+                      post != nullptr ? TagAnswer(*post) : std::string("{\"taglist\":[]}"));
+    } else if (target.Path.starts_with("/" + blog_.BlogId + "/")) {
+      // The post's own address: a frameset around the post view.
+      const std::string logNo = target.Path.substr(blog_.BlogId.size() + 2);
+      response = Page(200, "OK", "text/html;charset=UTF-8",
+                      PageHead(blog_.Title, blog_.BlogId) +
+                          "<frameset rows=\"100%\"><frame name=\"mainFrame\" id=\"mainFrame\" src=\"/PostView.naver?blogId=" +
+                          blog_.BlogId + "&logNo=" + logNo +
+                          "&redirect=Dlog&widgetTypeCall=true&directAccess=false\"></frameset></html>\n");
+    } else {
+      response = NotFound();
+    }
+  } catch (const std::exception& error) {
+    response = Page(500, "Internal Server Error", "text/plain", std::string("stand-in failed: ") + error.what());
+  }
+  response.Headers.emplace_back("Set-Cookie", std::string(SiteCookie) + "; Path=/; Domain=.naver.com; HttpOnly");
+  return response;
+}
+
+HttpResponse NaverNowSite::HandleMobile(const HttpRequest& Request) {
+  log_->Add(MobileHostName, Request);
+  const auto target = RequestTarget::Parse(Request.Target);
+  if (target.Path != "/api/blogs/" + blog_.BlogId + "/category-list") return NotFound();
+  // The API answers only requests that come from the mobile site's own pages.
+  std::string referer;
+  for (const auto& [name, value] : Request.Headers)
+    if (name.size() == 7 && (name[0] == 'R' || name[0] == 'r') && name.substr(1) == "eferer") referer = value;
+  if (!referer.starts_with(mobile_.BaseUrl() + "/"))
+    return Page(403, "Forbidden", "application/json;charset=UTF-8",
+                "{\"isSuccess\":false,\"result\":null,\"error\":{\"code\":\"FORBIDDEN\"}}");
+  return Page(200, "OK", "application/json;charset=UTF-8", CategoryAnswer());
+}
+
+HttpResponse NaverNowSite::HandlePicture(const HttpRequest& Request) {
+  log_->Add(PictureHostName, Request);
+  const auto query = Request.Target.find('?');
+  const std::string path = Request.Target.substr(0, query);
+  for (const auto& post : blog_.Posts)
+    for (const auto& picture : post.Pictures) {
+      if ("/" + picture.Host + picture.Path != path) continue;
+      if (query == std::string::npos) return Page(200, "OK", PictureContentType(picture.Original), picture.Original);
+      if (!picture.Resized.empty()) return Page(200, "OK", PictureContentType(picture.Resized), picture.Resized);
+      return NotFound();
+    }
+  return NotFound();
+}
+
+std::string NaverNowSite::ListAnswer(int CategoryNo, int PageNo, int CountPerPage) const {
+  // Any other page size silently gives five.
+  if (CountPerPage != 5 && CountPerPage != 10 && CountPerPage != 20 && CountPerPage != 30) CountPerPage = 5;
+  std::vector<const NowPost*> listed;
+  for (const auto& post : blog_.Posts) {
+    bool in = CategoryNo == 0 || post.CategoryNo == CategoryNo;
+    // A parent category's list holds its sub-categories' posts.
+    for (const auto& category : blog_.Categories)
+      if (category.No == post.CategoryNo && category.Parent == CategoryNo && CategoryNo != 0) in = true;
+    if (in) listed.push_back(&post);
+  }
+  const int total = static_cast<int>(listed.size());
+  const int pages = std::max(1, (total + CountPerPage - 1) / CountPerPage);
+  // Pages past the end repeat the last one.
+  const int page = std::min(std::max(PageNo, 1), pages);
+  std::string answer = "{\"resultCode\":\"S\",\"resultMessage\":\"\",\"postList\":[";
+  for (int i = (page - 1) * CountPerPage; i < std::min(total, page * CountPerPage); ++i) {
+    const NowPost& post = *listed[static_cast<size_t>(i)];
+    if (answer.back() != '[') answer += ",";
+    int parent = 0;
+    for (const auto& category : blog_.Categories)
+      if (category.No == post.CategoryNo) parent = category.Parent;
+    answer += "{\"logNo\":\"" + post.LogNo + "\",\"title\":\"" + FormEncode(HtmlText(post.Title)) +
+              "\",\"categoryNo\":\"" + std::to_string(post.CategoryNo) + "\",\"parentCategoryNo\":\"" +
+              std::to_string(parent) + "\",\"sourceCode\":\"0\",\"commentCount\":\"0\",\"readCount\":\"12\","
+              "\"addDate\":" + JsonText(post.AddDate) + ",\"openType\":\"" +
+              (post.Access == NowAccess::Public ? "2" : "0") + "\",\"searchYn\":\"true\",\"greenReviewBannerYn\":\"false\","
+              "\"thumbnailUrl\":\"\",\"postBlocked\":\"false\"}";
+  }
+  answer += "],\"countPerPage\":\"" + std::to_string(CountPerPage) + "\",\"totalCount\":\"" + std::to_string(total) +
+            "\",\"pagingHtml\":\"<div class=\\'blog2_paginate\\'>";
+  for (int p = 1; p <= pages; ++p)
+    answer += p == page ? "<strong class=\\'page pcol2\\'>" + std::to_string(p) + "</strong>"
+                        : "<a href=\\'#\\' class=\\'page pcol2\\' onclick=\\\"goPage(" + std::to_string(p) +
+                              ")\\\">" + std::to_string(p) + "</a>";
+  answer += "</div>\"}";
+  return answer;
+}
+
+std::string NaverNowSite::CategoryAnswer() const {
+  std::string list = "{\"categoryNo\":0,\"categoryName\":\"전체보기\",\"parentCategoryNo\":null,\"postCnt\":" +
+                     std::to_string(blog_.Posts.size()) +
+                     ",\"divisionLine\":false,\"openYN\":true,\"categoryType\":\"all\"}";
+  for (const auto& category : blog_.Categories) {
+    int count = 0;
+    for (const auto& post : blog_.Posts) count += post.CategoryNo == category.No;
+    list += ",{\"categoryNo\":" + std::to_string(category.No) + ",\"categoryName\":" +
+            JsonText(category.Divider ? "" : category.Name) + ",\"parentCategoryNo\":" +
+            (category.Parent == 0 ? std::string("null") : std::to_string(category.Parent)) +
+            ",\"postCnt\":" + std::to_string(count) + ",\"divisionLine\":" + (category.Divider ? "true" : "false") +
+            ",\"openYN\":true,\"categoryType\":\"" + (category.Parent == 0 ? "parent" : "child") + "\"}";
+  }
+  return "{\"isSuccess\":true,\"result\":{\"mylogCategoryList\":[" + list +
+         "],\"mylogPostCount\":" + std::to_string(blog_.Posts.size()) +
+         ",\"bookCategoryList\":[],\"showMylogCategoryNo\":0}}";
+}
+
+std::string NaverNowSite::Expand(const NowPost& Post, const std::string& Markup) const {
+  std::string out;
+  size_t at = 0;
+  for (;;) {
+    const size_t open = Markup.find("{{", at);
+    if (open == std::string::npos) break;
+    const size_t close = Markup.find("}}", open);
+    if (close == std::string::npos) break;
+    out += Markup.substr(at, open - at);
+    const size_t n = std::stoul(Markup.substr(open + 2, close - open - 2));
+    out += PictureUrl(Post.Pictures.at(n));
+    at = close + 2;
+  }
+  return out + Markup.substr(at);
+}
+
+std::string NaverNowSite::PostPage(const NowPost& Post) const {
+  std::string page = PageHead(Post.Title, blog_.BlogId);
+  page += "<body class=\"post_view\">\n<div id=\"whole-border\"><div id=\"whole-body\">\n";
+  std::string categoryLink;
+  for (const auto& category : blog_.Categories)
+    if (category.No == Post.CategoryNo)
+      categoryLink = "<div class=\"blog2_series\"><a href=\"/PostList.naver?blogId=" + blog_.BlogId +
+                     "&amp;categoryNo=" + std::to_string(category.No) + "&amp;parentCategoryNo=" +
+                     std::to_string(category.Parent) + "\" class=\"pcol2\">" + HtmlText(category.Name) +
+                     "</a><span class=\"blind\">카테고리 이동</span></div>\n";
+
+  if (Post.Access == NowAccess::Private) {
+    page += "<div class=\"error_content\"><p class=\"error_desc\">비공개 글 입니다.</p><a href=\"" + HtmlText(LoginUrl) +
+            "\" class=\"btn_login\">로그인</a></div>\n";
+  } else if (Post.Editor == NowEditor::One) {
+    page += "<div class=\"se-viewer se-theme-default\" lang=\"ko-KR\">\n"
+            "<div class=\"se-component se-documentTitle se-l-default\"><div class=\"se-component-content\">"
+            "<div class=\"se-section se-section-documentTitle se-l-default se-section-align-left\">\n" +
+            categoryLink +
+            "<div class=\"pcol1\"><div class=\"se-module se-module-text se-title-text\"><p class=\"se-text-paragraph "
+            "se-text-paragraph-align-left\"><span class=\"se-fs- se-ff-\">" + HtmlText(Post.Title) +
+            "</span></p></div></div>\n<div class=\"blog2_container\"><span class=\"nick\">" + HtmlText(blog_.Nick) +
+            "</span><span class=\"se_publishDate pcol2\">" + HtmlText(Post.PageDate) +
+            "</span></div>\n</div></div></div>\n<div class=\"se-main-container\">\n" + Expand(Post, Post.Body) +
+            "</div>\n</div>\n";
+  } else if (Post.Editor == NowEditor::Three) {
+    page += "<div class=\"se_doc_viewer se_body_wrap se_theme_default\">\n"
+            "<div class=\"se_component_wrap sect_title\"><div class=\"se_component se_documentTitle\"><div "
+            "class=\"se_title\"><h3 class=\"se_textarea\">" + HtmlText(Post.Title) + "</h3></div></div>\n" +
+            categoryLink + "<span class=\"se_publishDate pcol2\">" + HtmlText(Post.PageDate) +
+            "</span></div>\n<div class=\"se_component_wrap sect_dsc __se_component_area\">\n" +
+            Expand(Post, Post.Body) + "</div>\n</div>\n";
+  } else {
+    page += "<div class=\"pcol1\"><div class=\"htitle\"><span class=\"pcol1 itemSubjectBoldfont\">" +
+            HtmlText(Post.Title) + "</span></div></div>\n" + categoryLink +
+            "<p class=\"date fil5 pcol2 _postAddDate\">" + HtmlText(Post.PageDate) +
+            "</p>\n<div id=\"postViewArea\"><div class=\"post-view pcol2 _param(1) _postViewArea" + Post.LogNo +
+            "\">\n" + Expand(Post, Post.Body) + "\n</div></div>\n";
+  }
+  page += "<div id=\"printPost1\"><div class=\"wrap_postcomment\"><a href=\"#\" class=\"btn_comment pcol2\">댓글 "
+          "<em>0</em></a></div></div>\n</div></div>\n</body>\n</html>\n";
+  return page;
+}
+
+std::string NaverNowSite::TagAnswer(const NowPost& Post) const {
+  std::string names;
+  for (const auto& tag : Post.Tags) {
+    if (!names.empty()) names += ",";
+    names += FormEncode(tag);
+  }
+  return "{\"taglist\":[{\"logno\":\"" + Post.LogNo + "\",\"tagName\":\"" + names + "\",\"tagNameList\":null}]}";
+}
+
+}  // namespace tavrin::testsites

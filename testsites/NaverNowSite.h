@@ -1,0 +1,71 @@
+// Stand-in of today's Naver blog on 127.0.0.1, with the quirks of the real site:
+// the desktop host (post-list JSON with an invalid \' escape and URL-encoded
+// titles, PostView pages of three editor generations, tag listings), the
+// mobile host (category list, 403 without a Referer from its own pages), and
+// the picture hosts (originals at the bare address, resized or blurred copies
+// behind "?type=").
+//
+// 127.0.0.1 has no host names, so on the one picture port the path stands in
+// for the host: postfiles.pstatic.net/X becomes /postfiles/X, and so on. The
+// masks are "http://127.0.0.1:<port>/<host>/*" for each of the site's hosts.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "testsites/HttpServer.h"
+#include "testsites/NaverNowBlog.h"
+#include "testsites/RequestLog.h"
+
+namespace tavrin::testsites {
+
+class NaverNowSite {
+public:
+  static constexpr std::string_view SiteHostName = "naver-now";
+  static constexpr std::string_view MobileHostName = "naver-now-mobile";
+  static constexpr std::string_view PictureHostName = "naver-now-pictures";
+  static constexpr std::string_view SiteCookie = "NNB=TAVRINNOW01";
+
+  explicit NaverNowSite(NowBlog Blog);
+  ~NaverNowSite();
+  NaverNowSite(const NaverNowSite&) = delete;
+  NaverNowSite& operator=(const NaverNowSite&) = delete;
+
+  std::string BaseUrl() const;        // value for TAVRIN_NAVERNOW_BLOG_BASE
+  std::string MobileBaseUrl() const;  // value for TAVRIN_NAVERNOW_MOBILE_BASE
+  std::string ImageMasks() const;     // value for TAVRIN_NAVERNOW_IMAGE_MASKS
+  // Sets the three settings for this process.
+  void SetEnvironment() const;
+
+  // The address of a picture without a size parameter.
+  std::string PictureUrl(const NowPicture& Picture) const;
+  const NowBlog& Blog() const { return blog_; }
+  RequestLog& Log() const { return *log_; }
+
+private:
+  HttpResponse HandleDesktop(const HttpRequest& Request);
+  HttpResponse HandleMobile(const HttpRequest& Request);
+  HttpResponse HandlePicture(const HttpRequest& Request);
+  std::string ListAnswer(int CategoryNo, int PageNo, int CountPerPage) const;
+  std::string CategoryAnswer() const;
+  std::string PostPage(const NowPost& Post) const;
+  std::string TagAnswer(const NowPost& Post) const;
+  std::string Expand(const NowPost& Post, const std::string& Markup) const;
+  const NowPost* Find(std::string_view LogNo) const;
+  bool Once(std::map<int, bool>& Done, int Page);
+
+  const NowBlog blog_;
+  std::shared_ptr<RequestLog> log_;
+  std::mutex mutex_;
+  std::map<int, bool> busyDone_, failDone_;
+  // Servers last: they stop before the rest goes.
+  HttpServer pictures_;
+  HttpServer mobile_;
+  HttpServer server_;
+};
+
+}  // namespace tavrin::testsites

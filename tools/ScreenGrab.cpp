@@ -1,0 +1,29 @@
+// Saves the whole screen of the running X display as a PNG file, for the
+// README's pictures of the program taken under Xvfb.
+// Usage: tavrin-screengrab OUT.png [X Y WIDTH HEIGHT]
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  QGuiApplication application(argc, argv);
+  if (argc != 2 && argc != 6) {
+    std::fprintf(stderr, "usage: %s OUT.png [X Y WIDTH HEIGHT]\n", argv[0]);
+    return 2;
+  }
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) {
+    std::fprintf(stderr, "no screen\n");
+    return 1;
+  }
+  QPixmap picture = argc == 6 ? screen->grabWindow(0, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                                                   std::atoi(argv[5]))
+                              : screen->grabWindow(0);
+  if (!picture.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
+    std::fprintf(stderr, "cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
