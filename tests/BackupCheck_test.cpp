@@ -136,7 +136,12 @@ TEST(BackupCheck, CountsAndAFileThatCannotBeRead) {
   EXPECT_FALSE(missing.ImportsWhole());
   const auto lines = BackupCheckReport(missing);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[1].rfind("문제: 파일을 열 수 없습니다: ", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[1], "문제: 파일을 열 수 없습니다: 파일이 없습니다");
+  EXPECT_EQ(lines[2], "검사 결과: 가져오면 잃는 것이 있습니다. 문제 1건, 경고 0건.");
+
+  const TBackupCheck folder = CheckBackupFile(home.Str());
+  EXPECT_FALSE(folder.ImportsWhole());
+  EXPECT_EQ(BackupCheckReport(folder)[1], "문제: 파일을 읽을 수 없습니다: 폴더입니다");
 }
 
 TEST(BackupCheck, AMarkerAndBase64AcrossReadBoundariesAreReadWhole) {
