@@ -4,19 +4,17 @@
 
 namespace tavrin {
 
+// Notified under the lock: once the main thread has taken the last task it may
+// destroy the queue at once, and a notify after unlocking would touch a dead object.
 void TMainThreadQueue::Post(std::function<void()> Task) {
-  {
-    std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(Task));
-  }
+  std::lock_guard lock(mutex_);
+  tasks_.push_back(std::move(Task));
   cv_.notify_all();
 }
 
 void TMainThreadQueue::Wake() {
-  {
-    std::lock_guard lock(mutex_);
-    woken_ = true;
-  }
+  std::lock_guard lock(mutex_);
+  woken_ = true;
   cv_.notify_all();
 }
 

@@ -29,10 +29,9 @@
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
 #include "testsites/SampleBlog.h"
+#include "tests/support/CliProcess.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/XmlCheck.h"
-
-extern char** environ;
 
 namespace tavrin {
 namespace {
@@ -40,147 +39,20 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-struct CliResult {
-  int ExitCode = -1;  // -1 when the process did not exit normally
-  std::string Out;
-  std::string Err;
-};
-
-// One run of the built program with stdout and stderr on pipes of their own.
-class CliProcess {
-public:
-  // With StderrOnTerminal the child's stderr is a pseudo-terminal, as in an interactive shell.
-  // StdoutPipeSize, when set, shrinks the stdout pipe so that a reader who stops
-  // reading blocks the program soon.
-  CliProcess(const std::vector<std::string>& Args, const std::vector<std::string>& Env,
-             bool StderrOnTerminal = false, int StdoutPipeSize = 0) {
-    int out[2], err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    if (StdoutPipeSize > 0 && ::fcntl(out[0], F_SETPIPE_SZ, StdoutPipeSize) < 0) throw std::runtime_error("pipe size");
-    if (StderrOnTerminal) {
-      err[0] = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-      if (err[0] < 0 || ::grantpt(err[0]) != 0 || ::unlockpt(err[0]) != 0) throw std::runtime_error("pty");
-      err[1] = ::open(::ptsname(err[0]), O_RDWR | O_NOCTTY | O_CLOEXEC);
-      if (err[1] < 0) throw std::runtime_error("pty");
-    } else if (::pipe2(err, O_CLOEXEC) != 0) {
-      throw std::runtime_error("pipe");
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-
-    std::vector<std::string> argStrings{TAVRIN_CLI_PATH};
-    argStrings.insert(argStrings.end(), Args.begin(), Args.end());
-    // The child sees the test's environment without any TAVRIN_ setting but the given ones.
-    std::vector<std::string> envStrings;
-    for (char** entry = environ; *entry != nullptr; ++entry)
-      if (std::strncmp(*entry, "TAVRIN_", 7) != 0) envStrings.emplace_back(*entry);
-    envStrings.insert(envStrings.end(), Env.begin(), Env.end());
-    auto pointers = [](std::vector<std::string>& Strings) {
-      std::vector<char*> result;
-      for (auto& s : Strings) result.push_back(s.data());
-      result.push_back(nullptr);
-      return result;
-    };
-    auto argv = pointers(argStrings);
-    auto envp = pointers(envStrings);
-    const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    ::close(err[1]);
-    outFd_ = out[0];
-    errFd_ = err[0];
-    if (rc != 0) {
-      pid_ = -1;
-      throw std::runtime_error("cannot start " + argStrings[0]);
-    }
-  }
-  ~CliProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (outFd_ >= 0) ::close(outFd_);
-    if (errFd_ >= 0) ::close(errFd_);
-  }
-  CliProcess(const CliProcess&) = delete;
-  CliProcess& operator=(const CliProcess&) = delete;
-
-  // Reads until stdout holds Text; false when the output ended or time ran out first.
-  bool WaitForStdout(std::string_view Text, std::chrono::milliseconds Timeout = 30s) {
-    const auto deadline = std::chrono::steady_clock::now() + Timeout;
-    while (result_.Out.find(Text) == std::string::npos) {
-      if (outFd_ < 0 && errFd_ < 0) return false;
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      Pump(100ms);
-    }
-    return true;
-  }
-
-  void Signal(int Number) { ::kill(pid_, Number); }
-
-  // Bytes written to stdout that nobody has read yet.
-  int StdoutPending() const {
-    int pending = 0;
-    return outFd_ >= 0 && ::ioctl(outFd_, FIONREAD, &pending) == 0 ? pending : 0;
-  }
-
-  // Reads both streams to their end and reaps the process (killed after the timeout).
-  CliResult Finish(std::chrono::milliseconds Timeout = 60s) {
-    const auto deadline = std::chrono::steady_clock::now() + Timeout;
-    while ((outFd_ >= 0 || errFd_ >= 0) && std::chrono::steady_clock::now() < deadline) Pump(100ms);
-    if (outFd_ >= 0 || errFd_ >= 0) ::kill(pid_, SIGKILL);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    result_.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result_;
-  }
-
-private:
-  void Pump(std::chrono::milliseconds Wait) {
-    pollfd fds[2] = {{outFd_, POLLIN, 0}, {errFd_, POLLIN, 0}};
-    if (::poll(fds, 2, static_cast<int>(Wait.count())) <= 0) return;
-    ReadFrom(fds[0], outFd_, result_.Out);
-    ReadFrom(fds[1], errFd_, result_.Err);
-  }
-  static void ReadFrom(const pollfd& Fd, int& Own, std::string& Into) {
-    if (Own < 0 || (Fd.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return;
-    char buffer[4096];
-    // A terminal's reading side gives EIO once the child is gone: that is its end.
-    const ssize_t n = ::read(Own, buffer, sizeof buffer);
-    if (n > 0) {
-      Into.append(buffer, static_cast<size_t>(n));
-    } else {
-      ::close(Own);
-      Own = -1;
-    }
-  }
-
-  pid_t pid_ = -1;
-  int outFd_ = -1;
-  int errFd_ = -1;
-  CliResult result_;
-};
-
-std::vector<std::string> Lines(const std::string& Text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(Text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
+using test::CliProcess;
+using test::CliResult;
+using test::Lines;
 
 // A small Naver-style blog: one category, a few posts on list page 1, each
 // post page optionally slow so that a run can be stopped in its post loop.
 struct StandInBlog {
   static constexpr const char* BlogId = "cli_sample";
   static constexpr int PostCount = 6;
-  int ListedPosts = PostCount;
+  // Read by the server's threads while the test sets them.
+  std::atomic<int> ListedPosts{PostCount};
   // Post pages after the first PromptPosts wait this long, or until Released.
-  std::chrono::milliseconds PostDelay{0};
-  int PromptPosts = 0;
+  std::atomic<std::chrono::milliseconds> PostDelay{std::chrono::milliseconds(0)};
+  std::atomic<int> PromptPosts{0};
   std::atomic<bool> Released{false};
   std::atomic<int> PostPagesAsked{0};
 
@@ -198,13 +70,14 @@ struct StandInBlog {
                       "', '7')\">Diary</a>\r\n";
     } else if (target.starts_with("/PostListTop.nhn")) {
       if (target.ends_with("postListTopCurrentPage=1")) {
-        for (int i = 1; i <= ListedPosts; ++i)
+        for (int i = 1, listed = ListedPosts.load(); i <= listed; ++i)
           response.Body += "<a href=\"javascript:goPostView('" + PostId(i) + "')\">Post " + std::to_string(i) +
                            "</a></td><td class=\"t5\"><input type=\"hidden\" value=\"2008/03/15\"></td>\r\n";
       }
     } else if (target.starts_with("/PostView.nhn")) {
       const int asked = ++PostPagesAsked;
-      const auto until = asked <= PromptPosts ? std::chrono::steady_clock::now() : std::chrono::steady_clock::now() + PostDelay;
+      const auto until = std::chrono::steady_clock::now() +
+                         (asked <= PromptPosts.load() ? std::chrono::milliseconds(0) : PostDelay.load());
       while (!Released.load() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
       response.Body = "<a href=\"javascript:PostList('7')\">Diary</a>\r\n" + PostStart + "<p>Body of post " +
                       target.substr(target.rfind('=') + 1) + "</p>" + PostEnd + "\r\n";

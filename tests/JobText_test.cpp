@@ -116,6 +116,16 @@ TEST(FileNames, UniqueNameCountsUpAndSizeOfMissingFileIsMinusOne) {
   EXPECT_EQ(GetFileSize(home.Str()), -1);  // a folder is no file
 }
 
+TEST(FileNames, SizeOfAFileOverTwoGigabytesIsTrue) {
+  test::TestHome home;
+  const std::string path = home.Str() + "big.xml";
+  SaveBytesToFile(path, "");
+  // Sparse: it takes no room on the disk.
+  std::filesystem::resize_file(path, (int64_t{5} << 30) + 7);
+  EXPECT_EQ(GetFileSize(path), (int64_t{5} << 30) + 7);
+  EXPECT_EQ(FormatThousands(GetFileSize(path)), "5,368,709,127");
+}
+
 TEST(TrimText, RemovesBlanksAndControlCharactersAtBothEnds) {
   EXPECT_EQ(TrimText(" \t\r\n a b \x01"), "a b");
   EXPECT_EQ(TrimText("\t"), "");

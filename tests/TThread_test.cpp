@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <thread>
 
 #include "platform/MainThreadQueue.h"
@@ -56,6 +58,19 @@ TEST(TThread, RunsSuspendedUntilResumedStopsOnTerminateAndEndsOnTheMainThread) {
   EXPECT_TRUE(ended);
   EXPECT_EQ(endedOn, std::this_thread::get_id());
   SetMainThreadDispatcher(nullptr);
+}
+
+TEST(TMainThreadQueue, MayGoAsSoonAsItsLastTaskHasRun) {
+  // The main thread frees the queue the moment the worker's task has run; the
+  // worker's Post must be done with the queue by then.
+  for (int round = 0; round < 200; ++round) {
+    auto queue = std::make_unique<TMainThreadQueue>();
+    std::atomic<bool> ran{false};
+    std::thread worker([&queue, &ran] { queue->Post([&ran] { ran = true; }); });
+    while (!ran.load()) queue->RunPending(std::chrono::milliseconds(10));
+    queue.reset();
+    worker.join();
+  }
 }
 
 }  // namespace

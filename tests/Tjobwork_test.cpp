@@ -309,6 +309,74 @@ TEST_F(JobTest, CancelDuringThePostLoopEndsItAtTheNextPost) {
   }
 }
 
+TEST_F(JobTest, AListPageOfOnlyKnownPostsEndsDiscoveryAndIsNotWrittenAgain) {
+  struct Case {
+    const char* Label;
+    std::vector<std::vector<int>> Pages;  // post k of MakeBlog on each list page
+    std::vector<int> PagesAsked;
+    bool Ended;
+    size_t Written;
+  };
+  const std::vector<Case> cases = {
+      {"last page repeated", {{1, 2}, {3, 4}, {3, 4}, {3, 4}}, {1, 2, 3}, true, 4},
+      {"a known post beside a new one", {{1, 2}, {2, 3}}, {1, 2, 3}, false, 4},
+      {"the same post twice on a new page", {{1, 1}}, {1, 2}, false, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    test::RecordingTarget lines;
+    auto script = MakeBlog(4, 10);
+    const auto all = script.Pages.front();
+    script.Pages.clear();
+    for (const auto& page : c.Pages) {
+      script.Pages.emplace_back();
+      for (const int k : page) script.Pages.back().push_back(all[static_cast<size_t>(k - 1)]);
+    }
+    auto job = MakeJob(script);
+    job->WindowHandle = &lines;
+    Run(*job);
+    EXPECT_EQ(script.PagesAsked, c.PagesAsked);
+    const auto logs = lines.Texts(WM_JOB_LOG);
+    const std::string ended = "목록 3쪽에 새 글이 없어 찾는 것을 마쳤습니다.";
+    EXPECT_EQ(std::find(logs.begin(), logs.end(), ended) != logs.end(), c.Ended);
+    const auto xml = test::ParseXml(ParsedBackup());
+    EXPECT_EQ(test::ElementTexts(xml, "post").size(), c.Written);
+    EXPECT_EQ(job->Outcome(), TJobOutcome::Completed);
+  }
+}
+
+// A list that never ends: every page brings one post never seen before.
+class EndlessList : public Tblogbase {
+public:
+  explicit EndlessList(Tjobwork& Job) : job_(Job) {}
+  bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent&) override {
+    Tarticle article;
+    article.PostId = std::to_string(PageNo);
+    Articles.push_back(article);
+    return true;
+  }
+  // No need to write them all: the stop request ends the run at the first post.
+  void LoadArticle(Tarticle&) override { job_.Terminate(); }
+
+private:
+  Tjobwork& job_;
+};
+
+TEST_F(JobTest, DiscoveryEndsAfterOneHundredThousandListPages) {
+  BlogScript unused;
+  auto job = MakeJob(unused);
+  job->SourceFactory = [&job](uint8_t) { return std::make_unique<EndlessList>(*job); };
+  test::RecordingTarget lines;
+  job->WindowHandle = &lines;
+  Run(*job);
+  const auto logs = lines.Texts(WM_JOB_LOG);
+  EXPECT_NE(std::find(logs.begin(), logs.end(), "목록이 100,000쪽을 넘어 찾는 것을 중지했습니다."), logs.end());
+  const auto statuses = lines.Texts(WM_JOB_STATUS);
+  EXPECT_NE(std::find(statuses.begin(), statuses.end(), "100000 개의 글을 찾았습니다."), statuses.end());
+  EXPECT_EQ(std::find(statuses.begin(), statuses.end(), "100001 개의 글을 찾았습니다."), statuses.end());
+  EXPECT_EQ(job->PostsFound(), 100000);
+}
+
 TEST_F(JobTest, CategoryFilterWritesOnlyTheMatchingCategoryWithItsPlaceInTheList) {
   const std::pair<const char*, std::string> cases[] = {
       {"여행", CategoryLine("여행", 2)},

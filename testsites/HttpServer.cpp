@@ -138,12 +138,28 @@ bool ReadRequest(int Sock, HttpRequest& Req) {
   return true;
 }
 
-bool SendResponse(int Sock, const HttpResponse& Resp) {
+bool SendResponse(int Sock, const HttpResponse& Resp, const std::atomic<bool>& Stopping) {
+  if (Resp.Reset) {
+    // Closing with a zero linger time sends a reset instead of an orderly end.
+    const linger now{1, 0};
+    ::setsockopt(Sock, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    return false;
+  }
   if (Resp.Raw) return SendAll(Sock, *Resp.Raw);
   std::string head = "HTTP/1.1 " + std::to_string(Resp.Status) + " " + Resp.Reason + "\r\n";
   for (const auto& [name, value] : Resp.Headers) head += name + ": " + value + "\r\n";
-  head += "Content-Length: " + std::to_string(Resp.Body.size()) + "\r\nConnection: close\r\n\r\n";
-  return SendAll(Sock, head) && SendAll(Sock, Resp.Body);
+  if (!Resp.BodyStream) head += "Content-Length: " + std::to_string(Resp.Body.size()) + "\r\n";
+  head += "Connection: close\r\n\r\n";
+  if (!SendAll(Sock, head)) return false;
+  if (!Resp.BodyStream) return SendAll(Sock, Resp.Body);
+  std::string piece;
+  for (;;) {
+    if (Stopping.load()) return false;
+    piece.clear();
+    const bool more = Resp.BodyStream(piece);
+    if (!SendAll(Sock, piece)) return false;
+    if (!more) return true;
+  }
 }
 
 }  // namespace
@@ -208,7 +224,7 @@ struct HttpServer::Impl {
       } catch (const std::exception& e) {
         resp = HttpResponse{500, "Internal Server Error", {}, e.what(), std::nullopt};
       }
-      if (SendResponse(sock.Get(), resp)) {
+      if (SendResponse(sock.Get(), resp, Stopping)) {
         // Half-close and drain what the client still sends, so closing does not
         // reset the connection before the client has read the answer.
         ::shutdown(sock.Get(), SHUT_WR);

@@ -26,6 +26,12 @@ struct HttpResponse {
   std::vector<std::pair<std::string, std::string>> Headers;  // sent in order; Content-Length and Connection: close are added
   std::string Body;
   std::optional<std::string> Raw;  // when set: exactly these bytes are sent, then the connection is closed
+  // When set, the body is sent piece by piece instead of Body, without a
+  // Content-Length of its own (the headers may carry one): each call fills
+  // Piece and returns false when the body is done. Sending ends early when the
+  // client goes away or the server stops.
+  std::function<bool(std::string& Piece)> BodyStream{};
+  bool Reset = false;  // when set: no answer, the connection is reset
 };
 
 // May be called from several connection threads at once.

@@ -46,7 +46,8 @@ HttpResponse Cp949Page(std::string_view Utf8Text, std::string_view ContentType) 
 NaverSite::NaverSite(BlogDescription Blog)
     : blog_(std::move(Blog)),
       log_(std::make_shared<RequestLog>()),
-      pictures_(std::string(PictureHostName), log_, std::string(PictureCookie), true),
+      faults_(std::make_shared<FaultPlan>()),
+      pictures_(std::string(PictureHostName), log_, std::string(PictureCookie), true, faults_),
       foreign_(std::string(ForeignHostName), log_, std::string(ForeignCookie)),
       server_([this](const HttpRequest& Request) { return Handle(Request); }) {
   for (const auto& post : blog_.Posts)
@@ -77,6 +78,7 @@ std::string NaverSite::BodyHtml(const BlogPost& Post) const {
 
 HttpResponse NaverSite::Handle(const HttpRequest& Request) {
   log_->Add(SiteHostName, Request);
+  if (auto fault = faults_->Answer(Request)) return *fault;
   HttpResponse response;
   try {
     const auto target = RequestTarget::Parse(Request.Target);
@@ -145,7 +147,11 @@ std::string NaverSite::ListPage(std::string_view CategoryNo, int PageNo) const {
   page += "<body>\n<div id=\"postListTop\">\n<table class=\"post-list\" summary=\"글 목록\">\n";
   page += "<caption>글 목록</caption>\n<col width=\"*\"><col width=\"90\">\n";
   page += "<tr>\n<th scope=\"col\">글 제목</th>\n<th scope=\"col\">작성일</th>\n</tr>\n";
-  for (const BlogPost* post : tavrin::testsites::ListPage(blog_, category, PageNo)) {
+  auto posts = tavrin::testsites::ListPage(blog_, category, PageNo);
+  // Some sites answer a number past the end with the last page again.
+  for (int last = PageNo - 1; posts.empty() && faults_->RepeatLastListPage.load() && last >= 1; --last)
+    posts = tavrin::testsites::ListPage(blog_, category, last);
+  for (const BlogPost* post : posts) {
     page += "<tr>\n<td class=\"title\"><a href=\"javascript:goPostView('" + post->Id + "', '" +
             blog_.BlogId + "');\" class=\"pcol2\">" + post->Title + "</a></td>\n";
     if (post->ListDate)

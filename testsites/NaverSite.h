@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "testsites/BlogDescription.h"
+#include "testsites/FaultPlan.h"
 #include "testsites/HttpServer.h"
 #include "testsites/PictureHost.h"
 #include "testsites/RequestLog.h"
@@ -43,6 +44,8 @@ public:
   std::string BodyHtml(const BlogPost& Post) const;
   const BlogDescription& Blog() const { return blog_; }
   RequestLog& Log() const { return *log_; }
+  // Misbehaviour of the site and its picture host, asked before every answer.
+  FaultPlan& Faults() const { return *faults_; }
 
 private:
   HttpResponse Handle(const HttpRequest& Request);
@@ -53,6 +56,7 @@ private:
 
   const BlogDescription blog_;
   std::shared_ptr<RequestLog> log_;
+  std::shared_ptr<FaultPlan> faults_;
   PictureHost pictures_;
   PictureHost foreign_;
   HttpServer server_;  // last: stops before the rest goes
