@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The two commands of the README:
+# The commands of the README:
 #   ./run.sh demo   back up the bundled sample blog with tavrin-cli
 #   ./run.sh test   run every test
+#   ./run.sh window open the desktop program on the bundled sample blog
 set -euo pipefail
 cd "$(dirname "$0")"
 case "${1:-}" in
@@ -9,12 +10,16 @@ case "${1:-}" in
     ./setup.sh build
     exec bash scripts/demo.sh build
     ;;
+  window)
+    ./setup.sh build
+    exec bash scripts/window.sh build
+    ;;
   test)
     ./setup.sh build
     cd build && ctest --output-on-failure --parallel "$(nproc)" --timeout 300
     ;;
   *)
-    echo "usage: ./run.sh demo|test" >&2
+    echo "usage: ./run.sh demo|test|window" >&2
     exit 2
     ;;
 esac

@@ -69,6 +69,8 @@ void PaintWhite(QWidget* Widget) {
 QPlainTextEdit* MakeMemo(QWidget* Parent, const char* Name) {
   auto* memo = Named(new QPlainTextEdit(Parent), Name);
   memo->setReadOnly(true);
+  // Lines are only ever appended: no undo history to grow with them.
+  memo->setUndoRedoEnabled(false);
   memo->setFrameShape(QFrame::NoFrame);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -131,6 +133,8 @@ Tfrmmain::~Tfrmmain() {
   }
   FormDestroy();
 }
+
+TMessageTarget& Tfrmmain::JobTarget() { return *jobTarget_; }
 
 // --- building the controls ---
 
@@ -244,6 +248,7 @@ QWidget* Tfrmmain::BuildInputPage() {
   };
   const auto fieldWithNote = [&](QWidget* Field, QWidget* Note) {
     auto* line = new QHBoxLayout;
+    line->setSpacing(8);
     line->addWidget(Field, 1);
     line->addWidget(Note);
     grid->addLayout(line, row, 1);

@@ -29,6 +29,7 @@ class QToolButton;
 namespace tavrin {
 
 class TClickLabel;
+class TMessageTarget;
 class THTTPSend;
 class TSyncMessageTarget;
 class Tjobwork;
@@ -45,6 +46,8 @@ public:
 
   void AddLog(std::string_view Text);
   TMessageBoxes& Boxes() { return boxes_; }
+  // Where a job started by this window delivers its lines (from the job's thread).
+  TMessageTarget& JobTarget();
 
   // Controls, named as in the window's layout.
   TClickLabel* Image1 = nullptr;

@@ -66,14 +66,16 @@ void AppendKept(std::string& Text, const char* Data, size_t Length) {
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// At most ShownCharacters characters of Text, never cutting one in two.
+// At most ShownCharacters characters of Text, never cutting one in two, on one
+// line: a report line must not break where a title holds a line break.
 std::string Shown(std::string_view Text) {
+  std::string shown;
   size_t characters = 0;
-  for (size_t i = 0; i < Text.size(); ++i) {
-    if (IsContinuation(Text[i])) continue;
-    if (characters++ == ShownCharacters) return std::string(Text.substr(0, i)) + "…";
+  for (const char c : Text) {
+    if (!IsContinuation(c) && characters++ == ShownCharacters) return shown + "…";
+    shown += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
   }
-  return std::string(Text);
+  return shown;
 }
 
 // Counts what a Base64 text decodes to, as it streams past.
@@ -81,7 +83,20 @@ class Base64Counter {
 public:
   void Reset() { *this = Base64Counter(); }
   void Feed(const char* Data, size_t Length) {
-    for (size_t i = 0; i < Length; ++i) {
+    size_t i = 0;
+    if (padding_ == 0) {
+      // Up to the first "=" a text of letters only is the common case: one pass
+      // that only asks whether anything else is there.
+      const void* pad = std::memchr(Data, '=', Length);
+      const size_t plain = pad == nullptr ? Length : static_cast<size_t>(static_cast<const char*>(pad) - Data);
+      uint8_t others = 0;
+      for (size_t k = 0; k < plain; ++k) others |= Table[static_cast<unsigned char>(Data[k])] ^ Letter;
+      if (others == 0) {
+        letters_ += static_cast<int64_t>(plain);
+        i = plain;
+      }
+    }
+    for (; i < Length; ++i) {
       const auto c = static_cast<unsigned char>(Data[i]);
       switch (Table[c]) {
         case Letter:
@@ -390,6 +405,15 @@ private:
   MarkerScanner markers_;
 };
 
+std::string ErrorText(int Error) {
+  switch (Error) {
+    case ENOENT: return "파일이 없습니다";
+    case EACCES: return "읽을 권한이 없습니다";
+    case EISDIR: return "폴더입니다";
+    default: return std::strerror(Error);
+  }
+}
+
 struct FileCloser {
   void operator()(std::FILE* File) const { std::fclose(File); }
 };
@@ -404,7 +428,7 @@ TBackupCheck CheckBackupFile(const std::string& Path, const std::function<bool()
   Checker checker(result);
   const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(Path.c_str(), "rb"));
   if (!file) {
-    checker.FileProblem(FormatText("파일을 열 수 없습니다: %s", {std::strerror(errno)}));
+    checker.FileProblem(FormatText("파일을 열 수 없습니다: %s", {ErrorText(errno)}));
     return result;
   }
   result.Opened = true;
@@ -433,7 +457,7 @@ TBackupCheck CheckBackupFile(const std::string& Path, const std::function<bool()
     if (buffer == nullptr) throw std::bad_alloc();
     const size_t got = std::fread(buffer, 1, ReadSize, file.get());
     if (std::ferror(file.get())) {
-      checker.FileProblem(FormatText("파일을 읽다가 오류가 났습니다: %s", {std::strerror(errno)}));
+      checker.FileProblem(FormatText("파일을 읽을 수 없습니다: %s", {ErrorText(errno)}));
       return result;
     }
     const bool last = got < ReadSize && std::feof(file.get());

@@ -1,6 +1,7 @@
 // Picture marking on any body, against the plain remaining-text loop.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <regex>
 #include <string>
 
 #include "fuzz/FuzzCheck.h"
@@ -16,6 +17,21 @@ public:
   PictureSource() { ImageMasks = {"http://*.pstatic.net/*", "*.gif", "http://[a-c]?.example/*"}; }
 };
 
+// The URL as it must stand between the plain tag's double quotes.
+std::string Quoted(const std::string& Url) {
+  static const std::regex reference("^&(#[0-9]{1,32}|#[xX][0-9A-Fa-f]{1,32}|[A-Za-z][A-Za-z0-9]{0,31});");
+  std::string out;
+  for (size_t i = 0; i < Url.size(); ++i) {
+    const char c = Url[i];
+    if (c == '"') out += "&quot;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '&' && !std::regex_search(Url.substr(i, 40), reference)) out += "&amp;";
+    else out += c;
+  }
+  return out;
+}
+
 // Cuts each tag off the front of the remaining text, as a reader would.
 std::string PlainConvert(const PictureSource& Source, std::string Rest) {
   std::string result;
@@ -27,7 +43,7 @@ std::string PlainConvert(const PictureSource& Source, std::string Rest) {
     if (close == std::string::npos) break;
     const std::string url = GetImgSrc(Rest.substr(0, close + 1));
     Rest.erase(0, close + 1);
-    result += Source.IsImageUrl(url) ? "[##_CC|" + url + "|_##]" : "<img src=\"" + url + "\" border=\"0\">";
+    result += Source.IsImageUrl(url) ? "[##_CC|" + url + "|_##]" : "<img src=\"" + Quoted(url) + "\" border=\"0\">";
   }
   return result + Rest;
 }

@@ -83,7 +83,10 @@ TEST(BackupCheck, HandMadeFilesGiveTheRightProblem) {
       {"size missing", with([](HandMade& f) { f.Size = ""; }), false, 1, 0, "올바른 크기(size)가 없습니다."},
       {"empty title", with([](HandMade& f) { f.Title = ""; }), false, 1, 0,
        "문제: 글 7 \"\": 제목이 비어 있어 가져올 때 글이 빠집니다."},
-      {"blank title", with([](HandMade& f) { f.Title = " \t&#10; "; }), false, 1, 0, "제목이 비어 있어"},
+      {"blank title", with([](HandMade& f) { f.Title = " \t&#10; "; }), false, 1, 0, "문제: 글 7 \"    \": 제목이 비어 있어"},
+      {"long title with a line break is shown short on one line",
+       with([](HandMade& f) { f.Title = "가&#10;" + std::string(100, 'x'); f.Category = "?"; }), false, 1, 0,
+       "문제: 글 7 \"가 " + std::string(58, 'x') + "…\": 분류 \"?\""},
       {"raw < in a title", with([](HandMade& f) { f.Title = "a < b"; }), false, 1, 0,
        "문제: 글 7 \"a \": XML 형식이 올바르지 않습니다(3번째 줄"},
       {"attachment name with [", with([](HandMade& f) { f.AttachmentName = f.Content = "x[1].png"; }), false, 1, 0,
@@ -136,7 +139,12 @@ TEST(BackupCheck, CountsAndAFileThatCannotBeRead) {
   EXPECT_FALSE(missing.ImportsWhole());
   const auto lines = BackupCheckReport(missing);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[1].rfind("문제: 파일을 열 수 없습니다: ", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[1], "문제: 파일을 열 수 없습니다: 파일이 없습니다");
+  EXPECT_EQ(lines[2], "검사 결과: 가져오면 잃는 것이 있습니다. 문제 1건, 경고 0건.");
+
+  const TBackupCheck folder = CheckBackupFile(home.Str());
+  EXPECT_FALSE(folder.ImportsWhole());
+  EXPECT_EQ(BackupCheckReport(folder)[1], "문제: 파일을 읽을 수 없습니다: 폴더입니다");
 }
 
 TEST(BackupCheck, AMarkerAndBase64AcrossReadBoundariesAreReadWhole) {

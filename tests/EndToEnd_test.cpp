@@ -500,5 +500,26 @@ TEST_F(EndToEnd, AMarkerWrittenInThePostsTextFetchesNothing) {
   }
   EXPECT_EQ(asked.load(), 0);
 }
+TEST_F(EndToEnd, APictureTagCannotBreakOutOfItsSourceAttribute) {
+  BlogDescription blog;
+  blog.BlogId = "e2e_breakout";
+  BlogPost post{"4001", "그림 글", "", "2008/04/03",
+                "<p><img src='http://127.0.0.1:9/a.png\" onmouseenter=\"alert(1)' alt=x>"
+                "<img src=http://127.0.0.1:9/b.png\"><script>x()</script></p>",
+                {}, {}};
+  blog.Posts = {post};
+  NaverSite site(blog);
+  site.SetEnvironment();
+  const Backup backup = Run(SiteNaver, blog.BlogId);
+  const auto contents = test::ElementTexts(test::ParseXml(backup.File), "content");
+  ASSERT_EQ(contents.size(), 2u);
+  EXPECT_NE(contents[1].find("<img src=\"http://127.0.0.1:9/a.png&quot; onmouseenter=&quot;alert(1)\" border=\"0\">"),
+            std::string::npos)
+      << contents[1];
+  EXPECT_NE(contents[1].find("<img src=\"http://127.0.0.1:9/b.png&quot;\" border=\"0\">"), std::string::npos)
+      << contents[1];
+  EXPECT_EQ(contents[1].find("onmouseenter=\""), std::string::npos) << contents[1];
+}
+
 }  // namespace
 }  // namespace tavrin

@@ -1,12 +1,13 @@
 // Serves the bundled sample blog as a stand-in Naver site and a stand-in Daum
-// site on free ports of 127.0.0.1, prints the settings a client needs, and runs
-// until SIGTERM or SIGINT.
+// site, and the maker's service, on free ports of 127.0.0.1, prints the
+// settings a client needs, and runs until SIGTERM or SIGINT.
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 
 #include "testsites/DaumSite.h"
+#include "testsites/MakerService.h"
 #include "testsites/NaverSite.h"
 #include "testsites/SampleBlog.h"
 
@@ -21,9 +22,11 @@ int main() {
   try {
     NaverSite naver(MakeSampleBlog(SampleFlavour::Naver));
     DaumSite daum(MakeSampleBlog(SampleFlavour::Daum));
+    MakerService maker;
     std::cout << "TAVRIN_NAVER_BLOG_BASE=" << naver.BaseUrl() << "\n"
               << "TAVRIN_NAVER_IMAGE_MASKS=" << naver.ImageMasks() << "\n"
               << "TAVRIN_DAUM_BLOG_BASE=" << daum.BaseUrl() << "\n"
+              << "TAVRIN_UPDATE_SERVER_BASE=" << maker.BaseUrl() << "\n"
               << "BLOG_ID=" << SampleBlogId << std::endl;
     int signal = 0;
     sigwait(&stop, &signal);

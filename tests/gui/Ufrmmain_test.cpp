@@ -207,7 +207,8 @@ TEST_F(BackupRunTest, WholeBackupOfTheSampleBlogFillsStatusLogAndProblems) {
   EXPECT_EQ(Control<QStackedWidget>("PageControl1").currentIndex(), 0);
 }
 
-TEST_F(BackupRunTest, InputControlsBecomeTheJobsParameters) {
+// Six Naver posts over two categories, one picture each.
+testsites::BlogDescription SixPostBlog() {
   testsites::BlogDescription blog;
   blog.BlogId = "params";
   blog.Categories = {{"1", "여행", ""}, {"2", "요리", ""}};
@@ -224,7 +225,11 @@ TEST_F(BackupRunTest, InputControlsBecomeTheJobsParameters) {
     post.Pictures.push_back(picture);
     blog.Posts.push_back(post);
   }
-  testsites::NaverSite site(blog);
+  return blog;
+}
+
+TEST_F(BackupRunTest, InputControlsBecomeTheJobsParameters) {
+  testsites::NaverSite site(SixPostBlog());
   site.SetEnvironment();
   Open();
   Tick("RadioButton2");
@@ -261,6 +266,28 @@ TEST_F(BackupRunTest, InputControlsBecomeTheJobsParameters) {
   for (const auto& target : site.Log().Targets(testsites::NaverSite::PictureHostName))
     ADD_FAILURE() << "picture fetched without pictures wanted: " << target;
   EXPECT_GE(categories, 1);
+}
+
+TEST_F(BackupRunTest, CountThatIsNegativeOrNoNumberMeansNoLimit) {
+  testsites::NaverSite site(SixPostBlog());
+  site.SetEnvironment();
+  Open();
+  Type("Edit3", "params");
+  for (const char* text : {"-3", "-"}) {
+    auto& count = Control<QSpinBox>("SpinEdit2");
+    count.selectAll();
+    QTest::keyClicks(&count, text);
+    ASSERT_EQ(count.text().toStdString(), text);
+    StartBackup();
+    ASSERT_TRUE(WaitForJobEnd());
+    const XmlResult xml = ParseXml(ReadFile(BlogFolder() / "네이버블로그_params.xml"));
+    ASSERT_TRUE(xml.Ok) << xml.Error;
+    EXPECT_EQ(std::count_if(xml.Elements.begin(), xml.Elements.end(),
+                            [](const XmlElement& Element) { return Element.Name == "post"; }),
+              6)
+        << text;
+    Click(Control<QWidget>("Label13"));
+  }
 }
 
 TEST_F(BackupRunTest, SecondSiteAndABlankBlogIdAreTakenAsGiven) {

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Takes the README's pictures of the desktop program: the input page filled in,
+# and the progress page after a backup of the bundled sample blog. Runs the
+# real program on a virtual X display (Xvfb) and drives it with xdotool.
+# Usage: bash scripts/screenshots.sh [build-dir]   (writes docs/*.png)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build}
+if [ -z "${TAVRIN_SCREENSHOT_DISPLAY:-}" ]; then
+  export TAVRIN_SCREENSHOT_DISPLAY=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+for program in "$build/app/tavrin" "$build/app/tavrin-screengrab" "$build/testsites/tavrin-testsite"; do
+  [ -x "$program" ] || { echo "screenshots: $program is missing" >&2; exit 1; }
+done
+
+# shellcheck source=scripts/sample-site.sh
+source scripts/sample-site.sh
+TAVRIN_HOME=$(mktemp -d)
+export TAVRIN_HOME
+printf '[Config]\r\nc_alertstart=0\r\n' >"$TAVRIN_HOME/config.ini"
+app_pid=
+finish() {
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
+  rm -rf "$TAVRIN_HOME"
+  stop_sample_site
+}
+trap finish EXIT
+
+"$build/app/tavrin" 2>/dev/null &
+app_pid=$!
+window=$(xdotool search --sync --onlyvisible --name '^Tavrin 블로그' | head -n 1)
+sleep 1
+xdotool windowfocus --sync "$window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+grab() { "$build/app/tavrin-screengrab" "$1" "$X" "$Y" "$WIDTH" "$HEIGHT"; }
+
+# Focus starts on the first radio button; the fields follow in tab order.
+xdotool key Tab Tab
+xdotool type --delay 20 "$BLOG_ID"
+xdotool key Tab
+xdotool type --delay 60 "예제 블로그"
+xdotool key Tab
+xdotool type --delay 60 "Tavrin 으로 옮긴 블로그"
+sleep 0.5
+grab docs/window-input.png
+
+# To the start button, then Yes (the default) in the confirmation.
+xdotool key Tab Tab Tab Tab Tab space
+box=$(xdotool search --sync --onlyvisible --name '^Tavrin$' | head -n 1)
+xdotool windowfocus --sync "$box"
+xdotool key Return
+
+backup="$TAVRIN_HOME/webroot/blog/네이버블로그_$BLOG_ID.xml"
+for _ in $(seq 1 300); do
+  [ -f "$backup" ] && break
+  sleep 0.1
+done
+[ -f "$backup" ] || { echo "screenshots: no backup file came" >&2; exit 1; }
+sleep 1.5
+grab docs/window-progress.png
+echo "screenshots: docs/window-input.png docs/window-progress.png"

@@ -1,0 +1,78 @@
+// The maker's stand-in: the check-ip answer as told, byte for byte, and routes
+// added beside it.
+#include <gtest/gtest.h>
+
+#include "platform/THTTPSend.h"
+#include "testsites/MakerService.h"
+
+namespace tavrin {
+namespace {
+
+using testsites::MakerService;
+
+std::string Fetch(const std::string& Url, int* Status = nullptr) {
+  THTTPSend http;
+  EXPECT_TRUE(http.HTTPMethod("GET", Url));
+  if (Status != nullptr) *Status = http.ResultCode;
+  return http.Document;
+}
+
+TEST(MakerService, CheckIpNamesTheAskedPortUntilAnAnswerIsSet) {
+  MakerService maker;
+  EXPECT_EQ(Fetch(maker.BaseUrl() + "/update/checkip.php?port=8080"), "127.0.0.1:8080\r\n");
+
+  const std::string answers[] = {"1.2.3.4", " \t1.2.3.4\r\n\r\n", "a\r\nb\nc", std::string("\x01x\x00y\x7f", 5), ""};
+  for (const auto& answer : answers) {
+    maker.SetCheckIpAnswer(answer);
+    int status = 0;
+    EXPECT_EQ(Fetch(maker.BaseUrl() + "/update/checkip.php?port=1", &status), answer);
+    EXPECT_EQ(status, 200);
+  }
+  maker.SetCheckIpStatus(503);
+  int status = 0;
+  Fetch(maker.BaseUrl() + "/update/checkip.php?port=1", &status);
+  EXPECT_EQ(status, 503);
+
+  const auto targets = maker.Log().Targets(MakerService::HostName);
+  ASSERT_FALSE(targets.empty());
+  EXPECT_EQ(targets.front(), "/update/checkip.php?port=8080");
+}
+
+TEST(MakerService, RoutesMatchExactlyOrByPrefixAndTheRestIs404) {
+  MakerService maker;
+  maker.AddRoute("/update/update.php", [](const testsites::HttpRequest&, const testsites::RequestTarget&) {
+    testsites::HttpResponse response;
+    response.Body = "list";
+    return response;
+  });
+  maker.AddRoute("/files/*", [](const testsites::HttpRequest&, const testsites::RequestTarget& Target) {
+    testsites::HttpResponse response;
+    response.Body = "file " + Target.Path;
+    return response;
+  });
+  struct Case {
+    const char* target;
+    int status;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"/update/update.php", 200, "list"},
+      {"/update/update.php?x=1", 200, "list"},
+      {"/update/update.phpx", 404, nullptr},
+      {"/files/a/b.exe", 200, "file /files/a/b.exe"},
+      {"/files", 404, nullptr},
+      {"/", 404, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    int status = 0;
+    const std::string body = Fetch(maker.BaseUrl() + c.target, &status);
+    EXPECT_EQ(status, c.status);
+    if (c.body != nullptr) {
+      EXPECT_EQ(body, c.body);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavrin
