@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -25,6 +26,19 @@ void WriteAll(const fs::path& Path, std::string_view Bytes) {
 
 TEST(GetFileVersionText, ReadsTheRecordTheBuildStampedIntoAProgram) {
   EXPECT_EQ(GetFileVersionText(TAVRIN_VERSION_PROBE_PATH), "2.13.400.65535");
+}
+
+TEST(GetFileVersionText, AProgramWithoutItsSectionTableIsReadThroughItsNoteSegment) {
+  test::TestHome home;
+  std::string bytes = ReadAll(TAVRIN_VERSION_PROBE_PATH);
+  ASSERT_GT(bytes.size(), 64u);
+  uint64_t sectionTable = 0;
+  std::memcpy(&sectionTable, bytes.data() + 40, sizeof sectionTable);  // e_shoff, little endian
+  ASSERT_GT(sectionTable, 0u);
+  ASSERT_LT(sectionTable, bytes.size());
+  bytes.resize(sectionTable);
+  WriteAll(home.Path() / "cut", bytes);
+  EXPECT_EQ(GetFileVersionText((home.Path() / "cut").string()), "2.13.400.65535");
 }
 
 TEST(GetFileVersionText, TheDesktopProgramCarriesTheProjectVersionAndTheInstallerNone) {
