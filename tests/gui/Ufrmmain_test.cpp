@@ -306,7 +306,9 @@ TEST_F(BackupRunTest, SecondSiteAndABlankBlogIdAreTakenAsGiven) {
   StartBackup();
   ASSERT_TRUE(Running()) << "a blank blog id counts as filled in";
   ASSERT_TRUE(WaitForJobEnd());
-  EXPECT_FALSE(site.Log().Targets(testsites::DaumSite::SiteHostName).empty()) << "the Daum source ran";
+  const auto targets = site.Log().Targets(testsites::DaumSite::SiteHostName);
+  ASSERT_FALSE(targets.empty()) << "the Daum source ran";
+  EXPECT_EQ(targets.front(), "/%20") << "the blog's front page, asked for with the id as typed";
 }
 
 TEST_F(BackupRunTest, SecondRunAppendsToTheLogAndProblemList) {
