@@ -15,7 +15,11 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <atomic>
+#include <thread>
+
 #include "app/Uconfig.h"
+#include "platform/MessageTarget.h"
 #include "sources/SiteList.h"
 #include "tests/gui/GatedPictureHost.h"
 #include "tests/gui/WindowTest.h"
@@ -402,15 +406,33 @@ TEST_F(GatedRunTest, DestroyingTheWindowDuringARunReleasesTheJob) {
 
 // --- the log's limit ---
 
+// Delivers lines from a thread of their own, as a job does, while the window runs.
+void DeliverAsAJob(Tfrmmain& Window, int Message, const std::vector<std::string>& Lines) {
+  std::atomic<bool> done{false};
+  std::thread job([&] {
+    for (const auto& line : Lines) Window.JobTarget().Deliver(Message, nullptr, line);
+    done = true;
+  });
+  EXPECT_TRUE(WaitUntil([&] { return done.load(); }));
+  job.join();
+}
+
 TEST_F(WindowTest, LogIsEmptiedWhenItHoldsMoreThan1000Lines) {
   WriteConfig("[Config]\nc_alertstart=0\n");
   Tfrmmain& window = Open();
   auto& memo = Control<QPlainTextEdit>("Memo1");
-  for (int i = 1; i <= 1001; ++i) window.AddLog("줄 " + std::to_string(i));
-  EXPECT_EQ(Lines(memo).size(), 1001u);
-  EXPECT_EQ(Lines(memo).back(), "줄 1001");
-  window.AddLog("줄 1002");
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 1001; ++i) lines.push_back("줄 " + std::to_string(i));
+  DeliverAsAJob(window, WM_JOB_LOG, lines);
+  EXPECT_EQ(Lines(memo), lines);
+  DeliverAsAJob(window, WM_JOB_LOG, {"줄 1002"});
   EXPECT_EQ(Lines(memo), std::vector<std::string>{"줄 1002"});
+  // The problem list has no limit, and the status line takes the last text.
+  DeliverAsAJob(window, WM_JOB_PROBLEM, lines);
+  DeliverAsAJob(window, WM_JOB_PROBLEM, {"줄 1002"});
+  EXPECT_EQ(Lines(Control<QPlainTextEdit>("Memo3")).size(), 1002u);
+  DeliverAsAJob(window, WM_JOB_STATUS, {"하나", "둘"});
+  EXPECT_EQ(ToStdString(Control<QLabel>("Label2").text()), "둘");
 }
 
 TEST_F(BackupRunTest, JobLinesGoThroughTheLogLimit) {
