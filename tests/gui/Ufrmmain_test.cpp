@@ -381,6 +381,27 @@ TEST_F(GatedRunTest, StopAsksTheJobAndTheStripWaitsForItsEnd) {
   EXPECT_EQ(gate_.Requests(), 1) << "nothing after the stop";
 }
 
+TEST_F(GatedRunTest, KeepingTheFileOnCancelChosenDuringTheRunHoldsForThatRun) {
+  StartGatedRun();
+  Click(Control<QWidget>("SpeedButton1"));
+  auto& menu = Control<QMenu>("PopupMenu1");
+  ASSERT_TRUE(WaitUntil([&] { return menu.isVisible(); }));
+  WithModalDialog(
+      [&] { QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&Control<QAction>("N5")).center()); },
+      [](QDialog& Dialog) {
+        auto* box = Dialog.findChild<QWidget*>(QStringLiteral("c_deletefilecancel"));
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QTest::keyClick(&Dialog, Qt::Key_Return);
+      });
+  ASSERT_FALSE(Config.DeleteFileOnCancel);
+  Click(Control<QWidget>("Label13"));
+  ASSERT_TRUE(WaitForJobEnd());
+  ASSERT_TRUE(fs::exists(BackupFile())) << "kept, as chosen while the job ran";
+  const XmlResult xml = ParseXml(ReadFile(BackupFile()));
+  EXPECT_TRUE(xml.Ok) << xml.Error;
+}
+
 TEST_F(GatedRunTest, ClosingDuringARunStopsTheJobWithoutDeadlock) {
   StartGatedRun();
   Tfrmmain& window = *window_;
