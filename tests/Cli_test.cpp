@@ -402,6 +402,7 @@ TEST_F(CliTest, SecondCtrlCEndsTheProgramAtOnce) {
   // A reader that stops reading blocks the job's next line, which no stop
   // request can reach: only the second signal ends the program.
   blog_.ListedPosts = 400;
+  SaveBytesToFile(BackupFile().string(), "the backup from before");
   CliProcess process(Backup(), Env(), /*StderrOnTerminal=*/false, /*StdoutPipeSize=*/4096);
   const auto deadline = std::chrono::steady_clock::now() + 20s;
   int pending = -1;
@@ -419,6 +420,8 @@ TEST_F(CliTest, SecondCtrlCEndsTheProgramAtOnce) {
   EXPECT_EQ(result.ExitCode, 130);
   EXPECT_EQ(result.Out.find("작업이 종료되었습니다."), std::string::npos);
   EXPECT_EQ(result.Err.find("취소되었습니다."), std::string::npos) << result.Err;
+  // The run's unfinished file never took the backup's name.
+  EXPECT_EQ(LoadFileBytes(BackupFile().string()), "the backup from before");
 }
 
 // --- on a terminal ---
