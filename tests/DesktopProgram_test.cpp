@@ -74,7 +74,8 @@ private:
 };
 
 TEST(DesktopProgram, StartsAlikeWithAndWithoutTheUpdateArgument) {
-  if (std::string_view(TAVRIN_APP_PATH).empty()) GTEST_SKIP() << "the desktop program is not built";
+  // Builds that make only the core and the command line have no program file.
+  if (!fs::exists(TAVRIN_APP_PATH)) GTEST_SKIP() << "the desktop program is not built";
   for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"updatecomplete"}}) {
     test::TestHome home;
     fs::create_directories(home.Path() / "temp");

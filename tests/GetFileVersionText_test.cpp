@@ -42,7 +42,8 @@ TEST(GetFileVersionText, AProgramWithoutItsSectionTableIsReadThroughItsNoteSegme
 }
 
 TEST(GetFileVersionText, TheDesktopProgramCarriesTheProjectVersionAndTheInstallerNone) {
-  if (std::string_view(TAVRIN_APP_PATH).empty()) GTEST_SKIP() << "the desktop program is not built";
+  // Builds that make only the core and the command line have no program file.
+  if (!fs::exists(TAVRIN_APP_PATH)) GTEST_SKIP() << "the desktop program is not built";
   EXPECT_EQ(GetFileVersionText(TAVRIN_APP_PATH), TAVRIN_VERSION);
   EXPECT_EQ(std::string_view(TAVRIN_VERSION), "1.0.5.0");
   if (!std::string_view(TAVRIN_UPDATE_PATH).empty()) {

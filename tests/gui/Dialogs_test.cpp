@@ -18,25 +18,6 @@
 namespace tavrin::test {
 namespace {
 
-// Runs Act on the modal dialog that Open brings up, while it is open; Open
-// returns once the dialog has closed.
-void WithModalDialog(const std::function<void()>& Open, const std::function<void(QDialog&)>& Act) {
-  bool acted = false;
-  auto* poll = new QTimer;
-  poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, [&, poll] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible()) return;
-    poll->stop();
-    acted = true;
-    Act(*dialog);
-  });
-  poll->start();
-  Open();
-  delete poll;
-  EXPECT_TRUE(acted) << "no dialog came up";
-}
-
 class DialogTest : public WindowTest {
 protected:
   void SetUp() override { WriteConfig("[Config]\nc_alertstart=0\n"); }

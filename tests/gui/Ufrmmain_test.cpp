@@ -306,7 +306,9 @@ TEST_F(BackupRunTest, SecondSiteAndABlankBlogIdAreTakenAsGiven) {
   StartBackup();
   ASSERT_TRUE(Running()) << "a blank blog id counts as filled in";
   ASSERT_TRUE(WaitForJobEnd());
-  EXPECT_FALSE(site.Log().Targets(testsites::DaumSite::SiteHostName).empty()) << "the Daum source ran";
+  const auto targets = site.Log().Targets(testsites::DaumSite::SiteHostName);
+  ASSERT_FALSE(targets.empty()) << "the Daum source ran";
+  EXPECT_EQ(targets.front(), "/%20") << "the blog's front page, asked for with the id as typed";
 }
 
 TEST_F(BackupRunTest, SecondRunAppendsToTheLogAndProblemList) {
@@ -377,6 +379,27 @@ TEST_F(GatedRunTest, StopAsksTheJobAndTheStripWaitsForItsEnd) {
   EXPECT_EQ(Lines(Control<QPlainTextEdit>("Memo1")).back(), Ended);
   EXPECT_FALSE(fs::exists(BackupFile())) << "deleted on cancel by default";
   EXPECT_EQ(gate_.Requests(), 1) << "nothing after the stop";
+}
+
+TEST_F(GatedRunTest, KeepingTheFileOnCancelChosenDuringTheRunHoldsForThatRun) {
+  StartGatedRun();
+  Click(Control<QWidget>("SpeedButton1"));
+  auto& menu = Control<QMenu>("PopupMenu1");
+  ASSERT_TRUE(WaitUntil([&] { return menu.isVisible(); }));
+  WithModalDialog(
+      [&] { QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&Control<QAction>("N5")).center()); },
+      [](QDialog& Dialog) {
+        auto* box = Dialog.findChild<QWidget*>(QStringLiteral("c_deletefilecancel"));
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QTest::keyClick(&Dialog, Qt::Key_Return);
+      });
+  ASSERT_FALSE(Config.DeleteFileOnCancel);
+  Click(Control<QWidget>("Label13"));
+  ASSERT_TRUE(WaitForJobEnd());
+  ASSERT_TRUE(fs::exists(BackupFile())) << "kept, as chosen while the job ran";
+  const XmlResult xml = ParseXml(ReadFile(BackupFile()));
+  EXPECT_TRUE(xml.Ok) << xml.Error;
 }
 
 TEST_F(GatedRunTest, ClosingDuringARunStopsTheJobWithoutDeadlock) {
