@@ -128,7 +128,8 @@ HttpResponse MakerService::Handle(const HttpRequest& Request) {
   RouteHandler handler;
   {
     std::lock_guard lock(mutex_);
-    for (const auto& route : routes_) {
+    for (auto it = routes_.rbegin(); it != routes_.rend(); ++it) {
+      const auto& route = *it;
       const bool match = route.Prefix ? target.Path.starts_with(route.Path) : target.Path == route.Path;
       if (match) {
         handler = route.Handler;

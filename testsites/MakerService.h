@@ -1,11 +1,11 @@
 // Stand-in of the maker's service on 127.0.0.1: the service the program asks
-// for its external address (and, later, for updates).
+// for its external address and for updates.
 //
 // Answers come from a small route table: each route is a path (exact, or a
-// prefix when it ends in "*") and a handler. The check-ip route is built in;
-// further services (update list, update files, signatures) are added with
-// AddRoute, either here in the constructor or by a test. Routes are tried in
-// the order they were added; a request no route takes gets 404. Every request
+// prefix when it ends in "*") and a handler. Check-ip, the update list and the
+// update files with their signatures are built in; further routes are added
+// with AddRoute. The route added last is tried first, so a test's route
+// overrides a built-in one; a request no route takes gets 404. Every request
 // is recorded in Log() under HostName.
 #pragma once
 
