@@ -224,6 +224,25 @@ TEST_F(UpdateProcedureTest, AFolderThatCannotBeWrittenIsLeftAlone) {
   }
 }
 
+TEST_F(UpdateProcedureTest, UpdateFilesOfProgramsCanBeRun) {
+  test::WriteVersionedFile(In("tavrin").string(), {1, 0, 5, 0});
+  fs::permissions(In("tavrin"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  WriteFile(In("data.txt"), "old");
+  fs::permissions(In("data.txt"), fs::perms::owner_read | fs::perms::owner_write);
+  maker_.SetUpdateList("tavrin,1.0.6.0," + maker_.AddUpdateFile("tavrin", "new program") + "\r\n" +
+                       "data.txt,1.0.0.0," + maker_.AddUpdateFile("data.txt", "new data") + "\r\n" +
+                       "helper,1.0.0.0," + maker_.AddUpdateFile("helper", "\x7f" "ELF a new program") + "\r\n" +
+                       "new.txt,1.0.0.0," + maker_.AddUpdateFile("new.txt", "new text") + "\r\n");
+  ASSERT_EQ(Run().Result, TUpdateResult::Downloaded);
+  const auto perms = [&](const char* Name) { return fs::status(In(Name)).permissions(); };
+  // As the file it replaces.
+  EXPECT_EQ(perms("tavrin.update"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  EXPECT_EQ(perms("data.txt.update"), fs::perms::owner_read | fs::perms::owner_write);
+  // A program not installed yet can run; other new files cannot.
+  EXPECT_NE(perms("helper.update") & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_EQ(perms("new.txt.update") & fs::perms::owner_exec, fs::perms::none);
+}
+
 TEST_F(UpdateProcedureTest, AKeySettingThatIsNoKeyFailsBeforeAnyRequest) {
   TUpdateSettings settings = Settings();
   settings.PublicKey = "not a key";

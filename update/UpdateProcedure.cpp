@@ -30,6 +30,34 @@ void RemoveQuietly(const std::string& Path) {
   std::filesystem::remove(Path, ec);
 }
 
+// A new file comes without the execute permission a program needs: it takes the
+// permissions of the file it replaces, and a program file not installed yet
+// gets the usual ones of a program.
+void TakePermissions(const std::string& Target, const std::string& UpdateFile) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const auto installed = fs::status(Target, ec);
+  if (!ec && fs::is_regular_file(installed)) {
+    fs::permissions(UpdateFile, installed.permissions() & fs::perms::mask, ec);
+    return;
+  }
+  char magic[4] = {};
+  if (std::FILE* file = std::fopen(UpdateFile.c_str(), "rb")) {
+    const size_t read = std::fread(magic, 1, sizeof magic, file);
+    std::fclose(file);
+    if (read == sizeof magic && std::string_view(magic, 4) == "\x7f" "ELF") {
+      // Executable wherever readable, so the creation's umask still holds.
+      fs::perms given = fs::status(UpdateFile, ec).permissions();
+      if (ec) return;
+      for (const auto& [readable, executable] : {std::pair{fs::perms::owner_read, fs::perms::owner_exec},
+                                                 std::pair{fs::perms::group_read, fs::perms::group_exec},
+                                                 std::pair{fs::perms::others_read, fs::perms::others_exec}})
+        if ((given & readable) != fs::perms::none) given |= executable;
+      fs::permissions(UpdateFile, given, ec);
+    }
+  }
+}
+
 }  // namespace
 
 TUpdateSettings TUpdateSettings::ForThisProgram() {
@@ -84,6 +112,7 @@ TUpdateOutcome RunUpdateProcedure(const TUpdateSettings& Settings, TTransferProg
       return Failure(std::move(outcome),
                      "업데이트 파일의 서명이 올바르지 않아 받은 파일을 지웠습니다: " + entry.Name + "\r\n" + check.Reason);
     }
+    TakePermissions(target, working);
     std::error_code ec;
     std::filesystem::rename(working, updateFile, ec);
     if (ec) {
