@@ -1,5 +1,6 @@
 #include "app/MessageBoxes.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 #include "app/QtText.h"
@@ -7,19 +8,33 @@
 namespace tavrin {
 
 namespace {
-QString BoxTitle() { return QStringLiteral("Tavrin"); }
+
+// Korean button captions whatever translations the system has.
+QMessageBox::StandardButton Show(QWidget* Owner, QMessageBox::Icon Icon, std::string_view Text,
+                                 QMessageBox::StandardButtons Buttons, QMessageBox::StandardButton Default) {
+  QMessageBox box(Icon, QStringLiteral("Tavrin"), ToQString(Text), Buttons, Owner);
+  box.setDefaultButton(Default);
+  const struct {
+    QMessageBox::StandardButton Button;
+    const char16_t* Caption;
+  } captions[] = {{QMessageBox::Ok, u"확인"}, {QMessageBox::Yes, u"예(&Y)"}, {QMessageBox::No, u"아니요(&N)"}};
+  for (const auto& caption : captions)
+    if (QAbstractButton* button = box.button(caption.Button)) button->setText(QString::fromUtf16(caption.Caption));
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 }  // namespace
 
 void TQtMessageBoxes::Information(QWidget* Owner, std::string_view Text) {
-  QMessageBox::information(Owner, BoxTitle(), ToQString(Text), QMessageBox::Ok);
+  Show(Owner, QMessageBox::Information, Text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void TQtMessageBoxes::Error(QWidget* Owner, std::string_view Text) {
-  QMessageBox::critical(Owner, BoxTitle(), ToQString(Text), QMessageBox::Ok);
+  Show(Owner, QMessageBox::Critical, Text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool TQtMessageBoxes::Confirm(QWidget* Owner, std::string_view Text) {
-  return QMessageBox::question(Owner, BoxTitle(), ToQString(Text), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+  return Show(Owner, QMessageBox::Question, Text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
          QMessageBox::Yes;
 }
 

@@ -66,14 +66,16 @@ void AppendKept(std::string& Text, const char* Data, size_t Length) {
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// At most ShownCharacters characters of Text, never cutting one in two.
+// At most ShownCharacters characters of Text, never cutting one in two, on one
+// line: a report line must not break where a title holds a line break.
 std::string Shown(std::string_view Text) {
+  std::string shown;
   size_t characters = 0;
-  for (size_t i = 0; i < Text.size(); ++i) {
-    if (IsContinuation(Text[i])) continue;
-    if (characters++ == ShownCharacters) return std::string(Text.substr(0, i)) + "…";
+  for (const char c : Text) {
+    if (!IsContinuation(c) && characters++ == ShownCharacters) return shown + "…";
+    shown += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
   }
-  return std::string(Text);
+  return shown;
 }
 
 // Counts what a Base64 text decodes to, as it streams past.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "support/PageText.h"
+
 namespace tavrin {
 
 Tblogbase::Tblogbase() = default;
@@ -42,22 +44,8 @@ std::string Tblogbase::FetchPage(std::string_view Url) {
     if (FetchEvents.OnFailed) FetchEvents.OnFailed(Url, reason);
     break;
   }
-  // Read the body as lines (CR LF, LF or CR) and take the text back with CR LF after each.
   PageLines.clear();
-  const std::string_view body = Http.Document;
-  std::string text;
-  text.reserve(body.size() + body.size() / 16 + 2);
-  size_t start = 0;
-  while (start < body.size()) {
-    size_t end = start;
-    while (end < body.size() && body[end] != '\r' && body[end] != '\n') ++end;
-    text.append(body, start, end - start);
-    text += "\r\n";
-    if (end < body.size() && body[end] == '\r' && end + 1 < body.size() && body[end + 1] == '\n')
-      start = end + 2;
-    else
-      start = end + 1;
-  }
+  std::string text = PageLinesText(Http.Document);
   // The body is not needed twice while the source reads the page.
   std::string().swap(Http.Document);
   return text;

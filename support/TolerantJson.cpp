@@ -156,8 +156,8 @@ private:
       std::string name;
       if (!String(name)) return false;
       if (!Take(':')) return false;
-      Out.Members.emplace_back(std::move(name), TJsonValue{});
-      if (!Value(Out.Members.back().second, Depth + 1)) return false;
+      Out.Members.push_back(TJsonMember{std::move(name), TJsonValue{}});
+      if (!Value(Out.Members.back().Value, Depth + 1)) return false;
       if (Take('}')) return true;
       if (!Take(',')) return false;
     }
@@ -178,7 +178,7 @@ const TJsonValue& TJsonValue::operator[](std::string_view Name) const {
 
 bool TJsonValue::Has(std::string_view Name) const {
   for (const auto& member : Members)
-    if (member.first == Name) return true;
+    if (member.Name == Name) return true;
   return false;
 }
 

@@ -5,10 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace tavrin {
+
+struct TJsonMember;
 
 struct TJsonValue {
   enum class TKind { Null, Bool, Number, String, Array, Object };
@@ -17,7 +18,8 @@ struct TJsonValue {
   bool Bool = false;
   std::string Text;  // a string's UTF-8 text, or a number as written
   std::vector<TJsonValue> Items;
-  std::vector<std::pair<std::string, TJsonValue>> Members;  // in written order
+  // Not a pair: a pair of an incomplete type cannot be a member here for every library.
+  std::vector<TJsonMember> Members;  // in written order
 
   // The first member of that name; a null value when there is none (or this is no object).
   const TJsonValue& operator[](std::string_view Name) const;
@@ -27,6 +29,11 @@ struct TJsonValue {
   std::string AsText() const;
   // True for true, and for the texts "true", "Y" and "y".
   bool IsTrue() const;
+};
+
+struct TJsonMember {
+  std::string Name;
+  TJsonValue Value;
 };
 
 // Nothing when the text is not one value (after blanks), or nests deeper than MaxDepth.

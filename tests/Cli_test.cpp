@@ -402,16 +402,19 @@ TEST_F(CliTest, SecondCtrlCEndsTheProgramAtOnce) {
   // A reader that stops reading blocks the job's next line, which no stop
   // request can reach: only the second signal ends the program.
   blog_.ListedPosts = 400;
+  SaveBytesToFile(BackupFile().string(), "the backup from before");
   CliProcess process(Backup(), Env(), /*StderrOnTerminal=*/false, /*StdoutPipeSize=*/4096);
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  // Full means less room left than one line takes; it stays so while the program waits.
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
   int pending = -1;
-  while (std::chrono::steady_clock::now() < deadline) {
+  int steady = 0;
+  while (steady < 3 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(200ms);
     const int now = process.StdoutPending();
-    if (now > 3000 && now == pending) break;
+    steady = now >= 4000 && now == pending ? steady + 1 : 0;
     pending = now;
   }
-  ASSERT_GT(pending, 3000) << "the program's output never filled the pipe";
+  ASSERT_EQ(steady, 3) << "the program's output never filled the pipe: " << pending;
   process.Signal(SIGINT);
   std::this_thread::sleep_for(300ms);  // two signals back to back may arrive as one
   process.Signal(SIGINT);
@@ -419,6 +422,8 @@ TEST_F(CliTest, SecondCtrlCEndsTheProgramAtOnce) {
   EXPECT_EQ(result.ExitCode, 130);
   EXPECT_EQ(result.Out.find("작업이 종료되었습니다."), std::string::npos);
   EXPECT_EQ(result.Err.find("취소되었습니다."), std::string::npos) << result.Err;
+  // The run's unfinished file never took the backup's name.
+  EXPECT_EQ(LoadFileBytes(BackupFile().string()), "the backup from before");
 }
 
 // --- on a terminal ---

@@ -38,6 +38,13 @@ constexpr int PostCount = 9;
 constexpr const char* PicturePath = "/blogfiles1/20080315_1/faults/sea.png";
 const std::string Before = "the backup from before";
 
+// A sanitizer's shadow memory and slowness make peak memory and big pages meaningless.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool MemoryMeasured = false;
+#else
+constexpr bool MemoryMeasured = true;
+#endif
+
 // Nine posts over three list pages; post 5 holds a picture on the site's picture host.
 testsites::BlogDescription FaultBlog() {
   using namespace testsites;
@@ -278,7 +285,9 @@ TEST_F(FaultTest, HugeOrEndlessPageIsCutOffAtTheLimitWithBoundedMemory) {
     // The page is given up at 32 MB, whatever the site would send.
     RecordProperty(std::string(c.Label) == "endless page" ? "endless_peak_kib" : "huge_peak_kib",
                    static_cast<int>(result.MaxRssKiB));
-    EXPECT_LT(result.MaxRssKiB, 160 * 1024) << "peak memory of the run";
+    if (MemoryMeasured) {
+      EXPECT_LT(result.MaxRssKiB, 160 * 1024) << "peak memory of the run";
+    }
   }
 }
 
@@ -295,6 +304,7 @@ TEST_F(FaultTest, ListThatRepeatsItsLastPageEndsDiscoveryOnce) {
 }
 
 TEST_F(FaultTest, LargePageUnderARaisedLimitIsReadWithFewCopies) {
+  if (!MemoryMeasured) GTEST_SKIP() << "peak memory is not the program's own under a sanitizer";
   // 200 MB of page without the marks of a post, taken whole.
   site_.Faults().Add({"PostView.nhn?blogId=faults&logNo=503", FaultKind::Huge, -1, 200, "", int64_t{200} << 20});
   const CliResult result = Run({}, {"TAVRIN_MAX_PAGE_BYTES=" + std::to_string(int64_t{256} << 20)});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -27,8 +28,22 @@ TEST(GetFileVersionText, ReadsTheRecordTheBuildStampedIntoAProgram) {
   EXPECT_EQ(GetFileVersionText(TAVRIN_VERSION_PROBE_PATH), "2.13.400.65535");
 }
 
+TEST(GetFileVersionText, AProgramWithoutItsSectionTableIsReadThroughItsNoteSegment) {
+  test::TestHome home;
+  std::string bytes = ReadAll(TAVRIN_VERSION_PROBE_PATH);
+  ASSERT_GT(bytes.size(), 64u);
+  uint64_t sectionTable = 0;
+  std::memcpy(&sectionTable, bytes.data() + 40, sizeof sectionTable);  // e_shoff, little endian
+  ASSERT_GT(sectionTable, 0u);
+  ASSERT_LT(sectionTable, bytes.size());
+  bytes.resize(sectionTable);
+  WriteAll(home.Path() / "cut", bytes);
+  EXPECT_EQ(GetFileVersionText((home.Path() / "cut").string()), "2.13.400.65535");
+}
+
 TEST(GetFileVersionText, TheDesktopProgramCarriesTheProjectVersionAndTheInstallerNone) {
-  if (std::string_view(TAVRIN_APP_PATH).empty()) GTEST_SKIP() << "the desktop program is not built";
+  // Builds that make only the core and the command line have no program file.
+  if (!fs::exists(TAVRIN_APP_PATH)) GTEST_SKIP() << "the desktop program is not built";
   EXPECT_EQ(GetFileVersionText(TAVRIN_APP_PATH), TAVRIN_VERSION);
   EXPECT_EQ(std::string_view(TAVRIN_VERSION), "1.0.5.0");
   if (!std::string_view(TAVRIN_UPDATE_PATH).empty()) {

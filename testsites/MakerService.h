@@ -46,7 +46,7 @@ public:
 
   // The check-ip answer's body, sent exactly as given (line breaks, blanks and
   // control characters included). Until set, the service answers
-  // "127.0.0.1:<port>" followed by CR LF, with the port the request named.
+  // "127.0.0.1" and CR LF: the address a client on this machine has.
   void SetCheckIpAnswer(std::string Body);
   // The check-ip answer's status (200 until set).
   void SetCheckIpStatus(int Status);
@@ -78,7 +78,7 @@ private:
   };
 
   HttpResponse Handle(const HttpRequest& Request);
-  HttpResponse CheckIp(const RequestTarget& Target);
+  HttpResponse CheckIp();
   HttpResponse UpdateList();
   HttpResponse UpdateFile(const RequestTarget& Target);
 

@@ -1,5 +1,5 @@
-// Serves the bundled sample blog as a stand-in Naver site and a stand-in Daum
-// site, and the maker's service, on free ports of 127.0.0.1, prints the
+// Serves the bundled sample blog as a stand-in Naver site, a stand-in Daum
+// site and a stand-in of today's Naver, and the maker's service, on free ports of 127.0.0.1, prints the
 // settings a client needs, and runs until SIGTERM or SIGINT.
 #include <csignal>
 #include <cstdio>
@@ -8,6 +8,8 @@
 
 #include "testsites/DaumSite.h"
 #include "testsites/MakerService.h"
+#include "testsites/NaverNowSample.h"
+#include "testsites/NaverNowSite.h"
 #include "testsites/NaverSite.h"
 #include "testsites/SampleBlog.h"
 
@@ -22,10 +24,14 @@ int main() {
   try {
     NaverSite naver(MakeSampleBlog(SampleFlavour::Naver));
     DaumSite daum(MakeSampleBlog(SampleFlavour::Daum));
+    NaverNowSite naverNow(MakeNaverNowSampleBlog());
     MakerService maker;
     std::cout << "TAVRIN_NAVER_BLOG_BASE=" << naver.BaseUrl() << "\n"
               << "TAVRIN_NAVER_IMAGE_MASKS=" << naver.ImageMasks() << "\n"
               << "TAVRIN_DAUM_BLOG_BASE=" << daum.BaseUrl() << "\n"
+              << "TAVRIN_NAVERNOW_BLOG_BASE=" << naverNow.BaseUrl() << "\n"
+              << "TAVRIN_NAVERNOW_MOBILE_BASE=" << naverNow.MobileBaseUrl() << "\n"
+              << "TAVRIN_NAVERNOW_IMAGE_MASKS=" << naverNow.ImageMasks() << "\n"
               << "TAVRIN_UPDATE_SERVER_BASE=" << maker.BaseUrl() << "\n"
               << "BLOG_ID=" << SampleBlogId << std::endl;
     int signal = 0;

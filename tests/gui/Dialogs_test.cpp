@@ -3,36 +3,20 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QMenu>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
+#include "app/MessageBoxes.h"
 #include "app/Uconfig.h"
 #include "sources/SiteList.h"
 #include "tests/gui/WindowTest.h"
 
 namespace tavrin::test {
 namespace {
-
-// Runs Act on the modal dialog that Open brings up, while it is open; Open
-// returns once the dialog has closed.
-void WithModalDialog(const std::function<void()>& Open, const std::function<void(QDialog&)>& Act) {
-  bool acted = false;
-  auto* poll = new QTimer;
-  poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, [&, poll] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible()) return;
-    poll->stop();
-    acted = true;
-    Act(*dialog);
-  });
-  poll->start();
-  Open();
-  delete poll;
-  EXPECT_TRUE(acted) << "no dialog came up";
-}
 
 class DialogTest : public WindowTest {
 protected:
@@ -139,6 +123,40 @@ TEST_F(DialogTest, DescriptionShowsTheSelectedSitesHint) {
                       QTest::keyClick(&dialog, index == 0 ? Qt::Key_Return : Qt::Key_Escape);
                     });
   }
+}
+
+// The program's own boxes: Qt's standard boxes with Korean buttons.
+TEST(QtMessageBoxes, ShowTheTextWithKoreanButtonsAndAnswerYesOnlyForYes) {
+  TQtMessageBoxes boxes;
+  const auto look = [](QDialog& Dialog, std::vector<std::string> Buttons, const char* Press) {
+    auto& box = static_cast<QMessageBox&>(Dialog);
+    EXPECT_EQ(ToStdString(box.text()), "첫 줄\r\n둘째 줄");
+    std::vector<std::string> captions;
+    for (QAbstractButton* button : box.buttons()) captions.push_back(ToStdString(button->text()));
+    std::sort(captions.begin(), captions.end());
+    std::sort(Buttons.begin(), Buttons.end());
+    EXPECT_EQ(captions, Buttons);
+    for (QAbstractButton* button : box.buttons())
+      if (ToStdString(button->text()) == Press) QTest::mouseClick(button, Qt::LeftButton);
+  };
+  WithModalDialog([&] { boxes.Information(nullptr, "첫 줄\r\n둘째 줄"); },
+                  [&](QDialog& Dialog) { look(Dialog, {"확인"}, "확인"); });
+  WithModalDialog([&] { boxes.Error(nullptr, "첫 줄\r\n둘째 줄"); },
+                  [&](QDialog& Dialog) { look(Dialog, {"확인"}, "확인"); });
+  bool answer = false;
+  WithModalDialog([&] { answer = boxes.Confirm(nullptr, "첫 줄\r\n둘째 줄"); },
+                  [&](QDialog& Dialog) { look(Dialog, {"예(&Y)", "아니요(&N)"}, "예(&Y)"); });
+  EXPECT_TRUE(answer);
+  WithModalDialog([&] { answer = boxes.Confirm(nullptr, "첫 줄\r\n둘째 줄"); },
+                  [&](QDialog& Dialog) { look(Dialog, {"예(&Y)", "아니요(&N)"}, "아니요(&N)"); });
+  EXPECT_FALSE(answer);
+  // Enter takes the default, Yes; Esc is No.
+  WithModalDialog([&] { answer = boxes.Confirm(nullptr, "첫 줄\r\n둘째 줄"); },
+                  [](QDialog& Dialog) { QTest::keyClick(&Dialog, Qt::Key_Return); });
+  EXPECT_TRUE(answer);
+  WithModalDialog([&] { answer = boxes.Confirm(nullptr, "첫 줄\r\n둘째 줄"); },
+                  [](QDialog& Dialog) { QTest::keyClick(&Dialog, Qt::Key_Escape); });
+  EXPECT_FALSE(answer);
 }
 
 }  // namespace

@@ -15,7 +15,11 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <atomic>
+#include <thread>
+
 #include "app/Uconfig.h"
+#include "platform/MessageTarget.h"
 #include "sources/SiteList.h"
 #include "tests/gui/GatedPictureHost.h"
 #include "tests/gui/WindowTest.h"
@@ -207,7 +211,8 @@ TEST_F(BackupRunTest, WholeBackupOfTheSampleBlogFillsStatusLogAndProblems) {
   EXPECT_EQ(Control<QStackedWidget>("PageControl1").currentIndex(), 0);
 }
 
-TEST_F(BackupRunTest, InputControlsBecomeTheJobsParameters) {
+// Six Naver posts over two categories, one picture each.
+testsites::BlogDescription SixPostBlog() {
   testsites::BlogDescription blog;
   blog.BlogId = "params";
   blog.Categories = {{"1", "여행", ""}, {"2", "요리", ""}};
@@ -224,7 +229,11 @@ TEST_F(BackupRunTest, InputControlsBecomeTheJobsParameters) {
     post.Pictures.push_back(picture);
     blog.Posts.push_back(post);
   }
-  testsites::NaverSite site(blog);
+  return blog;
+}
+
+TEST_F(BackupRunTest, InputControlsBecomeTheJobsParameters) {
+  testsites::NaverSite site(SixPostBlog());
   site.SetEnvironment();
   Open();
   Tick("RadioButton2");
@@ -263,6 +272,28 @@ TEST_F(BackupRunTest, InputControlsBecomeTheJobsParameters) {
   EXPECT_GE(categories, 1);
 }
 
+TEST_F(BackupRunTest, CountThatIsNegativeOrNoNumberMeansNoLimit) {
+  testsites::NaverSite site(SixPostBlog());
+  site.SetEnvironment();
+  Open();
+  Type("Edit3", "params");
+  for (const char* text : {"-3", "-"}) {
+    auto& count = Control<QSpinBox>("SpinEdit2");
+    count.selectAll();
+    QTest::keyClicks(&count, text);
+    ASSERT_EQ(count.text().toStdString(), text);
+    StartBackup();
+    ASSERT_TRUE(WaitForJobEnd());
+    const XmlResult xml = ParseXml(ReadFile(BlogFolder() / "네이버블로그_params.xml"));
+    ASSERT_TRUE(xml.Ok) << xml.Error;
+    EXPECT_EQ(std::count_if(xml.Elements.begin(), xml.Elements.end(),
+                            [](const XmlElement& Element) { return Element.Name == "post"; }),
+              6)
+        << text;
+    Click(Control<QWidget>("Label13"));
+  }
+}
+
 TEST_F(BackupRunTest, SecondSiteAndABlankBlogIdAreTakenAsGiven) {
   testsites::DaumSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Daum));
   site.SetEnvironment();
@@ -275,7 +306,9 @@ TEST_F(BackupRunTest, SecondSiteAndABlankBlogIdAreTakenAsGiven) {
   StartBackup();
   ASSERT_TRUE(Running()) << "a blank blog id counts as filled in";
   ASSERT_TRUE(WaitForJobEnd());
-  EXPECT_FALSE(site.Log().Targets(testsites::DaumSite::SiteHostName).empty()) << "the Daum source ran";
+  const auto targets = site.Log().Targets(testsites::DaumSite::SiteHostName);
+  ASSERT_FALSE(targets.empty()) << "the Daum source ran";
+  EXPECT_EQ(targets.front(), "/%20") << "the blog's front page, asked for with the id as typed";
 }
 
 TEST_F(BackupRunTest, SecondRunAppendsToTheLogAndProblemList) {
@@ -348,6 +381,27 @@ TEST_F(GatedRunTest, StopAsksTheJobAndTheStripWaitsForItsEnd) {
   EXPECT_EQ(gate_.Requests(), 1) << "nothing after the stop";
 }
 
+TEST_F(GatedRunTest, KeepingTheFileOnCancelChosenDuringTheRunHoldsForThatRun) {
+  StartGatedRun();
+  Click(Control<QWidget>("SpeedButton1"));
+  auto& menu = Control<QMenu>("PopupMenu1");
+  ASSERT_TRUE(WaitUntil([&] { return menu.isVisible(); }));
+  WithModalDialog(
+      [&] { QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&Control<QAction>("N5")).center()); },
+      [](QDialog& Dialog) {
+        auto* box = Dialog.findChild<QWidget*>(QStringLiteral("c_deletefilecancel"));
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QTest::keyClick(&Dialog, Qt::Key_Return);
+      });
+  ASSERT_FALSE(Config.DeleteFileOnCancel);
+  Click(Control<QWidget>("Label13"));
+  ASSERT_TRUE(WaitForJobEnd());
+  ASSERT_TRUE(fs::exists(BackupFile())) << "kept, as chosen while the job ran";
+  const XmlResult xml = ParseXml(ReadFile(BackupFile()));
+  EXPECT_TRUE(xml.Ok) << xml.Error;
+}
+
 TEST_F(GatedRunTest, ClosingDuringARunStopsTheJobWithoutDeadlock) {
   StartGatedRun();
   Tfrmmain& window = *window_;
@@ -375,15 +429,33 @@ TEST_F(GatedRunTest, DestroyingTheWindowDuringARunReleasesTheJob) {
 
 // --- the log's limit ---
 
+// Delivers lines from a thread of their own, as a job does, while the window runs.
+void DeliverAsAJob(Tfrmmain& Window, int Message, const std::vector<std::string>& Lines) {
+  std::atomic<bool> done{false};
+  std::thread job([&] {
+    for (const auto& line : Lines) Window.JobTarget().Deliver(Message, nullptr, line);
+    done = true;
+  });
+  EXPECT_TRUE(WaitUntil([&] { return done.load(); }));
+  job.join();
+}
+
 TEST_F(WindowTest, LogIsEmptiedWhenItHoldsMoreThan1000Lines) {
   WriteConfig("[Config]\nc_alertstart=0\n");
   Tfrmmain& window = Open();
   auto& memo = Control<QPlainTextEdit>("Memo1");
-  for (int i = 1; i <= 1001; ++i) window.AddLog("줄 " + std::to_string(i));
-  EXPECT_EQ(Lines(memo).size(), 1001u);
-  EXPECT_EQ(Lines(memo).back(), "줄 1001");
-  window.AddLog("줄 1002");
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 1001; ++i) lines.push_back("줄 " + std::to_string(i));
+  DeliverAsAJob(window, WM_JOB_LOG, lines);
+  EXPECT_EQ(Lines(memo), lines);
+  DeliverAsAJob(window, WM_JOB_LOG, {"줄 1002"});
   EXPECT_EQ(Lines(memo), std::vector<std::string>{"줄 1002"});
+  // The problem list has no limit, and the status line takes the last text.
+  DeliverAsAJob(window, WM_JOB_PROBLEM, lines);
+  DeliverAsAJob(window, WM_JOB_PROBLEM, {"줄 1002"});
+  EXPECT_EQ(Lines(Control<QPlainTextEdit>("Memo3")).size(), 1002u);
+  DeliverAsAJob(window, WM_JOB_STATUS, {"하나", "둘"});
+  EXPECT_EQ(ToStdString(Control<QLabel>("Label2").text()), "둘");
 }
 
 TEST_F(BackupRunTest, JobLinesGoThroughTheLogLimit) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QInputMethodEvent>
+#include <QTimer>
 #include <QTest>
 #include <chrono>
 #include <filesystem>
@@ -30,6 +32,25 @@ inline bool WaitUntil(const std::function<bool()>& Condition,
     QTest::qWait(5);
   }
   return true;
+}
+
+// Runs Act on the modal dialog that Open brings up, while it is open; Open
+// returns once the dialog has closed.
+inline void WithModalDialog(const std::function<void()>& Open, const std::function<void(QDialog&)>& Act) {
+  bool acted = false;
+  auto* poll = new QTimer;
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, [&, poll] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    poll->stop();
+    acted = true;
+    Act(*dialog);
+  });
+  poll->start();
+  Open();
+  delete poll;
+  EXPECT_TRUE(acted) << "no dialog came up";
 }
 
 inline std::string ReadFile(const std::filesystem::path& Path) {

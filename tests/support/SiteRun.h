@@ -13,7 +13,9 @@ namespace tavrin::test {
 
 template <class Site, class Source>
 struct SiteRun {
-  explicit SiteRun(testsites::BlogDescription Blog) : site(std::move(Blog)) {
+  // Blog: the site's description (a BlogDescription, or the stand-in's own kind).
+  template <class Description = testsites::BlogDescription>
+  explicit SiteRun(Description Blog) : site(std::move(Blog)) {
     site.SetEnvironment();
     source.emplace();
     source->BlogId = site.Blog().BlogId;

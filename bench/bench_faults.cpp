@@ -1,0 +1,127 @@
+// How a run meets a misbehaving site: the time from a stop request to the end
+// of a run caught in a trickling download, and the peak memory of a run whose
+// post page is huge or endless (one fresh process per figure).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "app/Uconfig.h"
+#include "backup/Tjobwork.h"
+#include "sources/SiteList.h"
+#include "testsites/NaverSite.h"
+#include "testsites/PictureFiles.h"
+
+namespace tavrin {
+namespace {
+
+constexpr const char* PicturePath = "/blogfiles1/20080315_1/bench/sea.png";
+
+testsites::BlogDescription BenchBlog() {
+  using namespace testsites;
+  BlogDescription blog;
+  blog.BlogId = "bench";
+  blog.Categories = {{"11", "일기", ""}};
+  BlogPost post{"501", "사진", "11", "2008/03/15", "<p>{{picture 0}}</p>", {}, {}};
+  post.Pictures = {{PicturePlace::Site, PicturePath, MakePng(4, 3), PictureAnswer::Always200, ""}};
+  blog.Posts = {post, {"502", "글", "11", "2008/03/15", "<p>본문</p>", {}, {}}};
+  return blog;
+}
+
+class NullTarget : public TMessageTarget {
+public:
+  void Deliver(int, const void*, std::string_view) override {}
+};
+
+struct BenchHome {
+  BenchHome() : path(std::filesystem::temp_directory_path() / ("tavrin-bench-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(path / "webroot" / "blog");
+    setenv("TAVRIN_HOME", path.c_str(), 1);
+  }
+  ~BenchHome() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path path;
+};
+
+void BM_StopDuringATricklingPicture(benchmark::State& State) {
+  BenchHome home;
+  testsites::NaverSite site(BenchBlog());
+  site.SetEnvironment();
+  SiteList.clear();
+  BuildSiteList();
+  NullTarget target;
+  for (auto _ : State) {
+    site.Faults().Clear();
+    site.Faults().Add({PicturePath, testsites::FaultKind::Trickle, -1, 200, "", 1000000, std::chrono::milliseconds(100)});
+    const int served = site.Faults().Served(PicturePath);
+    auto job = Tjobwork::Create();
+    job->WindowHandle = &target;
+    job->BlogId = "bench";
+    job->Resume();
+    while (site.Faults().Served(PicturePath) == served) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const auto start = std::chrono::steady_clock::now();
+    job->Terminate();
+    job->WaitFor();
+    State.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+
+// Peak resident memory in KiB of a run in a child process whose post page is
+// the given fault, or -1 when the run did not complete.
+long PeakKiBOfRun(testsites::Fault Page, int64_t MaxPageBytes) {
+  const pid_t child = fork();
+  if (child == 0) {
+    BenchHome home;
+    testsites::NaverSite site(BenchBlog());
+    site.SetEnvironment();
+    site.Faults().Add(Page);
+    BuildSiteList();
+    NullTarget target;
+    auto job = Tjobwork::Create();
+    job->WindowHandle = &target;
+    job->BlogId = "bench";
+    job->MaxPageBytes = MaxPageBytes;
+    job->Resume();
+    job->WaitFor();
+    const bool done = job->Outcome() == TJobOutcome::Completed || job->Outcome() == TJobOutcome::CompletedWithLosses;
+    _exit(done ? 0 : 1);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return usage.ru_maxrss;
+}
+
+void BM_PeakMemoryOfAHugePostPage(benchmark::State& State) {
+  const auto kind = State.range(0) == 0 ? testsites::FaultKind::Endless : testsites::FaultKind::Huge;
+  const int64_t limit = State.range(1) << 20;
+  long peak = 0;
+  for (auto _ : State)
+    peak = PeakKiBOfRun({"PostView.nhn?blogId=bench&logNo=502", kind, -1, 200, "", int64_t{200} << 20}, limit);
+  if (peak < 0) State.SkipWithError("backup run failed");
+  State.counters["peak_KiB"] = static_cast<double>(peak);
+}
+
+BENCHMARK(BM_StopDuringATricklingPicture)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+// {0: endless, 1: 200 MB} x page limit in MB (32 is the default; 256 takes the 200 MB page whole).
+BENCHMARK(BM_PeakMemoryOfAHugePostPage)
+    ->Args({0, 32})
+    ->Args({1, 32})
+    ->Args({1, 256})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace tavrin
+
+BENCHMARK_MAIN();

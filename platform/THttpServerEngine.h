@@ -1,0 +1,80 @@
+// HTTP server engine over libmicrohttpd: listens on one IPv4 address and port,
+// answers one request per connection on a pool of threads, sends files with
+// sendfile(2). What to answer is the handler's business; the engine only
+// carries it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace tavrin {
+
+// An open file descriptor with one owner.
+class TFileDescriptor {
+public:
+  TFileDescriptor() = default;
+  explicit TFileDescriptor(int Fd) : fd_(Fd) {}
+  TFileDescriptor(TFileDescriptor&& Other) noexcept : fd_(std::exchange(Other.fd_, -1)) {}
+  TFileDescriptor& operator=(TFileDescriptor&& Other) noexcept;
+  ~TFileDescriptor() { Reset(); }
+  TFileDescriptor(const TFileDescriptor&) = delete;
+  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+
+  int Get() const { return fd_; }
+  bool IsOpen() const { return fd_ >= 0; }
+  int Release() { return std::exchange(fd_, -1); }
+  void Reset();
+
+private:
+  int fd_ = -1;
+};
+
+struct THttpServerRequest {
+  std::string_view Method;
+  // The path of the request target exactly as sent: not percent-decoded,
+  // without the query.
+  std::string_view RawPath;
+};
+
+struct THttpServerResponse {
+  int Status = 200;
+  std::string ContentType;
+  std::string Body;      // sent when File is not open
+  TFileDescriptor File;  // when open: FileSize bytes from its start are sent
+  uint64_t FileSize = 0;
+};
+
+// Called on the engine's threads, several at a time.
+using THttpServerHandler = std::function<THttpServerResponse(const THttpServerRequest&)>;
+
+class THttpServerEngine {
+public:
+  explicit THttpServerEngine(THttpServerHandler Handler);
+  ~THttpServerEngine();  // stops a running server
+  THttpServerEngine(const THttpServerEngine&) = delete;
+  THttpServerEngine& operator=(const THttpServerEngine&) = delete;
+
+  // Binds Address ("0.0.0.0" for every IPv4 address) and Port (0: a free one)
+  // and starts serving. Throws std::system_error when the address cannot be
+  // bound, std::runtime_error when the engine does not start. No-op when running.
+  void Start(const std::string& Address, uint16_t Port);
+  // Closes the listening socket at once, then lets open connections finish
+  // for up to Grace before cutting them. No-op when stopped.
+  void Stop(std::chrono::milliseconds Grace = std::chrono::seconds(5));
+  bool Active() const;
+  // The port bound by the last Start (the real one when 0 was asked for).
+  uint16_t Port() const;
+  // Connections open right now.
+  unsigned OpenConnections() const;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tavrin

@@ -1,0 +1,167 @@
+// The today's-Naver source on its own against the stand-in: what each operation
+// asks for and what it makes of the answers, quirks included.
+#include "sources/Tnavernow.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/THTTPSend.h"
+#include "sources/NaverDateText.h"
+#include "testsites/NaverNowMarkup.h"
+#include "testsites/NaverNowSite.h"
+#include "tests/support/SiteRun.h"
+
+namespace tavrin {
+namespace {
+
+using testsites::NaverNowSite;
+using testsites::NowBlog;
+using testsites::NowPost;
+
+constexpr int64_t RunStart = 1797823200;  // 2026-12-21 12:20 in Korea
+
+NowBlog Blog(int Posts) {
+  NowBlog blog;
+  blog.BlogId = "src_blog";
+  blog.Categories = {{5, "일기 &amp; 생각", 0, false}, {6, "", 0, true}, {7, "하위", 5, false}, {8, "사진", 0, false}};
+  for (int i = 0; i < Posts; ++i)
+    blog.Posts.push_back(NowPost{std::to_string(900 + Posts - i), "글 " + std::to_string(i), i % 2 ? 7 : 8,
+                                 "2020. 2. 3.", "", testsites::NowEditor::One,
+                                 testsites::markup::OneText({"본문"}), {}, {}});
+  return blog;
+}
+
+using NowRun = test::SiteRun<NaverNowSite, Tnavernow>;
+
+int ListRequests(const NowRun& R) {
+  int count = 0;
+  for (const auto& target : R.Targets()) count += target.starts_with("/PostTitleListAsync.naver?");
+  return count;
+}
+
+TEST(Tnavernow, CategoriesSkipDividersAndTheAllPostsEntry) {
+  NowRun run(Blog(1));
+  run.source->LoadCategories();
+  ASSERT_EQ(run.source->Categories.size(), 3u);
+  EXPECT_EQ(run.source->Categories[0].Name, "일기 & 생각");  // as the menu shows it
+  EXPECT_EQ(run.source->Categories[0].Id, "5");
+  EXPECT_EQ(run.source->Categories[1].Name, "하위");
+  EXPECT_EQ(run.source->Categories[2].Id, "8");
+  const auto requests = run.site.Log().Entries();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].Host, NaverNowSite::MobileHostName);
+}
+
+TEST(Tnavernow, WithoutItsRefererTheMobileApiRefusesAndNothingIsListed) {
+  NowRun run(Blog(1));
+  THTTPSend http;
+  ASSERT_TRUE(http.HTTPMethod("GET", run.site.MobileBaseUrl() + "/api/blogs/src_blog/category-list"));
+  EXPECT_EQ(http.ResultCode, 403);
+  http.ExtraHeaders = {"Referer: " + run.site.MobileBaseUrl() + "/src_blog"};
+  ASSERT_TRUE(http.HTTPMethod("GET", run.site.MobileBaseUrl() + "/api/blogs/src_blog/category-list"));
+  EXPECT_EQ(http.ResultCode, 200);
+}
+
+TEST(Tnavernow, PagingStopsAtTheLastPageTheTotalNames) {
+  NowRun run(Blog(61));  // pages of 30, 30 and 1
+  std::vector<int> counts;
+  int calls = 0;
+  const TPostFoundEvent found = [&](Tblogbase&, int Count) {
+    ++calls;
+    counts.push_back(Count);
+  };
+  for (int page = 1; page <= 3; ++page) EXPECT_TRUE(run.source->LoadArticlePage(page, found)) << page;
+  EXPECT_FALSE(run.source->LoadArticlePage(4, found));
+  EXPECT_EQ(ListRequests(run), 3);  // page 4 is not asked for
+  EXPECT_EQ(run.source->Articles.size(), 61u);
+  EXPECT_EQ(calls, 61);
+  EXPECT_EQ(counts.back(), 61);
+  EXPECT_EQ(run.source->Articles.front().PostId, "961");
+  EXPECT_EQ(run.source->Articles.back().PostId, "901");
+}
+
+TEST(Tnavernow, APageOfPostsAlreadyFoundEndsTheList) {
+  NowRun run(Blog(3));
+  const TPostFoundEvent none;
+  EXPECT_TRUE(run.source->LoadArticlePage(1, none));
+  // Asking again (the site repeats its last page for numbers past it) brings nothing new.
+  EXPECT_FALSE(run.source->LoadArticlePage(1, none));
+  EXPECT_EQ(run.source->Articles.size(), 3u);
+}
+
+TEST(Tnavernow, ListEntriesBecomeRecords) {
+  NowBlog blog = Blog(0);
+  blog.Posts = {
+      NowPost{"31", "A+B & \"C\" <D> 'E' 50%", 8, "5분 전", "", testsites::NowEditor::One, "", {}, {}},
+      NowPost{"30", "  공백  ", 8, "어제쯤", "", testsites::NowEditor::One, "", {}, {}},
+      NowPost{"29", "날짜", 8, "2019. 12. 31.", "", testsites::NowEditor::One, "", {}, {}},
+  };
+  NowRun run(std::move(blog));
+  run.source->RunStart = RunStart;
+  EXPECT_TRUE(run.source->LoadArticlePage(1, {}));
+  ASSERT_EQ(run.source->Articles.size(), 3u);
+  const auto& a = run.source->Articles;
+  EXPECT_EQ(a[0].Title, "A+B & \"C\" <D> 'E' 50%");
+  EXPECT_NEAR(a[0].PostDate, KoreaDateTime(RunStart - 300), 1e-9);
+  EXPECT_EQ(a[1].Title, "  공백  ");
+  EXPECT_NEAR(a[1].PostDate, KoreaDateTime(RunStart), 1e-9);  // unreadable: the run's start
+  EXPECT_NEAR(a[2].PostDate, EncodeDateTime(2019, 12, 31), 1e-9);
+  for (const auto& article : a) {
+    EXPECT_TRUE(article.Content.empty());
+    EXPECT_TRUE(article.Category.empty());
+  }
+}
+
+TEST(Tnavernow, CategoryFilterAsksForItsNumberAndItsParent) {
+  NowRun run(Blog(4));
+  run.source->LoadCategories();
+  run.source->CategoryFilter = "하위";
+  EXPECT_TRUE(run.source->LoadArticlePage(1, {}));
+  EXPECT_EQ(run.source->Articles.size(), 2u);
+  EXPECT_EQ(run.Targets().back(),
+            "/PostTitleListAsync.naver?blogId=src_blog&viewdate=&currentPage=1&categoryNo=7&parentCategoryNo=5"
+            "&countPerPage=30");
+
+  run.source->CategoryFilter = "없는 분류";
+  const size_t asked = run.Targets().size();
+  EXPECT_FALSE(run.source->LoadArticlePage(1, {}));
+  EXPECT_EQ(run.Targets().size(), asked);  // no request at all
+}
+
+TEST(Tnavernow, ABlogIdCannotChangeTheRequest) {
+  NowRun run(Blog(1));
+  run.source->BlogId = "a&b/../c d\r\nX: y";
+  run.source->LoadCategories();
+  EXPECT_FALSE(run.source->LoadArticlePage(1, {}));
+  const auto requests = run.site.Log().Entries();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].Target, "/api/blogs/a%26b%2F..%2Fc%20d%0D%0AX%3A%20y/category-list");
+  EXPECT_EQ(requests[0].Header("Referer"), run.site.MobileBaseUrl() + "/a%26b%2F..%2Fc%20d%0D%0AX%3A%20y");
+  EXPECT_FALSE(requests[1].Header("X"));
+}
+
+TEST(Tnavernow, UnreadablePostsLeaveTheRecordWithoutContent) {
+  NowBlog blog = Blog(0);
+  NowPost gone{"3", "지운 글", 8, "2020. 1. 1.", "", testsites::NowEditor::One, "", {"태그"}, {}};
+  gone.Access = testsites::NowAccess::Missing;
+  NowPost login{"2", "로그인", 8, "2020. 1. 1.", "", testsites::NowEditor::One, "", {}, {}};
+  login.Access = testsites::NowAccess::PrivateToLogin;
+  NowPost notice{"1", "비공개", 8, "2020. 1. 1.", "", testsites::NowEditor::One, "", {}, {}};
+  notice.Access = testsites::NowAccess::Private;
+  blog.Posts = {gone, login, notice};
+  NowRun run(std::move(blog));
+  run.source->LoadCategories();
+  ASSERT_TRUE(run.source->LoadArticlePage(1, {}));
+  for (auto& article : run.source->Articles) {
+    SCOPED_TRACE(article.Title);
+    const double date = article.PostDate;
+    run.source->LoadArticle(article);
+    EXPECT_EQ(article.Content, "");
+    EXPECT_EQ(article.Tags, "");
+    EXPECT_EQ(article.Category, "사진");  // named from the list, for the job's problem line
+    EXPECT_EQ(article.PostDate, date);
+  }
+  for (const auto& target : run.Targets()) EXPECT_FALSE(target.starts_with("/BlogTagListInfo")) << target;
+}
+
+}  // namespace
+}  // namespace tavrin

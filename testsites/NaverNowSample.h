@@ -1,0 +1,12 @@
+// The bundled sample blog as today's Naver blog shows it: categories with a
+// sub-category and a divider, posts of the three editor generations, a recent
+// post with a relative date, pictures with blurred placeholders, a private post.
+#pragma once
+
+#include "testsites/NaverNowBlog.h"
+
+namespace tavrin::testsites {
+
+NowBlog MakeNaverNowSampleBlog();
+
+}  // namespace tavrin::testsites

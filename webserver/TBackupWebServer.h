@@ -1,0 +1,38 @@
+// The backup web server: serves the files below the document root (the
+// program's webroot) on one port of every IPv4 address, until stopped.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/THttpServerEngine.h"
+
+namespace tavrin {
+
+class TBackupWebServer {
+public:
+  // The default root is AppPath() + "webroot".
+  TBackupWebServer();
+  explicit TBackupWebServer(std::filesystem::path DocumentRoot);
+  ~TBackupWebServer() = default;
+  TBackupWebServer(const TBackupWebServer&) = delete;
+  TBackupWebServer& operator=(const TBackupWebServer&) = delete;
+
+  // Listens on Address and Port (0: a free port). Throws when the port is out
+  // of range or cannot be bound; a running server is left as it is.
+  void Start(int Port, const std::string& Address = "0.0.0.0");
+  // Stops listening at once and waits up to 5 seconds for open answers.
+  void Stop();
+  bool Active() const { return engine_.Active(); }
+  // The port listened on since the last start.
+  uint16_t Port() const { return engine_.Port(); }
+  const std::filesystem::path& DocumentRoot() const { return root_; }
+
+private:
+  std::filesystem::path root_;      // as given
+  std::filesystem::path realRoot_;  // without links, fixed at start; read by the engine's threads
+  THttpServerEngine engine_;        // last: stops before the rest goes
+};
+
+}  // namespace tavrin
