@@ -34,6 +34,7 @@ protected:
     test::PlaceRecorder(folder_ / "tavrin");
   }
   // Entries of the folder but the two programs and the start record, sorted; folders end in "/".
+  // Read after the restart, whose record is written beside the program.
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder_)) {
@@ -64,9 +65,9 @@ TEST_F(InstallerTest, NothingToDoChangesNothingAndRestarts) {
   WriteFile(folder_ / "config.ini", "[Config]\r\n");
   WriteFile(folder_ / "notes.updated", "not an update file");
   ASSERT_EQ(test::RunInstaller(folder_), 0);
+  ExpectRestarted();
   EXPECT_EQ(Entries(), (std::vector<std::string>{"config.ini", "notes.updated"}));
   EXPECT_EQ(ReadFile(folder_ / "config.ini"), "[Config]\r\n");
-  ExpectRestarted();
 }
 
 TEST_F(InstallerTest, UpdateFilesReplaceTheirTargetsAndTheRestIsSkipped) {
@@ -80,6 +81,7 @@ TEST_F(InstallerTest, UpdateFilesReplaceTheirTargetsAndTheRestIsSkipped) {
   WriteFile(folder_ / "plugins.update" / "inside", "x");
   WriteFile(folder_ / "half.update.123-1.part", "unfinished"); // a download under way: no update file
   ASSERT_EQ(test::RunInstaller(folder_), 0);
+  ExpectRestarted();
   EXPECT_EQ(Entries(), (std::vector<std::string>{".hidden.update", "half.update.123-1.part", "libx.so", "notes.txt",
                                                  "plugins.update/", "readme.txt"}));
   EXPECT_EQ(ReadFile(folder_ / "libx.so"), "new library");
@@ -87,7 +89,6 @@ TEST_F(InstallerTest, UpdateFilesReplaceTheirTargetsAndTheRestIsSkipped) {
   EXPECT_EQ(ReadFile(folder_ / "notes.txt"), "new notes");
   EXPECT_FALSE(fs::exists(folder_ / "plugins"));
   EXPECT_FALSE(fs::exists(folder_ / ".hidden"));
-  ExpectRestarted();
 }
 
 TEST_F(InstallerTest, ATargetThatStaysUnreplaceableIsLeftAfterItsTries) {
@@ -97,11 +98,11 @@ TEST_F(InstallerTest, ATargetThatStaysUnreplaceableIsLeftAfterItsTries) {
   WriteFile(folder_ / "locked.update", "cannot go in");
   WriteFile(folder_ / "other.update", "goes in");
   ASSERT_EQ(test::RunInstaller(folder_, {"TAVRIN_INSTALL_TRIES=3", "TAVRIN_INSTALL_PAUSE_MS=20"}), 0);
+  ExpectRestarted();
   EXPECT_EQ(Entries(), (std::vector<std::string>{"locked.update", "locked/", "other"}));
   EXPECT_EQ(ReadFile(folder_ / "locked.update"), "cannot go in");
   EXPECT_EQ(ReadFile(folder_ / "locked" / "inside"), "x");
   EXPECT_EQ(ReadFile(folder_ / "other"), "goes in");
-  ExpectRestarted();
 }
 
 TEST_F(InstallerTest, TheProgramItselfIsReplacedAndTheNewOneStarted) {
