@@ -284,12 +284,17 @@ protected:
 };
 
 TEST_F(NaverNowEndToEnd, WholeBlogOfEveryEditorAndBlock) {
+  // The second list page is busy once (429 with Retry-After); its retry brings it.
+  NowBlog blog = Blog();
+  blog.BusyListPages = {2};
+  NaverNowSite busy(std::move(blog));
+  busy.SetEnvironment();
   const Backup backup = Run();
   // The missing post's page could not be had: the run says so.
   EXPECT_EQ(backup.Outcome, TJobOutcome::CompletedWithLosses);
-  ExpectFile(backup, Want(site));
+  ExpectFile(backup, Want(busy));
   EXPECT_EQ(backup.Problems,
-            (std::vector<std::string>{"페이지를 받지 못했습니다: " + site.BaseUrl() +
+            (std::vector<std::string>{"페이지를 받지 못했습니다: " + busy.BaseUrl() +
                                           "/PostView.naver?blogId=now_blog&logNo=223300000002&redirect=Dlog&"
                                           "widgetTypeCall=true&directAccess=false (HTTP 404)",
                                       "[일상] \"지워진 글\" 내용이 없습니다.", "[일상] \"비공개 글\" 내용이 없습니다."}));
@@ -299,6 +304,10 @@ TEST_F(NaverNowEndToEnd, WholeBlogOfEveryEditorAndBlock) {
   const CliRun check = RunCli("check '" + file.string() + "'");
   EXPECT_EQ(check.ExitCode, 0) << check.Output;
   EXPECT_TRUE(check.Output.ends_with("검사 결과: 모두 가져올 수 있습니다.\n")) << check.Output;
+  const auto lists = busy.Log().Targets(NaverNowSite::SiteHostName);
+  EXPECT_EQ(std::count_if(lists.begin(), lists.end(),
+                          [](const std::string& T) { return T.find("&currentPage=2&") != std::string::npos; }),
+            2);
 }
 
 TEST_F(NaverNowEndToEnd, CommandLineBacksUpTheBlogAndChecksItsFile) {
