@@ -17,6 +17,8 @@ constexpr std::string_view Usage =
     "                    [--category NAME] [--max N] [--no-images] [--date-today] [--add]\n"
     "                    [--no-check]\n"
     "  tavrin-cli check FILE\n"
+    "  tavrin-cli serve [--port N]\n"
+    "  tavrin-cli address [--port N]\n"
     "  tavrin-cli --help\n"
     "  tavrin-cli --version\n"
     "\n"
@@ -36,6 +38,11 @@ constexpr std::string_view Usage =
     "\n"
     "check 는 백업파일을 읽어 블로그로 모두 가져올 수 있는지 검사합니다.\n"
     "check 의 종료 코드: 0 모두 가져올 수 있음, 1 가져오면 잃는 것이 있음\n"
+    "\n"
+    "serve 는 webroot 폴더를 이 컴퓨터의 모든 IPv4 주소에서 웹서버로 보여 주고\n"
+    "백업파일마다 주소(http://주소:포트/blog/이름)와 크기를 알려 줍니다. Ctrl-C 로 정지합니다.\n"
+    "address 는 외부에서 이 컴퓨터에 접근할 웹주소를 확인합니다.\n"
+    "  --port N             웹서버 포트 (기본 8080)\n"
     "\n"
     "Ctrl-C (또는 SIGTERM, SIGHUP) 는 작업을 중지합니다 (두 번 누르면 바로 끝냅니다).\n"
     "백업파일은 완성된 뒤에야 이전 백업파일을 바꿉니다. 실패한 작업은 이전 백업파일을 그대로 둡니다.\n"
@@ -159,6 +166,29 @@ TCommandLine ParseCheck(std::span<const std::string_view> Args) {
   return result;
 }
 
+// serve and address take the port only.
+TCommandLine ParsePortCommand(TCliAction Action, std::span<const std::string_view> Args) {
+  TCommandLine result;
+  result.Action = Action;
+  for (size_t i = 0; i < Args.size(); ++i) {
+    const std::string_view arg = Args[i];
+    if (IsHelp(arg)) return TCommandLine{TCliAction::ShowHelp, {}, {}};
+    std::string_view value;
+    if (arg.starts_with("--port=")) {
+      value = arg.substr(7);
+    } else if (arg == "--port") {
+      if (i + 1 >= Args.size()) return Fail("옵션에 값이 없습니다: --port");
+      value = Args[++i];
+    } else {
+      return Fail((arg.starts_with("-") ? "알 수 없는 옵션: " : "알 수 없는 인자: ") + MakeValidUtf8(arg));
+    }
+    const auto port = ParseCount(value);
+    if (!port || *port > 65535) return Fail("--port 는 0 부터 65535 까지의 정수여야 합니다: " + MakeValidUtf8(value));
+    result.Port = *port;
+  }
+  return result;
+}
+
 }  // namespace
 
 TCommandLine ParseCommandLine(std::span<const std::string_view> Args) {
@@ -168,6 +198,8 @@ TCommandLine ParseCommandLine(std::span<const std::string_view> Args) {
   if (command == "--version") return TCommandLine{TCliAction::ShowVersion, {}, {}};
   if (command == "backup") return ParseBackup(Args.subspan(1));
   if (command == "check") return ParseCheck(Args.subspan(1));
+  if (command == "serve") return ParsePortCommand(TCliAction::Serve, Args.subspan(1));
+  if (command == "address") return ParsePortCommand(TCliAction::Address, Args.subspan(1));
   if (command.starts_with("-")) return Fail("알 수 없는 옵션: " + MakeValidUtf8(command));
   return Fail("알 수 없는 명령: " + MakeValidUtf8(command));
 }

@@ -22,13 +22,14 @@ struct TBackupOptions {
   bool CheckBackup = true;
 };
 
-enum class TCliAction { Backup, Check, ShowHelp, ShowVersion, UsageError };
+enum class TCliAction { Backup, Check, Serve, Address, ShowHelp, ShowVersion, UsageError };
 
 struct TCommandLine {
   TCliAction Action = TCliAction::UsageError;
   TBackupOptions Backup;
   std::string Error;  // one line for the user when Action is UsageError
   std::string CheckFile = {};  // the backup file to check
+  int Port = 8080;             // serve and address
 };
 
 // Args without the program name. Texts are made valid UTF-8 so that a stray

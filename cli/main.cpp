@@ -1,4 +1,5 @@
-// tavrin-cli: one backup job, or the check of a backup file, from the command line.
+// tavrin-cli: one backup job, the check of a backup file, the backup web server
+// or the web address check, from the command line.
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "cli/CheckCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsolePrinter.h"
+#include "cli/ServeCommand.h"
 #include "platform/Endpoints.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +29,14 @@ int main(int argc, char** argv) {
     case TCliAction::Check: {
       TConsolePrinter printer(stdout, stderr, false);
       return RunCheckCommand(commandLine.CheckFile, printer);
+    }
+    case TCliAction::Serve: {
+      TConsolePrinter printer(stdout, stderr, false);
+      return RunServeCommand(commandLine.Port, printer);
+    }
+    case TCliAction::Address: {
+      TConsolePrinter printer(stdout, stderr, false);
+      return RunAddressCommand(commandLine.Port, printer);
     }
     case TCliAction::Backup:
       break;

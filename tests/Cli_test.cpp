@@ -404,15 +404,17 @@ TEST_F(CliTest, SecondCtrlCEndsTheProgramAtOnce) {
   blog_.ListedPosts = 400;
   SaveBytesToFile(BackupFile().string(), "the backup from before");
   CliProcess process(Backup(), Env(), /*StderrOnTerminal=*/false, /*StdoutPipeSize=*/4096);
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  // Full means less room left than one line takes; it stays so while the program waits.
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
   int pending = -1;
-  while (std::chrono::steady_clock::now() < deadline) {
+  int steady = 0;
+  while (steady < 3 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(200ms);
     const int now = process.StdoutPending();
-    if (now > 3000 && now == pending) break;
+    steady = now >= 4000 && now == pending ? steady + 1 : 0;
     pending = now;
   }
-  ASSERT_GT(pending, 3000) << "the program's output never filled the pipe";
+  ASSERT_EQ(steady, 3) << "the program's output never filled the pipe: " << pending;
   process.Signal(SIGINT);
   std::this_thread::sleep_for(300ms);  // two signals back to back may arrive as one
   process.Signal(SIGINT);

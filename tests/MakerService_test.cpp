@@ -17,9 +17,9 @@ std::string Fetch(const std::string& Url, int* Status = nullptr) {
   return http.Document;
 }
 
-TEST(MakerService, CheckIpNamesTheAskedPortUntilAnAnswerIsSet) {
+TEST(MakerService, CheckIpAnswersLoopbackUntilAnAnswerIsSet) {
   MakerService maker;
-  EXPECT_EQ(Fetch(maker.BaseUrl() + "/update/checkip.php?port=8080"), "127.0.0.1:8080\r\n");
+  EXPECT_EQ(Fetch(maker.BaseUrl() + "/update/checkip.php?port=8080"), "127.0.0.1\r\n");
 
   const std::string answers[] = {"1.2.3.4", " \t1.2.3.4\r\n\r\n", "a\r\nb\nc", std::string("\x01x\x00y\x7f", 5), ""};
   for (const auto& answer : answers) {

@@ -45,7 +45,7 @@ TEST(WebAddressCheck, TheRequestCarriesThePortAndTheClientsOwnHeaders) {
   testsites::MakerService maker;
   maker.SetEnvironment();
   THTTPSend http;
-  for (const int port : {8080, 0, 65535}) EXPECT_EQ(CheckWebAddress(http, port), "127.0.0.1:" + std::to_string(port));
+  for (const int port : {8080, 0, 65535}) EXPECT_EQ(CheckWebAddress(http, port), "127.0.0.1");
   const auto entries = maker.Log().Entries();
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].RequestLine, "GET /update/checkip.php?port=8080 HTTP/1.0");

@@ -21,7 +21,7 @@ MakerService::MakerService()
     : log_(std::make_shared<RequestLog>()),
       server_([this](const HttpRequest& Request) { return Handle(Request); }) {
   AddRoute(std::string(CheckIpPath),
-           [this](const HttpRequest&, const RequestTarget& Target) { return CheckIp(Target); });
+           [this](const HttpRequest&, const RequestTarget&) { return CheckIp(); });
 }
 
 MakerService::~MakerService() = default;
@@ -69,9 +69,9 @@ HttpResponse MakerService::Handle(const HttpRequest& Request) {
   return handler(Request, target);
 }
 
-HttpResponse MakerService::CheckIp(const RequestTarget& Target) {
+HttpResponse MakerService::CheckIp() {
   std::lock_guard lock(mutex_);
-  const std::string body = checkIpBody_ ? *checkIpBody_ : "127.0.0.1:" + Target.ParamOr("port") + "\r\n";
+  const std::string body = checkIpBody_ ? *checkIpBody_ : "127.0.0.1\r\n";
   return TextAnswer(checkIpStatus_, checkIpStatus_ == 200 ? "OK" : "Error", body);
 }
 

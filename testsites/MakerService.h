@@ -41,7 +41,7 @@ public:
 
   // The check-ip answer's body, sent exactly as given (line breaks, blanks and
   // control characters included). Until set, the service answers
-  // "127.0.0.1:<port>" followed by CR LF, with the port the request named.
+  // "127.0.0.1" and CR LF: the address a client on this machine has.
   void SetCheckIpAnswer(std::string Body);
   // The check-ip answer's status (200 until set).
   void SetCheckIpStatus(int Status);
@@ -58,7 +58,7 @@ private:
   };
 
   HttpResponse Handle(const HttpRequest& Request);
-  HttpResponse CheckIp(const RequestTarget& Target);
+  HttpResponse CheckIp();
 
   std::shared_ptr<RequestLog> log_;
   mutable std::mutex mutex_;

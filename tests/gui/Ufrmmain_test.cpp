@@ -56,9 +56,23 @@ bool Contains(const std::vector<std::string>& Lines, std::string_view Text) {
 TEST_F(WindowTest, StartsWithoutConfigFile) {
   fs::create_directories(home_.Path() / "temp");
   WriteFile(home_.Path() / "temp" / "left.jpg", "x");
+  // The hint comes at the end of the window's creation, before the window shows.
+  int windowsInView = -1;
+  std::string captionAtHint;
+  boxes_.OnShow = [&](const ShownBox&) {
+    windowsInView = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* main = qobject_cast<Tfrmmain*>(widget)) {
+        windowsInView += main->isVisible();
+        captionAtHint = ToStdString(main->windowTitle());
+      }
+  };
   Tfrmmain& window = Open();
+  boxes_.OnShow = nullptr;
 
   EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Information, StartHint}}));
+  EXPECT_EQ(windowsInView, 0);
+  EXPECT_EQ(captionAtHint, "Tavrin 블로그 백업,변환,이사 (버젼:1.0.5.0)") << "the caption is set before the hint";
   EXPECT_TRUE(Control<QCheckBox>("CheckBox1").isChecked());
   EXPECT_FALSE(Control<QCheckBox>("CheckBox2").isChecked());
   EXPECT_FALSE(fs::exists(home_.Path() / "temp" / "left.jpg"));

@@ -108,6 +108,9 @@ public:
 
   void Signal(int Number) { ::kill(pid_, Number); }
 
+  // What stdout held so far.
+  const std::string& StdoutSoFar() const { return result_.Out; }
+
   // Stops reading stdout for good, as `| head` does once it has its lines.
   void CloseStdout() {
     if (outFd_ >= 0) ::close(outFd_);

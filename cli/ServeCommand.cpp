@@ -1,0 +1,113 @@
+#include "cli/ServeCommand.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "backup/WorkingFile.h"
+#include "cli/BackupCommand.h"
+#include "cli/InterruptSignal.h"
+#include "platform/Endpoints.h"
+#include "platform/THTTPSend.h"
+#include "support/PercentEncode.h"
+#include "support/Ufunction.h"
+#include "webserver/TBackupWebServer.h"
+#include "webserver/WebAddressCheck.h"
+
+namespace tavrin::cli {
+
+namespace {
+
+// The service's answer is shown as it comes, but only a host name or an IPv4
+// address can go into a URL.
+bool IsHostText(std::string_view Text) {
+  return !Text.empty() && std::all_of(Text.begin(), Text.end(), [](char C) {
+    return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '.' || C == '-';
+  });
+}
+
+struct TServedFile {
+  std::string Name;
+  uintmax_t Size = 0;
+};
+
+// The finished backups below webroot/blog, by name.
+std::vector<TServedFile> BackupFiles(const std::filesystem::path& Folder) {
+  std::vector<TServedFile> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(Folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file(ec) || name.starts_with(".") || IsWorkingFileName(name)) continue;
+    files.push_back({name, entry.file_size(ec)});
+  }
+  std::sort(files.begin(), files.end(), [](const auto& A, const auto& B) { return A.Name < B.Name; });
+  return files;
+}
+
+std::vector<std::string> CrLfLines(std::string_view Text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = Text.find("\r\n", start)) != std::string_view::npos; start = end + 2)
+    lines.emplace_back(Text.substr(start, end - start));
+  lines.emplace_back(Text.substr(start));
+  return lines;
+}
+
+}  // namespace
+
+std::string BackupFileUrl(std::string_view Address, int Port, std::string_view FileName) {
+  return "http://" + std::string(Address) + ":" + std::to_string(Port) + "/blog/" + PercentEncode(FileName);
+}
+
+int RunServeCommand(int Port, TConsolePrinter& Printer) {
+  const std::filesystem::path webroot = AppPath() + "webroot";
+  std::error_code ec;
+  std::filesystem::create_directories(webroot / "blog", ec);
+
+  TInterruptSignal interrupt;
+  TBackupWebServer server(webroot);
+  try {
+    // The server's threads must leave Ctrl-C to the main thread.
+    TBlockInterruptForNewThreads block;
+    server.Start(Port);
+  } catch (const std::exception& error) {
+    Printer.Problem("웹서버를 시작할 수 없습니다 (포트 " + std::to_string(Port) + "): " + error.what());
+    return ExitFailed;
+  }
+  const int port = server.Port();
+  Printer.Log("웹서버가 시작되었습니다: 포트 " + std::to_string(port) + ", 폴더 " + webroot.string());
+
+  THTTPSend http;
+  std::string address = CheckWebAddress(http, port);
+  if (!IsHostText(address)) {
+    Printer.Problem("외부에서 접근할 웹주소를 알 수 없어 이 컴퓨터 안의 주소로 보여 줍니다 (tavrin-cli address 로 확인하세요)");
+    address = "127.0.0.1";
+  }
+  const auto files = BackupFiles(webroot / "blog");
+  if (files.empty()) Printer.Log("아직 백업파일이 없습니다 (" + (webroot / "blog").string() + ")");
+  for (const auto& file : files)
+    Printer.Log(BackupFileUrl(address, port, file.Name) + "  " + FormatThousands(static_cast<int64_t>(file.Size)) +
+                " byte");
+  Printer.Log("Ctrl-C 를 누르면 웹서버를 정지합니다.");
+
+  while (!interrupt.TakeRequest()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  server.Stop();
+  Printer.Log("웹서버가 정지되었습니다.");
+  return ExitCompleted;
+}
+
+int RunAddressCommand(int Port, TConsolePrinter& Printer) {
+  THTTPSend http;
+  const std::string address = CheckWebAddress(http, Port);
+  if (address.empty()) {
+    Printer.Problem("웹주소를 받지 못했습니다: " + UpdateServerBase());
+    return ExitFailed;
+  }
+  for (const auto& line : CrLfLines(address)) Printer.Log(line);
+  return ExitCompleted;
+}
+
+}  // namespace tavrin::cli

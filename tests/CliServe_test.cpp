@@ -1,0 +1,142 @@
+// tavrin-cli serve and address, run as a separate process the way users run them.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <regex>
+
+#include "backup/WorkingFile.h"
+#include "platform/FileStream.h"
+#include "platform/THttpServerEngine.h"
+#include "testsites/MakerService.h"
+#include "tests/support/CliProcess.h"
+#include "tests/support/RawHttp.h"
+#include "tests/support/TestHome.h"
+
+namespace tavrin {
+namespace {
+
+using test::CliProcess;
+using test::CliResult;
+
+class CliServeTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (std::string_view(TAVRIN_CLI_PATH).empty()) GTEST_SKIP() << "tavrin-cli is not built";
+  }
+  std::vector<std::string> Env() const {
+    return {"TAVRIN_HOME=" + home_.Str(), "TAVRIN_UPDATE_SERVER_BASE=" + maker_.BaseUrl()};
+  }
+  void Put(const std::string& Name, const std::string& Bytes) {
+    SaveBytesToFile((home_.Path() / "webroot" / "blog" / Name).string(), Bytes);
+  }
+  CliResult Run(const std::vector<std::string>& Args) { return CliProcess(Args, Env()).Finish(); }
+
+  test::TestHome home_;
+  testsites::MakerService maker_;
+};
+
+TEST_F(CliServeTest, ServeListsEachBackupsUrlServesItAndStopsOnCtrlC) {
+  Put("\xEB\xB0\xB1\xEC\x97\x85 blog.xml", "korean");
+  Put("daum_writer.xml", std::string(1234, 'x'));
+  Put(".hidden", "no");
+  SaveBytesToFile(WorkingFileName((home_.Path() / "webroot" / "blog" / "naver_half.xml").string()), "half");
+  maker_.SetCheckIpAnswer(" 203.0.113.5\r\n");
+
+  CliProcess process({"serve", "--port", "0"}, Env());
+  ASSERT_TRUE(process.WaitForStdout("Ctrl-C")) << "server did not come up";
+  std::smatch match;
+  const std::string sofar = process.StdoutSoFar();
+  ASSERT_TRUE(std::regex_search(sofar, match, std::regex("포트 ([0-9]+)")));
+  const std::string port = match[1];
+  const auto portNumber = static_cast<uint16_t>(std::stoi(port));
+
+  // The printed path is what a client asks for.
+  const auto served = test::RawRequest(portNumber, "GET", "/blog/%EB%B0%B1%EC%97%85%20blog.xml");
+  EXPECT_EQ(served.Status, 200);
+  EXPECT_EQ(served.Body, "korean");
+
+  process.Signal(SIGINT);
+  const CliResult result = process.Finish();
+  EXPECT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_EQ(result.Err, "");
+  const auto lines = test::Lines(result.Out);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 3),
+            (std::vector<std::string>{
+                "http://203.0.113.5:" + port + "/blog/daum_writer.xml  1,234 byte",
+                "http://203.0.113.5:" + port + "/blog/%EB%B0%B1%EC%97%85%20blog.xml  6 byte",
+            }));
+  EXPECT_EQ(result.Out.find("half"), std::string::npos);
+  EXPECT_EQ(result.Out.find("hidden"), std::string::npos);
+  EXPECT_EQ(lines.back(), "웹서버가 정지되었습니다.");
+  EXPECT_EQ(maker_.Log().Targets(testsites::MakerService::HostName),
+            std::vector<std::string>{"/update/checkip.php?port=" + port});
+  EXPECT_FALSE(test::RawConnection(portNumber).IsOpen());
+}
+
+TEST_F(CliServeTest, ServeWithoutAnAddressForUrlsSaysSoAndUsesLoopback) {
+  maker_.SetCheckIpAnswer("<html>error</html>");
+  Put("a.xml", "a");
+  CliProcess process({"serve", "--port=0"}, Env());
+  ASSERT_TRUE(process.WaitForStdout("Ctrl-C"));
+  process.Signal(SIGTERM);
+  const CliResult result = process.Finish();
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_NE(result.Out.find("http://127.0.0.1:"), std::string::npos);
+  EXPECT_NE(result.Err.find("tavrin-cli address"), std::string::npos);
+}
+
+TEST_F(CliServeTest, ServeOnAPortInUseFails) {
+  THttpServerEngine other([](const THttpServerRequest&) { return THttpServerResponse{}; });
+  other.Start("0.0.0.0", 0);
+  const CliResult result = Run({"serve", "--port", std::to_string(other.Port())});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_NE(result.Err.find("웹서버를 시작할 수 없습니다 (포트 " + std::to_string(other.Port()) + ")"), std::string::npos)
+      << result.Err;
+  EXPECT_TRUE(maker_.Log().Entries().empty());
+}
+
+TEST_F(CliServeTest, AddressPrintsTheServicesAnswerForThePort) {
+  struct Case {
+    std::string answer;
+    int exitCode;
+    std::string out;
+  };
+  const Case cases[] = {
+      {" 1.2.3.4\r\n", 0, "1.2.3.4\n"},
+      {"first\nsecond\r\n", 0, "first\nsecond\n"},
+      {"a\x1b[2Jb", 0, "a?[2Jb\n"},
+      {"\r\n", 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    maker_.SetCheckIpAnswer(c.answer);
+    const CliResult result = Run({"address", "--port", "9090"});
+    EXPECT_EQ(result.ExitCode, c.exitCode);
+    EXPECT_EQ(result.Out, c.out);
+  }
+  EXPECT_EQ(maker_.Log().Targets(testsites::MakerService::HostName).front(), "/update/checkip.php?port=9090");
+  maker_.Log().Clear();
+  Run({"address"});
+  EXPECT_EQ(maker_.Log().Targets(testsites::MakerService::HostName).front(), "/update/checkip.php?port=8080");
+}
+
+TEST_F(CliServeTest, PortOptionsAreChecked) {
+  const std::vector<std::string> wrong[] = {
+      {"serve", "--port", "x"},  {"serve", "--port", "65536"}, {"serve", "--port", "-1"},
+      {"serve", "--port"},       {"serve", "extra"},           {"address", "--verbose"},
+      {"address", "--port=1.5"},
+  };
+  for (const auto& args : wrong) {
+    SCOPED_TRACE(args.back());
+    const CliResult result = Run(args);
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_NE(result.Err.find("tavrin-cli: "), std::string::npos);
+  }
+  const CliResult help = Run({"--help"});
+  EXPECT_NE(help.Out.find("tavrin-cli serve [--port N]"), std::string::npos);
+  EXPECT_NE(help.Out.find("tavrin-cli address [--port N]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavrin
