@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -42,6 +43,8 @@
 #include "sources/SiteList.h"
 #include "support/FormatText.h"
 #include "support/Ufunction.h"
+#include "webserver/TBackupWebServer.h"
+#include "webserver/WebAddressCheck.h"
 
 namespace tavrin {
 
@@ -356,6 +359,7 @@ void Tfrmmain::FormCreate() {
   CheckBox1->setChecked(Config.WithImages);
   Http = std::make_unique<THTTPSend>();
   PageLines.clear();
+  HTTPServer = std::make_unique<TBackupWebServer>(home + "webroot");
   BuildSiteList();
   for (const Tjobtypedata& site : SiteList) ComboBox1->addItem(ToQString(site.SiteName), int(site.SiteId));
   ComboBox1->setCurrentIndex(0);
@@ -522,9 +526,28 @@ bool Tfrmmain::eventFilter(QObject* Watched, QEvent* Event) {
 
 // --- commands wired by the web server and the self-update ---
 
-void Tfrmmain::Image3Click() {}
+void Tfrmmain::Image3Click() {
+  // A server that cannot start or stop (the port in use, say) is nothing the
+  // user can act on here: no box, and the caption keeps its text.
+  try {
+    if (!HTTPServer->Active()) {
+      HTTPServer->Start(NumberFieldValue(*SpinEdit1));
+      boxes_.Information(this, "시작되었습니다.");
+      Label14->setText(QStringLiteral("웹서버정지"));
+    } else {
+      HTTPServer->Stop();
+      boxes_.Information(this, "정지되었습니다.");
+      Label14->setText(QStringLiteral("웹서버시작"));
+    }
+  } catch (const std::exception&) {
+  }
+}
 
-void Tfrmmain::N1Click() {}
+void Tfrmmain::N1Click() {
+  const std::string address = CheckWebAddress(*Http, NumberFieldValue(*SpinEdit1));
+  boxes_.Information(this, WebAddressMessage(address));
+  if (boxes_.Confirm(this, CopyAddressQuestion)) QGuiApplication::clipboard()->setText(ToQString(address));
+}
 
 void Tfrmmain::N2Click() {}
 

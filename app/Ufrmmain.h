@@ -28,6 +28,7 @@ class QToolButton;
 
 namespace tavrin {
 
+class TBackupWebServer;
 class TClickLabel;
 class TMessageTarget;
 class THTTPSend;
@@ -95,6 +96,8 @@ public:
   // Only the web address check uses these two.
   std::unique_ptr<THTTPSend> Http;
   std::vector<std::string> PageLines;
+  // The backup web server over webroot, stopped until Image3 starts it.
+  std::unique_ptr<TBackupWebServer> HTTPServer;
 
 signals:
   // After JobDone has run.

@@ -112,6 +112,10 @@ std::string UpdateServerBase() {
   return EnvOr("TAVRIN_UPDATE_SERVER_BASE", "http://www.tavrin.co.kr");
 }
 
+std::string UpdatePublicKey() {
+  return EnvOr("TAVRIN_UPDATE_PUBLIC_KEY", "RWRA2tHSGpFP8TRPOdRk57sJEZr5m98bdIeg3uSKqDLUql7it0bOprHe");
+}
+
 std::string HomePageUrl() { return EnvOr("TAVRIN_HOME_PAGE_URL", "http://www.tavrin.co.kr"); }
 
 }  // namespace tavrin

@@ -36,6 +36,9 @@ std::vector<std::string> NaverNowImageMasks();  // TAVRIN_NAVERNOW_IMAGE_MASKS, 
 std::string DaumBlogBase();                     // TAVRIN_DAUM_BLOG_BASE
 std::vector<std::string> DaumImageMasks();      // built from the Daum base's host part
 std::string UpdateServerBase();                 // TAVRIN_UPDATE_SERVER_BASE
+// The maker's minisign public key that update files must be signed with
+// (TAVRIN_UPDATE_PUBLIC_KEY), as minisign prints it.
+std::string UpdatePublicKey();
 std::string HomePageUrl();                      // TAVRIN_HOME_PAGE_URL
 
 }  // namespace tavrin
