@@ -83,12 +83,14 @@ TEST(Endpoints, AppPathRule) {
     TAppPathFacts Facts;
     const char* Expected;
   } cases[] = {
-      {"home variable wins", {"/srv/t", "/opt/tavrin/", true, "/x", "/home/u"}, "/srv/t/"},
-      {"writable program folder", {"", "/home/u/tavrin/", true, "/x", "/home/u"}, "/home/u/tavrin/"},
-      {"system folder, XDG set", {"", "/usr/bin/", false, "/home/u/data", "/home/u"}, "/home/u/data/tavrin/"},
-      {"system folder, XDG with slash", {"", "/usr/bin/", false, "/d/", "/home/u"}, "/d/tavrin/"},
-      {"system folder, no XDG", {"", "/usr/bin/", false, "", "/home/u"}, "/home/u/.local/share/tavrin/"},
-      {"relative XDG is ignored", {"", "/usr/bin/", false, "data", "/home/u/"}, "/home/u/.local/share/tavrin/"},
+      {"home variable wins", {"/srv/t", "/opt/tavrin/", true, true, "/x", "/home/u"}, "/srv/t/"},
+      {"writable program folder", {"", "/home/u/tavrin/", true, false, "/x", "/home/u"}, "/home/u/tavrin/"},
+      {"system folder, XDG set", {"", "/usr/bin/", false, true, "/home/u/data", "/home/u"}, "/home/u/data/tavrin/"},
+      {"system folder, XDG with slash", {"", "/usr/bin/", false, true, "/d/", "/home/u"}, "/d/tavrin/"},
+      {"system folder, no XDG", {"", "/usr/bin/", false, true, "", "/home/u"}, "/home/u/.local/share/tavrin/"},
+      {"relative XDG is ignored", {"", "/usr/bin/", false, true, "data", "/home/u/"}, "/home/u/.local/share/tavrin/"},
+      {"installed in a prefix the user owns", {"", "/home/u/.local/bin/", true, true, "", "/home/u"},
+       "/home/u/.local/share/tavrin/"},
   };
   for (const auto& c : cases) EXPECT_EQ(ChooseAppPath(c.Facts), c.Expected) << c.Name;
 }
