@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -44,6 +45,28 @@ TEST(Endpoints, EnvironmentPointsThemAtStandIns) {
   EXPECT_EQ(DaumImageMasks(), (std::vector<std::string>{"*127.0.0.1:8004/image*",
                                                         "*127.0.0.1:8004/upload_control/download.blog*"}));
   EXPECT_EQ(AppPath(), "/srv/tavrin/");
+}
+
+TEST(Endpoints, TodaysNaverIsTheRealSiteUnlessPointedElsewhere) {
+  {
+    EnvVar blog("TAVRIN_NAVERNOW_BLOG_BASE", nullptr), mobile("TAVRIN_NAVERNOW_MOBILE_BASE", nullptr),
+        masks("TAVRIN_NAVERNOW_IMAGE_MASKS", nullptr);
+    EXPECT_EQ(NaverNowBlogBase(), "https://blog.naver.com");
+    EXPECT_EQ(NaverNowMobileBase(), "https://m.blog.naver.com");
+    const auto defaults = NaverNowImageMasks();
+    for (const char* host : {"postfiles", "blogfiles", "mblogthumb-phinf", "storep-phinf", "dthumb-phinf"})
+      for (const char* scheme : {"https://", "http://"})
+        EXPECT_NE(std::find(defaults.begin(), defaults.end(), std::string(scheme) + host + ".pstatic.net/*"),
+                  defaults.end())
+            << scheme << host;
+    EXPECT_EQ(defaults.size(), 10u);
+  }
+  EnvVar blog("TAVRIN_NAVERNOW_BLOG_BASE", "http://127.0.0.1:9001"),
+      mobile("TAVRIN_NAVERNOW_MOBILE_BASE", "http://127.0.0.1:9002"),
+      masks("TAVRIN_NAVERNOW_IMAGE_MASKS", ";http://127.0.0.1:9003/postfiles/*;");
+  EXPECT_EQ(NaverNowBlogBase(), "http://127.0.0.1:9001");
+  EXPECT_EQ(NaverNowMobileBase(), "http://127.0.0.1:9002");
+  EXPECT_EQ(NaverNowImageMasks(), std::vector<std::string>{"http://127.0.0.1:9003/postfiles/*"});
 }
 
 TEST(Endpoints, WithoutHomeAppPathIsTheProgramsFolder) {
