@@ -43,6 +43,7 @@
 #include "sources/SiteList.h"
 #include "support/FormatText.h"
 #include "support/Ufunction.h"
+#include "update/Ufrmupdate.h"
 #include "webserver/TBackupWebServer.h"
 #include "webserver/WebAddressCheck.h"
 
@@ -549,6 +550,16 @@ void Tfrmmain::N1Click() {
   if (boxes_.Confirm(this, CopyAddressQuestion)) QGuiApplication::clipboard()->setText(ToQString(address));
 }
 
-void Tfrmmain::N2Click() {}
+void Tfrmmain::N2Click() {
+  // The update works on the folder of the program file this window stands for.
+  TUpdateSettings settings = TUpdateSettings::ForThisProgram();
+  settings.Folder = std::filesystem::path(programFileName_).parent_path().string() + "/";
+  Tfrmupdate dialog(this, boxes_, std::move(settings));
+  if (dialog.exec() == QDialog::Accepted) {
+    if (!dialog.FolderNotWritable()) boxes_.Information(this, NothingUpdatedText);
+    return;
+  }
+  close();
+}
 
 }  // namespace tavrin

@@ -58,7 +58,7 @@ std::string ProgramFolder() {
 
 std::string ChooseAppPath(const TAppPathFacts& Facts) {
   if (!Facts.HomeVariable.empty()) return WithSlash(Facts.HomeVariable);
-  if (Facts.ProgramFolderWritable) return WithSlash(Facts.ProgramFolder);
+  if (Facts.ProgramFolderWritable && !Facts.ProgramInstalled) return WithSlash(Facts.ProgramFolder);
   // Relative values are to be ignored, as the XDG base directory rules say.
   if (Facts.XdgDataHome.starts_with('/')) return WithSlash(Facts.XdgDataHome) + "tavrin/";
   if (!Facts.UserHome.empty()) return WithSlash(Facts.UserHome) + ".local/share/tavrin/";
@@ -71,6 +71,9 @@ std::string AppPath() {
   if (!facts.HomeVariable.empty()) return ChooseAppPath(facts);
   facts.ProgramFolder = ProgramFolder();
   facts.ProgramFolderWritable = ::access(facts.ProgramFolder.c_str(), W_OK) == 0;
+  std::error_code ec;
+  facts.ProgramInstalled =
+      std::filesystem::exists(facts.ProgramFolder + "../share/applications/tavrin.desktop", ec);
   facts.XdgDataHome = EnvOr("XDG_DATA_HOME", "");
   facts.UserHome = EnvOr("HOME", "");
   if (facts.UserHome.empty()) {
@@ -110,6 +113,10 @@ std::vector<std::string> DaumImageMasks() {
 
 std::string UpdateServerBase() {
   return EnvOr("TAVRIN_UPDATE_SERVER_BASE", "http://www.tavrin.co.kr");
+}
+
+std::string UpdatePublicKey() {
+  return EnvOr("TAVRIN_UPDATE_PUBLIC_KEY", "RWRA2tHSGpFP8TRPOdRk57sJEZr5m98bdIeg3uSKqDLUql7it0bOprHe");
 }
 
 std::string HomePageUrl() { return EnvOr("TAVRIN_HOME_PAGE_URL", "http://www.tavrin.co.kr"); }

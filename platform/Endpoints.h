@@ -12,7 +12,9 @@ namespace tavrin {
 // TAVRIN_HOME when set; else the program's folder when the user may write
 // there (a build tree, an unpacked folder); else $XDG_DATA_HOME/tavrin, by
 // default ~/.local/share/tavrin, so an installed program never writes beside
-// its binary in a system folder.
+// its binary in a system folder. A program installed by cmake --install (its
+// desktop entry in ../share/applications/) uses the data folder as well, even
+// in a prefix the user owns such as ~/.local.
 std::string AppPath();
 
 // What AppPath decides from, gathered apart so the rule can be checked alone.
@@ -20,6 +22,7 @@ struct TAppPathFacts {
   std::string HomeVariable;       // TAVRIN_HOME, "" when unset
   std::string ProgramFolder;      // ends with "/"
   bool ProgramFolderWritable = false;
+  bool ProgramInstalled = false;  // ProgramFolder + "../share/applications/tavrin.desktop" exists
   std::string XdgDataHome;        // "" when unset
   std::string UserHome;           // $HOME or the password entry's folder
 };
@@ -36,6 +39,9 @@ std::vector<std::string> NaverNowImageMasks();  // TAVRIN_NAVERNOW_IMAGE_MASKS, 
 std::string DaumBlogBase();                     // TAVRIN_DAUM_BLOG_BASE
 std::vector<std::string> DaumImageMasks();      // built from the Daum base's host part
 std::string UpdateServerBase();                 // TAVRIN_UPDATE_SERVER_BASE
+// The maker's minisign public key that update files must be signed with
+// (TAVRIN_UPDATE_PUBLIC_KEY), as minisign prints it.
+std::string UpdatePublicKey();
 std::string HomePageUrl();                      // TAVRIN_HOME_PAGE_URL
 
 }  // namespace tavrin

@@ -20,9 +20,9 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr int MaxDepth = 200;
 
 // Elements whose content is no part of the post's text.
-constexpr std::array<std::string_view, 17> DroppedTags{
-    "script", "style",  "noscript", "template", "head",   "title",  "meta",  "link", "button",
-    "input",  "select", "textarea", "svg",      "object", "embed",  "audio", "video"};
+constexpr std::array<std::string_view, 13> DroppedTags{"script", "style",  "noscript", "template", "head",
+                                                       "title",  "meta",   "link",     "button",   "input",
+                                                       "select", "textarea", "svg"};
 
 struct TagMapping {
   std::string_view From, To;
@@ -111,6 +111,15 @@ public:
       return;
     }
     const std::string tag = Node.Tag();
+    // Old posts embed their videos and players directly: a link to them is kept.
+    if (tag == "iframe" || tag == "embed" || tag == "video" || tag == "audio") {
+      Embedded(Node, Node.Attr("src"));
+      return;
+    }
+    if (tag == "object") {
+      Embedded(Node, Node.Attr("data"));
+      return;
+    }
     if (IsOneOf(tag, DroppedTags)) return;
     if (tag == "br") {
       Raw("<br>");
@@ -123,10 +132,6 @@ public:
     }
     if (tag == "img") {
       Picture(Node, Node.HasClass("se-sticker-image") || Node.HasClass("se_sticker_image"));
-      return;
-    }
-    if (tag == "iframe") {
-      Embedded(Node);
       return;
     }
     if (tag == "pre") {
@@ -281,8 +286,11 @@ public:
     Raw("<img src=\"" + EscapeText(Url) + "\">");
   }
 
-  void Embedded(const THtmlNode& Frame) {
-    const std::string src = SafeHref(Frame.Attr("src"));
+  void Embedded(const THtmlNode& Frame, std::string_view Address) {
+    std::string src = SafeHref(Address);
+    if (src.empty())
+      if (const THtmlNode source = Frame.Find([](const THtmlNode& N) { return N.Is("source"); }))
+        src = SafeHref(source.Attr("src"));
     if (src.empty()) return;
     const std::string title = CleanLabel(Frame.Attr("title"));
     Paragraph("<a href=\"" + EscapeText(src) + "\">[동영상] " + EscapeText(title.empty() ? src : title) + "</a>");
@@ -390,7 +398,6 @@ std::string ComponentType(const THtmlNode& Component) {
 void OneImages(CleanWriter& Out, const THtmlNode& Component) {
   // Each picture: the link's data names the original; the img only a placeholder.
   std::string pictures;
-  std::vector<const THtmlNode*> none;
   Component.ForEach(
       [](const THtmlNode& Node) {
         return (Node.Is("a") && Node.HasClass("se-module-image-link")) ||
@@ -565,6 +572,28 @@ void OneComponent(CleanWriter& Out, const THtmlNode& Component) {
     Out.Paragraph(html);
 }
 
+void Editor3Component(CleanWriter& Out, const THtmlNode& Component) {
+  // The title component repeats the post's title; the rest is the body.
+  if (Component.HasClass("se_documentTitle") || Component.HasClass("se_title")) return;
+  if (Component.HasClass("se_horizontalLine")) return Out.Block("<hr>");
+  if (Component.HasClass("se_sticker")) return OneSticker(Out, Component);
+  if (Component.HasClass("se_code")) return Out.Code(Component);
+  if (Component.HasClass("se_sectionTitle")) {
+    const std::string title = Out.InlineHtml(Component);
+    if (!title.empty()) Out.Block("<h3>" + title + "</h3>");
+    return;
+  }
+  if (Component.HasClass("se_quotation")) {
+    const bool own = static_cast<bool>(Component.Find([](const THtmlNode& N) { return N.Is("blockquote"); }));
+    if (!own) Out.Block("<blockquote>");
+    Out.Children(Component, 1);
+    if (!own) Out.Block("</blockquote>");
+    return;
+  }
+  if (Component.HasClass("se_video")) return OneVideo(Out, Component);
+  Out.Children(Component, 1);
+}
+
 }  // namespace
 
 std::string CleanLabel(std::string_view Text) {
@@ -615,28 +644,6 @@ std::string SmartEditorOneHtml(const THtmlNode& Container, const TEditorContext&
   Container.ForEach([](const THtmlNode& Node) { return Node.HasClass("se-component"); },
                     [&](const THtmlNode& Component) { OneComponent(out, Component); });
   return out.Take();
-}
-
-static void Editor3Component(CleanWriter& out, const THtmlNode& Component) {
-                   // The title component repeats the post's title; the rest is the body.
-                   if (Component.HasClass("se_documentTitle") || Component.HasClass("se_title")) return;
-                   if (Component.HasClass("se_horizontalLine")) return out.Block("<hr>");
-                   if (Component.HasClass("se_sticker")) return OneSticker(out, Component);
-                   if (Component.HasClass("se_code")) return out.Code(Component);
-                   if (Component.HasClass("se_sectionTitle")) {
-                     const std::string title = out.InlineHtml(Component);
-                     if (!title.empty()) out.Block("<h3>" + title + "</h3>");
-                     return;
-                   }
-                   if (Component.HasClass("se_quotation")) {
-                     const bool own = static_cast<bool>(Component.Find([](const THtmlNode& N) { return N.Is("blockquote"); }));
-                     if (!own) out.Block("<blockquote>");
-                     out.Children(Component, 1);
-                     if (!own) out.Block("</blockquote>");
-                     return;
-                   }
-                   if (Component.HasClass("se_video")) return OneVideo(out, Component);
-                   out.Children(Component, 1);
 }
 
 std::string SmartEditor3Html(const THtmlNode& Viewer, const TEditorContext& Context) {

@@ -50,6 +50,10 @@ int ToInt(std::string_view Text) {
   return value;
 }
 
+// Marks of which a post page holds at least one: the three editors' bodies and the private notice.
+constexpr std::string_view PostPageMarks[] = {"se-main-container", "se_doc_viewer", "postViewArea", "post-view",
+                                              "비공개 글"};
+
 }  // namespace
 
 Tnavernow::Tnavernow() : RunStart(std::time(nullptr)) {
@@ -59,20 +63,22 @@ Tnavernow::Tnavernow() : RunStart(std::time(nullptr)) {
   Http.UserAgent = BrowserAgent;
 }
 
-std::string Tnavernow::FetchDesktop(const std::string& PathAndQuery) {
+std::string Tnavernow::FetchDesktop(const std::string& PathAndQuery, TExpected Expected) {
+  expected_ = Expected;
   Http.ExtraHeaders = {"Referer: " + blogBase_ + "/" + blogIdInUrl_};
   return MakeValidUtf8(FetchPage(blogBase_ + PathAndQuery));
 }
 
 // The mobile site's API answers only requests that come from its own pages.
-std::string Tnavernow::FetchMobile(const std::string& PathAndQuery) {
+std::string Tnavernow::FetchMobile(const std::string& PathAndQuery, TExpected Expected) {
+  expected_ = Expected;
   Http.ExtraHeaders = {"Referer: " + mobileBase_ + "/" + blogIdInUrl_};
   return MakeValidUtf8(FetchPage(mobileBase_ + PathAndQuery));
 }
 
 void Tnavernow::LoadCategories() {
   blogIdInUrl_ = UrlPart(BlogId);
-  const auto answer = ReadTolerantJson(FetchMobile("/api/blogs/" + blogIdInUrl_ + "/category-list"));
+  const auto answer = ReadTolerantJson(FetchMobile("/api/blogs/" + blogIdInUrl_ + "/category-list", TExpected::Categories));
   if (!answer) return;
   for (const TJsonValue& entry : (*answer)["result"]["mylogCategoryList"].Items) {
     if (entry["divisionLine"].IsTrue()) continue;  // a divider row, no category
@@ -97,12 +103,11 @@ bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFou
   // Past the last page the site repeats pages; there is nothing more to ask for.
   if (lastPage_ > 0 && PageNo > lastPage_) return false;
 
-  readingList_ = true;
   const std::string text =
       FetchDesktop("/PostTitleListAsync.naver?blogId=" + blogIdInUrl_ + "&viewdate=&currentPage=" +
                    std::to_string(PageNo) + "&categoryNo=" + categoryNo + "&parentCategoryNo=" + parentNo +
-                   "&countPerPage=" + std::to_string(CountPerPage));
-  readingList_ = false;
+                   "&countPerPage=" + std::to_string(CountPerPage),
+                   TExpected::List);
   const auto answer = ReadTolerantJson(text);
   if (!answer || (*answer)["resultCode"].AsText() != "S") return false;
 
@@ -132,12 +137,39 @@ bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFou
 
 TFetchVerdict Tnavernow::JudgeAnswer(const THTTPSend& Answer, std::string& Reason) const {
   const TFetchVerdict verdict = JudgeHttpAnswer(Answer, Reason);
-  if (verdict != TFetchVerdict::Good || !readingList_) return verdict;
+  if (verdict != TFetchVerdict::Good) return verdict;
+  if (expected_ == TExpected::Post) {
+    // Every post page names its editor's body, or says the post is private.
+    for (std::string_view mark : PostPageMarks)
+      if (Answer.Document.find(mark) != std::string::npos) return verdict;
+    Reason = "글 본문을 찾을 수 없는 페이지";
+    return TFetchVerdict::Failed;
+  }
   const auto answer = ReadTolerantJson(Answer.Document);
-  if (!answer || (*answer)["resultCode"].AsText() != "E") return verdict;
-  const std::string message = TrimText((*answer)["resultMessage"].AsText());
-  Reason = "resultCode E" + (message.empty() ? std::string() : ": " + MakeValidUtf8(message));
-  return TFetchVerdict::Temporary;
+  switch (expected_) {
+    case TExpected::List: {
+      const std::string code = answer ? (*answer)["resultCode"].AsText() : std::string();
+      if (code == "S") return verdict;
+      if (code == "E") {
+        // The site's "try later" comes inside a 200 answer.
+        const std::string message = TrimText((*answer)["resultMessage"].AsText());
+        Reason = "resultCode E" + (message.empty() ? std::string() : ": " + MakeValidUtf8(message));
+        return TFetchVerdict::Temporary;
+      }
+      Reason = "알아볼 수 없는 글 목록";
+      return TFetchVerdict::Failed;
+    }
+    case TExpected::Categories:
+      if (answer && (*answer)["isSuccess"].IsTrue()) return verdict;
+      Reason = "알아볼 수 없는 분류 목록";
+      return TFetchVerdict::Failed;
+    case TExpected::Tags:
+      if (answer) return verdict;
+      Reason = "알아볼 수 없는 태그 목록";
+      return TFetchVerdict::Failed;
+    case TExpected::Post: break;
+  }
+  return verdict;
 }
 
 std::string Tnavernow::CategoryName(const std::string& CategoryNo) const {
@@ -156,7 +188,8 @@ void Tnavernow::LoadArticle(Tarticle& Article) {
   const std::string logNo = UrlPart(Article.PostId);
   const std::string page =
       FetchDesktop("/PostView.naver?blogId=" + blogIdInUrl_ + "&logNo=" + logNo +
-                   "&redirect=Dlog&widgetTypeCall=true&directAccess=false");
+                   "&redirect=Dlog&widgetTypeCall=true&directAccess=false",
+                   TExpected::Post);
   const int status = Http.ResultCode;
   TEditorContext context;
   context.PostUrl = blogBase_ + "/" + blogIdInUrl_ + "/" + logNo;
@@ -182,7 +215,8 @@ void Tnavernow::LoadArticle(Tarticle& Article) {
   ConvertImages(Article);
 
   const auto tags = ReadTolerantJson(
-      FetchDesktop("/BlogTagListInfo.naver?blogId=" + blogIdInUrl_ + "&logNoList=" + logNo + "&logType=mylog"));
+      FetchDesktop("/BlogTagListInfo.naver?blogId=" + blogIdInUrl_ + "&logNoList=" + logNo + "&logType=mylog",
+                   TExpected::Tags));
   if (!tags) return;
   for (const TJsonValue& entry : (*tags)["taglist"].Items) {
     const std::string number = entry["logno"].AsText().empty() ? entry["logNo"].AsText() : entry["logno"].AsText();

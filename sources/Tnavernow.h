@@ -29,8 +29,11 @@ protected:
   TFetchVerdict JudgeAnswer(const THTTPSend& Answer, std::string& Reason) const override;
 
 private:
-  std::string FetchDesktop(const std::string& PathAndQuery);
-  std::string FetchMobile(const std::string& PathAndQuery);
+  // What the request under way should bring, so that an answer the site has
+  // changed is reported as a page not had instead of passing as an empty one.
+  enum class TExpected { Categories, List, Post, Tags };
+  std::string FetchDesktop(const std::string& PathAndQuery, TExpected Expected);
+  std::string FetchMobile(const std::string& PathAndQuery, TExpected Expected);
   std::string CategoryName(const std::string& CategoryNo) const;
 
   std::string blogBase_;
@@ -39,7 +42,7 @@ private:
   std::unordered_map<std::string, std::string> parentOf_;      // category number -> its parent's
   std::unordered_map<std::string, std::string> postCategory_;  // post number -> category number
   std::unordered_set<std::string> seenPosts_;
-  bool readingList_ = false;  // the request under way is a list page
+  TExpected expected_ = TExpected::Post;
   int lastPage_ = 0;  // known once the first page has told the total; 0 until then
 };
 

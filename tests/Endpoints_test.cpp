@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -46,6 +47,28 @@ TEST(Endpoints, EnvironmentPointsThemAtStandIns) {
   EXPECT_EQ(AppPath(), "/srv/tavrin/");
 }
 
+TEST(Endpoints, TodaysNaverIsTheRealSiteUnlessPointedElsewhere) {
+  {
+    EnvVar blog("TAVRIN_NAVERNOW_BLOG_BASE", nullptr), mobile("TAVRIN_NAVERNOW_MOBILE_BASE", nullptr),
+        masks("TAVRIN_NAVERNOW_IMAGE_MASKS", nullptr);
+    EXPECT_EQ(NaverNowBlogBase(), "https://blog.naver.com");
+    EXPECT_EQ(NaverNowMobileBase(), "https://m.blog.naver.com");
+    const auto defaults = NaverNowImageMasks();
+    for (const char* host : {"postfiles", "blogfiles", "mblogthumb-phinf", "storep-phinf", "dthumb-phinf"})
+      for (const char* scheme : {"https://", "http://"})
+        EXPECT_NE(std::find(defaults.begin(), defaults.end(), std::string(scheme) + host + ".pstatic.net/*"),
+                  defaults.end())
+            << scheme << host;
+    EXPECT_EQ(defaults.size(), 10u);
+  }
+  EnvVar blog("TAVRIN_NAVERNOW_BLOG_BASE", "http://127.0.0.1:9001"),
+      mobile("TAVRIN_NAVERNOW_MOBILE_BASE", "http://127.0.0.1:9002"),
+      masks("TAVRIN_NAVERNOW_IMAGE_MASKS", ";http://127.0.0.1:9003/postfiles/*;");
+  EXPECT_EQ(NaverNowBlogBase(), "http://127.0.0.1:9001");
+  EXPECT_EQ(NaverNowMobileBase(), "http://127.0.0.1:9002");
+  EXPECT_EQ(NaverNowImageMasks(), std::vector<std::string>{"http://127.0.0.1:9003/postfiles/*"});
+}
+
 TEST(Endpoints, WithoutHomeAppPathIsTheProgramsFolder) {
   EnvVar home("TAVRIN_HOME", nullptr);
   const std::string path = AppPath();
@@ -60,12 +83,14 @@ TEST(Endpoints, AppPathRule) {
     TAppPathFacts Facts;
     const char* Expected;
   } cases[] = {
-      {"home variable wins", {"/srv/t", "/opt/tavrin/", true, "/x", "/home/u"}, "/srv/t/"},
-      {"writable program folder", {"", "/home/u/tavrin/", true, "/x", "/home/u"}, "/home/u/tavrin/"},
-      {"system folder, XDG set", {"", "/usr/bin/", false, "/home/u/data", "/home/u"}, "/home/u/data/tavrin/"},
-      {"system folder, XDG with slash", {"", "/usr/bin/", false, "/d/", "/home/u"}, "/d/tavrin/"},
-      {"system folder, no XDG", {"", "/usr/bin/", false, "", "/home/u"}, "/home/u/.local/share/tavrin/"},
-      {"relative XDG is ignored", {"", "/usr/bin/", false, "data", "/home/u/"}, "/home/u/.local/share/tavrin/"},
+      {"home variable wins", {"/srv/t", "/opt/tavrin/", true, true, "/x", "/home/u"}, "/srv/t/"},
+      {"writable program folder", {"", "/home/u/tavrin/", true, false, "/x", "/home/u"}, "/home/u/tavrin/"},
+      {"system folder, XDG set", {"", "/usr/bin/", false, true, "/home/u/data", "/home/u"}, "/home/u/data/tavrin/"},
+      {"system folder, XDG with slash", {"", "/usr/bin/", false, true, "/d/", "/home/u"}, "/d/tavrin/"},
+      {"system folder, no XDG", {"", "/usr/bin/", false, true, "", "/home/u"}, "/home/u/.local/share/tavrin/"},
+      {"relative XDG is ignored", {"", "/usr/bin/", false, true, "data", "/home/u/"}, "/home/u/.local/share/tavrin/"},
+      {"installed in a prefix the user owns", {"", "/home/u/.local/bin/", true, true, "", "/home/u"},
+       "/home/u/.local/share/tavrin/"},
   };
   for (const auto& c : cases) EXPECT_EQ(ChooseAppPath(c.Facts), c.Expected) << c.Name;
 }

@@ -21,4 +21,13 @@ foreach(line "Type=Application" "Exec=tavrin" "Icon=tavrin")
     message(FATAL_ERROR "desktop entry lacks ${line}")
   endif()
 endforeach()
+# The installed programs keep their files in the user's data folder, not in bin/,
+# though the user may write there.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=TAVRIN_HOME "XDG_DATA_HOME=${PREFIX}/data"
+                        "${PREFIX}/bin/tavrin-cli" --help
+                OUTPUT_VARIABLE help RESULT_VARIABLE status)
+string(FIND "${help}" "${PREFIX}/data/tavrin/\n" found)
+if(NOT status EQUAL 0 OR found EQUAL -1)
+  message(FATAL_ERROR "the installed tavrin-cli does not use the data folder:\n${help}")
+endif()
 file(REMOVE_RECURSE "${PREFIX}")

@@ -76,3 +76,38 @@ TEST(MakerService, RoutesMatchExactlyOrByPrefixAndTheRestIs404) {
 
 }  // namespace
 }  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+TEST(MakerService, OffersTheUpdateListAndSignedFiles) {
+  MakerService maker;
+  int status = 0;
+  EXPECT_EQ(Fetch(maker.BaseUrl() + "/update/update.php", &status), "");
+  EXPECT_EQ(status, 200);
+  maker.SetUpdateList("tavrin,1.0.6.0,x\r\n");
+  EXPECT_EQ(Fetch(maker.BaseUrl() + "/update/update.php"), "tavrin,1.0.6.0,x\r\n");
+  maker.SetUpdateListStatus(500);
+  Fetch(maker.BaseUrl() + "/update/update.php", &status);
+  EXPECT_EQ(status, 500);
+
+  const std::string url = maker.AddUpdateFile("tavrin", "new program");
+  EXPECT_EQ(url, maker.BaseUrl() + "/update/files/tavrin");
+  EXPECT_EQ(Fetch(url, &status), "new program");
+  EXPECT_EQ(status, 200);
+  EXPECT_EQ(Fetch(url + ".minisig"), maker.Signer().Sign("new program", "timestamp:0\tfile:tavrin"));
+
+  maker.SetSignature("tavrin", std::nullopt);
+  Fetch(url + ".minisig", &status);
+  EXPECT_EQ(status, 404);
+  maker.SetSignature("tavrin", "made up");
+  EXPECT_EQ(Fetch(url + ".minisig"), "made up");
+  maker.SetFileStatus("tavrin", 403);
+  Fetch(url, &status);
+  EXPECT_EQ(status, 403);
+  Fetch(maker.BaseUrl() + "/update/files/other", &status);
+  EXPECT_EQ(status, 404);
+}
+
+}  // namespace
+}  // namespace tavrin

@@ -19,6 +19,7 @@
 #include "sources/Tnavernow.h"
 #include "support/Ufunction.h"
 #include "testsites/NaverNowMarkup.h"
+#include "testsites/HttpServer.h"
 #include "testsites/NaverNowSite.h"
 #include "testsites/PictureFiles.h"
 #include "tests/support/ExpectedBackup.h"
@@ -232,9 +233,10 @@ protected:
     job->WaitFor();
     backup.Ended = DateTimeToUnix(NowDateTime());
     backup.Outcome = job->Outcome();
-    backup.File = LoadFileBytes(job->BackupPath());
     backup.Problems = target.Texts(WM_JOB_PROBLEM);
     backup.Logs = target.Texts(WM_JOB_LOG);
+    if (backup.Outcome == TJobOutcome::Failed) return backup;  // no file
+    backup.File = LoadFileBytes(job->BackupPath());
     const auto xml = test::ParseXml(backup.File);
     EXPECT_TRUE(xml.Ok) << xml.Error;
     return backup;
@@ -284,12 +286,17 @@ protected:
 };
 
 TEST_F(NaverNowEndToEnd, WholeBlogOfEveryEditorAndBlock) {
+  // The second list page is busy once (429 with Retry-After); its retry brings it.
+  NowBlog blog = Blog();
+  blog.BusyListPages = {2};
+  NaverNowSite busy(std::move(blog));
+  busy.SetEnvironment();
   const Backup backup = Run();
   // The missing post's page could not be had: the run says so.
   EXPECT_EQ(backup.Outcome, TJobOutcome::CompletedWithLosses);
-  ExpectFile(backup, Want(site));
+  ExpectFile(backup, Want(busy));
   EXPECT_EQ(backup.Problems,
-            (std::vector<std::string>{"페이지를 받지 못했습니다: " + site.BaseUrl() +
+            (std::vector<std::string>{"페이지를 받지 못했습니다: " + busy.BaseUrl() +
                                           "/PostView.naver?blogId=now_blog&logNo=223300000002&redirect=Dlog&"
                                           "widgetTypeCall=true&directAccess=false (HTTP 404)",
                                       "[일상] \"지워진 글\" 내용이 없습니다.", "[일상] \"비공개 글\" 내용이 없습니다."}));
@@ -299,6 +306,10 @@ TEST_F(NaverNowEndToEnd, WholeBlogOfEveryEditorAndBlock) {
   const CliRun check = RunCli("check '" + file.string() + "'");
   EXPECT_EQ(check.ExitCode, 0) << check.Output;
   EXPECT_TRUE(check.Output.ends_with("검사 결과: 모두 가져올 수 있습니다.\n")) << check.Output;
+  const auto lists = busy.Log().Targets(NaverNowSite::SiteHostName);
+  EXPECT_EQ(std::count_if(lists.begin(), lists.end(),
+                          [](const std::string& T) { return T.find("&currentPage=2&") != std::string::npos; }),
+            2);
 }
 
 TEST_F(NaverNowEndToEnd, CommandLineBacksUpTheBlogAndChecksItsFile) {
@@ -370,6 +381,40 @@ TEST_F(NaverNowEndToEnd, BusyAndFailingListPagesAreAskedAgain) {
                          "다시 시도합니다 (1/1, 1초 뒤) (resultCode E: 일시적으로 목록보기 기능에 장애가 발생하였습니다)"}));
   const auto xml = test::ParseXml(backup.File);
   EXPECT_EQ(test::ElementTexts(xml, "post").size(), site.Blog().Posts.size() - 2);
+}
+
+// A site that has changed its answers: each is a page not had, never a quietly empty result.
+TEST_F(NaverNowEndToEnd, AnswersTheReaderCannotReadAreReported) {
+  testsites::HttpServer changed([](const testsites::HttpRequest&) {
+    testsites::HttpResponse response;
+    response.Headers.emplace_back("Content-Type", "text/html;charset=UTF-8");
+    response.Body = "<html><body><div id=\"new-layout\">새 화면</div></body></html>";
+    return response;
+  });
+  struct Case {
+    const char* Label;
+    const char* Setting;
+    std::string Path;
+    std::string Reason;
+    std::string JobProblem;
+  } cases[] = {
+      {"category list", "TAVRIN_NAVERNOW_MOBILE_BASE", "/api/blogs/now_blog/category-list", "알아볼 수 없는 분류 목록",
+       "블로그를 읽지 못해 백업파일을 만들지 않았습니다."},
+      {"post list", "TAVRIN_NAVERNOW_BLOG_BASE",
+       "/PostTitleListAsync.naver?blogId=now_blog&viewdate=&currentPage=1&categoryNo=0&parentCategoryNo=0&countPerPage=30",
+       "알아볼 수 없는 글 목록", "글 목록을 읽지 못해 백업파일을 만들지 않았습니다."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    site.SetEnvironment();
+    setenv(c.Setting, changed.BaseUrl().c_str(), 1);
+    const Backup backup = Run([](Tjobwork& Job) { Job.Retry.Pauses = {}; });
+    EXPECT_EQ(backup.Outcome, TJobOutcome::Failed);
+    EXPECT_EQ(backup.Problems, (std::vector<std::string>{
+                                   "페이지를 받지 못했습니다: " + changed.BaseUrl() + c.Path + " (" + c.Reason + ")",
+                                   c.JobProblem}));
+    EXPECT_FALSE(std::filesystem::exists(home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml"));
+  }
 }
 
 TEST_F(NaverNowEndToEnd, CategoryFilterTakesTheParentsListWithItsSubCategory) {

@@ -99,6 +99,11 @@ TEST(SmartEditorHtml, NothingOfTheSitesScriptOrStyleComesAlong) {
       {"frames become links", R"~(<iframe src="https://tv.example/v/1" title="영상"></iframe>)~",
        R"~(<p><a href="https://tv.example/v/1">[동영상] 영상</a></p>)~"},
       {"a frame with a script address is dropped", R"~(<iframe src="javascript:x"></iframe><p>끝</p>)~", "<p>끝</p>"},
+      {"old players become links",
+       R"~(<embed src="https://tv.example/p.swf?v=1&amp;a=2"><video><source src="/files/v.mp4"></video><object data="http://o.example/x"></object><audio src="x.mp3"></audio>)~",
+       R"~(<p><a href="https://tv.example/p.swf?v=1&amp;a=2">[동영상] https://tv.example/p.swf?v=1&amp;a=2</a></p>)~"
+       R"~(<p><a href="https://blog.naver.com/files/v.mp4">[동영상] https://blog.naver.com/files/v.mp4</a></p>)~"
+       R"~(<p><a href="http://o.example/x">[동영상] http://o.example/x</a></p>)~"},
   };
   for (const auto& c : cases) EXPECT_EQ(Plain(c.Markup), c.Want) << c.Label;
 }

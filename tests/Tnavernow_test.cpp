@@ -6,6 +6,7 @@
 
 #include "platform/THTTPSend.h"
 #include "sources/NaverDateText.h"
+#include "testsites/HttpServer.h"
 #include "testsites/NaverNowMarkup.h"
 #include "testsites/NaverNowSite.h"
 #include "tests/support/SiteRun.h"
@@ -161,6 +162,31 @@ TEST(Tnavernow, UnreadablePostsLeaveTheRecordWithoutContent) {
     EXPECT_EQ(article.PostDate, date);
   }
   for (const auto& target : run.Targets()) EXPECT_FALSE(target.starts_with("/BlogTagListInfo")) << target;
+}
+
+TEST(Tnavernow, APostPageOfAnUnknownLayoutIsAPageNotHad) {
+  testsites::HttpServer changed([](const testsites::HttpRequest& Request) {
+    testsites::HttpResponse response;
+    response.Body = Request.Target.starts_with("/BlogTagListInfo") ? "{\"taglist\":[]}"
+                                                                   : "<html><body><main>새 화면의 글</main></body></html>";
+    return response;
+  });
+  setenv("TAVRIN_NAVERNOW_BLOG_BASE", changed.BaseUrl().c_str(), 1);
+  Tnavernow source;
+  source.BlogId = "src_blog";
+  source.Retry.Pauses = {};
+  std::vector<std::string> failed;
+  source.FetchEvents.OnFailed = [&](std::string_view Url, std::string_view Reason) {
+    failed.push_back(std::string(Url) + " " + std::string(Reason));
+  };
+  Tarticle article;
+  article.PostId = "77";
+  source.LoadArticle(article);
+  EXPECT_EQ(article.Content, "");
+  EXPECT_EQ(failed, std::vector<std::string>{changed.BaseUrl() +
+                                             "/PostView.naver?blogId=src_blog&logNo=77&redirect=Dlog&widgetTypeCall="
+                                             "true&directAccess=false 글 본문을 찾을 수 없는 페이지"});
+  unsetenv("TAVRIN_NAVERNOW_BLOG_BASE");
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ int main() {
     DaumSite daum(MakeSampleBlog(SampleFlavour::Daum));
     NaverNowSite naverNow(MakeNaverNowSampleBlog());
     MakerService maker;
+    // Nothing to update: the window's update check ends with its "nothing new" box.
+    maker.SetUpdateList("# Tavrin update list: name,version,URL\r\n");
     std::cout << "TAVRIN_NAVER_BLOG_BASE=" << naver.BaseUrl() << "\n"
               << "TAVRIN_NAVER_IMAGE_MASKS=" << naver.ImageMasks() << "\n"
               << "TAVRIN_DAUM_BLOG_BASE=" << daum.BaseUrl() << "\n"
@@ -33,6 +35,7 @@ int main() {
               << "TAVRIN_NAVERNOW_MOBILE_BASE=" << naverNow.MobileBaseUrl() << "\n"
               << "TAVRIN_NAVERNOW_IMAGE_MASKS=" << naverNow.ImageMasks() << "\n"
               << "TAVRIN_UPDATE_SERVER_BASE=" << maker.BaseUrl() << "\n"
+              << "TAVRIN_UPDATE_PUBLIC_KEY=" << maker.Signer().PublicKeyText() << "\n"
               << "BLOG_ID=" << SampleBlogId << std::endl;
     int signal = 0;
     sigwait(&stop, &signal);

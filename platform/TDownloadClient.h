@@ -1,0 +1,51 @@
+// The update service's HTTP client over libcurl: the request the maker's
+// service has always seen from the update dialog (User-Agent "Mozilla/3.0
+// (compatible; Indy Library)", Accept "text/html, */*"), cookies kept for the
+// client's life, no proxy, http and https only, no redirects followed, and a
+// bound on every wait for data. Transfers report their progress.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tavrin {
+
+class TTransferProgress {
+public:
+  virtual ~TTransferProgress() = default;
+  // Max is the answer's announced length, 0 when it announces none.
+  virtual void WorkBegin(int64_t Max) = 0;
+  virtual void Work(int64_t Count) = 0;
+  virtual void WorkEnd() = 0;
+};
+
+struct TDownloadResult {
+  bool Ok = false;       // a 2xx answer, read whole
+  int Status = 0;        // 0 when no answer came
+  std::string ErrorText; // for the user, when not Ok
+};
+
+class TDownloadClient {
+public:
+  TDownloadClient();
+  ~TDownloadClient();
+  TDownloadClient(const TDownloadClient&) = delete;
+  TDownloadClient& operator=(const TDownloadClient&) = delete;
+
+  // GETs Url into Body; an answer longer than MaxBytes fails.
+  TDownloadResult Get(std::string_view Url, std::string& Body, int64_t MaxBytes);
+  // GETs Url into the file at Path, which is created or emptied first.
+  TDownloadResult GetToFile(std::string_view Url, const std::string& Path);
+
+  int ReadTimeoutMs = 60000;     // longest time without any data
+  int ConnectTimeoutMs = 60000;
+  TTransferProgress* Progress = nullptr;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tavrin

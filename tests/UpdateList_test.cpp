@@ -1,0 +1,75 @@
+#include "update/UpdateList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tavrin {
+namespace {
+
+std::vector<std::vector<std::string>> Fields(std::string_view Text) {
+  std::vector<std::vector<std::string>> result;
+  for (const auto& entry : ParseUpdateList(Text)) result.push_back({entry.Name, entry.Version, entry.Url});
+  return result;
+}
+
+TEST(UpdateList, EntriesAreLinesOfExactlyThreeFieldsTakenAsWritten) {
+  using Rows = std::vector<std::vector<std::string>>;
+  const struct {
+    const char* Name;
+    std::string Text;
+    Rows Expected;
+  } cases[] = {
+      {"comments and empty lines only", "# tavrin\r\n\r\n#a,b,c\n\n\r", {}},
+      {"one entry", "tavrin,1.0.6.0,http://h/t", {{"tavrin", "1.0.6.0", "http://h/t"}}},
+      {"the three line ends", "a,1,u\r\nb,2,v\rc,3,w\nd,4,x\r\n",
+       {{"a", "1", "u"}, {"b", "2", "v"}, {"c", "3", "w"}, {"d", "4", "x"}}},
+      {"CR CR is two line ends", "a,1,u\r\rb,2,v", {{"a", "1", "u"}, {"b", "2", "v"}}},
+      {"four fields", "a,1,u,extra\nb,2,v", {{"b", "2", "v"}}},
+      {"blanks around commas stay", "a , 1.0.6.0 ,u", {{"a ", " 1.0.6.0 ", "u"}}},
+      {"a trailing comma after two fields", "a,1,\nb,2,v", {{"b", "2", "v"}}},
+      {"a trailing comma after three fields is no fourth field", "a,1,u,", {{"a", "1", "u"}}},
+      {"empty fields between commas count", "a,,u\n,,\n,,,", {{"a", "", "u"}, {"", "", ""}}},
+      {"a comment needs its # first", " #a,1,u\n#b,2,v", {{" #a", "1", "u"}}},
+      {"CP949 bytes stay bytes", "\xc5\xb8\xba\xea\xb8\xb0.txt,1,u", {{"\xc5\xb8\xba\xea\xb8\xb0.txt", "1", "u"}}},
+      {"tab and blank lines are lines too", "\t\n \na,1,u", {{"a", "1", "u"}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Fields(c.Text), c.Expected) << c.Name;
+}
+
+TEST(UpdateList, NamesOutsideTheProgramFolderAreRefused) {
+  const struct {
+    const char* Name;
+    bool Inside;
+  } cases[] = {
+      {"tavrin", true},
+      {"update", true},
+      {"lib/libx.so", true},
+      {"lib\\x.dll", true},
+      {"./tavrin", true},
+      {"a/../tavrin", true},
+      {"a/b/../../tavrin", true},
+      {"..tavrin", true},  // a name, not a climb
+      {"", false},
+      {"../tavrin", false},
+      {"..\\tavrin", false},
+      {"a/../../tavrin", false},
+      {"a/..", false},
+      {"..", false},
+      {".", false},
+      {"/etc/passwd", false},
+      {"\\Windows\\x.dll", false},
+      {"\\\\server\\share\\x", false},
+      {"//server/share/x", false},
+      {"C:\\tavrin.exe", false},
+      {"C:tavrin.exe", false},
+      {"a:b", false},
+      {"lib/", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsNameInsideFolder(c.Name), c.Inside) << c.Name;
+  EXPECT_FALSE(IsNameInsideFolder(std::string("x\0/../../y", 10)));
+}
+
+}  // namespace
+}  // namespace tavrin

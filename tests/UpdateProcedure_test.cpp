@@ -1,0 +1,261 @@
+// The update check against the maker's stand-in over HTTP, in a folder of
+// program files of known versions.
+#include "update/UpdateProcedure.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <functional>
+
+#include "support/Ufunction.h"
+#include "testsites/MakerService.h"
+#include "testsites/UpdateSigner.h"
+#include "tests/support/TestHome.h"
+#include "tests/support/VersionedFile.h"
+
+namespace tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+using testsites::MakerService;
+
+std::string ReadFile(const fs::path& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path& Path, std::string_view Bytes) {
+  std::ofstream out(Path, std::ios::binary | std::ios::trunc);
+  out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+}
+
+class UpdateProcedureTest : public ::testing::Test {
+protected:
+  TUpdateSettings Settings() const {
+    TUpdateSettings settings;
+    settings.Folder = home_.Str();
+    settings.ServerBase = maker_.BaseUrl();
+    settings.PublicKey = maker_.Signer().PublicKeyText();
+    settings.ReadTimeoutMs = 1000;
+    return settings;
+  }
+  TUpdateOutcome Run() { return RunUpdateProcedure(Settings()); }
+
+  // Names of the files in the folder, sorted.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(home_.Path()))
+      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::vector<std::string> Requests() const { return maker_.Log().Targets(MakerService::HostName); }
+  fs::path In(const std::string& Name) const { return home_.Path() / Name; }
+
+  test::TestHome home_;
+  MakerService maker_;
+};
+
+TEST_F(UpdateProcedureTest, NothingToDoWhenTheListHoldsNoEntry) {
+  test::WriteVersionedFile(In("tavrin").string(), {1, 0, 5, 0});
+  maker_.SetUpdateList("# Tavrin\r\n\r\n#tavrin,1.0.6.0,http://127.0.0.1:1/x\n\r\n");
+  const auto outcome = Run();
+  EXPECT_EQ(outcome.Result, TUpdateResult::NothingToUpdate);
+  EXPECT_TRUE(outcome.UpdateFiles.empty());
+  EXPECT_EQ(Requests(), std::vector<std::string>{"/update/update.php"});
+  EXPECT_EQ(Files(), std::vector<std::string>{"tavrin"});
+}
+
+TEST_F(UpdateProcedureTest, OnlyFilesWhoseVersionDiffersAreDownloaded) {
+  test::WriteVersionedFile(In("tavrin").string(), {1, 0, 5, 0}, "old");
+  test::WriteVersionedFile(In("helper").string(), {2, 0, 0, 0}, "old");
+  WriteFile(In("readme.txt"), "no version record");
+  WriteFile(In("notes.txt"), "no version record");
+  const std::string newer = "newer tavrin";
+  const std::string same = maker_.AddUpdateFile("helper", "same helper");
+  const std::string tavrin = maker_.AddUpdateFile("tavrin", newer);
+  const std::string plugin = maker_.AddUpdateFile("plugin.so", "a file not installed yet");
+  const std::string readme = maker_.AddUpdateFile("readme.txt", "readme");
+  const std::string notes = maker_.AddUpdateFile("notes.txt", "notes");
+  const std::string older = maker_.AddUpdateFile("older", "older");
+  test::WriteVersionedFile(In("older").string(), {1, 0, 5, 0});
+  maker_.SetUpdateList("helper,2.0.0.0," + same + "\r\n" +       // equal: kept
+                       "tavrin,1.0.6.0," + tavrin + "\r\n" +      // differs
+                       "plugin.so,1.0.0.0," + plugin + "\n" +     // not installed
+                       "readme.txt,," + readme + "\r" +           // no record, empty version: kept
+                       "notes.txt,1.0.0.0," + notes + "\r\n" +    // no record, a version: downloaded
+                       "older,1.0.4.0," + older + "\r\n");        // older versions come back too
+  const auto outcome = Run();
+  ASSERT_EQ(outcome.Result, TUpdateResult::Downloaded) << outcome.Message;
+  EXPECT_EQ(outcome.UpdateFiles,
+            (std::vector<std::string>{In("tavrin.update"), In("plugin.so.update"), In("notes.txt.update"),
+                                      In("older.update")}));
+  EXPECT_EQ(ReadFile(In("tavrin.update")), newer);
+  EXPECT_EQ(ReadFile(In("plugin.so.update")), "a file not installed yet");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"helper", "notes.txt", "notes.txt.update", "older", "older.update",
+                                               "plugin.so.update", "readme.txt", "tavrin", "tavrin.update"}));
+  // The installed files themselves are the installer's business.
+  EXPECT_EQ(GetFileVersionText(In("tavrin").string()), "1.0.5.0");
+  // No request for the files that were kept.
+  for (const auto& target : Requests()) EXPECT_TRUE(target.find("helper") == std::string::npos && target.find("readme") == std::string::npos) << target;
+}
+
+TEST_F(UpdateProcedureTest, EntriesAreTakenAsWrittenAndNamesStayInTheFolder) {
+  test::WriteVersionedFile(In("tavrin").string(), {1, 0, 5, 0});
+  const std::string url = maker_.AddUpdateFile("tavrin", "new");
+  const std::string outside = maker_.AddUpdateFile("evil", "outside");
+  const auto outsideFolder = home_.Path().parent_path() / ("evil-" + home_.Path().filename().string());
+  maker_.SetUpdateList("tavrin,1.0.6.0," + url + ",extra\r\n" +  // four fields
+                       "tavrin,1.0.6.0,\r\n" +                    // a trailing comma after two
+                       "../" + outsideFolder.filename().string() + ",1.0.0.0," + outside + "\r\n" +
+                       "/tmp/evil,1.0.0.0," + outside + "\r\n" +
+                       "C:evil,1.0.0.0," + outside + "\r\n" +
+                       "tavrin,1.0.5.0 ," + url + "\r\n");       // a blank after the version
+  const auto outcome = Run();
+  ASSERT_EQ(outcome.Result, TUpdateResult::Downloaded) << outcome.Message;
+  // Only the last line: its version "1.0.5.0 " never equals an installed one.
+  EXPECT_EQ(outcome.UpdateFiles, std::vector<std::string>{In("tavrin.update")});
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"/update/update.php", "/update/files/tavrin",
+                                                  "/update/files/tavrin.minisig"}));
+  EXPECT_FALSE(fs::exists(outsideFolder.string() + ".update"));
+}
+
+TEST_F(UpdateProcedureTest, AFailedListRequestDownloadsNothing) {
+  maker_.AddUpdateFile("tavrin", "new");
+  maker_.SetUpdateList("tavrin,1.0.6.0," + maker_.BaseUrl() + "/update/files/tavrin\r\n");
+  maker_.SetUpdateListStatus(500);
+  const auto outcome = Run();
+  EXPECT_EQ(outcome.Result, TUpdateResult::Failed);
+  EXPECT_NE(outcome.Message.find("업데이트 목록"), std::string::npos) << outcome.Message;
+  EXPECT_TRUE(Files().empty());
+  EXPECT_EQ(Requests(), std::vector<std::string>{"/update/update.php"});
+
+  // Nobody answering at all.
+  TUpdateSettings settings = Settings();
+  settings.ServerBase = "http://127.0.0.1:1";
+  EXPECT_EQ(RunUpdateProcedure(settings).Result, TUpdateResult::Failed);
+}
+
+TEST_F(UpdateProcedureTest, TheThirdOfThreeDownloadsFailing) {
+  const struct {
+    const char* Name;
+    std::function<void(MakerService&)> Break;
+    const char* Says;
+  } cases[] = {
+      {"answer 404", [](MakerService& Maker) { Maker.SetFileStatus("c", 404); }, "HTTP 404"},
+      {"no signature", [](MakerService& Maker) { Maker.SetSignature("c", std::nullopt); }, "서명을 받을 수 없어"},
+      {"signed by another key",
+       [](MakerService& Maker) { Maker.SetSignature("c", testsites::UpdateSigner().Sign("third")); },
+       "제작자의 키로 서명된 파일이 아닙니다"},
+      {"tampered file",
+       [](MakerService& Maker) { Maker.SetSignature("c", Maker.Signer().Sign("third, as signed")); },
+       "서명이 파일과 맞지 않습니다"},
+      {"a server that stops sending", [](MakerService& Maker) { Maker.SetFileDelay("c", 2500); }, "보내지 않았습니다"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const auto& name : Files()) fs::remove(In(name));
+    std::string list;
+    for (const char* name : {"a", "b", "c"})
+      list += std::string(name) + ",1.0.0.0," +
+              maker_.AddUpdateFile(name, std::string(name) == "c" ? "third" : name) + "\r\n";
+    maker_.SetUpdateList(list + "d,1.0.0.0," + maker_.AddUpdateFile("d", "fourth") + "\r\n");
+    // An update file left from an earlier check goes too: it is emptied when its download starts.
+    WriteFile(In("c.update"), "left from before");
+    c.Break(maker_);
+    const auto outcome = Run();
+    EXPECT_EQ(outcome.Result, TUpdateResult::Failed);
+    EXPECT_NE(outcome.Message.find(": c"), std::string::npos) << outcome.Message;
+    EXPECT_NE(outcome.Message.find(c.Says), std::string::npos) << outcome.Message;
+    EXPECT_EQ(outcome.UpdateFiles, (std::vector<std::string>{In("a.update"), In("b.update")}));
+    // The first two stay, the third leaves nothing, the fourth is never asked for.
+    EXPECT_EQ(Files(), (std::vector<std::string>{"a.update", "b.update"}));
+    const auto requests = Requests();
+    EXPECT_TRUE(std::find(requests.begin(), requests.end(), "/update/files/d") == requests.end());
+  }
+}
+
+TEST_F(UpdateProcedureTest, FilesSignedWithMinisignAreKept) {
+  ASSERT_EQ(std::system("minisign -v >/dev/null 2>&1"), 0) << "minisign is not installed";
+  const fs::path keys = home_.Path() / "keys";
+  fs::create_directories(keys);
+  const std::string pub = (keys / "m.pub").string(), sec = (keys / "m.key").string();
+  ASSERT_EQ(std::system(("minisign -G -W -f -p '" + pub + "' -s '" + sec + "' >/dev/null").c_str()), 0);
+  WriteFile(keys / "tavrin", "signed by minisign");
+  ASSERT_EQ(std::system(("minisign -S -s '" + sec + "' -m '" + (keys / "tavrin").string() + "' >/dev/null").c_str()),
+            0);
+  const std::string url = maker_.AddUpdateFile("tavrin", "signed by minisign");
+  maker_.SetSignature("tavrin", ReadFile(keys / "tavrin.minisig"));
+  maker_.SetUpdateList("tavrin,1.0.6.0," + url + "\r\n");
+
+  TUpdateSettings settings = Settings();
+  settings.PublicKey = ReadFile(pub);
+  const auto outcome = RunUpdateProcedure(settings);
+  ASSERT_EQ(outcome.Result, TUpdateResult::Downloaded) << outcome.Message;
+  EXPECT_EQ(ReadFile(In("tavrin.update")), "signed by minisign");
+
+  // The same file against the stand-in maker's key: refused.
+  fs::remove(In("tavrin.update"));
+  EXPECT_EQ(Run().Result, TUpdateResult::Failed);
+  EXPECT_FALSE(fs::exists(In("tavrin.update")));
+}
+
+TEST_F(UpdateProcedureTest, AFolderThatCannotBeWrittenIsLeftAlone) {
+  maker_.SetUpdateList("tavrin,1.0.6.0," + maker_.AddUpdateFile("tavrin", "new") + "\r\n");
+  TUpdateSettings settings = Settings();
+  settings.Folder = home_.Str() + "not-there/";
+  auto outcome = RunUpdateProcedure(settings);
+  EXPECT_EQ(outcome.Result, TUpdateResult::FolderNotWritable);
+  EXPECT_EQ(outcome.Message, FolderNotWritableText);
+  EXPECT_TRUE(Requests().empty());
+
+  // Root may write anywhere, so the permission itself can only be tried as a user.
+  if (::geteuid() != 0) {
+    fs::permissions(home_.Path(), fs::perms::owner_write, fs::perm_options::remove);
+    outcome = Run();
+    fs::permissions(home_.Path(), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(outcome.Result, TUpdateResult::FolderNotWritable);
+    EXPECT_TRUE(Requests().empty());
+  }
+}
+
+TEST_F(UpdateProcedureTest, UpdateFilesOfProgramsCanBeRun) {
+  test::WriteVersionedFile(In("tavrin").string(), {1, 0, 5, 0});
+  fs::permissions(In("tavrin"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  WriteFile(In("data.txt"), "old");
+  fs::permissions(In("data.txt"), fs::perms::owner_read | fs::perms::owner_write);
+  maker_.SetUpdateList("tavrin,1.0.6.0," + maker_.AddUpdateFile("tavrin", "new program") + "\r\n" +
+                       "data.txt,1.0.0.0," + maker_.AddUpdateFile("data.txt", "new data") + "\r\n" +
+                       "helper,1.0.0.0," + maker_.AddUpdateFile("helper", "\x7f" "ELF a new program") + "\r\n" +
+                       "new.txt,1.0.0.0," + maker_.AddUpdateFile("new.txt", "new text") + "\r\n");
+  ASSERT_EQ(Run().Result, TUpdateResult::Downloaded);
+  const auto perms = [&](const char* Name) { return fs::status(In(Name)).permissions(); };
+  // As the file it replaces.
+  EXPECT_EQ(perms("tavrin.update"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  EXPECT_EQ(perms("data.txt.update"), fs::perms::owner_read | fs::perms::owner_write);
+  // A program not installed yet can run; other new files cannot.
+  EXPECT_NE(perms("helper.update") & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_EQ(perms("new.txt.update") & fs::perms::owner_exec, fs::perms::none);
+}
+
+TEST_F(UpdateProcedureTest, AKeySettingThatIsNoKeyFailsBeforeAnyRequest) {
+  TUpdateSettings settings = Settings();
+  settings.PublicKey = "not a key";
+  const auto outcome = RunUpdateProcedure(settings);
+  EXPECT_EQ(outcome.Result, TUpdateResult::Failed);
+  EXPECT_TRUE(Requests().empty());
+}
+
+TEST(UpdateInstaller, CommandLineQuotesTheFolder) {
+  EXPECT_EQ(InstallerCommandLine("/opt/my tavrin/"), "\"/opt/my tavrin/update\"");
+  EXPECT_EQ(SplitCommandLine(InstallerCommandLine("/opt/my tavrin/")),
+            std::vector<std::string>{"/opt/my tavrin/update"});
+}
+
+}  // namespace
+}  // namespace tavrin

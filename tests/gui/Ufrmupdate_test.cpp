@@ -1,0 +1,135 @@
+// The update check from the menu: the dialog, its boxes and its two outcomes,
+// against the maker's stand-in, in a program folder of its own.
+#include <QProgressBar>
+#include <QTimer>
+
+#include "testsites/MakerService.h"
+#include "tests/gui/WindowTest.h"
+#include "tests/support/RecordedStart.h"
+#include "tests/support/VersionedFile.h"
+#include "update/Ufrmupdate.h"
+
+namespace tavrin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UpdateDialogTest : public WindowTest {
+protected:
+  void SetUp() override {
+    fs::create_directories(folder_);
+    WriteVersionedFile((folder_ / "tavrin").string(), {1, 0, 5, 0});
+    // The installer's place holds a program that records its start.
+    PlaceRecorder(folder_ / "update");
+    WriteConfig("[Config]\nc_alertstart=0\n");
+    maker_.SetEnvironment();
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    ::unsetenv("TAVRIN_UPDATE_SERVER_BASE");
+    ::unsetenv("TAVRIN_UPDATE_PUBLIC_KEY");
+  }
+  void OfferNewerProgram(int DelayMs = 0) {
+    maker_.SetUpdateList("tavrin,1.0.6.0," + maker_.AddUpdateFile("tavrin", newProgram_) + "\r\n");
+    maker_.SetFileDelay("tavrin", DelayMs);
+  }
+  static Tfrmupdate* OpenDialog() { return qobject_cast<Tfrmupdate*>(QApplication::activeModalWidget()); }
+
+  fs::path folder_ = home_.Path() / "program folder";
+  std::string newProgram_ = "the new program";
+  testsites::MakerService maker_;
+};
+
+TEST_F(UpdateDialogTest, NothingToUpdateEndsWithOk) {
+  maker_.SetUpdateList("# nothing new\r\ntavrin,1.0.5.0," + maker_.AddUpdateFile("tavrin", "x") + "\r\n");
+  Open((folder_ / "tavrin").string()).N2->trigger();
+  EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Information, "업데이트 된 내용이 없습니다."}}));
+  EXPECT_EQ(OpenDialog(), nullptr);
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_FALSE(fs::exists(folder_ / "tavrin.update"));
+  EXPECT_FALSE(WaitForStart(folder_ / "update", std::chrono::milliseconds(300)));
+}
+
+TEST_F(UpdateDialogTest, DownloadedUpdatesStartTheInstallerAndAskToClose) {
+  OfferNewerProgram(800);
+  bool checked = false;
+  // While the file is on its way: the dialog as laid out, painting, and deaf to its close box.
+  QTimer::singleShot(400, [&] {
+    Tfrmupdate* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ToStdString(dialog->windowTitle()), "업데이트");
+    EXPECT_EQ(dialog->size(), QSize(496, 102));
+    EXPECT_EQ(dialog->ProgressBar1->size(), QSize(401, 16));
+    EXPECT_EQ(dialog->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(dialog->Timer1->interval(), 100);
+    EXPECT_FALSE(dialog->Timer1->isActive());
+    EXPECT_TRUE(dialog->Running());
+    dialog->close();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    checked = true;
+  });
+  int64_t barValue = -1, barMaximum = -1;
+  boxes_.OnShow = [&](const ShownBox& Box) {
+    if (Box.Kind != BoxKind::Information) return;
+    barValue = OpenDialog()->ProgressBar1->value();
+    barMaximum = OpenDialog()->ProgressBar1->maximum();
+  };
+  boxes_.Answers = {false};  // stay, for now
+  Open((folder_ / "tavrin").string()).N2->trigger();
+
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{
+                              {BoxKind::Information, "프로그램에 필요한 업데이트를 하였습니다.\r\n다시 프로그램을 시작합니다."},
+                              {BoxKind::Confirm, "종료하시겠습니까?"}}));
+  // The last transfer was the signature; the bar stands at its end.
+  const auto signatureSize = static_cast<int64_t>(maker_.Signer().Sign(newProgram_, "timestamp:0\tfile:tavrin").size());
+  EXPECT_EQ(barMaximum, signatureSize);
+  EXPECT_EQ(barValue, signatureSize);
+  EXPECT_EQ(ReadFile(folder_ / "tavrin.update"), newProgram_);
+  const auto start = WaitForStart(folder_ / "update");
+  ASSERT_TRUE(start) << "the installer was not started";
+  EXPECT_TRUE(start->Arguments.empty());
+  EXPECT_TRUE(window_->isVisible()) << "the quit question was answered No";
+
+  // With Yes the program ends.
+  boxes_.Answers = {true};
+  window_->N2->trigger();
+  EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(UpdateDialogTest, AFailedListRequestShowsTheErrorAndStaysUntilClosed) {
+  OfferNewerProgram();
+  maker_.SetUpdateListStatus(503);
+  bool stayedOpen = false;
+  boxes_.OnShow = [&](const ShownBox& Box) {
+    if (Box.Kind != BoxKind::Error) return;
+    // The user reads the box, then closes the dialog with its close box.
+    QTimer::singleShot(200, [&] {
+      Tfrmupdate* dialog = OpenDialog();
+      ASSERT_NE(dialog, nullptr);
+      stayedOpen = dialog->isVisible() && !dialog->Running();
+      dialog->close();
+    });
+  };
+  boxes_.Answers = {false};
+  Open((folder_ / "tavrin").string()).N2->trigger();
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_EQ(boxes_.Shown.size(), 2u);
+  EXPECT_EQ(boxes_.Shown[0].Kind, BoxKind::Error);
+  EXPECT_NE(boxes_.Shown[0].Text.find("업데이트 목록을 받을 수 없습니다."), std::string::npos) << boxes_.Shown[0].Text;
+  EXPECT_EQ(boxes_.Shown[1], (ShownBox{BoxKind::Confirm, "종료하시겠습니까?"}));
+  EXPECT_FALSE(fs::exists(folder_ / "tavrin.update"));
+  EXPECT_FALSE(WaitForStart(folder_ / "update", std::chrono::milliseconds(300)));
+}
+
+TEST_F(UpdateDialogTest, AFolderThatCannotBeWrittenIsOnlyReported) {
+  OfferNewerProgram();
+  Open((home_.Path() / "system folder" / "tavrin").string()).N2->trigger();
+  EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Information, std::string(FolderNotWritableText)}}));
+  EXPECT_TRUE(maker_.Log().Targets(testsites::MakerService::HostName).empty());
+  EXPECT_TRUE(window_->isVisible());
+}
+
+}  // namespace
+}  // namespace tavrin::test

@@ -1,0 +1,41 @@
+// The installer `update` copied into a folder of program files and run there
+// as a process, as the update check starts it.
+#pragma once
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace tavrin::test {
+
+inline void PlaceInstaller(const std::filesystem::path& Folder) {
+  std::filesystem::copy_file(TAVRIN_UPDATE_PATH, Folder / "update", std::filesystem::copy_options::overwrite_existing);
+}
+
+// Runs Folder/update without arguments until it ends; Env entries ("NAME=value")
+// come on top of the test's environment. Gives the exit status.
+inline int RunInstaller(const std::filesystem::path& Folder, const std::vector<std::string>& Env = {}) {
+  std::vector<std::string> envStrings;
+  for (char** entry = environ; *entry != nullptr; ++entry) envStrings.emplace_back(*entry);
+  envStrings.insert(envStrings.end(), Env.begin(), Env.end());
+  std::vector<char*> envp;
+  for (auto& each : envStrings) envp.push_back(each.data());
+  envp.push_back(nullptr);
+  std::string program = (Folder / "update").string();
+  char* argv[] = {program.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()) != 0)
+    throw std::runtime_error("cannot start " + program);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace tavrin::test
