@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <regex>
+#include <string>
 
 #include "backup/WorkingFile.h"
 #include "platform/FileStream.h"
@@ -17,6 +17,16 @@ namespace {
 
 using test::CliProcess;
 using test::CliResult;
+
+// The port named in serve's first line ("... 포트 N, ...").
+std::string PrintedPort(const std::string& Out) {
+  const std::string mark = "포트 ";
+  const size_t at = Out.find(mark);
+  if (at == std::string::npos) return {};
+  size_t end = at + mark.size();
+  while (end < Out.size() && Out[end] >= '0' && Out[end] <= '9') ++end;
+  return Out.substr(at + mark.size(), end - at - mark.size());
+}
 
 class CliServeTest : public ::testing::Test {
 protected:
@@ -44,10 +54,8 @@ TEST_F(CliServeTest, ServeListsEachBackupsUrlServesItAndStopsOnCtrlC) {
 
   CliProcess process({"serve", "--port", "0"}, Env());
   ASSERT_TRUE(process.WaitForStdout("Ctrl-C")) << "server did not come up";
-  std::smatch match;
-  const std::string sofar = process.StdoutSoFar();
-  ASSERT_TRUE(std::regex_search(sofar, match, std::regex("포트 ([0-9]+)")));
-  const std::string port = match[1];
+  const std::string port = PrintedPort(process.StdoutSoFar());
+  ASSERT_FALSE(port.empty()) << process.StdoutSoFar();
   const auto portNumber = static_cast<uint16_t>(std::stoi(port));
 
   // The printed path is what a client asks for.
