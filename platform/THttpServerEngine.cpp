@@ -1,9 +1,9 @@
 #include "platform/THttpServerEngine.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,27 +14,15 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace tavrin {
-
-TFileDescriptor& TFileDescriptor::operator=(TFileDescriptor&& Other) noexcept {
-  if (this != &Other) {
-    Reset();
-    fd_ = std::exchange(Other.fd_, -1);
-  }
-  return *this;
-}
-
-void TFileDescriptor::Reset() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
 
 namespace {
 
 constexpr unsigned IdleTimeoutSeconds = 90;
 
-unsigned PoolSize() { return std::clamp(std::thread::hardware_concurrency(), 2u, 16u); }
+unsigned ListenerCount() { return std::clamp(std::thread::hardware_concurrency(), 2u, 16u); }
 
 // The handler wants the path as sent, so the engine decodes nothing.
 size_t KeepEscapes(void*, MHD_Connection*, char* Text) { return std::strlen(Text); }
@@ -57,11 +45,18 @@ MHD_Response* MakeResponse(THttpServerResponse& Answer) {
 
 }  // namespace
 
+// One daemon with one thread per processor, each with a listening socket of
+// its own on the shared port (SO_REUSEPORT): the kernel hands each connection
+// to one of them, so a connection wakes one thread, not all of them.
 struct THttpServerEngine::Impl {
+  struct TListener {
+    MHD_Daemon* Daemon = nullptr;
+    TFileDescriptor Socket;
+  };
+
   THttpServerHandler Handler;
   mutable std::mutex Mutex;
-  MHD_Daemon* Daemon = nullptr;
-  TFileDescriptor Listener;
+  std::vector<TListener> Listeners;
   uint16_t BoundPort = 0;
 
   static MHD_Result Answer(void* Self, MHD_Connection* Connection, const char* Url, const char* Method,
@@ -83,24 +78,57 @@ struct THttpServerEngine::Impl {
     return queued;
   }
 
+  bool Running() const { return !Listeners.empty(); }
+
+  void Start(const sockaddr_in& Address, unsigned Count) {
+    for (unsigned i = 0; i < Count; ++i) {
+      TListener listener;
+      listener.Socket = TFileDescriptor(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+      if (!listener.Socket.IsOpen()) throw std::system_error(errno, std::generic_category(), "socket");
+      const int on = 1;
+      ::setsockopt(listener.Socket.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+      ::setsockopt(listener.Socket.Get(), SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
+      // Woken only once the request has come: accept and read in one go.
+      const int deferSeconds = 1;
+      ::setsockopt(listener.Socket.Get(), IPPROTO_TCP, TCP_DEFER_ACCEPT, &deferSeconds, sizeof deferSeconds);
+      if (::bind(listener.Socket.Get(), reinterpret_cast<const sockaddr*>(&Address), sizeof Address) != 0)
+        throw std::system_error(errno, std::generic_category(), "bind port " + std::to_string(ntohs(Address.sin_port)));
+      if (::listen(listener.Socket.Get(), SOMAXCONN) != 0)
+        throw std::system_error(errno, std::generic_category(), "listen");
+      listener.Daemon = MHD_start_daemon(
+          MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ITC, 0, nullptr, nullptr,
+          &Impl::Answer, this,
+          MHD_OPTION_LISTEN_SOCKET, static_cast<MHD_socket>(listener.Socket.Get()),
+          MHD_OPTION_CONNECTION_TIMEOUT, IdleTimeoutSeconds,
+          MHD_OPTION_UNESCAPE_CALLBACK, &KeepEscapes, nullptr,
+          MHD_OPTION_END);
+      if (listener.Daemon == nullptr) throw std::runtime_error("the HTTP server did not start");
+      Listeners.push_back(std::move(listener));
+    }
+  }
+
   void Stop(std::chrono::milliseconds Grace) {
-    if (Daemon == nullptr) return;
-    // Refuse new connections at once; the engine lets go of the socket only
-    // when the daemon is stopped, so it is closed after that.
-    MHD_quiesce_daemon(Daemon);
-    ::shutdown(Listener.Get(), SHUT_RDWR);
+    if (!Running()) return;
+    // Refuse new connections at once; a daemon lets go of its socket only
+    // when stopped, so the sockets are closed after that.
+    for (auto& listener : Listeners) {
+      MHD_quiesce_daemon(listener.Daemon);
+      ::shutdown(listener.Socket.Get(), SHUT_RDWR);
+    }
     const auto deadline = std::chrono::steady_clock::now() + Grace;
     while (Connections() > 0 && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    MHD_stop_daemon(Daemon);
-    Daemon = nullptr;
-    Listener.Reset();
+    for (auto& listener : Listeners) MHD_stop_daemon(listener.Daemon);
+    Listeners.clear();
   }
 
   unsigned Connections() const {
-    if (Daemon == nullptr) return 0;
-    const MHD_DaemonInfo* info = MHD_get_daemon_info(Daemon, MHD_DAEMON_INFO_CURRENT_CONNECTIONS);
-    return info != nullptr ? info->num_connections : 0;
+    unsigned count = 0;
+    for (const auto& listener : Listeners) {
+      const MHD_DaemonInfo* info = MHD_get_daemon_info(listener.Daemon, MHD_DAEMON_INFO_CURRENT_CONNECTIONS);
+      count += info != nullptr ? info->num_connections : 0;
+    }
+    return count;
   }
 };
 
@@ -115,7 +143,7 @@ THttpServerEngine::~THttpServerEngine() {
 
 void THttpServerEngine::Start(const std::string& Address, uint16_t Port) {
   std::lock_guard lock(impl_->Mutex);
-  if (impl_->Daemon != nullptr) return;
+  if (impl_->Running()) return;
 
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -123,30 +151,28 @@ void THttpServerEngine::Start(const std::string& Address, uint16_t Port) {
   if (::inet_pton(AF_INET, Address.c_str(), &address.sin_addr) != 1)
     throw std::runtime_error("not an IPv4 address: " + Address);
 
-  TFileDescriptor listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-  if (!listener.IsOpen()) throw std::system_error(errno, std::generic_category(), "socket");
-  // A restart must not wait for the last run's connections to leave TIME_WAIT;
-  // a port another program listens on is still refused.
-  const int on = 1;
-  ::setsockopt(listener.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  if (::bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-    throw std::system_error(errno, std::generic_category(), "bind port " + std::to_string(Port));
-  if (::listen(listener.Get(), SOMAXCONN) != 0) throw std::system_error(errno, std::generic_category(), "listen");
-  sockaddr_in bound{};
-  socklen_t length = sizeof bound;
-  ::getsockname(listener.Get(), reinterpret_cast<sockaddr*>(&bound), &length);
-
-  MHD_Daemon* daemon = MHD_start_daemon(
-      MHD_USE_AUTO_INTERNAL_THREAD | MHD_USE_ITC, 0, nullptr, nullptr, &Impl::Answer, impl_.get(),
-      MHD_OPTION_LISTEN_SOCKET, static_cast<MHD_socket>(listener.Get()),
-      MHD_OPTION_THREAD_POOL_SIZE, PoolSize(),
-      MHD_OPTION_CONNECTION_TIMEOUT, IdleTimeoutSeconds,
-      MHD_OPTION_UNESCAPE_CALLBACK, &KeepEscapes, nullptr,
-      MHD_OPTION_END);
-  if (daemon == nullptr) throw std::runtime_error("the HTTP server did not start");
-  impl_->Daemon = daemon;
-  impl_->Listener = std::move(listener);
-  impl_->BoundPort = ntohs(bound.sin_port);
+  // Sharing the port is only for our own sockets: a port that anyone listens
+  // on already (another copy of this program included) is refused by a bind
+  // without SO_REUSEPORT, which also picks the port when 0 was asked for.
+  {
+    TFileDescriptor probe(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!probe.IsOpen()) throw std::system_error(errno, std::generic_category(), "socket");
+    const int on = 1;
+    ::setsockopt(probe.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (::bind(probe.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+      throw std::system_error(errno, std::generic_category(), "bind port " + std::to_string(Port));
+    sockaddr_in bound{};
+    socklen_t length = sizeof bound;
+    ::getsockname(probe.Get(), reinterpret_cast<sockaddr*>(&bound), &length);
+    address.sin_port = bound.sin_port;
+  }
+  try {
+    impl_->Start(address, ListenerCount());
+  } catch (...) {
+    impl_->Stop(std::chrono::milliseconds(0));
+    throw;
+  }
+  impl_->BoundPort = ntohs(address.sin_port);
 }
 
 void THttpServerEngine::Stop(std::chrono::milliseconds Grace) {
@@ -156,7 +182,7 @@ void THttpServerEngine::Stop(std::chrono::milliseconds Grace) {
 
 bool THttpServerEngine::Active() const {
   std::lock_guard lock(impl_->Mutex);
-  return impl_->Daemon != nullptr;
+  return impl_->Running();
 }
 
 uint16_t THttpServerEngine::Port() const {

@@ -1,5 +1,5 @@
 // HTTP server engine over libmicrohttpd: listens on one IPv4 address and port,
-// answers one request per connection on a pool of threads, sends files with
+// answers one request per connection on one thread per processor, sends files with
 // sendfile(2). What to answer is the handler's business; the engine only
 // carries it.
 #pragma once
@@ -12,27 +12,9 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/FileDescriptor.h"
+
 namespace tavrin {
-
-// An open file descriptor with one owner.
-class TFileDescriptor {
-public:
-  TFileDescriptor() = default;
-  explicit TFileDescriptor(int Fd) : fd_(Fd) {}
-  TFileDescriptor(TFileDescriptor&& Other) noexcept : fd_(std::exchange(Other.fd_, -1)) {}
-  TFileDescriptor& operator=(TFileDescriptor&& Other) noexcept;
-  ~TFileDescriptor() { Reset(); }
-  TFileDescriptor(const TFileDescriptor&) = delete;
-  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-
-  int Get() const { return fd_; }
-  bool IsOpen() const { return fd_ >= 0; }
-  int Release() { return std::exchange(fd_, -1); }
-  void Reset();
-
-private:
-  int fd_ = -1;
-};
 
 struct THttpServerRequest {
   std::string_view Method;

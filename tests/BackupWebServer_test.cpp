@@ -123,6 +123,7 @@ TEST_F(BackupWebServerTest, NothingOutsideAFileBelowTheRootIsServed) {
   fs::create_symlink(home_.Path(), root_ / "blog" / "up");
   const std::string working = WorkingFileName((root_ / "blog" / "x.xml").string());
   SaveBytesToFile(working, "half a backup");
+  fs::create_symlink(working, root_ / "blog" / "to-working.xml");
   ASSERT_EQ(::mkfifo((root_ / "blog" / "pipe.xml").c_str(), 0600), 0);
 
   const std::string targets[] = {
@@ -151,6 +152,7 @@ TEST_F(BackupWebServerTest, NothingOutsideAFileBelowTheRootIsServed) {
       "/blog/link.xml",
       "/blog/up/secret.xml",
       "/blog/" + fs::path(working).filename().string(),
+      "/blog/to-working.xml",
       "/blog/pipe.xml",
       "http://127.0.0.1/blog/x.xml",
   };

@@ -85,7 +85,7 @@ TEST(THttpServerEngine, EveryIpv4AddressIsOneBinding) {
   EXPECT_EQ(test::RawRequest(engine.Port(), "GET", "/x").Status, 200);
 }
 
-TEST(THttpServerEngine, StopLetsAnOpenRequestFinishAndCutsAnIdleOneAfterTheGrace) {
+TEST(THttpServerEngine, StopLetsAnOpenRequestFinishAndCutsAStalledOneAfterTheGrace) {
   THttpServerEngine engine(Echo);
   engine.Start("127.0.0.1", 0);
   const uint16_t port = engine.Port();
@@ -93,8 +93,9 @@ TEST(THttpServerEngine, StopLetsAnOpenRequestFinishAndCutsAnIdleOneAfterTheGrace
   // Half a request when the stop begins; the rest comes during the grace.
   test::RawConnection finishing(port);
   ASSERT_TRUE(finishing.Send("GET /late HTTP/1.0\r\n"));
+  // One that never completes its request.
   test::RawConnection idle(port);
-  ASSERT_TRUE(idle.IsOpen());
+  ASSERT_TRUE(idle.Send("G"));
   while (engine.OpenConnections() < 2) std::this_thread::sleep_for(1ms);
 
   auto stopped = std::async(std::launch::async, [&] { engine.Stop(3s); });
@@ -105,7 +106,7 @@ TEST(THttpServerEngine, StopLetsAnOpenRequestFinishAndCutsAnIdleOneAfterTheGrace
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(test::ParseRawResponse(*answer, true).Body, "GET /late");
 
-  stopped.get();  // returns although the idle client never sends a byte
+  stopped.get();  // returns although the stalled client never ends its request
   EXPECT_FALSE(engine.Active());
   EXPECT_EQ(idle.ReadToClose(), "");
 }

@@ -1,6 +1,5 @@
 #include "webserver/HTTPServerCommandGet.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -28,39 +27,29 @@ THttpServerResponse StatusPage(int Status, std::string_view Title, std::string_v
 
 THttpServerResponse NotFound() { return StatusPage(404, "Not Found"); }
 
-bool IsBelow(const std::filesystem::path& Path, const std::filesystem::path& Root) {
-  const std::string& path = Path.native();
-  const std::string& root = Root.native();
-  return path.size() > root.size() + 1 && path.starts_with(root) && path[root.size()] == '/';
-}
-
 bool IsServedMethod(std::string_view Method) { return Method == "GET" || Method == "HEAD" || Method == "POST"; }
 
 }  // namespace
 
-THttpServerResponse HTTPServerCommandGet(const std::filesystem::path& DocumentRoot, const THttpServerRequest& Request) {
+THttpServerResponse HTTPServerCommandGet(const TRootFolder& DocumentRoot, const THttpServerRequest& Request) {
   if (!IsServedMethod(Request.Method)) return StatusPage(501, "Not Implemented");
 
   for (const auto& name : RequestPathCandidates(Request.RawPath)) {
-    std::error_code error;
-    const std::filesystem::path real = std::filesystem::canonical(DocumentRoot / name, error);
-    if (error) continue;  // no such file in this reading of the name
-    if (!IsBelow(real, DocumentRoot)) return NotFound();
     // A backup still being written is no backup yet.
-    if (IsWorkingFileName(name) || IsWorkingFileName(real.filename().native())) return NotFound();
-
-    // Non-blocking, so a named pipe cannot hold the connection's thread.
-    TFileDescriptor file(::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!file.IsOpen()) {
-      if (errno == ENOENT || errno == ENOTDIR) continue;
-      return StatusPage(500, "Internal Server Error", std::generic_category().message(errno));
+    if (IsWorkingFileName(name)) return NotFound();
+    TRootFolder::TOpened opened = DocumentRoot.OpenForReading(name);
+    if (!opened.File.IsOpen()) {
+      if (opened.Error == ENOENT || opened.Error == ENOTDIR) continue;  // not in this reading of the name
+      if (opened.Error == EXDEV || opened.Error == ELOOP) return NotFound();  // leads out of the root
+      return StatusPage(500, "Internal Server Error", std::generic_category().message(opened.Error));
     }
+    if (IsWorkingFileName(opened.RealName)) return NotFound();
     struct stat info {};
-    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return NotFound();
+    if (::fstat(opened.File.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return NotFound();
 
     THttpServerResponse response;
     response.ContentType = std::string(MimeTypeForFile(name));
-    response.File = std::move(file);
+    response.File = std::move(opened.File);
     response.FileSize = static_cast<uint64_t>(info.st_size);
     return response;
   }

@@ -11,16 +11,12 @@ TBackupWebServer::TBackupWebServer() : TBackupWebServer(AppPath() + "webroot") {
 
 TBackupWebServer::TBackupWebServer(std::filesystem::path DocumentRoot)
     : root_(std::move(DocumentRoot)),
-      engine_([this](const THttpServerRequest& Request) { return HTTPServerCommandGet(realRoot_, Request); }) {}
+      engine_([this](const THttpServerRequest& Request) { return HTTPServerCommandGet(folder_, Request); }) {}
 
 void TBackupWebServer::Start(int Port, const std::string& Address) {
   if (engine_.Active()) return;
   if (Port < 0 || Port > 65535) throw std::out_of_range("port out of range: " + std::to_string(Port));
-  // A root that does not exist yet serves nothing, rather than refusing to start.
-  std::error_code error;
-  realRoot_ = std::filesystem::weakly_canonical(std::filesystem::absolute(root_), error);
-  if (error) realRoot_ = std::filesystem::absolute(root_);
-  if (!realRoot_.has_filename()) realRoot_ = realRoot_.parent_path();  // no trailing "/"
+  folder_ = TRootFolder(root_);
   engine_.Start(Address, static_cast<uint16_t>(Port));
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/RootFolder.h"
 #include "platform/THttpServerEngine.h"
 
 namespace tavrin {
@@ -19,8 +20,9 @@ public:
   TBackupWebServer(const TBackupWebServer&) = delete;
   TBackupWebServer& operator=(const TBackupWebServer&) = delete;
 
-  // Listens on Address and Port (0: a free port). Throws when the port is out
-  // of range or cannot be bound; a running server is left as it is.
+  // Opens the document root and listens on Address and Port (0: a free port).
+  // Throws when the port is out of range or cannot be bound; a running server
+  // is left as it is. A root that does not exist at start serves nothing.
   void Start(int Port, const std::string& Address = "0.0.0.0");
   // Stops listening at once and waits up to 5 seconds for open answers.
   void Stop();
@@ -30,8 +32,8 @@ public:
   const std::filesystem::path& DocumentRoot() const { return root_; }
 
 private:
-  std::filesystem::path root_;      // as given
-  std::filesystem::path realRoot_;  // without links, fixed at start; read by the engine's threads
+  std::filesystem::path root_;  // as given
+  TRootFolder folder_;          // opened at start; read by the engine's threads
   THttpServerEngine engine_;        // last: stops before the rest goes
 };
 
