@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/Endpoints.h"
 #include "support/AsciiText.h"
 
@@ -27,6 +29,20 @@ int EnvNumber(const char* Name, int Default, int Least) {
 }
 
 }  // namespace
+
+bool IsRunningProgram(const std::string& Path) {
+  // The installer itself is not in the way: it has read its file already and
+  // does not run it again, so an update of it goes in at once.
+  const std::string self = std::to_string(::getpid());
+  std::error_code ec;
+  for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos || name == self) continue;
+    std::error_code linkError;
+    if (fs::read_symlink(it->path() / "exe", linkError).string() == Path && !linkError) return true;
+  }
+  return false;
+}
 
 TInstallSettings TInstallSettings::ForThisProgram() {
   TInstallSettings settings;
@@ -55,10 +71,14 @@ void InstallUpdates(const TInstallSettings& Settings) {
     const std::string updateFile = Settings.Folder + name;
     const std::string target = Settings.Folder + name.substr(0, name.size() - kUpdateExtension.size());
     for (int attempt = 1; attempt <= Settings.Tries; ++attempt) {
-      // One rename puts the new file in the target's place: no moment without it.
-      std::error_code renameError;
-      fs::rename(updateFile, target, renameError);
-      if (!renameError) break;
+      // A running program's file could be renamed over, but it would go on as
+      // the old version beside the new one: it is in use until it has ended.
+      if (!IsRunningProgram(target)) {
+        // One rename puts the new file in the target's place: no moment without it.
+        std::error_code renameError;
+        fs::rename(updateFile, target, renameError);
+        if (!renameError) break;
+      }
       if (attempt < Settings.Tries) std::this_thread::sleep_for(Settings.Pause);
     }
   }

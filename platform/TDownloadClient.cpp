@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/CurlHandles.h"
 #include "support/AsciiText.h"
 #include "support/FormatText.h"
 
@@ -17,17 +18,8 @@ namespace {
 
 constexpr const char* kUserAgent = "Mozilla/3.0 (compatible; Indy Library)";
 
-void GlobalInitOnce() {
-  static const CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
-  if (rc != CURLE_OK) throw std::runtime_error(curl_easy_strerror(rc));
-}
+using curl::GlobalInitOnce;
 
-struct EasyDeleter {
-  void operator()(CURL* Handle) const { curl_easy_cleanup(Handle); }
-};
-struct SlistDeleter {
-  void operator()(curl_slist* List) const { curl_slist_free_all(List); }
-};
 struct FileCloser {
   void operator()(std::FILE* File) const { std::fclose(File); }
 };
@@ -35,8 +27,8 @@ struct FileCloser {
 }  // namespace
 
 struct TDownloadClient::Impl {
-  std::unique_ptr<CURL, EasyDeleter> Easy;
-  std::unique_ptr<curl_slist, SlistDeleter> Headers;
+  curl::Easy Easy;
+  curl::Slist Headers;
   char ErrorBuffer[CURL_ERROR_SIZE] = {};
   TDownloadClient* Owner = nullptr;
 

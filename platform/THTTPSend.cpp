@@ -12,6 +12,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "platform/CurlHandles.h"
 #include "support/AsciiText.h"
 
 namespace tavrin {
@@ -25,27 +26,8 @@ constexpr size_t kMaxReserve = size_t{256} << 20;
 // Longest sleep between two looks at AbortCheck and the wait limit.
 constexpr int kPollMilliseconds = 50;
 
-void GlobalInitOnce() {
-  static const CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
-  if (rc != CURLE_OK) throw std::runtime_error(curl_easy_strerror(rc));
-}
-
-struct EasyDeleter {
-  void operator()(CURL* Handle) const { curl_easy_cleanup(Handle); }
-};
-struct MultiDeleter {
-  void operator()(CURLM* Handle) const { curl_multi_cleanup(Handle); }
-};
-struct UrlDeleter {
-  void operator()(CURLU* Handle) const { curl_url_cleanup(Handle); }
-};
-struct SlistDeleter {
-  void operator()(curl_slist* List) const { curl_slist_free_all(List); }
-};
-struct CurlStringDeleter {
-  void operator()(char* Text) const { curl_free(Text); }
-};
-using CurlString = std::unique_ptr<char, CurlStringDeleter>;
+using curl::GlobalInitOnce;
+using CurlString = curl::String;
 
 class HeaderList {
 public:
@@ -58,7 +40,7 @@ public:
   curl_slist* Get() const { return list_.get(); }
 
 private:
-  std::unique_ptr<curl_slist, SlistDeleter> list_;
+  curl::Slist list_;
 };
 
 std::string UrlPart(CURLU* Url, CURLUPart Part, unsigned Flags) {
@@ -72,8 +54,8 @@ std::string UrlPart(CURLU* Url, CURLUPart Part, unsigned Flags) {
 
 struct THTTPSend::Impl {
   using Clock = std::chrono::steady_clock;
-  std::unique_ptr<CURL, EasyDeleter> Easy;
-  std::unique_ptr<CURLM, MultiDeleter> Multi;
+  curl::Easy Easy;
+  curl::Multi Multi;
   char ErrorBuffer[CURL_ERROR_SIZE] = {};
   bool StatusRead = false;
   bool Connected = false;
@@ -272,7 +254,7 @@ bool THTTPSend::HTTPMethod(std::string_view Method, std::string_view Url) {
     ErrorText = "unsupported URL: " + std::string(Url);
     return false;
   }
-  std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+  curl::Url url(curl_url());
   if (!url) throw std::bad_alloc();
   // Spaces and bytes outside ASCII in links are sent percent-encoded; dot segments stay.
   const CURLUcode parsed = curl_url_set(url.get(), CURLUPART_URL, std::string(Url).c_str(),

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/AsciiText.h"
+#include "support/EscapeMarkup.h"
 #include "support/TolerantJson.h"
 #include "support/Ufunction.h"
 
@@ -53,21 +54,6 @@ std::string_view KeptName(std::string_view Tag) {
   for (const auto& [from, to] : KeptTags)
     if (from == Tag) return to;
   return {};
-}
-
-std::string EscapeText(std::string_view Text) {
-  std::string out;
-  out.reserve(Text.size());
-  for (char c : Text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 // Alignment a paragraph asks for, by the editor's class names or the old attribute.
@@ -222,7 +208,7 @@ public:
       Children(Node, Depth);
       return;
     }
-    Raw("<a href=\"" + EscapeText(href) + "\">");
+    Raw("<a href=\"" + EscapeMarkup(href, MarkupAttribute) + "\">");
     Children(Node, Depth);
     Raw("</a>");
   }
@@ -283,7 +269,7 @@ public:
 
   void PictureUrl(const std::string& Url) {
     if (Url.empty()) return;
-    Raw("<img src=\"" + EscapeText(Url) + "\">");
+    Raw("<img src=\"" + EscapeMarkup(Url, MarkupAttribute) + "\">");
   }
 
   void Embedded(const THtmlNode& Frame, std::string_view Address) {
@@ -293,7 +279,7 @@ public:
         src = SafeHref(source.Attr("src"));
     if (src.empty()) return;
     const std::string title = CleanLabel(Frame.Attr("title"));
-    Paragraph("<a href=\"" + EscapeText(src) + "\">[동영상] " + EscapeText(title.empty() ? src : title) + "</a>");
+    Paragraph("<a href=\"" + EscapeMarkup(src, MarkupAttribute) + "\">[동영상] " + EscapeMarkup(title.empty() ? src : title, MarkupAttribute) + "</a>");
   }
 
   // Code keeps its lines and blanks; its line ends become line breaks.
@@ -420,8 +406,8 @@ void OneImages(CleanWriter& Out, const THtmlNode& Component) {
         }
         url = OriginalPictureUrl(Out.AbsoluteUrl(url), Out.Context());
         if (url.empty()) return;
-        const std::string img = "<img src=\"" + EscapeText(url) + "\">";
-        pictures += link.empty() ? img : "<a href=\"" + EscapeText(link) + "\">" + img + "</a>";
+        const std::string img = "<img src=\"" + EscapeMarkup(url, MarkupAttribute) + "\">";
+        pictures += link.empty() ? img : "<a href=\"" + EscapeMarkup(link, MarkupAttribute) + "\">" + img + "</a>";
       });
   Out.Paragraph(pictures);
   Component.ForEach([](const THtmlNode& Node) { return Node.HasClass("se-caption") || Node.HasClass("se-image-caption"); },
@@ -436,7 +422,7 @@ void OneSticker(CleanWriter& Out, const THtmlNode& Component) {
   Component.ForEach([](const THtmlNode& Node) { return Node.Is("img"); },
                     [&](const THtmlNode& Node) {
                       const std::string url = Out.AbsoluteUrl(Node.Attr("src"));
-                      if (!url.empty()) pictures += "<img src=\"" + EscapeText(url) + "\">";
+                      if (!url.empty()) pictures += "<img src=\"" + EscapeMarkup(url, MarkupAttribute) + "\">";
                     });
   Out.Paragraph(pictures);
 }
@@ -458,7 +444,7 @@ void OneVideo(CleanWriter& Out, const THtmlNode& Component) {
     if (title.empty()) title = CleanLabel(inner["title"].AsText());
   }
   const std::string link = Out.Context().PostUrl;
-  Out.Paragraph("<a href=\"" + EscapeText(link) + "\">[동영상] " + EscapeText(title.empty() ? "동영상" : title) +
+  Out.Paragraph("<a href=\"" + EscapeMarkup(link, MarkupAttribute) + "\">[동영상] " + EscapeMarkup(title.empty() ? "동영상" : title, MarkupAttribute) +
                 "</a>");
 }
 
@@ -476,7 +462,7 @@ void OneEmbed(CleanWriter& Out, const THtmlNode& Component) {
       url = Out.SafeHref(frame.Attr("src"));
   if (url.empty()) url = Out.Context().PostUrl;
   if (title.empty()) title = FirstText(Component, {"se-oembed-title"});
-  Out.Paragraph("<a href=\"" + EscapeText(url) + "\">[동영상] " + EscapeText(title.empty() ? url : title) + "</a>");
+  Out.Paragraph("<a href=\"" + EscapeMarkup(url, MarkupAttribute) + "\">[동영상] " + EscapeMarkup(title.empty() ? url : title, MarkupAttribute) + "</a>");
 }
 
 void OneLinkCard(CleanWriter& Out, const THtmlNode& Component) {
@@ -487,9 +473,9 @@ void OneLinkCard(CleanWriter& Out, const THtmlNode& Component) {
       href = Out.SafeHref(any.Attr("href"));
   const std::string title = FirstText(Component, {"se-oglink-title"});
   const std::string summary = FirstText(Component, {"se-oglink-summary"});
-  const std::string label = EscapeText(title.empty() ? href : title);
-  std::string html = href.empty() ? "<b>" + label + "</b>" : "<a href=\"" + EscapeText(href) + "\"><b>" + label + "</b></a>";
-  if (!summary.empty()) html += "<br>" + EscapeText(summary);
+  const std::string label = EscapeMarkup(title.empty() ? href : title, MarkupAttribute);
+  std::string html = href.empty() ? "<b>" + label + "</b>" : "<a href=\"" + EscapeMarkup(href, MarkupAttribute) + "\"><b>" + label + "</b></a>";
+  if (!summary.empty()) html += "<br>" + EscapeMarkup(summary, MarkupAttribute);
   Out.Paragraph(html);
 }
 
@@ -499,7 +485,7 @@ void OneQuotation(CleanWriter& Out, const THtmlNode& Component, int Depth) {
   Out.Children(quote ? quote : Component, Depth);
   if (const THtmlNode cite = Component.FindClass("se-cite")) {
     const std::string text = CleanLabel(cite.AllText());
-    if (!text.empty()) Out.Paragraph("&mdash; " + EscapeText(text));
+    if (!text.empty()) Out.Paragraph("&mdash; " + EscapeMarkup(text, MarkupAttribute));
   }
   Out.Block("</blockquote>");
 }
@@ -510,8 +496,8 @@ void OneFile(CleanWriter& Out, const THtmlNode& Component) {
                       const std::string name = FirstText(Node, {"se-file-name"}) + FirstText(Node, {"se-file-extension"});
                       const THtmlNode save = Node.Find([](const THtmlNode& N) { return N.Is("a") && N.HasAttr("href"); });
                       const std::string href = save ? Out.SafeHref(save.Attr("href")) : std::string();
-                      const std::string label = "[첨부파일] " + EscapeText(name);
-                      Out.Paragraph(href.empty() ? label : "<a href=\"" + EscapeText(href) + "\">" + label + "</a>");
+                      const std::string label = "[첨부파일] " + EscapeMarkup(name, MarkupAttribute);
+                      Out.Paragraph(href.empty() ? label : "<a href=\"" + EscapeMarkup(href, MarkupAttribute) + "\">" + label + "</a>");
                     });
 }
 
@@ -529,11 +515,11 @@ void OneMap(CleanWriter& Out, const THtmlNode& Component) {
                       while (link && !link.Is("a")) link = link.Parent();
                       std::string href = link ? Out.SafeHref(link.Attr("href")) : std::string();
                       if (href.empty()) href = Out.Context().PostUrl;
-                      std::string html = "<a href=\"" + EscapeText(href) + "\">[지도] " + EscapeText(title) + "</a>";
-                      if (!address.empty()) html += " " + EscapeText(address);
+                      std::string html = "<a href=\"" + EscapeMarkup(href, MarkupAttribute) + "\">[지도] " + EscapeMarkup(title, MarkupAttribute) + "</a>";
+                      if (!address.empty()) html += " " + EscapeMarkup(address, MarkupAttribute);
                       Out.Paragraph(html);
                     });
-  if (!any) Out.Paragraph("<a href=\"" + EscapeText(Out.Context().PostUrl) + "\">[지도]</a>");
+  if (!any) Out.Paragraph("<a href=\"" + EscapeMarkup(Out.Context().PostUrl, MarkupAttribute) + "\">[지도]</a>");
 }
 
 void OneComponent(CleanWriter& Out, const THtmlNode& Component) {

@@ -105,6 +105,16 @@ TEST_F(InstallerTest, ATargetThatStaysUnreplaceableIsLeftAfterItsTries) {
   EXPECT_EQ(ReadFile(folder_ / "other"), "goes in");
 }
 
+TEST_F(InstallerTest, AnUpdateOfTheInstallerItselfGoesInAtOnce) {
+  std::ifstream in(folder_ / "update", std::ios::binary);
+  const std::string installer{std::istreambuf_iterator<char>(in), {}};
+  WriteFile(folder_ / "update.update", installer + "new");
+  ASSERT_EQ(test::RunInstaller(folder_, {"TAVRIN_INSTALL_TRIES=1000"}), 0);
+  ExpectRestarted();
+  EXPECT_FALSE(fs::exists(folder_ / "update.update"));
+  EXPECT_EQ(fs::file_size(folder_ / "update"), installer.size() + 3);
+}
+
 TEST_F(InstallerTest, TheProgramItselfIsReplacedAndTheNewOneStarted) {
   // The old program would record nothing; the new one is the recorder.
   fs::rename(folder_ / "tavrin", folder_ / "tavrin.update");
@@ -113,6 +123,25 @@ TEST_F(InstallerTest, TheProgramItselfIsReplacedAndTheNewOneStarted) {
   ASSERT_EQ(test::RunInstaller(folder_), 0);
   EXPECT_FALSE(fs::exists(folder_ / "tavrin.update"));
   ExpectRestarted();
+}
+
+TEST_F(InstallerTest, TheRunningProgramIsReplacedOnlyOnceItHasEnded) {
+  // The old program still runs (asking whether to quit) when the installer starts.
+  fs::rename(folder_ / "tavrin", folder_ / "tavrin.update");
+  fs::copy_file("/bin/sleep", folder_ / "tavrin");
+  std::string program = (folder_ / "tavrin").string(), seconds = "2";
+  char* argv[] = {program.data(), seconds.data(), nullptr};
+  pid_t running = 0;
+  ASSERT_EQ(posix_spawn(&running, argv[0], nullptr, nullptr, argv, environ), 0);
+  WriteFile(folder_ / "data.txt.update", "replaced at once");
+
+  ASSERT_EQ(test::RunInstaller(folder_), 0);
+  // The installer waited for the old program's end before it replaced the file.
+  int status = 0;
+  EXPECT_EQ(::waitpid(running, &status, WNOHANG), running) << "the old program was still running";
+  ExpectRestarted();
+  EXPECT_FALSE(fs::exists(folder_ / "tavrin.update"));
+  EXPECT_EQ(ReadFile(folder_ / "data.txt"), "replaced at once");
 }
 
 }  // namespace

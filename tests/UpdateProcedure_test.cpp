@@ -165,8 +165,10 @@ TEST_F(UpdateProcedureTest, TheThirdOfThreeDownloadsFailing) {
       list += std::string(name) + ",1.0.0.0," +
               maker_.AddUpdateFile(name, std::string(name) == "c" ? "third" : name) + "\r\n";
     maker_.SetUpdateList(list + "d,1.0.0.0," + maker_.AddUpdateFile("d", "fourth") + "\r\n");
-    // An update file left from an earlier check goes too: it is emptied when its download starts.
+    // An update file left from an earlier check goes too: it is emptied when its download starts;
+    // so does the half download of a check that was cut off.
     WriteFile(In("c.update"), "left from before");
+    WriteFile(In("c.update.999999999-1.part"), "cut off");
     c.Break(maker_);
     const auto outcome = Run();
     EXPECT_EQ(outcome.Result, TUpdateResult::Failed);

@@ -1,5 +1,7 @@
 #include "testsites/NaverNowMarkup.h"
 
+#include "support/EscapeMarkup.h"
+
 namespace tavrin::testsites::markup {
 
 namespace {
@@ -9,35 +11,6 @@ constexpr std::string_view Zwsp = "\xE2\x80\x8B";
 int NextId = 0;
 
 std::string Id() { return "SE-" + std::to_string(1000 + NextId++) + "-8c1f-11ed-a0e4-b3d1c2f0e9aa"; }
-
-// Text inside an attribute value, as the desktop pages write it: entities for quotes.
-std::string Attr(std::string_view Text) {
-  std::string out;
-  for (char c : Text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-std::string Html(std::string_view Text) {
-  std::string out;
-  for (char c : Text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 std::string Json(std::string_view Text) {
   std::string out = "\"";
@@ -75,7 +48,7 @@ std::string ImageLink(int N) {
                                "\", \"originalWidth\" : \"1080\", \"originalHeight\" : \"810\", \"linkUse\" : \"false\", "
                                "\"link\" : \"\"}";
   return "<a href=\"#\" class=\"se-module-image-link __se_image_link __se_link\" style=\"\" onclick=\"return false;\" "
-         "data-linktype=\"img\" data-linkdata=\"" + Attr(linkData) + "\">\n<img src=\"" + Picture(N) +
+         "data-linktype=\"img\" data-linkdata=\"" + EscapeMarkup(linkData, MarkupQuotes) + "\">\n<img src=\"" + Picture(N) +
          "?type=w80_blur\" data-lazy-src=\"" + Picture(N) +
          "?type=w773\" data-width=\"773\" data-height=\"580\" alt=\"\" class=\"se-image-resource egjs-visible\" "
          "data-format=\"jpg\"/>\n</a>";
@@ -83,7 +56,7 @@ std::string ImageLink(int N) {
 
 std::string ModuleData(std::string_view Type, const std::string& Data) {
   return "<script type=\"text/data\" class=\"__se_module_data\" data-module=\"" +
-         Attr("{\"type\":\"" + std::string(Type) + "\", \"id\" :\"" + Id() + "\", \"data\" : " + Data + "}") +
+         EscapeMarkup("{\"type\":\"" + std::string(Type) + "\", \"id\" :\"" + Id() + "\", \"data\" : " + Data + "}", MarkupQuotes) +
          "\"></script>";
 }
 
@@ -137,7 +110,7 @@ std::string OneSticker(int N) {
   return Component("sticker", "default",
                    "<div class=\"se-module se-module-sticker\"><a href=\"#\" onclick=\"return false;\" "
                    "class=\"__se_sticker_link __se_link\" data-linktype=\"sticker\" data-linkdata=\"" +
-                       Attr(linkData) + "\"><img src=\"" + Picture(N) +
+                       EscapeMarkup(linkData, MarkupQuotes) + "\"><img src=\"" + Picture(N) +
                        "?type=pa50_50\" alt=\"\" class=\"se-sticker-image\"/></a></div>");
 }
 
@@ -164,15 +137,15 @@ std::string OneOembed(std::string_view Url, std::string_view Title) {
 }
 
 std::string OneLinkCard(std::string_view Url, std::string_view Title, std::string_view Summary, int Thumbnail) {
-  const std::string url = Attr(Url);
+  const std::string url = EscapeMarkup(Url, MarkupQuotes);
   return Component("oglink", "large_image",
                    "<div class=\"se-module se-module-oglink\">"
                    "<a href=\"" + url + "\" class=\"se-oglink-thumbnail\" target=\"_blank\"><img src=\"" +
                        Picture(Thumbnail) + "?type=ff500_300\" class=\"se-oglink-thumbnail-resource egjs-visible\" "
                        "alt=\"\"/></a>"
                        "<a href=\"" + url + "\" class=\"se-oglink-info\" target=\"_blank\">"
-                       "<div class=\"se-oglink-info-container\"><strong class=\"se-oglink-title\">" + Html(Title) +
-                       "</strong><p class=\"se-oglink-summary\">" + Html(Summary) +
+                       "<div class=\"se-oglink-info-container\"><strong class=\"se-oglink-title\">" + EscapeMarkup(Title, MarkupText) +
+                       "</strong><p class=\"se-oglink-summary\">" + EscapeMarkup(Summary, MarkupText) +
                        "</p><p class=\"se-oglink-url\">news.example</p></div></a></div>\n" +
                        ModuleData("v2_oglink", "{ \"link\" : " + Json(Url) + ", \"isVideo\" : \"false\"}"));
 }
@@ -180,7 +153,7 @@ std::string OneLinkCard(std::string_view Url, std::string_view Title, std::strin
 std::string OneCode(std::string_view Source) {
   return Component("code", "code_stripe",
                    "<div class=\"se-module se-module-code\"><div class=\"se-code-source\">"
-                   "<div class=\"__se_code_view language-javascript\">" + Html(Source) + "</div></div></div>");
+                   "<div class=\"__se_code_view language-javascript\">" + EscapeMarkup(Source, MarkupText) + "</div></div></div>");
 }
 
 std::string OneQuotation(std::string_view Quote, std::string_view Cite) {
@@ -213,9 +186,9 @@ std::string OneTable(const std::vector<std::vector<std::string>>& Rows) {
 std::string OneFile(std::string_view Name, std::string_view Extension, std::string_view Url) {
   return Component("file", "default",
                    "<div class=\"se-module se-module-file\"><div class=\"se-file-icon se-file-icon-pdf\"></div>"
-                   "<div class=\"se-file-name-container\"><span class=\"se-file-name\">" + Html(Name) +
-                       "</span><span class=\"se-file-extension\">" + Html(Extension) + "</span></div>"
-                       "<a href=\"" + Attr(Url) + "\" class=\"se-file-save-button __se_link\" data-linktype=\"file\">"
+                   "<div class=\"se-file-name-container\"><span class=\"se-file-name\">" + EscapeMarkup(Name, MarkupText) +
+                       "</span><span class=\"se-file-extension\">" + EscapeMarkup(Extension, MarkupText) + "</span></div>"
+                       "<a href=\"" + EscapeMarkup(Url, MarkupQuotes) + "\" class=\"se-file-save-button __se_link\" data-linktype=\"file\">"
                        "<span class=\"se-blind\">내 PC 저장</span></a></div>");
 }
 
@@ -225,19 +198,19 @@ std::string OneMap(std::string_view Title, std::string_view Address) {
                    "map/staticmap.bin?w=700&amp;h=315\" class=\"se-map-image\" alt=\"\"></div>"
                    "<div class=\"se-module se-module-map-text\"><a href=\"#\" class=\"se-map-info __se_link\" "
                    "data-linktype=\"map\" data-linkdata=\"{&quot;placeId&quot;:&quot;11591562&quot;}\">"
-                   "<strong class=\"se-map-title\">" + Html(Title) + "</strong><p class=\"se-map-address\">" +
-                       Html(Address) + "</p></a></div>");
+                   "<strong class=\"se-map-title\">" + EscapeMarkup(Title, MarkupText) + "</strong><p class=\"se-map-address\">" +
+                       EscapeMarkup(Address, MarkupText) + "</p></a></div>");
 }
 
 std::string OneOther(std::string_view Kind, std::string_view Text) {
   return Component(Kind, "default",
                    "<div class=\"se-module se-module-" + std::string(Kind) + "\"><span class=\"se-" + std::string(Kind) +
-                       "-text\">" + Html(Text) + "</span></div>");
+                       "-text\">" + EscapeMarkup(Text, MarkupText) + "</span></div>");
 }
 
 std::string OneFolded(std::string_view Summary, const std::vector<std::string>& Paragraphs) {
   std::string inner = "<div class=\"se-module se-module-text se-fold\"><button type=\"button\" class=\"se-fold-button\">" +
-                      Html(Summary) + "</button><div class=\"se-fold-content\" style=\"display:none\">";
+                      EscapeMarkup(Summary, MarkupText) + "</button><div class=\"se-fold-content\" style=\"display:none\">";
   for (const auto& p : Paragraphs) inner += Paragraph(p);
   return Component("text", "default", inner + "</div></div>");
 }
@@ -259,7 +232,7 @@ std::string ThreeImage(int N) {
 
 std::string ThreeQuotation(std::string_view Quote) {
   return "<div class=\"se_component se_quotation default\"><div class=\"se_sectionArea\"><blockquote class=\"se_quote\">"
-         "<div class=\"se_textView\"><p class=\"se_textarea\">" + Html(Quote) + "</p></div></blockquote></div></div>\n";
+         "<div class=\"se_textView\"><p class=\"se_textarea\">" + EscapeMarkup(Quote, MarkupText) + "</p></div></blockquote></div></div>\n";
 }
 
 }  // namespace tavrin::testsites::markup

@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include "support/EscapeMarkup.h"
 #include "testsites/PictureStore.h"
 #include "testsites/RequestTarget.h"
 
@@ -15,21 +16,6 @@ namespace {
 constexpr std::string_view PictureHosts[] = {"postfiles", "blogfiles", "mblogthumb-phinf", "storep-phinf",
                                              "dthumb-phinf"};
 constexpr std::string_view LoginUrl = "https://nid.naver.com/nidlogin.login?mode=form&url=https%3A%2F%2Fblog.naver.com";
-
-std::string HtmlText(std::string_view Text) {
-  std::string out;
-  for (char c : Text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 // As the site's server encodes form values: blanks as "+", all but a few ASCII marks as %XX.
 std::string FormEncode(std::string_view Text) {
@@ -80,8 +66,8 @@ HttpResponse NotFound() {
 }
 
 std::string PageHead(std::string_view Title, std::string_view BlogId) {
-  return "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + HtmlText(Title) +
-         " : 네이버 블로그</title>\n<meta property=\"og:title\" content=\"" + HtmlText(Title) +
+  return "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + EscapeMarkup(Title, MarkupQuotes) +
+         " : 네이버 블로그</title>\n<meta property=\"og:title\" content=\"" + EscapeMarkup(Title, MarkupQuotes) +
          "\"/>\n<meta property=\"og:site_name\" content=\"네이버 블로그 | " + std::string(BlogId) +
          "\"/>\n<link rel=\"stylesheet\" type=\"text/css\" href=\"https://blog.editor.naver.com/css/blog_se.css\">\n"
          "<script type=\"text/javascript\">var blogId = '" + std::string(BlogId) +
@@ -233,7 +219,7 @@ std::string NaverNowSite::ListAnswer(int CategoryNo, int PageNo, int CountPerPag
     int parent = 0;
     for (const auto& category : blog_.Categories)
       if (category.No == post.CategoryNo) parent = category.Parent;
-    answer += "{\"logNo\":\"" + post.LogNo + "\",\"title\":\"" + FormEncode(HtmlText(post.Title)) +
+    answer += "{\"logNo\":\"" + post.LogNo + "\",\"title\":\"" + FormEncode(EscapeMarkup(post.Title, MarkupQuotes)) +
               "\",\"categoryNo\":\"" + std::to_string(post.CategoryNo) + "\",\"parentCategoryNo\":\"" +
               std::to_string(parent) + "\",\"sourceCode\":\"0\",\"commentCount\":\"0\",\"readCount\":\"12\","
               "\"addDate\":" + JsonText(post.AddDate) + ",\"openType\":\"" +
@@ -292,11 +278,11 @@ std::string NaverNowSite::PostPage(const NowPost& Post) const {
     if (category.No == Post.CategoryNo)
       categoryLink = "<div class=\"blog2_series\"><a href=\"/PostList.naver?blogId=" + blog_.BlogId +
                      "&amp;categoryNo=" + std::to_string(category.No) + "&amp;parentCategoryNo=" +
-                     std::to_string(category.Parent) + "\" class=\"pcol2\">" + HtmlText(category.Name) +
+                     std::to_string(category.Parent) + "\" class=\"pcol2\">" + EscapeMarkup(category.Name, MarkupQuotes) +
                      "</a><span class=\"blind\">카테고리 이동</span></div>\n";
 
   if (Post.Access == NowAccess::Private) {
-    page += "<div class=\"error_content\"><p class=\"error_desc\">비공개 글 입니다.</p><a href=\"" + HtmlText(LoginUrl) +
+    page += "<div class=\"error_content\"><p class=\"error_desc\">비공개 글 입니다.</p><a href=\"" + EscapeMarkup(LoginUrl, MarkupQuotes) +
             "\" class=\"btn_login\">로그인</a></div>\n";
   } else if (Post.Editor == NowEditor::One) {
     page += "<div class=\"se-viewer se-theme-default\" lang=\"ko-KR\">\n"
@@ -304,22 +290,22 @@ std::string NaverNowSite::PostPage(const NowPost& Post) const {
             "<div class=\"se-section se-section-documentTitle se-l-default se-section-align-left\">\n" +
             categoryLink +
             "<div class=\"pcol1\"><div class=\"se-module se-module-text se-title-text\"><p class=\"se-text-paragraph "
-            "se-text-paragraph-align-left\"><span class=\"se-fs- se-ff-\">" + HtmlText(Post.Title) +
-            "</span></p></div></div>\n<div class=\"blog2_container\"><span class=\"nick\">" + HtmlText(blog_.Nick) +
-            "</span><span class=\"se_publishDate pcol2\">" + HtmlText(Post.PageDate) +
+            "se-text-paragraph-align-left\"><span class=\"se-fs- se-ff-\">" + EscapeMarkup(Post.Title, MarkupQuotes) +
+            "</span></p></div></div>\n<div class=\"blog2_container\"><span class=\"nick\">" + EscapeMarkup(blog_.Nick, MarkupQuotes) +
+            "</span><span class=\"se_publishDate pcol2\">" + EscapeMarkup(Post.PageDate, MarkupQuotes) +
             "</span></div>\n</div></div></div>\n<div class=\"se-main-container\">\n" + Expand(Post, Post.Body) +
             "</div>\n</div>\n";
   } else if (Post.Editor == NowEditor::Three) {
     page += "<div class=\"se_doc_viewer se_body_wrap se_theme_default\">\n"
             "<div class=\"se_component_wrap sect_title\"><div class=\"se_component se_documentTitle\"><div "
-            "class=\"se_title\"><h3 class=\"se_textarea\">" + HtmlText(Post.Title) + "</h3></div></div>\n" +
-            categoryLink + "<span class=\"se_publishDate pcol2\">" + HtmlText(Post.PageDate) +
+            "class=\"se_title\"><h3 class=\"se_textarea\">" + EscapeMarkup(Post.Title, MarkupQuotes) + "</h3></div></div>\n" +
+            categoryLink + "<span class=\"se_publishDate pcol2\">" + EscapeMarkup(Post.PageDate, MarkupQuotes) +
             "</span></div>\n<div class=\"se_component_wrap sect_dsc __se_component_area\">\n" +
             Expand(Post, Post.Body) + "</div>\n</div>\n";
   } else {
     page += "<div class=\"pcol1\"><div class=\"htitle\"><span class=\"pcol1 itemSubjectBoldfont\">" +
-            HtmlText(Post.Title) + "</span></div></div>\n" + categoryLink +
-            "<p class=\"date fil5 pcol2 _postAddDate\">" + HtmlText(Post.PageDate) +
+            EscapeMarkup(Post.Title, MarkupQuotes) + "</span></div></div>\n" + categoryLink +
+            "<p class=\"date fil5 pcol2 _postAddDate\">" + EscapeMarkup(Post.PageDate, MarkupQuotes) +
             "</p>\n<div id=\"postViewArea\"><div class=\"post-view pcol2 _param(1) _postViewArea" + Post.LogNo +
             "\">\n" + Expand(Post, Post.Body) + "\n</div></div>\n";
   }

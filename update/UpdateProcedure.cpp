@@ -96,6 +96,7 @@ TUpdateOutcome RunUpdateProcedure(const TUpdateSettings& Settings, TTransferProg
     // its signature holds, so the installer never meets a partial or unchecked file.
     const std::string updateFile = target + ".update";
     RemoveQuietly(updateFile);
+    RemoveStaleWorkingFiles(updateFile);  // left by a check that was cut off
     const std::string working = WorkingFileName(updateFile);
     if (const auto got = client.GetToFile(entry.Url, working); !got.Ok) {
       RemoveQuietly(working);

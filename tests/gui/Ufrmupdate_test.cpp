@@ -51,24 +51,27 @@ TEST_F(UpdateDialogTest, NothingToUpdateEndsWithOk) {
 }
 
 TEST_F(UpdateDialogTest, DownloadedUpdatesStartTheInstallerAndAskToClose) {
-  OfferNewerProgram(800);
+  OfferNewerProgram(2000);
   bool checked = false;
   // While the file is on its way: the dialog as laid out, painting, and deaf to its close box.
-  QTimer::singleShot(400, [&] {
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
     Tfrmupdate* dialog = OpenDialog();
-    ASSERT_NE(dialog, nullptr);
+    if (checked || dialog == nullptr || !dialog->Running()) return;
+    checked = true;
     EXPECT_EQ(ToStdString(dialog->windowTitle()), "업데이트");
     EXPECT_EQ(dialog->size(), QSize(496, 102));
     EXPECT_EQ(dialog->ProgressBar1->size(), QSize(401, 16));
     EXPECT_EQ(dialog->palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_EQ(dialog->Timer1->interval(), 100);
     EXPECT_FALSE(dialog->Timer1->isActive());
-    EXPECT_TRUE(dialog->Running());
     dialog->close();
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog->isVisible());
-    checked = true;
+    EXPECT_TRUE(dialog->Running());
   });
+  poll.start();
   int64_t barValue = -1, barMaximum = -1;
   boxes_.OnShow = [&](const ShownBox& Box) {
     if (Box.Kind != BoxKind::Information) return;
@@ -93,6 +96,8 @@ TEST_F(UpdateDialogTest, DownloadedUpdatesStartTheInstallerAndAskToClose) {
   EXPECT_TRUE(window_->isVisible()) << "the quit question was answered No";
 
   // With Yes the program ends.
+  poll.stop();
+  maker_.SetFileDelay("tavrin", 0);
   boxes_.Answers = {true};
   window_->N2->trigger();
   EXPECT_FALSE(window_->isVisible());
