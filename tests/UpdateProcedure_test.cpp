@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <functional>
 
 #include "support/Ufunction.h"
 #include "testsites/MakerService.h"
 #include "testsites/UpdateSigner.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/VersionedFile.h"
 
@@ -24,15 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using testsites::MakerService;
 
-std::string ReadFile(const fs::path& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const fs::path& Path, std::string_view Bytes) {
-  std::ofstream out(Path, std::ios::binary | std::ios::trunc);
-  out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-}
+using test::ReadFile;
+using test::WriteFile;
 
 class UpdateProcedureTest : public ::testing::Test {
 protected:
