@@ -95,6 +95,8 @@ struct THttpServerEngine::Impl {
         throw std::system_error(errno, std::generic_category(), "bind port " + std::to_string(ntohs(Address.sin_port)));
       if (::listen(listener.Socket.Get(), SOMAXCONN) != 0)
         throw std::system_error(errno, std::generic_category(), "listen");
+      // Not MHD_USE_TURBO: it closes without draining a request body nobody
+      // read, and the reset that follows can cost the client its answer.
       listener.Daemon = MHD_start_daemon(
           MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ITC, 0, nullptr, nullptr,
           &Impl::Answer, this,

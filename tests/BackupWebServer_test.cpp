@@ -236,10 +236,16 @@ TEST_F(BackupWebServerTest, HeadHasNoBodyPostIsGetOtherMethodsAre501) {
   EXPECT_EQ(headMissing.Status, 404);
   EXPECT_EQ(headMissing.Body, "");
 
-  const auto post = test::RawExchange(
-      Port(), "POST /blog/x.xml HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 5\r\n\r\nhello");
-  EXPECT_EQ(post.Status, 200);
-  EXPECT_EQ(post.Body, bytes);
+  // The body is not wanted; the answer must still arrive whole, closed in
+  // order rather than reset.
+  for (const size_t size : {size_t{5}, size_t{300000}}) {
+    SCOPED_TRACE(size);
+    const auto post = test::RawExchange(Port(), "POST /blog/x.xml HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
+                                                    std::to_string(size) + "\r\n\r\n" + std::string(size, 'b'));
+    EXPECT_EQ(post.Status, 200);
+    EXPECT_EQ(post.Body, bytes);
+    EXPECT_FALSE(post.Reset);
+  }
 
   for (const char* method : {"PUT", "DELETE", "OPTIONS", "PROPFIND", "BREW"}) {
     SCOPED_TRACE(method);

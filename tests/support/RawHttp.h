@@ -54,23 +54,32 @@ public:
     return true;
   }
   // Everything up to the server's close; nullopt when the wait timed out first.
+  // A reset ends the bytes too, and is told by WasReset(): a client may lose
+  // an answer to it, since a reset drops what it has not read yet.
   std::optional<std::string> ReadToClose() {
     std::string all;
     char buffer[65536];
     for (;;) {
       const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
       if (n == 0) return all;
-      if (n < 0) return errno == ECONNRESET ? std::optional<std::string>(all) : std::nullopt;
+      if (n < 0) {
+        if (errno != ECONNRESET) return std::nullopt;
+        reset_ = true;
+        return all;
+      }
       all.append(buffer, static_cast<size_t>(n));
     }
   }
+  bool WasReset() const { return reset_; }
 
 private:
   int fd_ = -1;
+  bool reset_ = false;
 };
 
 struct RawResponse {
   bool Closed = false;  // the server closed the connection after its answer
+  bool Reset = false;   // ... by a reset rather than an orderly close
   std::string StatusLine;
   int Status = 0;
   std::vector<std::pair<std::string, std::string>> Headers;
@@ -118,7 +127,9 @@ inline RawResponse RawExchange(uint16_t Port, std::string_view Request) {
   if (!connection.IsOpen()) throw std::runtime_error("connection refused");
   connection.Send(Request);
   const auto bytes = connection.ReadToClose();
-  return ParseRawResponse(bytes.value_or(std::string()), bytes.has_value());
+  RawResponse response = ParseRawResponse(bytes.value_or(std::string()), bytes.has_value());
+  response.Reset = connection.WasReset();
+  return response;
 }
 
 // "METHOD TARGET HTTP/1.1" with a Host header only.
