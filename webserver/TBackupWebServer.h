@@ -34,7 +34,7 @@ public:
 private:
   std::filesystem::path root_;  // as given
   TRootFolder folder_;          // opened at start; read by the engine's threads
-  THttpServerEngine engine_;        // last: stops before the rest goes
+  THttpServerEngine engine_;    // last: stops before the rest goes
 };
 
 }  // namespace tavrin
