@@ -19,6 +19,7 @@
 #include "app/QtText.h"
 #include "app/Ufrmmain.h"
 #include "tests/gui/ScriptedBoxes.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestHome.h"
 
 namespace tavrin::test {
@@ -38,29 +39,18 @@ inline bool WaitUntil(const std::function<bool()>& Condition,
 // returns once the dialog has closed.
 inline void WithModalDialog(const std::function<void()>& Open, const std::function<void(QDialog&)>& Act) {
   bool acted = false;
-  auto* poll = new QTimer;
+  const auto poll = std::make_unique<QTimer>();
   poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, [&, poll] {
+  QObject::connect(poll.get(), &QTimer::timeout, [&, timer = poll.get()] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr || !dialog->isVisible()) return;
-    poll->stop();
+    timer->stop();
     acted = true;
     Act(*dialog);
   });
   poll->start();
   Open();
-  delete poll;
   EXPECT_TRUE(acted) << "no dialog came up";
-}
-
-inline std::string ReadFile(const std::filesystem::path& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-inline void WriteFile(const std::filesystem::path& Path, std::string_view Bytes) {
-  std::ofstream out(Path, std::ios::binary | std::ios::trunc);
-  out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
 }
 
 inline QString Q(std::string_view Text) { return ToQString(Text); }
