@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/SpawnArgs.h"
 #include "tests/support/TestHome.h"
 
 extern char** environ;
@@ -37,14 +38,8 @@ public:
     env.push_back("QT_QPA_PLATFORM=offscreen");
     std::vector<std::string> argv{TAVRIN_APP_PATH};
     argv.insert(argv.end(), Args.begin(), Args.end());
-    const auto pointers = [](std::vector<std::string>& Strings) {
-      std::vector<char*> result;
-      for (auto& s : Strings) result.push_back(s.data());
-      result.push_back(nullptr);
-      return result;
-    };
-    auto argp = pointers(argv);
-    auto envp = pointers(env);
+    auto argp = test::SpawnArgs(argv);
+    auto envp = test::SpawnArgs(env);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/SpawnArgs.h"
+
 extern char** environ;
 
 namespace tavrin::test {
@@ -65,14 +67,8 @@ public:
     for (char** entry = environ; *entry != nullptr; ++entry)
       if (std::strncmp(*entry, "TAVRIN_", 7) != 0) envStrings.emplace_back(*entry);
     envStrings.insert(envStrings.end(), Env.begin(), Env.end());
-    auto pointers = [](std::vector<std::string>& Strings) {
-      std::vector<char*> result;
-      for (auto& s : Strings) result.push_back(s.data());
-      result.push_back(nullptr);
-      return result;
-    };
-    auto argv = pointers(argStrings);
-    auto envp = pointers(envStrings);
+    auto argv = SpawnArgs(argStrings);
+    auto envp = SpawnArgs(envStrings);
     const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);

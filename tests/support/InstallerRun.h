@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SpawnArgs.h"
+
 extern char** environ;
 
 namespace tavrin::test {
@@ -25,9 +27,7 @@ inline int RunInstaller(const std::filesystem::path& Folder, const std::vector<s
   std::vector<std::string> envStrings;
   for (char** entry = environ; *entry != nullptr; ++entry) envStrings.emplace_back(*entry);
   envStrings.insert(envStrings.end(), Env.begin(), Env.end());
-  std::vector<char*> envp;
-  for (auto& each : envStrings) envp.push_back(each.data());
-  envp.push_back(nullptr);
+  auto envp = SpawnArgs(envStrings);
   std::string program = (Folder / "update").string();
   char* argv[] = {program.data(), nullptr};
   pid_t pid = 0;
