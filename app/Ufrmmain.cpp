@@ -32,11 +32,12 @@
 #include "app/ClickLabel.h"
 #include "app/Pictures.h"
 #include "app/QtText.h"
-#include "app/Uconfig.h"
 #include "app/Ufrmdesc.h"
 #include "app/Ufrmoption.h"
 #include "backup/Tjobwork.h"
+#include "backup/Uconfig.h"
 #include "platform/Endpoints.h"
+#include "platform/HomeFolder.h"
 #include "platform/SyncMessageTarget.h"
 #include "platform/THTTPSend.h"
 #include "platform/TThread.h"
@@ -354,19 +355,17 @@ void Tfrmmain::BuildPopupMenu() {
 // --- handlers ---
 
 void Tfrmmain::FormCreate() {
-  const std::string home = AppPath();
-  Config.LoadFromFile(home + "config.ini");
+  const THomeFolder home = THomeFolder::Current();
+  Config.LoadFromFile(home.ConfigFile());
   CheckBox2->setChecked(Config.PostDateFixToday);
   CheckBox1->setChecked(Config.WithImages);
   Http = std::make_unique<THTTPSend>();
   PageLines.clear();
-  HTTPServer = std::make_unique<TBackupWebServer>(home + "webroot");
+  HTTPServer = std::make_unique<TBackupWebServer>(home.WebRoot());
   BuildSiteList();
   for (const Tjobtypedata& site : SiteList) ComboBox1->addItem(ToQString(site.SiteName), int(site.SiteId));
   ComboBox1->setCurrentIndex(0);
-  DeleteFilesByExt(home + "temp/", "*.*");
-  std::error_code ec;
-  std::filesystem::create_directories(home + "webroot/blog", ec);
+  home.Prepare();
 
   PaintWhite(this);
   PaintWhite(Panel1);
@@ -423,7 +422,7 @@ bool Tfrmmain::FormCloseQuery() { return boxes_.Confirm(this, "종료하시겠�
 void Tfrmmain::FormDestroy() {
   Config.PostDateFixToday = CheckBox2->isChecked();
   Config.WithImages = CheckBox1->isChecked();
-  Config.SaveToFile(AppPath() + "config.ini");
+  Config.SaveToFile(THomeFolder::Current().ConfigFile());
 }
 
 void Tfrmmain::Button1Click() {
@@ -433,18 +432,20 @@ void Tfrmmain::Button1Click() {
     return;
   }
   if (!boxes_.Confirm(this, "입력내용이 모두 맞습니까? 계속 진행할까요?")) return;
-  CurrentJob = Tjobwork::Create();
+  TJobParameters parameters;
+  parameters.Migrational = !RadioButton1->isChecked();
+  parameters.BlogTitle = ToStdString(Edit1->text());
+  parameters.BlogDescription = ToStdString(Edit2->text());
+  parameters.SiteId = static_cast<uint8_t>(SiteList.at(static_cast<size_t>(ComboBox1->currentIndex())).SiteId);
+  parameters.BlogId = ToStdString(Edit3->text());
+  parameters.WithImages = CheckBox1->isChecked();
+  parameters.CategoryFilter = ToStdString(Edit4->text());
+  parameters.PostDateFixToday = CheckBox2->isChecked();
+  parameters.MaxCount = NumberFieldValue(*SpinEdit2);
+  // Asked when the run ends, so the options dialog may change it meanwhile.
+  parameters.DeleteFileOnCancel = [] { return Config.DeleteFileOnCancel.load(); };
+  CurrentJob = Tjobwork::Create(std::move(parameters), jobTarget_.get());
   Tjobwork& job = *CurrentJob;
-  job.WindowHandle = jobTarget_.get();
-  job.Migrational = !RadioButton1->isChecked();
-  job.BlogTitle = ToStdString(Edit1->text());
-  job.BlogDescription = ToStdString(Edit2->text());
-  job.SiteId = static_cast<uint8_t>(SiteList.at(static_cast<size_t>(ComboBox1->currentIndex())).SiteId);
-  job.BlogId = ToStdString(Edit3->text());
-  job.WithImages = CheckBox1->isChecked();
-  job.CategoryFilter = ToStdString(Edit4->text());
-  job.PostDateFixToday = CheckBox2->isChecked();
-  job.MaxCount = NumberFieldValue(*SpinEdit2);
   job.OnTerminate = [window = QPointer<Tfrmmain>(this)](TThread&) {
     if (window) window->JobDone();
   };

@@ -6,7 +6,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/Uconfig.h"
+#include "backup/Uconfig.h"
 
 namespace tavrin {
 

@@ -1,6 +1,6 @@
 #include <sodium.h>
 
-#include "backup/Tjobwork.h"
+#include "backup/TTattertoolsOutput.h"
 #include "platform/FileStream.h"
 
 namespace tavrin {

@@ -6,6 +6,7 @@
 #include "backup/BackupTemplates.h"
 #include "backup/Tjobwork.h"
 #include "platform/Endpoints.h"
+#include "platform/FileStream.h"
 #include "platform/MemoryStream.h"
 #include "support/FormatText.h"
 #include "support/Ufunction.h"
@@ -59,7 +60,7 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
   };
   if (Terminated()) return finish(false);
   // Without pictures the source made no markers: any marker text is the post's own.
-  if (!WithImages || source_ == nullptr) return finish(true);
+  if (!parameters_.WithImages || source_ == nullptr) return finish(true);
   for (;;) {
     if (Terminated()) return finish(false);
     const std::string_view rest = std::string_view(content).substr(pos);
@@ -88,29 +89,30 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
 
     bool downloaded = false;
     for (int attempt = 0; attempt < 2 && !downloaded; ++attempt) {
-      Http.Clear();
-      Http.HTTPMethod("GET", source_->RequestUrl(url));
-      if (Http.Failure == THttpFailure::Aborted) return finish(false);
+      http_.Clear();
+      http_.HTTPMethod("GET", source_->RequestUrl(url));
+      if (http_.Failure == THttpFailure::Aborted) return finish(false);
       // A body cut short would embed a broken picture: that is a failed attempt too.
-      downloaded = Http.ResultCode == 200 && Http.ErrorText.empty();
+      downloaded = http_.ResultCode == 200 && http_.ErrorText.empty();
       if (!downloaded)
         PostProblem(FormatText("[%s] \"%s\" %s 다운로드 실패.", {Article.Category, Article.Title, url}));
     }
     if (!downloaded) {
       ++picturesNotReceived_;
-      Http.Document.clear();
-      Http.Document.shrink_to_fit();
+      http_.Document.clear();
+      http_.Document.shrink_to_fit();
       continue;
     }
     PostLog(FormatText("[%s] \"%s\" %s 다운로드 성공.", {Article.Category, Article.Title, url}));
 
     Timgdata picture;
+    picture.Url = url;
     picture.Label = UrlFileName(url);
     std::string name = AppendRandomLetters(10, "");
     uint16_t width = 0;
     uint16_t height = 0;
     for (const auto& kind : PictureKinds) {
-      TMemoryStream stream(Http.Document);
+      TMemoryStream stream(http_.Document);
       kind.Probe(stream, width, height);
       if (width != 0 || height != 0) {
         name += kind.Extension;
@@ -119,16 +121,17 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
       }
     }
     const std::string path = MakeUniqueFileName(tempFolder_ + name);
-    SaveBytesToFile(path, Http.Document);
+    SaveBytesToFile(path, http_.Document);
+    picture.Path = path;
     picture.FileName = std::filesystem::path(path).filename().string();
     if (!HasExtension(picture.Label)) picture.Label = picture.FileName;
-    picture.Size = static_cast<int32_t>(Http.Document.size());
+    picture.Size = static_cast<int32_t>(http_.Document.size());
     picture.Width = width;
     picture.Height = height;
     done += FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height});
     Pictures.push_back(std::move(picture));
-    Http.Document.clear();
-    Http.Document.shrink_to_fit();
+    http_.Document.clear();
+    http_.Document.shrink_to_fit();
   }
 }
 

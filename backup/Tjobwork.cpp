@@ -6,14 +6,10 @@
 #include <thread>
 #include <unordered_set>
 
-#include "app/Uconfig.h"
+#include "backup/Uconfig.h"
 #include "backup/BackupCheck.h"
-#include "backup/BackupTemplates.h"
 #include "backup/RunTempFolder.h"
-#include "backup/WorkingFile.h"
 #include "platform/Endpoints.h"
-#include "platform/TransferSettings.h"
-#include "sources/BlogSources.h"
 #include "sources/SiteList.h"
 #include "support/FormatText.h"
 #include "support/Random.h"
@@ -21,46 +17,24 @@
 
 namespace tavrin {
 
-namespace {
-
-// A blog id may hold anything; only the file name must stay inside webroot/blog.
-std::string SafeFileName(std::string_view Name) {
-  std::string result(Name);
-  for (auto& c : result) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos)
-      c = '_';
-  }
-  return result;
+std::shared_ptr<Tjobwork> Tjobwork::Create(TJobParameters Parameters, TMessageTarget* WindowHandle) {
+  return std::shared_ptr<Tjobwork>(new Tjobwork(std::move(Parameters), WindowHandle));
 }
 
-}  // namespace
-
-std::string GetSiteName(uint8_t SiteId) {
-  for (const auto& site : SiteList)
-    if (site.SiteId == SiteId) return site.SiteName;
-  return {};
-}
-
-std::shared_ptr<Tjobwork> Tjobwork::Create() { return std::shared_ptr<Tjobwork>(new Tjobwork()); }
-
-Tjobwork::Tjobwork()
-    : SourceFactory(CreateBlogSource), MaxPageBytes(tavrin::MaxPageBytes()), MaxPictureBytes(tavrin::MaxPictureBytes()) {
+Tjobwork::Tjobwork(TJobParameters Parameters, TMessageTarget* WindowHandle)
+    : parameters_(std::move(Parameters)), windowHandle_(WindowHandle) {
   std::error_code ec;
-  std::filesystem::create_directories(AppPath() + "temp", ec);
+  std::filesystem::create_directories(parameters_.Home.TempFolder(), ec);
   Randomize();
   // A stop request abandons a download under way instead of waiting for it.
-  Http.AbortCheck = [this] { return Terminated(); };
-  Retry.Pauses = RetryPauses();
-  WithImages = true;
-  PostDateFixToday = false;
-  MaxCount = 0;
+  http_.AbortCheck = [this] { return Terminated(); };
+  http_.MaxDocumentSize = parameters_.MaxPictureBytes;
 }
 
 Tjobwork::~Tjobwork() = default;
 
 void Tjobwork::PostMessage(int Message, std::string_view Text) {
-  if (WindowHandle != nullptr) WindowHandle->Deliver(Message, this, Text);
+  if (windowHandle_ != nullptr) windowHandle_->Deliver(Message, this, Text);
 }
 
 void Tjobwork::PostStatus(std::string_view Text) { PostMessage(WM_JOB_STATUS, Text); }
@@ -76,12 +50,12 @@ std::string Tjobwork::SummaryText() const {
 void Tjobwork::Execute() {
   std::unique_ptr<Tblogbase> source;
   try {
-    source = SourceFactory ? SourceFactory(SiteId) : nullptr;
+    source = parameters_.SourceFactory ? parameters_.SourceFactory(parameters_.SiteId) : nullptr;
     if (!source) {
       outcome_ = TJobOutcome::Failed;  // an unknown site: no file, no message
       return;
     }
-    const std::string tempRoot = AppPath() + "temp/";
+    const std::string tempRoot = parameters_.Home.TempFolder();
     RemoveLeftOverRunFolders(tempRoot);
     const TRunTempFolder runTemp(tempRoot);
     tempFolder_ = runTemp.Path();
@@ -95,33 +69,31 @@ void Tjobwork::Execute() {
     PostProblem("오류로 백업을 중단했습니다: " + errorText_);
     outcome_ = TJobOutcome::Failed;
   }
-  BackupStream.Close();
-  // A file given up on is no backup: the one from before stays as it was.
-  if (!workingPath_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(workingPath_, ec);
-  }
+  // An output given up on is no backup: the one from before stays as it was.
+  if (output_ && !outputSettled_) output_->Discard();
   if (source) pagesNotReceived_ = source->PagesFailed;
   PostLog(SummaryText());
 }
 
-void Tjobwork::HookSource(Tblogbase& Source) {
-  Source.BlogId = BlogId;
-  Source.CategoryFilter = CategoryFilter;
-  Source.WithImages = WithImages;
-  Source.Http.AbortCheck = [this] { return Terminated(); };
-  Source.Http.MaxDocumentSize = MaxPageBytes;
-  Http.MaxDocumentSize = MaxPictureBytes;
-  Source.Retry = Retry;
-  Source.FetchEvents.OnRetry = [this](std::string_view Url, std::string_view Reason, int Count,
-                                      std::chrono::milliseconds Pause) {
+void Tjobwork::SetUpSource(Tblogbase& Source) {
+  TSourceSetup setup;
+  setup.BlogId = parameters_.BlogId;
+  setup.CategoryFilter = parameters_.CategoryFilter;
+  setup.WithImages = parameters_.WithImages;
+  setup.MaxPageBytes = parameters_.MaxPageBytes;
+  setup.Retry = parameters_.Retry;
+  setup.Abort = [this] { return Terminated(); };
+  const size_t retries = parameters_.Retry.Pauses.size();
+  setup.Events.OnRetry = [this, retries](std::string_view Url, std::string_view Reason, int Count,
+                                         std::chrono::milliseconds Pause) {
     const auto seconds = (Pause.count() + 999) / 1000;
     PostLog(FormatText("다시 시도합니다 (%d/%d, %d초 뒤): %s (%s)",
-                       {Count, static_cast<int>(Retry.Pauses.size()), static_cast<int64_t>(seconds), Url, Reason}));
+                       {Count, static_cast<int>(retries), static_cast<int64_t>(seconds), Url, Reason}));
   };
-  Source.FetchEvents.OnFailed = [this](std::string_view Url, std::string_view Reason) {
+  setup.Events.OnFailed = [this](std::string_view Url, std::string_view Reason) {
     PostProblem(FormatText("페이지를 받지 못했습니다: %s (%s)", {Url, Reason}));
   };
+  Source.SetUp(std::move(setup));
 }
 
 bool Tjobwork::Discover(Tblogbase& Source) {
@@ -151,7 +123,7 @@ bool Tjobwork::Discover(Tblogbase& Source) {
       break;
     }
     if (!found) break;
-    if (MaxCount > 0 && count > MaxCount) {
+    if (parameters_.MaxCount > 0 && count > parameters_.MaxCount) {
       PostLog("최대받을갯수를 넘어 찾는 것을 중지했습니다.");
       break;
     }
@@ -167,7 +139,7 @@ void Tjobwork::Run(Tblogbase& Source) {
     const Tblogbase*& Source;
     ~SourceGuard() { Source = nullptr; }
   } sourceGuard{source_};
-  HookSource(Source);
+  SetUpSource(Source);
   Source.LoadCategories();
   if (Source.FirstPageFailed && !Terminated()) {
     PostProblem("블로그를 읽지 못해 백업파일을 만들지 않았습니다.");
@@ -180,71 +152,54 @@ void Tjobwork::Run(Tblogbase& Source) {
     return;
   }
 
-  HeaderTemplate = BackupHeaderText;
-  FooterText = BackupFooterText;
-  CategoryTemplate = BackupCategoryText;
-  PostTemplate = BackupPostText;
-  PostEndText = BackupPostEndText;
-  AttachmentTemplate = BackupAttachmentText;
-
-  const std::string fileName = SafeFileName(FormatText("%s_%s.xml", {GetSiteName(SiteId), BlogId}));
-  backupPath_ = AppPath() + "webroot/blog/" + fileName;
-  RemoveStaleWorkingFiles(backupPath_);
-  workingPath_ = WorkingFileName(backupPath_);
-  BackupStream.Create(workingPath_);
-  {
-    struct CloseGuard {
-      TFileStream& Stream;
-      ~CloseGuard() { Stream.Close(); }
-    } guard{BackupStream};
-
-    WriteLine(FormatText(HeaderTemplate, {Migrational ? "True" : "False", HtmlEscape(BlogTitle),
-                                          HtmlEscape(BlogDescription)}));
-    for (size_t i = 0; i < Source.Categories.size(); ++i) {
-      auto& category = Source.Categories[i];
-      category.Name = StripTags(category.Name);
-      if (!CategoryFilter.empty() && CategoryFilter != category.Name) continue;
-      WriteLine(FormatText(CategoryTemplate, {HtmlEscape(category.Name), static_cast<int>(i + 1)}));
-    }
-
-    const int total = static_cast<int>(Source.Articles.size());
-    int32_t id = 1;
-    while (!Source.Articles.empty()) {
-      if (Terminated()) break;
-      if (MaxCount > 0 && id > MaxCount) {
-        PostLog("최대받을갯수를 넘어 완료했습니다.");
-        break;
-      }
-      Tarticle& article = Source.Articles.back();
-      Source.LoadArticle(article);
-      // A page abandoned by the stop request is no post without content.
-      if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) break;
-      if (!article.Content.empty()) {
-        WritePost(article, id);
-        PostLog(FormatText("[%s] \"%s\" 완료하였습니다.", {article.Category, article.Title}));
-      } else {
-        ++postsWithoutContent_;
-        PostProblem(FormatText("[%s] \"%s\" 내용이 없습니다.", {article.Category, article.Title}));
-      }
-      PostStatus(FormatText("%d/%d 글을 진행하였습니다. [백업파일사이즈:%s byte]",
-                            {id, total, FormatThousands(BackupStream.Size())}));
-      ++id;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      Source.Articles.pop_back();
-    }
-    WriteLine(FooterText);
+  output_ = parameters_.OutputFactory(parameters_);
+  if (!output_) throw std::runtime_error("백업 형식을 알 수 없습니다");
+  backupPath_ = output_->Path();
+  output_->Begin();
+  for (size_t i = 0; i < Source.Categories.size(); ++i) {
+    auto& category = Source.Categories[i];
+    category.Name = StripTags(category.Name);
+    if (!parameters_.CategoryFilter.empty() && parameters_.CategoryFilter != category.Name) continue;
+    output_->Category({category.Name, static_cast<int32_t>(i + 1)});
   }
 
-  // Only a complete file takes the backup's name, replacing the one before.
+  const int total = static_cast<int>(Source.Articles.size());
+  const int32_t maxCount = parameters_.MaxCount;
+  int32_t id = 1;
+  while (!Source.Articles.empty()) {
+    if (Terminated()) break;
+    if (maxCount > 0 && id > maxCount) {
+      PostLog("최대받을갯수를 넘어 완료했습니다.");
+      break;
+    }
+    Tarticle& article = Source.Articles.back();
+    Source.LoadArticle(article);
+    // A page abandoned by the stop request is no post without content.
+    if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) break;
+    if (!article.Content.empty()) {
+      WritePost(article, id);
+      PostLog(FormatText("[%s] \"%s\" 완료하였습니다.", {article.Category, article.Title}));
+    } else {
+      ++postsWithoutContent_;
+      PostProblem(FormatText("[%s] \"%s\" 내용이 없습니다.", {article.Category, article.Title}));
+    }
+    PostStatus(FormatText("%d/%d 글을 진행하였습니다. [백업파일사이즈:%s byte]",
+                          {id, total, FormatThousands(output_->Size())}));
+    ++id;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Source.Articles.pop_back();
+  }
+  output_->End();
+
+  // Only a complete output takes the backup's name, replacing the one before.
   const bool cancelled = Terminated();
-  const bool deleted = cancelled && Config.DeleteFileOnCancel.load();
-  std::error_code ec;
+  const bool deleted = cancelled && parameters_.DeleteFileOnCancel && parameters_.DeleteFileOnCancel();
   if (deleted)
-    std::filesystem::remove(workingPath_, ec);
+    output_->Discard();
   else
-    std::filesystem::rename(workingPath_, backupPath_);
+    output_->Commit();
+  outputSettled_ = true;
   backupWritten_ = !deleted;
-  workingPath_.clear();
   if (cancelled) {
     PostProblem("취소되었습니다.");
     outcome_ = TJobOutcome::Cancelled;
@@ -252,15 +207,50 @@ void Tjobwork::Run(Tblogbase& Source) {
     const bool losses = Source.PagesFailed > 0 || picturesNotReceived_ > 0;
     outcome_ = losses ? TJobOutcome::CompletedWithLosses : TJobOutcome::Completed;
   }
-  if (!deleted) PostLog(FormatText("%s %s byte", {fileName, FormatThousands(GetFileSize(backupPath_))}));
-  if (CheckBackup && (outcome_ == TJobOutcome::Completed || outcome_ == TJobOutcome::CompletedWithLosses))
-    CheckWrittenFile();
+  const std::string fileName = std::filesystem::path(backupPath_).filename().string();
+  if (!deleted) PostLog(FormatText("%s %s byte", {fileName, FormatThousands(output_->Size())}));
+  if (parameters_.CheckBackup && (outcome_ == TJobOutcome::Completed || outcome_ == TJobOutcome::CompletedWithLosses))
+    CheckWrittenOutput();
 }
 
-void Tjobwork::CheckWrittenFile() {
+void Tjobwork::CheckWrittenOutput() {
   PostLog("백업파일을 검사합니다.");
-  const TBackupCheck check = CheckBackupFile(backupPath_, [this] { return Terminated(); });
-  for (const auto& line : BackupCheckReport(check)) PostLog(line);
+  for (const auto& line : output_->Check([this] { return Terminated(); })) PostLog(line);
+}
+
+void Tjobwork::WritePost(Tarticle& Article, int32_t Id) {
+  TOutputPost post;
+  const bool whole = ResolvePictures(Article, post.Pictures);
+  // The pictures' files go with the post, whether the output took them or not.
+  struct PictureFiles {
+    const std::vector<Timgdata>& Pictures;
+    ~PictureFiles() {
+      std::error_code ec;
+      for (const auto& picture : Pictures) std::filesystem::remove(picture.Path, ec);
+    }
+  } pictureFiles{post.Pictures};
+  if (!whole) return;
+
+  if (parameters_.PostDateFixToday) Article.PostDate = NowDateTime();
+  post.PostDate = Article.PostDate;
+  Article.PostDate -= 0.375;  // the site's Korean time to UTC, once per post
+  post.Published = DateTimeToUnix(Article.PostDate);
+  post.Id = Id;
+  post.PostId = Article.PostId;
+  post.Title = Article.Title;
+  post.Content = std::move(Article.Content);
+  post.Category = Article.Category;
+  if (!Article.Tags.empty()) {
+    tagList_.clear();
+    SplitByChar(Article.Tags, tagList_, ',');
+    for (const auto& piece : tagList_) {
+      std::string tag = TrimText(piece);
+      if (!tag.empty()) post.Tags.push_back(std::move(tag));
+    }
+  }
+  output_->Post(post);
+  picturesEmbedded_ += static_cast<int>(post.Pictures.size());
+  ++postsWritten_;
 }
 
 }  // namespace tavrin

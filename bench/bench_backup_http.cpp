@@ -18,7 +18,6 @@
 
 #include "backup/Tjobwork.h"
 #include "sources/BlogSources.h"
-#include "sources/SiteList.h"
 #include "support/Ufunction.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
@@ -93,12 +92,11 @@ long PeakKiB() {
 // The child: one backup with the endpoints and home its parent put in the
 // environment; prints "posts wall cpu fileBytes pictures peakKiB".
 int RunChild() {
-  BuildSiteList();
   NullTarget target;
-  auto job = Tjobwork::Create();
-  job->WindowHandle = &target;
-  job->SiteId = SiteNaver;
-  job->BlogId = BlogName;
+  TJobParameters parameters;
+  parameters.SiteId = SiteNaver;
+  parameters.BlogId = BlogName;
+  auto job = Tjobwork::Create(std::move(parameters), &target);
   const double wall = WallSeconds(), cpu = CpuSeconds();
   job->Resume();
   job->WaitFor();

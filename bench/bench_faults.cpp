@@ -12,9 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "app/Uconfig.h"
+#include "backup/Uconfig.h"
 #include "backup/Tjobwork.h"
-#include "sources/SiteList.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
 
@@ -55,16 +54,14 @@ void BM_StopDuringATricklingPicture(benchmark::State& State) {
   BenchHome home;
   testsites::NaverSite site(BenchBlog());
   site.SetEnvironment();
-  SiteList.clear();
-  BuildSiteList();
   NullTarget target;
   for (auto _ : State) {
     site.Faults().Clear();
     site.Faults().Add({PicturePath, testsites::FaultKind::Trickle, -1, 200, "", 1000000, std::chrono::milliseconds(100)});
     const int served = site.Faults().Served(PicturePath);
-    auto job = Tjobwork::Create();
-    job->WindowHandle = &target;
-    job->BlogId = "bench";
+    TJobParameters parameters;
+    parameters.BlogId = "bench";
+    auto job = Tjobwork::Create(std::move(parameters), &target);
     job->Resume();
     while (site.Faults().Served(PicturePath) == served) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
@@ -84,12 +81,11 @@ long PeakKiBOfRun(testsites::Fault Page, int64_t MaxPageBytes) {
     testsites::NaverSite site(BenchBlog());
     site.SetEnvironment();
     site.Faults().Add(Page);
-    BuildSiteList();
     NullTarget target;
-    auto job = Tjobwork::Create();
-    job->WindowHandle = &target;
-    job->BlogId = "bench";
-    job->MaxPageBytes = MaxPageBytes;
+    TJobParameters parameters;
+    parameters.BlogId = "bench";
+    parameters.MaxPageBytes = MaxPageBytes;
+    auto job = Tjobwork::Create(std::move(parameters), &target);
     job->Resume();
     job->WaitFor();
     const bool done = job->Outcome() == TJobOutcome::Completed || job->Outcome() == TJobOutcome::CompletedWithLosses;

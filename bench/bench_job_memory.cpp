@@ -10,7 +10,6 @@
 #include <string>
 
 #include "backup/Tjobwork.h"
-#include "sources/SiteList.h"
 
 namespace tavrin {
 namespace {
@@ -57,12 +56,11 @@ long PeakKiBOfRun(int Posts) {
     const auto home = std::filesystem::temp_directory_path() / ("tavrin-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(home / "webroot" / "blog");
     setenv("TAVRIN_HOME", home.c_str(), 1);
-    BuildSiteList();
     NullTarget target;
-    auto job = Tjobwork::Create();
-    job->WindowHandle = &target;
-    job->BlogId = "bench";
-    job->SourceFactory = [Posts](uint8_t) { return std::make_unique<GeneratedBlog>(Posts); };
+    TJobParameters parameters;
+    parameters.BlogId = "bench";
+    parameters.SourceFactory = [Posts](uint8_t) { return std::make_unique<GeneratedBlog>(Posts); };
+    auto job = Tjobwork::Create(std::move(parameters), &target);
     job->Resume();
     job->WaitFor();
     const bool ok = job->Outcome() == TJobOutcome::Completed && job->PostsWritten() == Posts;

@@ -4,9 +4,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/Uconfig.h"
+#include "backup/Uconfig.h"
 #include "backup/Tjobwork.h"
-#include "cli/HomeFolder.h"
 #include "cli/InterruptSignal.h"
 #include "platform/Endpoints.h"
 #include "platform/MainThreadQueue.h"
@@ -41,10 +40,14 @@ void PrintResult(const Tjobwork& Job, TConsolePrinter& Printer) {
 
 }  // namespace
 
-int RunBackupCommand(const TBackupOptions& Options, TConsolePrinter& Printer) {
-  Config.LoadFromFile(AppPath() + "config.ini");
+int RunBackupCommand(TJobParameters Parameters, TConsolePrinter& Printer) {
+  const THomeFolder& home = Parameters.Home;
+  // Only the choice of what a stop does with its file is the command line's to take from the settings.
+  auto config = std::make_shared<TSimpleConfig>();
+  config->LoadFromFile(home.ConfigFile());
+  Parameters.DeleteFileOnCancel = [config] { return config->DeleteFileOnCancel.load(); };
   BuildSiteList();
-  PrepareHomeFolder();
+  home.Prepare();
 
   // Shared with the dispatcher so that a job thread still inside Post() never
   // sees the queue go away when the main thread is already done.
@@ -52,18 +55,7 @@ int RunBackupCommand(const TBackupOptions& Options, TConsolePrinter& Printer) {
   SetMainThreadDispatcher([queue](std::function<void()> Task) { queue->Post(std::move(Task)); });
 
   TInterruptSignal interrupt;
-  std::shared_ptr<Tjobwork> job = Tjobwork::Create();
-  job->WindowHandle = &Printer;
-  job->Migrational = Options.Migrational;
-  job->BlogTitle = Options.BlogTitle;
-  job->BlogDescription = Options.BlogDescription;
-  job->SiteId = Options.SiteId;
-  job->BlogId = Options.BlogId;
-  job->WithImages = Options.WithImages;
-  job->CategoryFilter = Options.CategoryFilter;
-  job->PostDateFixToday = Options.PostDateFixToday;
-  job->MaxCount = Options.MaxCount;
-  job->CheckBackup = Options.CheckBackup;
+  std::shared_ptr<Tjobwork> job = Tjobwork::Create(std::move(Parameters), &Printer);
 
   bool done = false;
   job->OnTerminate = [&done, &Printer](TThread&) {

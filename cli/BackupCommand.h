@@ -14,6 +14,6 @@ constexpr int ExitCancelled = 130;
 
 // Loads config.ini, readies the home folder, runs the job until its end
 // handler ran, prints the result and returns the exit status.
-int RunBackupCommand(const TBackupOptions& Options, TConsolePrinter& Printer);
+int RunBackupCommand(TJobParameters Parameters, TConsolePrinter& Printer);
 
 }  // namespace tavrin::cli

@@ -6,27 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "backup/TJobParameters.h"
+
 namespace tavrin::cli {
 
-// The job's parameters as the backup command takes them.
-struct TBackupOptions {
-  uint8_t SiteId = 0;
-  std::string BlogId;
-  std::string BlogTitle;
-  std::string BlogDescription;
-  std::string CategoryFilter;
-  int32_t MaxCount = 0;
-  bool WithImages = true;
-  bool PostDateFixToday = false;
-  bool Migrational = false;
-  bool CheckBackup = true;
-};
+using tavrin::TJobParameters;
 
 enum class TCliAction { Backup, Check, Serve, Address, ShowHelp, ShowVersion, UsageError };
 
 struct TCommandLine {
   TCliAction Action = TCliAction::UsageError;
-  TBackupOptions Backup;
+  TJobParameters Backup;  // as the backup command fills them
   std::string Error;  // one line for the user when Action is UsageError
   std::string CheckFile = {};  // the backup file to check
   int Port = 8080;             // serve and address

@@ -11,6 +11,7 @@
 #include "cli/BackupCommand.h"
 #include "cli/InterruptSignal.h"
 #include "platform/Endpoints.h"
+#include "platform/HomeFolder.h"
 #include "platform/THTTPSend.h"
 #include "support/PercentEncode.h"
 #include "support/Ufunction.h"
@@ -63,7 +64,7 @@ std::string BackupFileUrl(std::string_view Address, int Port, std::string_view F
 }
 
 int RunServeCommand(int Port, TConsolePrinter& Printer) {
-  const std::filesystem::path webroot = AppPath() + "webroot";
+  const std::filesystem::path webroot = THomeFolder::Current().WebRoot();
   std::error_code ec;
   std::filesystem::create_directories(webroot / "blog", ec);
 

@@ -2,6 +2,7 @@
 // or the web address check, from the command line.
 #include <cstdio>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/BackupCommand.h"
@@ -9,16 +10,16 @@
 #include "cli/CommandLine.h"
 #include "cli/ConsolePrinter.h"
 #include "cli/ServeCommand.h"
-#include "platform/Endpoints.h"
+#include "platform/HomeFolder.h"
 
 int main(int argc, char** argv) {
   using namespace tavrin::cli;
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const TCommandLine commandLine = ParseCommandLine(args);
+  TCommandLine commandLine = ParseCommandLine(args);
   switch (commandLine.Action) {
     case TCliAction::ShowHelp:
       std::fwrite(UsageText().data(), 1, UsageText().size(), stdout);
-      std::printf("\n작업 폴더 (config.ini, temp, webroot): %s\n", tavrin::AppPath().c_str());
+      std::printf("\n작업 폴더 (config.ini, temp, webroot): %s\n", tavrin::THomeFolder::Current().Root().c_str());
       return ExitCompleted;
     case TCliAction::ShowVersion:
       std::printf("tavrin-cli %s\n", TAVRIN_VERSION);
@@ -42,5 +43,5 @@ int main(int argc, char** argv) {
       break;
   }
   TConsolePrinter printer(stdout, stderr, TConsolePrinter::StatusWanted());
-  return RunBackupCommand(commandLine.Backup, printer);
+  return RunBackupCommand(std::move(commandLine.Backup), printer);
 }

@@ -58,7 +58,7 @@ std::string ProgramFolder() {
 
 std::string ChooseAppPath(const TAppPathFacts& Facts) {
   if (!Facts.HomeVariable.empty()) return WithSlash(Facts.HomeVariable);
-  if (Facts.ProgramFolderWritable && !Facts.ProgramInstalled) return WithSlash(Facts.ProgramFolder);
+  if (Facts.Portable) return WithSlash(Facts.ProgramFolder);
   // Relative values are to be ignored, as the XDG base directory rules say.
   if (Facts.XdgDataHome.starts_with('/')) return WithSlash(Facts.XdgDataHome) + "tavrin/";
   if (!Facts.UserHome.empty()) return WithSlash(Facts.UserHome) + ".local/share/tavrin/";
@@ -70,10 +70,8 @@ std::string AppPath() {
   facts.HomeVariable = EnvOr("TAVRIN_HOME", "");
   if (!facts.HomeVariable.empty()) return ChooseAppPath(facts);
   facts.ProgramFolder = ProgramFolder();
-  facts.ProgramFolderWritable = ::access(facts.ProgramFolder.c_str(), W_OK) == 0;
   std::error_code ec;
-  facts.ProgramInstalled =
-      std::filesystem::exists(facts.ProgramFolder + "../share/applications/tavrin.desktop", ec);
+  facts.Portable = std::filesystem::is_regular_file(facts.ProgramFolder + PortableMarkName, ec);
   facts.XdgDataHome = EnvOr("XDG_DATA_HOME", "");
   facts.UserHome = EnvOr("HOME", "");
   if (facts.UserHome.empty()) {

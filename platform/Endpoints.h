@@ -8,25 +8,25 @@
 
 namespace tavrin {
 
-// The folder of config.ini, temp/ and webroot/, always ending with "/":
-// TAVRIN_HOME when set; else the program's folder when the user may write
-// there (a build tree, an unpacked folder); else $XDG_DATA_HOME/tavrin, by
-// default ~/.local/share/tavrin, so an installed program never writes beside
-// its binary in a system folder. A program installed by cmake --install (its
-// desktop entry in ../share/applications/) uses the data folder as well, even
-// in a prefix the user owns such as ~/.local.
+// The home folder (config.ini, temp/, webroot/, markdown/), always ending
+// with "/", the same for the window and the command line: TAVRIN_HOME when
+// set; else the programs' own folder when it holds a file named
+// "tavrin-portable" (a portable copy keeps its data beside itself); else
+// $XDG_DATA_HOME/tavrin, by default ~/.local/share/tavrin.
 std::string AppPath();
 
 // What AppPath decides from, gathered apart so the rule can be checked alone.
 struct TAppPathFacts {
-  std::string HomeVariable;       // TAVRIN_HOME, "" when unset
-  std::string ProgramFolder;      // ends with "/"
-  bool ProgramFolderWritable = false;
-  bool ProgramInstalled = false;  // ProgramFolder + "../share/applications/tavrin.desktop" exists
-  std::string XdgDataHome;        // "" when unset
-  std::string UserHome;           // $HOME or the password entry's folder
+  std::string HomeVariable;   // TAVRIN_HOME, "" when unset
+  std::string ProgramFolder;  // ends with "/"
+  bool Portable = false;      // ProgramFolder holds PortableMarkName
+  std::string XdgDataHome;    // "" when unset
+  std::string UserHome;       // $HOME or the password entry's folder
 };
 std::string ChooseAppPath(const TAppPathFacts& Facts);
+
+// The file that makes the programs' folder their home.
+constexpr const char* PortableMarkName = "tavrin-portable";
 
 // The running program's file and its folder (ending with "/").
 std::string ProgramFile();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavrin {
@@ -12,6 +13,16 @@ struct Tjobtypedata {
   std::string SiteName;
   std::string SiteHint;
 };
+
+// Each site's display name, in the list's order; it names the site's backup files.
+struct TSiteName {
+  uint8_t SiteId;
+  std::string_view SiteName;
+};
+constexpr TSiteName SiteNames[] = {{0, "네이버블로그"}, {1, "다음블로그"}, {2, "네이버블로그(현재)"}};
+
+// The display name of the site; empty for an unknown id.
+std::string GetSiteName(uint8_t SiteId);
 
 // Read by the job's thread without locks; never changed once a job may run.
 extern std::vector<Tjobtypedata> SiteList;

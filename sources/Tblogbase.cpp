@@ -16,6 +16,16 @@ Tblogbase::~Tblogbase() {
   ClearArticles();
 }
 
+void Tblogbase::SetUp(TSourceSetup Setup) {
+  BlogId = std::move(Setup.BlogId);
+  CategoryFilter = std::move(Setup.CategoryFilter);
+  WithImages = Setup.WithImages;
+  Http.MaxDocumentSize = Setup.MaxPageBytes;
+  Http.AbortCheck = std::move(Setup.Abort);
+  Retry = std::move(Setup.Retry);
+  FetchEvents = std::move(Setup.Events);
+}
+
 void Tblogbase::ClearCategories() { Categories.clear(); }
 void Tblogbase::ClearArticles() { Articles.clear(); }
 

@@ -29,6 +29,17 @@ struct Tarticle {
   std::string Tags;
 };
 
+// What a source is given once, before its first request.
+struct TSourceSetup {
+  std::string BlogId;
+  std::string CategoryFilter;  // empty = all categories
+  bool WithImages = false;
+  int64_t MaxPageBytes = 0;    // 0 = no limit
+  TRetrySettings Retry;
+  TFetchEvents Events;
+  std::function<bool()> Abort;  // a stop request: the request under way is given up
+};
+
 class Tblogbase;
 // Called with the source and its new number of found posts; nothing may depend on it.
 using TPostFoundEvent = std::function<void(Tblogbase& Source, int Count)>;
@@ -51,6 +62,9 @@ public:
   // The URL as this site's servers take it on the wire (pages and pictures);
   // what is shown to the user stays the text form.
   virtual std::string RequestUrl(std::string_view Url) const { return std::string(Url); }
+
+  // Takes the run's blog, filter and fetch rules; called once, before LoadCategories.
+  void SetUp(TSourceSetup Setup);
 
   void ClearCategories();
   void ClearArticles();

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <atomic>
 
-#include "app/Uconfig.h"
+#include "backup/Uconfig.h"
 #include "backup/Tjobwork.h"
 #include "platform/FileStream.h"
 #include "sources/BlogSources.h"
-#include "sources/SiteList.h"
 #include "testsites/NaverSite.h"
 #include "testsites/SampleBlog.h"
+#include "tests/support/JobRun.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/TestHome.h"
 
@@ -197,20 +197,16 @@ TEST(BackupCheck, AStopRequestEndsTheCheck) {
 // The job checks what it has just written and logs the report.
 TEST(BackupCheck, TheJobChecksTheFileItWroteAndLogsTheResult) {
   test::TestHome home;
-  SiteList.clear();
-  BuildSiteList();
   testsites::NaverSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Naver));
   site.SetEnvironment();
   for (const bool wanted : {true, false}) {
     SCOPED_TRACE(wanted);
     test::RecordingTarget target;
-    auto job = Tjobwork::Create();
-    job->WindowHandle = &target;
-    job->SiteId = SiteNaver;
-    job->BlogId = site.Blog().BlogId;
-    job->CheckBackup = wanted;
-    job->Resume();
-    job->WaitFor();
+    TJobParameters parameters;
+    parameters.SiteId = SiteNaver;
+    parameters.BlogId = site.Blog().BlogId;
+    parameters.CheckBackup = wanted;
+    const auto job = test::RunJob(std::move(parameters), target).Job;
     // The sample holds a picture that is never there.
     ASSERT_EQ(job->Outcome(), TJobOutcome::CompletedWithLosses);
     const auto logs = target.Texts(WM_JOB_LOG);

@@ -11,7 +11,6 @@
 #include "backup/Tjobwork.h"
 #include "platform/FileStream.h"
 #include "sources/BlogSources.h"
-#include "sources/SiteList.h"
 #include "support/Ufunction.h"
 #include "testsites/DaumSite.h"
 #include "testsites/HttpServer.h"
@@ -19,6 +18,7 @@
 #include "testsites/PictureFiles.h"
 #include "tests/support/ClientHeaders.h"
 #include "tests/support/ExpectedBackup.h"
+#include "tests/support/JobRun.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/XmlCheck.h"
@@ -55,31 +55,24 @@ struct Backup {
 
 class EndToEnd : public ::testing::Test {
 protected:
-  EndToEnd() {
-    SiteList.clear();
-    BuildSiteList();
-  }
-
   // A blog with a picture that never comes completes with losses.
-  Backup Run(uint8_t SiteId, const std::string& BlogId, const std::function<void(Tjobwork&)>& Prepare = {},
+  Backup Run(uint8_t SiteId, const std::string& BlogId, const std::function<void(TJobParameters&)>& Prepare = {},
              TJobOutcome Want = TJobOutcome::Completed) {
     test::RecordingTarget target;
-    auto job = Tjobwork::Create();
-    job->WindowHandle = &target;
-    job->SiteId = SiteId;
-    job->BlogId = BlogId;
-    job->BlogTitle = "옮긴 블로그 & \"백업\"";
-    job->BlogDescription = "설명 <1>";
-    if (Prepare) Prepare(*job);
+    TJobParameters parameters;
+    parameters.SiteId = SiteId;
+    parameters.BlogId = BlogId;
+    parameters.BlogTitle = "옮긴 블로그 & \"백업\"";
+    parameters.BlogDescription = "설명 <1>";
+    if (Prepare) Prepare(parameters);
+    const test::JobRun run = test::RunJob(std::move(parameters), target);
     Backup backup;
-    backup.Started = DateTimeToUnix(NowDateTime());
-    job->Resume();
-    job->WaitFor();
-    backup.Ended = DateTimeToUnix(NowDateTime());
-    EXPECT_EQ(job->Outcome(), Want) << job->ErrorText();
-    backup.File = LoadFileBytes(job->BackupPath());
-    backup.Problems = target.Texts(WM_JOB_PROBLEM);
-    backup.Logs = target.Texts(WM_JOB_LOG);
+    backup.Started = run.Started;
+    backup.Ended = run.Ended;
+    EXPECT_EQ(run.Job->Outcome(), Want) << run.Job->ErrorText();
+    backup.File = LoadFileBytes(run.Job->BackupPath());
+    backup.Problems = run.Problems;
+    backup.Logs = run.Logs;
     for (const auto& entry : std::filesystem::directory_iterator(home.Path() / "temp"))
       backup.TempFiles.push_back(entry.path().filename().string());
     const auto xml = test::ParseXml(backup.File);
@@ -250,7 +243,7 @@ TEST_F(EndToEnd, NaverBlogWithEveryKindOfPicture) {
 
 TEST_F(EndToEnd, NaverCategoryFilterBacksUpOneCategoryAtItsPlace) {
   NaverStandIn naver;
-  const Backup backup = Run(SiteNaver, NaverBlog, [](Tjobwork& Job) { Job.CategoryFilter = "여행 사진"; },
+  const Backup backup = Run(SiteNaver, NaverBlog, [](TJobParameters& Job) { Job.CategoryFilter = "여행 사진"; },
                             TJobOutcome::CompletedWithLosses);
   WantFile want = NaverWant(naver);
   want.Categories = {{"여행 사진", 2}};
@@ -264,7 +257,7 @@ TEST_F(EndToEnd, NaverCategoryFilterBacksUpOneCategoryAtItsPlace) {
 
 TEST_F(EndToEnd, NaverWithoutPicturesKeepsPlainTagsAndFetchesNoPicture) {
   NaverStandIn naver;
-  const Backup backup = Run(SiteNaver, NaverBlog, [](Tjobwork& Job) { Job.WithImages = false; });
+  const Backup backup = Run(SiteNaver, NaverBlog, [](TJobParameters& Job) { Job.WithImages = false; });
   WantFile want = NaverWant(naver);
   auto url = [&](size_t Post, size_t Index) {
     std::string u = naver.site.PictureUrl(naver.Picture(Post, Index));
@@ -298,7 +291,7 @@ TEST_F(EndToEnd, NaverMaxCountStopsDiscoveryAndWriting) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.maxCount);
     NaverStandIn naver;
-    const Backup backup = Run(SiteNaver, NaverBlog, [&](Tjobwork& Job) {
+    const Backup backup = Run(SiteNaver, NaverBlog, [&](TJobParameters& Job) {
       Job.MaxCount = c.maxCount;
       Job.WithImages = false;
     });
@@ -410,7 +403,7 @@ TEST_F(EndToEnd, DaumFilterNamesTheCategoryAsTheSiteWritesIt) {
   site.SetEnvironment();
   // The source compares the raw link text, the job the cleaned name: with markup
   // in the name the posts are found but no category element matches.
-  const Backup raw = Run(SiteDaum, DaumBlog, [](Tjobwork& Job) {
+  const Backup raw = Run(SiteDaum, DaumBlog, [](TJobParameters& Job) {
     Job.CategoryFilter = "여행 <span class=\"cnt\">(3)</span>";
     Job.WithImages = false;
   });
@@ -420,7 +413,7 @@ TEST_F(EndToEnd, DaumFilterNamesTheCategoryAsTheSiteWritesIt) {
   EXPECT_EQ(test::ElementTexts(xml, "title"),
             (std::vector<std::string>{"옮긴 블로그 & \"백업\"", "처음", "파도 🌊 & 바람 (2) +1 -1 100% \"q\""}));
 
-  const Backup plain = Run(SiteDaum, DaumBlog, [](Tjobwork& Job) {
+  const Backup plain = Run(SiteDaum, DaumBlog, [](TJobParameters& Job) {
     Job.CategoryFilter = "일상";
     Job.WithImages = false;
   });
@@ -492,7 +485,7 @@ TEST_F(EndToEnd, AMarkerWrittenInThePostsTextFetchesNothing) {
   for (const bool images : {true, false}) {
     SCOPED_TRACE(images);
     site.Log().Clear();
-    const Backup backup = Run(SiteNaver, blog.BlogId, [&](Tjobwork& Job) { Job.WithImages = images; });
+    const Backup backup = Run(SiteNaver, blog.BlogId, [&](TJobParameters& Job) { Job.WithImages = images; });
     EXPECT_EQ(site.Log().Targets(NaverSite::PictureHostName).size(), images ? 1u : 0u);
     const auto contents = test::ElementTexts(test::ParseXml(backup.File), "content");
     ASSERT_GE(contents.size(), 2u);

@@ -69,12 +69,10 @@ TEST(Endpoints, TodaysNaverIsTheRealSiteUnlessPointedElsewhere) {
   EXPECT_EQ(NaverNowImageMasks(), std::vector<std::string>{"http://127.0.0.1:9003/postfiles/*"});
 }
 
-TEST(Endpoints, WithoutHomeAppPathIsTheProgramsFolder) {
-  EnvVar home("TAVRIN_HOME", nullptr);
-  const std::string path = AppPath();
-  ASSERT_FALSE(path.empty());
-  EXPECT_EQ(path.back(), '/');
-  EXPECT_TRUE(std::filesystem::exists(path + "tavrin_tests"));
+TEST(Endpoints, WithoutHomeAppPathIsTheUsersDataFolder) {
+  EnvVar home("TAVRIN_HOME", nullptr), data("XDG_DATA_HOME", "/srv/data");
+  // The test program's folder is a build tree: the user may write there, yet it is no home.
+  EXPECT_EQ(AppPath(), "/srv/data/tavrin/");
 }
 
 TEST(Endpoints, AppPathRule) {
@@ -83,13 +81,14 @@ TEST(Endpoints, AppPathRule) {
     TAppPathFacts Facts;
     const char* Expected;
   } cases[] = {
-      {"home variable wins", {"/srv/t", "/opt/tavrin/", true, true, "/x", "/home/u"}, "/srv/t/"},
-      {"writable program folder", {"", "/home/u/tavrin/", true, false, "/x", "/home/u"}, "/home/u/tavrin/"},
-      {"system folder, XDG set", {"", "/usr/bin/", false, true, "/home/u/data", "/home/u"}, "/home/u/data/tavrin/"},
-      {"system folder, XDG with slash", {"", "/usr/bin/", false, true, "/d/", "/home/u"}, "/d/tavrin/"},
-      {"system folder, no XDG", {"", "/usr/bin/", false, true, "", "/home/u"}, "/home/u/.local/share/tavrin/"},
-      {"relative XDG is ignored", {"", "/usr/bin/", false, true, "data", "/home/u/"}, "/home/u/.local/share/tavrin/"},
-      {"installed in a prefix the user owns", {"", "/home/u/.local/bin/", true, true, "", "/home/u"},
+      {"home variable wins", {"/srv/t", "/opt/tavrin/", true, "/x", "/home/u"}, "/srv/t/"},
+      {"portable copy", {"", "/home/u/tavrin/", true, "/x", "/home/u"}, "/home/u/tavrin/"},
+      {"build tree or unpacked folder, XDG set", {"", "/home/u/src/build/cli/", false, "/home/u/data", "/home/u"},
+       "/home/u/data/tavrin/"},
+      {"system folder, XDG with slash", {"", "/usr/bin/", false, "/d/", "/home/u"}, "/d/tavrin/"},
+      {"system folder, no XDG", {"", "/usr/bin/", false, "", "/home/u"}, "/home/u/.local/share/tavrin/"},
+      {"relative XDG is ignored", {"", "/usr/bin/", false, "data", "/home/u/"}, "/home/u/.local/share/tavrin/"},
+      {"installed in a prefix the user owns", {"", "/home/u/.local/bin/", false, "", "/home/u"},
        "/home/u/.local/share/tavrin/"},
   };
   for (const auto& c : cases) EXPECT_EQ(ChooseAppPath(c.Facts), c.Expected) << c.Name;

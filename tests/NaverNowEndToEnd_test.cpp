@@ -15,7 +15,6 @@
 #include "platform/FileStream.h"
 #include "sources/BlogSources.h"
 #include "sources/NaverDateText.h"
-#include "sources/SiteList.h"
 #include "sources/Tnavernow.h"
 #include "support/Ufunction.h"
 #include "testsites/NaverNowMarkup.h"
@@ -23,6 +22,7 @@
 #include "testsites/NaverNowSite.h"
 #include "testsites/PictureFiles.h"
 #include "tests/support/ExpectedBackup.h"
+#include "tests/support/JobRun.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/XmlCheck.h"
@@ -209,34 +209,30 @@ class NaverNowEndToEnd : public ::testing::Test {
 protected:
   NaverNowEndToEnd() : site(Blog()) {
     site.SetEnvironment();
-    SiteList.clear();
-    BuildSiteList();
   }
 
-  Backup Run(const std::function<void(Tjobwork&)>& Prepare = {}) {
+  Backup Run(const std::function<void(TJobParameters&)>& Prepare = {}) {
     test::RecordingTarget target;
-    auto job = Tjobwork::Create();
-    job->WindowHandle = &target;
-    job->SiteId = SiteNaverNow;
-    job->BlogId = BlogId;
-    job->BlogTitle = "옮긴 블로그";
-    job->BlogDescription = "설명";
-    job->SourceFactory = [](uint8_t SiteId) {
+    TJobParameters parameters;
+    parameters.SiteId = SiteNaverNow;
+    parameters.BlogId = BlogId;
+    parameters.BlogTitle = "옮긴 블로그";
+    parameters.BlogDescription = "설명";
+    parameters.SourceFactory = [](uint8_t SiteId) {
       auto source = CreateBlogSource(SiteId);
       if (auto* now = dynamic_cast<Tnavernow*>(source.get())) now->RunStart = RunStart;
       return source;
     };
-    if (Prepare) Prepare(*job);
+    if (Prepare) Prepare(parameters);
+    const test::JobRun run = test::RunJob(std::move(parameters), target);
     Backup backup;
-    backup.Started = DateTimeToUnix(NowDateTime());
-    job->Resume();
-    job->WaitFor();
-    backup.Ended = DateTimeToUnix(NowDateTime());
-    backup.Outcome = job->Outcome();
-    backup.Problems = target.Texts(WM_JOB_PROBLEM);
-    backup.Logs = target.Texts(WM_JOB_LOG);
+    backup.Started = run.Started;
+    backup.Ended = run.Ended;
+    backup.Outcome = run.Job->Outcome();
+    backup.Problems = run.Problems;
+    backup.Logs = run.Logs;
     if (backup.Outcome == TJobOutcome::Failed) return backup;  // no file
-    backup.File = LoadFileBytes(job->BackupPath());
+    backup.File = LoadFileBytes(run.Job->BackupPath());
     const auto xml = test::ParseXml(backup.File);
     EXPECT_TRUE(xml.Ok) << xml.Error;
     return backup;
@@ -363,7 +359,7 @@ TEST_F(NaverNowEndToEnd, BusyAndFailingListPagesAreAskedAgain) {
   blog.FailingListPages = {1, 3};
   NaverNowSite busy(std::move(blog));
   busy.SetEnvironment();
-  const Backup backup = Run([](Tjobwork& Job) {
+  const Backup backup = Run([](TJobParameters& Job) {
     Job.WithImages = false;
     Job.Retry.Pauses = {std::chrono::milliseconds(10)};
   });
@@ -408,7 +404,7 @@ TEST_F(NaverNowEndToEnd, AnswersTheReaderCannotReadAreReported) {
     SCOPED_TRACE(c.Label);
     site.SetEnvironment();
     setenv(c.Setting, changed.BaseUrl().c_str(), 1);
-    const Backup backup = Run([](Tjobwork& Job) { Job.Retry.Pauses = {}; });
+    const Backup backup = Run([](TJobParameters& Job) { Job.Retry.Pauses = {}; });
     EXPECT_EQ(backup.Outcome, TJobOutcome::Failed);
     EXPECT_EQ(backup.Problems, (std::vector<std::string>{
                                    "페이지를 받지 못했습니다: " + changed.BaseUrl() + c.Path + " (" + c.Reason + ")",
@@ -418,7 +414,7 @@ TEST_F(NaverNowEndToEnd, AnswersTheReaderCannotReadAreReported) {
 }
 
 TEST_F(NaverNowEndToEnd, CategoryFilterTakesTheParentsListWithItsSubCategory) {
-  const Backup backup = Run([](Tjobwork& Job) {
+  const Backup backup = Run([](TJobParameters& Job) {
     Job.CategoryFilter = "여행";
     Job.WithImages = false;
   });
@@ -436,7 +432,7 @@ TEST_F(NaverNowEndToEnd, CategoryFilterTakesTheParentsListWithItsSubCategory) {
 }
 
 TEST_F(NaverNowEndToEnd, WithoutPicturesTheOriginalAddressesStayInPlainTags) {
-  const Backup backup = Run([](Tjobwork& Job) {
+  const Backup backup = Run([](TJobParameters& Job) {
     Job.CategoryFilter = "요리 & 맛집";
     Job.WithImages = false;
   });

@@ -8,12 +8,12 @@
 #include <mutex>
 #include <thread>
 
-#include "app/Uconfig.h"
 #include "backup/Tjobwork.h"
 #include "platform/FileStream.h"
-#include "sources/SiteList.h"
 #include "support/Ufunction.h"
 #include "testsites/HttpServer.h"
+#include "backup/TTattertoolsOutput.h"
+#include "tests/support/JobRun.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/XmlCheck.h"
@@ -67,10 +67,7 @@ private:
 class PictureTest : public ::testing::Test {
 protected:
   PictureTest()
-      : server([this](const HttpRequest& Request) { return Answer(Request); }) {
-    SiteList.clear();
-    BuildSiteList();
-  }
+      : server([this](const HttpRequest& Request) { return Answer(Request); }) {}
 
   HttpResponse Answer(const HttpRequest& Request) {
     std::function<void()> hook;
@@ -98,19 +95,19 @@ protected:
   std::string Url(const std::string& Path) const { return server.BaseUrl() + Path; }
   std::string Marker(const std::string& Path) const { return "[##_CC|" + Url(Path) + "|_##]"; }
 
-  std::shared_ptr<Tjobwork> Run(const std::string& Content, std::function<void(Tjobwork&)> Prepare = nullptr) {
-    auto job = Tjobwork::Create();
-    job->WindowHandle = &target;
-    job->BlogId = "pics";
-    job->SourceFactory = [this, Content, mask = server.BaseUrl() + "/*"](uint8_t) {
+  // Prepare changes the parameters; Ready sees the job before it starts.
+  std::shared_ptr<Tjobwork> Run(const std::string& Content, const std::function<void(TJobParameters&)>& Prepare = {},
+                                const std::function<void(Tjobwork&)>& Ready = {}) {
+    TJobParameters parameters;
+    parameters.BlogId = "pics";
+    parameters.SourceFactory = [this, Content, mask = server.BaseUrl() + "/*"](uint8_t) {
       return std::make_unique<ScriptedPost>(Content, mask, onLoad);
     };
-    if (Prepare) Prepare(*job);
-    startedAt = DateTimeToUnix(NowDateTime());
-    job->Resume();
-    job->WaitFor();
-    endedAt = DateTimeToUnix(NowDateTime());
-    return job;
+    if (Prepare) Prepare(parameters);
+    const test::JobRun run = test::RunJob(std::move(parameters), target, Ready);
+    startedAt = run.Started;
+    endedAt = run.Ended;
+    return run.Job;
   }
 
   std::string Backup() const { return LoadFileBytes(home.Str() + "webroot/blog/네이버블로그_pics.xml"); }
@@ -326,7 +323,7 @@ TEST_F(PictureTest, OnlyMarkersOfTheSitesPicturesAreFetched) {
 
 TEST_F(PictureTest, WithoutPicturesNoMarkerIsFetched) {
   const std::string content = "a" + Marker("/g/anim.gif") + "b";
-  Run(content, [](Tjobwork& Job) { Job.WithImages = false; });
+  Run(content, [](TJobParameters& Parameters) { Parameters.WithImages = false; });
   const auto xml = test::ParseXml(Backup());
   ASSERT_TRUE(xml.Ok) << xml.Error;
   EXPECT_EQ(test::ElementTexts(xml, "content")[1], content);
@@ -335,9 +332,9 @@ TEST_F(PictureTest, WithoutPicturesNoMarkerIsFetched) {
 }
 
 TEST_F(PictureTest, CancelDuringADownloadAbandonsItAndSkipsThePost) {
-  Config.DeleteFileOnCancel = false;
   const std::string content = Marker("/photo/IMG_01.JPG") + Marker("/g/anim.gif") + Marker("/view?type=w2");
-  auto job = Run(content, [&](Tjobwork& Job) {
+  auto job = Run(content, [](TJobParameters& Parameters) { Parameters.DeleteFileOnCancel = [] { return false; }; },
+                 [&](Tjobwork& Job) {
     // The answer comes long after the stop request: the download is given up, not awaited.
     hooks["/g/anim.gif"] = [&Job] {
       Job.Terminate();

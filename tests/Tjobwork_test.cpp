@@ -6,7 +6,6 @@
 #include <map>
 #include <stdexcept>
 
-#include "app/Uconfig.h"
 #include "platform/FileStream.h"
 #include "sources/SiteList.h"
 #include "support/Ufunction.h"
@@ -107,20 +106,17 @@ std::string PostLines(int K, int Id, const std::string& Tags = "") {
 
 class JobTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    SiteList.clear();
-    BuildSiteList();
-    Config.DeleteFileOnCancel = true;
-  }
-
-  std::shared_ptr<Tjobwork> MakeJob(BlogScript& Script) {
-    auto job = Tjobwork::Create();
-    job->WindowHandle = &target;
-    job->SiteId = 0;
-    job->BlogId = "myblog";
-    job->SourceFactory = [&Script](uint8_t) { return std::make_unique<ScriptedSource>(Script); };
-    job->CheckBackup = false;  // the check's own lines are looked at in a test of their own
-    return job;
+  // A job over the scripted blog; Adjust changes its parameters, Lines takes its lines instead of `target`.
+  std::shared_ptr<Tjobwork> MakeJob(BlogScript& Script, const std::function<void(TJobParameters&)>& Adjust = {},
+                                    test::RecordingTarget* Lines = nullptr) {
+    TJobParameters parameters;
+    parameters.SiteId = 0;
+    parameters.BlogId = "myblog";
+    parameters.SourceFactory = [&Script](uint8_t) { return std::make_unique<ScriptedSource>(Script); };
+    parameters.CheckBackup = false;  // the check's own lines are looked at in a test of their own
+    parameters.DeleteFileOnCancel = [] { return true; };
+    if (Adjust) Adjust(parameters);
+    return Tjobwork::Create(std::move(parameters), Lines != nullptr ? Lines : &target);
   }
 
   void Run(Tjobwork& Job) {
@@ -215,9 +211,7 @@ TEST_F(JobTest, MaximumCountStopsDiscoveryAndThePostLoop) {
     SCOPED_TRACE("MaxCount " + std::to_string(c.MaxCount) + " of " + std::to_string(c.Posts));
     test::RecordingTarget lines;
     auto script = MakeBlog(c.Posts, c.PerPage);
-    auto job = MakeJob(script);
-    job->WindowHandle = &lines;
-    job->MaxCount = c.MaxCount;
+    auto job = MakeJob(script, [&](TJobParameters& P) { P.MaxCount = c.MaxCount; }, &lines);
     Run(*job);
 
     EXPECT_EQ(script.PagesAsked, c.PagesAsked);
@@ -250,11 +244,9 @@ TEST_F(JobTest, PostWithoutContentLeavesAGapInTheIds) {
 TEST_F(JobTest, CancelDuringDiscoveryEndsItAtTheNextListPageAndStillWritesHeaderCategoriesAndFooter) {
   for (const bool deleteOnCancel : {true, false}) {
     SCOPED_TRACE(deleteOnCancel ? "delete on cancel" : "keep on cancel");
-    Config.DeleteFileOnCancel = deleteOnCancel;
     test::RecordingTarget lines;
     auto script = MakeBlog(13, 10);
-    auto job = MakeJob(script);
-    job->WindowHandle = &lines;
+    auto job = MakeJob(script, [&](TJobParameters& P) { P.DeleteFileOnCancel = [=] { return deleteOnCancel; }; }, &lines);
     script.OnPage = [&job](int Page) {
       if (Page == 1) job->Terminate();
     };
@@ -279,11 +271,9 @@ TEST_F(JobTest, CancelDuringDiscoveryEndsItAtTheNextListPageAndStillWritesHeader
 TEST_F(JobTest, CancelDuringThePostLoopEndsItAtTheNextPost) {
   for (const bool deleteOnCancel : {true, false}) {
     SCOPED_TRACE(deleteOnCancel ? "delete on cancel" : "keep on cancel");
-    Config.DeleteFileOnCancel = deleteOnCancel;
     test::RecordingTarget lines;
     auto script = MakeBlog(5, 10);
-    auto job = MakeJob(script);
-    job->WindowHandle = &lines;
+    auto job = MakeJob(script, [&](TJobParameters& P) { P.DeleteFileOnCancel = [=] { return deleteOnCancel; }; }, &lines);
     // Asked while post 4 (the second written) loads: its picture step sees the request
     // first, so nothing of it is written, but the rest of its turn still runs.
     script.OnArticle = [&job](const std::string& PostId) {
@@ -332,8 +322,7 @@ TEST_F(JobTest, AListPageOfOnlyKnownPostsEndsDiscoveryAndIsNotWrittenAgain) {
       script.Pages.emplace_back();
       for (const int k : page) script.Pages.back().push_back(all[static_cast<size_t>(k - 1)]);
     }
-    auto job = MakeJob(script);
-    job->WindowHandle = &lines;
+    auto job = MakeJob(script, {}, &lines);
     Run(*job);
     EXPECT_EQ(script.PagesAsked, c.PagesAsked);
     const auto logs = lines.Texts(WM_JOB_LOG);
@@ -364,10 +353,11 @@ private:
 
 TEST_F(JobTest, DiscoveryEndsAfterOneHundredThousandListPages) {
   BlogScript unused;
-  auto job = MakeJob(unused);
-  job->SourceFactory = [&job](uint8_t) { return std::make_unique<EndlessList>(*job); };
   test::RecordingTarget lines;
-  job->WindowHandle = &lines;
+  std::shared_ptr<Tjobwork> job;
+  job = MakeJob(
+      unused, [&job](TJobParameters& P) { P.SourceFactory = [&job](uint8_t) { return std::make_unique<EndlessList>(*job); }; },
+      &lines);
   Run(*job);
   const auto logs = lines.Texts(WM_JOB_LOG);
   EXPECT_NE(std::find(logs.begin(), logs.end(), "목록이 100,000쪽을 넘어 찾는 것을 중지했습니다."), logs.end());
@@ -387,8 +377,7 @@ TEST_F(JobTest, CategoryFilterWritesOnlyTheMatchingCategoryWithItsPlaceInTheList
   for (const auto& [filter, categories] : cases) {
     SCOPED_TRACE(filter);
     auto script = MakeBlog(1, 10);
-    auto job = MakeJob(script);
-    job->CategoryFilter = filter;
+    auto job = MakeJob(script, [&](TJobParameters& P) { P.CategoryFilter = filter; });
     Run(*job);
     EXPECT_EQ(ParsedBackup(), Header() + categories + PostLines(1, 1) + "</blog>\r\n");
   }
@@ -397,10 +386,11 @@ TEST_F(JobTest, CategoryFilterWritesOnlyTheMatchingCategoryWithItsPlaceInTheList
 TEST_F(JobTest, BlogWithoutPostsGetsACompleteFile) {
   auto script = MakeBlog(0, 10);
   script.Categories.clear();
-  auto job = MakeJob(script);
-  job->Migrational = true;
-  job->BlogTitle = "A&B <\"블로그\">";
-  job->BlogDescription = "100% (진짜)";
+  auto job = MakeJob(script, [](TJobParameters& P) {
+    P.Migrational = true;
+    P.BlogTitle = "A&B <\"블로그\">";
+    P.BlogDescription = "100% (진짜)";
+  });
   Run(*job);
   const std::string file =
       Header("True", "A&amp;B &lt;&quot;블로그&quot;&gt;", "100&#37; &#40;진짜&#41;") + "</blog>\r\n";
@@ -441,10 +431,10 @@ TEST_F(JobTest, UnwritableFolderFailsWithAProblemLine) {
 }
 
 TEST_F(JobTest, SourceThatCannotBeCreatedFailsWithAProblemLine) {
-  auto job = Tjobwork::Create();
-  job->WindowHandle = &target;
-  job->BlogId = "myblog";
-  job->SourceFactory = [](uint8_t) -> std::unique_ptr<Tblogbase> { throw std::runtime_error("HTTP 연결 준비 실패"); };
+  TJobParameters parameters;
+  parameters.BlogId = "myblog";
+  parameters.SourceFactory = [](uint8_t) -> std::unique_ptr<Tblogbase> { throw std::runtime_error("HTTP 연결 준비 실패"); };
+  auto job = Tjobwork::Create(std::move(parameters), &target);
   Run(*job);
   EXPECT_EQ(target.Lines(), (std::vector<JobLine>{{WM_JOB_PROBLEM, "오류로 백업을 중단했습니다: HTTP 연결 준비 실패"},
                                                   SummaryLine(0, 0)}));
@@ -452,10 +442,10 @@ TEST_F(JobTest, SourceThatCannotBeCreatedFailsWithAProblemLine) {
 }
 
 TEST_F(JobTest, UnknownSiteEndsWithoutFileOrMessage) {
-  auto job = Tjobwork::Create();
-  job->WindowHandle = &target;
-  job->SiteId = 7;
-  job->BlogId = "myblog";
+  TJobParameters parameters;
+  parameters.SiteId = 7;
+  parameters.BlogId = "myblog";
+  auto job = Tjobwork::Create(std::move(parameters), &target);
   Run(*job);
   EXPECT_TRUE(target.Lines().empty());
   EXPECT_TRUE(std::filesystem::is_empty(home.Path() / "webroot" / "blog"));
@@ -504,8 +494,7 @@ TEST_F(JobTest, AnEmptyOrBlankTitleIsWrittenAsUntitledSoThePostIsImported) {
 
 TEST_F(JobTest, DateFixTodayGivesEveryPostTheTimeItIsWrittenMinusNineHours) {
   auto script = MakeBlog(2, 10);
-  auto job = MakeJob(script);
-  job->PostDateFixToday = true;
+  auto job = MakeJob(script, [](TJobParameters& P) { P.PostDateFixToday = true; });
   const int32_t before = DateTimeToUnix(NowDateTime() - 0.375);
   Run(*job);
   const int32_t after = DateTimeToUnix(NowDateTime() - 0.375);
@@ -531,8 +520,7 @@ TEST_F(JobTest, ForbiddenCharactersAreDroppedSoTheFileStaysReadable) {
 
 TEST_F(JobTest, BlogIdCannotWriteOutsideTheBackupFolder) {
   auto script = MakeBlog(1, 10);
-  auto job = MakeJob(script);
-  job->BlogId = "../../x:y*z?\"<>|\\";
+  auto job = MakeJob(script, [](TJobParameters& P) { P.BlogId = "../../x:y*z?\"<>|\\"; });
   Run(*job);
   EXPECT_TRUE(std::filesystem::exists(home.Path() / "webroot/blog/네이버블로그_.._.._x_y_z______.xml"));
   EXPECT_EQ(job->Outcome(), TJobOutcome::Completed);

@@ -1,4 +1,4 @@
-#include "app/Uconfig.h"
+#include "backup/Uconfig.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
-#include "platform/Endpoints.h"
+#include "platform/HomeFolder.h"
 #include "webserver/HTTPServerCommandGet.h"
 
 namespace tavrin {
 
-TBackupWebServer::TBackupWebServer() : TBackupWebServer(AppPath() + "webroot") {}
+TBackupWebServer::TBackupWebServer() : TBackupWebServer(THomeFolder::Current().WebRoot()) {}
 
 TBackupWebServer::TBackupWebServer(std::filesystem::path DocumentRoot)
     : root_(std::move(DocumentRoot)),

@@ -13,7 +13,7 @@ namespace tavrin {
 
 class TBackupWebServer {
 public:
-  // The default root is AppPath() + "webroot".
+  // The default root is the home's web root.
   TBackupWebServer();
   explicit TBackupWebServer(std::filesystem::path DocumentRoot);
   ~TBackupWebServer() = default;

@@ -18,7 +18,7 @@
 #include <atomic>
 #include <thread>
 
-#include "app/Uconfig.h"
+#include "backup/Uconfig.h"
 #include "platform/MessageTarget.h"
 #include "sources/SiteList.h"
 #include "tests/gui/GatedPictureHost.h"

@@ -1,0 +1,55 @@
+// Everything one backup run needs, filled by a front end and handed to the job
+// whole: the job reads no global settings.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "backup/TBackupOutput.h"
+#include "platform/HomeFolder.h"
+#include "platform/TransferSettings.h"
+#include "sources/BlogSources.h"
+#include "sources/FetchRetry.h"
+
+namespace tavrin {
+
+enum class TBackupFormat { Tattertools };
+
+struct TJobParameters;
+using TSourceFactory = std::function<std::unique_ptr<Tblogbase>(uint8_t SiteId)>;
+using TOutputFactory = std::function<std::unique_ptr<TBackupOutput>(const TJobParameters& Parameters)>;
+
+// The output of the parameters' format.
+std::unique_ptr<TBackupOutput> CreateBackupOutput(const TJobParameters& Parameters);
+
+struct TJobParameters {
+  uint8_t SiteId = 0;
+  std::string BlogId;           // as the user typed it
+  std::string BlogTitle;
+  std::string BlogDescription;
+  std::string CategoryFilter;   // the one category to back up, as typed; empty = all
+  int32_t MaxCount = 0;         // the most posts to write; 0 = no limit
+  bool WithImages = true;
+  bool PostDateFixToday = false;
+  bool Migrational = false;     // added to the target blog rather than replacing it
+  bool CheckBackup = true;      // read the finished output back as its importer will
+  TBackupFormat Format = TBackupFormat::Tattertools;
+  THomeFolder Home = THomeFolder::Current();
+  // Asked when a cancelled run has finished its file: true deletes it. Asked
+  // then, not at the start, so a change of the user's choice during the run
+  // holds for it. Unset keeps the file.
+  std::function<bool()> DeleteFileOnCancel;
+
+  // Largest page and picture taken, and how pages are asked for again.
+  int64_t MaxPageBytes = tavrin::MaxPageBytes();
+  int64_t MaxPictureBytes = tavrin::MaxPictureBytes();
+  TRetrySettings Retry = {RetryPauses()};
+
+  // Which source a site id gets and which output the format; tests put their own here.
+  TSourceFactory SourceFactory = CreateBlogSource;
+  TOutputFactory OutputFactory = CreateBackupOutput;
+};
+
+}  // namespace tavrin

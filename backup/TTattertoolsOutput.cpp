@@ -1,0 +1,141 @@
+// The backup file's lines: one pass, appended only, each line written whole.
+#include "backup/TTattertoolsOutput.h"
+
+#include <filesystem>
+
+#include "backup/BackupCheck.h"
+#include "backup/BackupTemplates.h"
+#include "backup/WorkingFile.h"
+#include "platform/Endpoints.h"
+#include "sources/SiteList.h"
+#include "support/AsciiText.h"
+#include "support/FormatText.h"
+#include "support/Ufunction.h"
+
+namespace tavrin {
+
+namespace {
+
+// Characters XML 1.0 forbids; one of them would make the whole backup unreadable.
+// In UTF-8 they are the single bytes below 0x20 other than TAB, LF and CR, and
+// U+FFFE / U+FFFF (EF BF BE / EF BF BF).
+bool IsForbiddenAt(std::string_view Text, size_t i, size_t& Length) {
+  const auto byte = static_cast<unsigned char>(Text[i]);
+  if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') {
+    Length = 1;
+    return true;
+  }
+  if (byte == 0xEF && i + 2 < Text.size() && static_cast<unsigned char>(Text[i + 1]) == 0xBF &&
+      (static_cast<unsigned char>(Text[i + 2]) == 0xBE || static_cast<unsigned char>(Text[i + 2]) == 0xBF)) {
+    Length = 3;
+    return true;
+  }
+  return false;
+}
+
+// A blog id may hold anything; only the file name must stay inside webroot/blog.
+std::string SafeFileName(std::string_view Name) {
+  std::string result(Name);
+  for (auto& c : result) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos)
+      c = '_';
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string BackupBaseName(uint8_t SiteId, std::string_view BlogId) {
+  return SafeFileName(FormatText("%s_%s", {GetSiteName(SiteId), BlogId}));
+}
+
+TTattertoolsOutput::TTattertoolsOutput(const TJobParameters& Parameters)
+    : migrational_(Parameters.Migrational),
+      blogTitle_(Parameters.BlogTitle),
+      blogDescription_(Parameters.BlogDescription),
+      backupPath_(Parameters.Home.BlogFolder() + BackupBaseName(Parameters.SiteId, Parameters.BlogId) + ".xml") {}
+
+TTattertoolsOutput::~TTattertoolsOutput() { Discard(); }
+
+void TTattertoolsOutput::Begin() {
+  RemoveStaleWorkingFiles(backupPath_);
+  workingPath_ = WorkingFileName(backupPath_);
+  BackupStream.Create(workingPath_);
+  WriteLine(FormatText(BackupHeaderText,
+                       {migrational_ ? "True" : "False", HtmlEscape(blogTitle_), HtmlEscape(blogDescription_)}));
+}
+
+void TTattertoolsOutput::Category(const TOutputCategory& Category) {
+  WriteLine(FormatText(BackupCategoryText, {HtmlEscape(Category.Name), Category.Priority}));
+}
+
+void TTattertoolsOutput::Post(const TOutputPost& Post) {
+  // The importer drops a post whose title is empty or blank, without a word.
+  const std::string title = TrimBlanks(Post.Title).empty() ? HtmlEscape(UntitledPostTitle) : HtmlEscape(Post.Title);
+  const int64_t stamp = Post.Published;
+  std::string line = FormatText(BackupPostText, {title, Post.Id, title, HtmlEscape(Post.Content), stamp, stamp, stamp,
+                                                 HtmlEscape(Post.Category)});
+  for (const auto& tag : Post.Tags) line += FormatText(BackupTagText, {HtmlEscape(tag)});
+  WriteLine(std::move(line));
+
+  for (const auto& picture : Post.Pictures) {
+    // The label comes from a URL and may hold markup characters.
+    WriteLine(FormatText(BackupAttachmentText,
+                         {picture.Mime, picture.Size, picture.Width, picture.Height, HtmlEscape(picture.FileName),
+                          HtmlEscape(picture.Label), DateTimeToUnix(NowDateTime()), FileToBase64(picture.Path)}));
+    std::error_code ec;
+    std::filesystem::remove(picture.Path, ec);
+  }
+  WriteLine(BackupPostEndText);
+}
+
+void TTattertoolsOutput::End() {
+  WriteLine(BackupFooterText);
+  BackupStream.Close();
+}
+
+void TTattertoolsOutput::Commit() {
+  std::filesystem::rename(workingPath_, backupPath_);
+  workingPath_.clear();
+}
+
+void TTattertoolsOutput::Discard() noexcept {
+  BackupStream.Close();
+  // A file given up on is no backup: the one from before stays as it was.
+  if (workingPath_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(workingPath_, ec);
+  workingPath_.clear();
+}
+
+std::vector<std::string> TTattertoolsOutput::Check(const std::function<bool()>& Stop) {
+  return BackupCheckReport(CheckBackupFile(backupPath_, Stop));
+}
+
+void TTattertoolsOutput::WriteLine(std::string_view Line) { WriteLine(std::string(Line)); }
+
+// Takes the line over, so a picture's Base64 text is not copied once more.
+void TTattertoolsOutput::WriteLine(std::string&& Line) {
+  size_t out = 0;
+  for (size_t i = 0; i < Line.size(); ++i) {
+    size_t length = 0;
+    if (IsForbiddenAt(Line, i, length)) {
+      i += length - 1;
+      continue;
+    }
+    Line[out++] = Line[i];
+  }
+  Line.resize(out);
+  Line += "\r\n";
+  BackupStream.Write(Line);
+}
+
+std::unique_ptr<TBackupOutput> CreateBackupOutput(const TJobParameters& Parameters) {
+  switch (Parameters.Format) {
+    case TBackupFormat::Tattertools: return std::make_unique<TTattertoolsOutput>(Parameters);
+  }
+  return nullptr;
+}
+
+}  // namespace tavrin
