@@ -90,7 +90,7 @@ public:
       const void* pad = std::memchr(Data, '=', Length);
       const size_t plain = pad == nullptr ? Length : static_cast<size_t>(static_cast<const char*>(pad) - Data);
       uint8_t others = 0;
-      for (size_t k = 0; k < plain; ++k) others |= Table[static_cast<unsigned char>(Data[k])] ^ Letter;
+      for (size_t k = 0; k < plain; ++k) others |= static_cast<uint8_t>(Table[static_cast<unsigned char>(Data[k])] ^ Letter);
       if (others == 0) {
         letters_ += static_cast<int64_t>(plain);
         i = plain;

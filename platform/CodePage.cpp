@@ -43,7 +43,7 @@ private:
 size_t Cp949Characters(std::string_view Bytes) {
   size_t count = 0;
   for (size_t i = 0; i < Bytes.size(); ++count)
-    i += static_cast<unsigned char>(Bytes[i]) >= 0x81 ? 2 : 1;
+    i += static_cast<unsigned char>(Bytes[i]) >= 0x81 ? 2u : 1u;
   return count;
 }
 

@@ -282,14 +282,14 @@ std::string Pattern(size_t Size) {
 
 TEST_F(BackupWebServerTest, TwoHundredClientsAtOnceEachGetEveryByteOfALargeFile) {
   constexpr size_t size = 50u << 20;
-  constexpr int clients = 200;
+  constexpr size_t clients = 200;
   const std::string data = Pattern(size);
   Put("blog/large.xml", data);
 
   std::atomic<int> whole{0};
   std::vector<std::string> faults(clients);
   std::vector<std::thread> threads;
-  for (int i = 0; i < clients; ++i)
+  for (size_t i = 0; i < clients; ++i)
     threads.emplace_back([&, i] {
       test::RawConnection connection(Port(), 120);
       if (!connection.IsOpen() || !connection.Send("GET /blog/large.xml HTTP/1.0\r\n\r\n")) {
@@ -334,7 +334,7 @@ TEST_F(BackupWebServerTest, TwoHundredClientsAtOnceEachGetEveryByteOfALargeFile)
       ++whole;
     });
   for (auto& thread : threads) thread.join();
-  for (int i = 0; i < clients; ++i) EXPECT_EQ(faults[i], "") << "client " << i;
+  for (size_t i = 0; i < clients; ++i) EXPECT_EQ(faults[i], "") << "client " << i;
   EXPECT_EQ(whole.load(), clients);
 }
 

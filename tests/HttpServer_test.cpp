@@ -130,8 +130,8 @@ TEST(HttpServer, SendsLargeBodyWhole) {
 
 TEST(HttpServer, ServesConnectionsConcurrently) {
   // Each handler waits until all have entered, which only succeeds when they run at once.
-  constexpr int kClients = 4;
-  std::atomic<int> inside{0};
+  constexpr size_t kClients = 4;
+  std::atomic<size_t> inside{0};
   HttpServer server([&](const HttpRequest& req) {
     ++inside;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -143,12 +143,12 @@ TEST(HttpServer, ServesConnectionsConcurrently) {
   });
   std::vector<std::string> answers(kClients);
   std::vector<std::thread> clients;
-  for (int i = 0; i < kClients; ++i)
+  for (size_t i = 0; i < kClients; ++i)
     clients.emplace_back([&, i] {
       answers[i] = Exchange(server.Port(), "GET /" + std::to_string(i) + " HTTP/1.0\r\n\r\n");
     });
   for (auto& t : clients) t.join();
-  for (int i = 0; i < kClients; ++i) {
+  for (size_t i = 0; i < kClients; ++i) {
     const std::string expected = "/" + std::to_string(i) + " together";
     EXPECT_TRUE(answers[i].ends_with(expected)) << answers[i];
   }

@@ -125,8 +125,8 @@ protected:
   std::map<std::string, std::function<void()>> hooks;
   std::function<void()> onLoad;  // runs as the post loads, on the job's thread
   testsites::HttpServer server;
-  int32_t startedAt = 0;
-  int32_t endedAt = 0;
+  int64_t startedAt = 0;
+  int64_t endedAt = 0;
 };
 
 std::string DecodeBase64(const std::string& Text) {

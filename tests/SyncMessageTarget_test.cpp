@@ -39,11 +39,11 @@ TEST(SyncMessageTarget, LinesAreHandledOnTheReceiverThreadBeforeDeliverReturns) 
   queue.RunUntil([&] { return returned == 3; });
   job.join();
   ASSERT_EQ(received.size(), 3u);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(received[i].Message, WM_JOB_LOG + i % 2);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(received[i].Message, WM_JOB_LOG + static_cast<int>(i % 2));
     EXPECT_EQ(received[i].Text, "줄 " + std::to_string(i));
     EXPECT_EQ(received[i].On, std::this_thread::get_id());
-    EXPECT_EQ(seenOnReturn[i], static_cast<size_t>(i + 1)) << "Deliver returned before its line was handled";
+    EXPECT_EQ(seenOnReturn[i], i + 1) << "Deliver returned before its line was handled";
   }
 }
 

@@ -21,7 +21,7 @@ constexpr auto CrcTable = MakeCrcTable();
 
 uint32_t Crc32(std::string_view Bytes) {
   uint32_t c = 0xFFFFFFFFu;
-  for (unsigned char b : Bytes) c = CrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
+  for (const char byte : Bytes) c = CrcTable[(c ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
@@ -80,7 +80,8 @@ std::string MakePng(uint32_t Width, uint32_t Height, size_t MinBytes) {
     pos += len;
   } while (pos < raw.size());
   uint32_t a = 1, b = 0;
-  for (unsigned char c : raw) {
+  for (const char byte : raw) {
+    const auto c = static_cast<unsigned char>(byte);
     a = (a + c) % 65521;
     b = (b + a) % 65521;
   }

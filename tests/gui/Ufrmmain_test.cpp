@@ -104,7 +104,7 @@ TEST_F(WindowTest, StartsWithoutConfigFile) {
 
   auto& sites = Control<QComboBox>("ComboBox1");
   ASSERT_EQ(static_cast<size_t>(sites.count()), SiteList.size());
-  for (int i = 0; i < sites.count(); ++i) EXPECT_EQ(ToStdString(sites.itemText(i)), SiteList[i].SiteName);
+  for (int i = 0; i < sites.count(); ++i) EXPECT_EQ(ToStdString(sites.itemText(i)), SiteList[static_cast<size_t>(i)].SiteName);
   EXPECT_EQ(sites.currentIndex(), 0);
   EXPECT_EQ(ToStdString(sites.currentText()), "네이버블로그");
 }

@@ -92,7 +92,7 @@ struct RawResponse {
   }
   size_t HeaderCount(std::string_view Name) const {
     size_t count = 0;
-    for (const auto& header : Headers) count += EqualsNoCase(header.first, Name) ? 1 : 0;
+    for (const auto& header : Headers) count += EqualsNoCase(header.first, Name) ? 1u : 0u;
     return count;
   }
 };

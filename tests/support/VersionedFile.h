@@ -20,7 +20,7 @@ inline void Put(std::vector<char>& Out, uint64_t Value, int Size) {
 }
 
 inline void PutAt(std::vector<char>& Out, size_t At, uint64_t Value, int Size) {
-  for (int i = 0; i < Size; ++i) Out[At + i] = static_cast<char>((Value >> (8 * i)) & 0xFF);
+  for (int i = 0; i < Size; ++i) Out[At + static_cast<size_t>(i)] = static_cast<char>((Value >> (8 * i)) & 0xFF);
 }
 
 inline void Align(std::vector<char>& Out, size_t To) {
