@@ -3,8 +3,10 @@
 
 #include "backup/BackupTemplates.h"
 #include "backup/Tjobwork.h"
+#include "platform/Clock.h"
 #include "platform/Endpoints.h"
 #include "support/AsciiText.h"
+#include "support/DateTime.h"
 #include "support/FormatText.h"
 #include "support/Ufunction.h"
 

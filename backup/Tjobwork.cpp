@@ -9,9 +9,11 @@
 #include "app/Uconfig.h"
 #include "backup/BackupCheck.h"
 #include "backup/BackupTemplates.h"
+#include "backup/JobMessages.h"
 #include "backup/RunTempFolder.h"
 #include "backup/WorkingFile.h"
 #include "platform/Endpoints.h"
+#include "platform/FileNames.h"
 #include "platform/TransferSettings.h"
 #include "sources/BlogSources.h"
 #include "sources/SiteList.h"
@@ -35,12 +37,6 @@ std::string SafeFileName(std::string_view Name) {
 }
 
 }  // namespace
-
-std::string GetSiteName(uint8_t SiteId) {
-  for (const auto& site : SiteList)
-    if (site.SiteId == SiteId) return site.SiteName;
-  return {};
-}
 
 std::shared_ptr<Tjobwork> Tjobwork::Create() { return std::shared_ptr<Tjobwork>(new Tjobwork()); }
 

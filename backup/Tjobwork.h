@@ -115,8 +115,6 @@ private:
   int picturesNotReceived_ = 0;
 };
 
-// Display name of the first SiteList entry with this id; empty when none.
-std::string GetSiteName(uint8_t SiteId);
 // Base64 (standard alphabet, padded, no line breaks) of the whole file.
 std::string FileToBase64(const std::string& Path);
 

@@ -23,4 +23,10 @@ void BuildSiteList() {
               "원본 그림과 함께 가져옵니다. 동영상과 지도는 제목과 링크로 남습니다.");
 }
 
+std::string GetSiteName(uint8_t SiteId) {
+  for (const auto& site : SiteList)
+    if (site.SiteId == SiteId) return site.SiteName;
+  return {};
+}
+
 }  // namespace tavrin

@@ -19,5 +19,7 @@ extern std::vector<Tjobtypedata> SiteList;
 void AddSite(uint8_t SiteId, const std::string& SiteName, const std::string& SiteHint);
 // Fills SiteList with Naver, Daum and today's Naver, in that order, when it is still empty.
 void BuildSiteList();
+// Display name of the first SiteList entry with this id; empty when none.
+std::string GetSiteName(uint8_t SiteId);
 
 }  // namespace tavrin

@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "app/Uconfig.h"
+#include "backup/JobMessages.h"
 #include "backup/Tjobwork.h"
 #include "platform/FileStream.h"
 #include "sources/BlogSources.h"

@@ -9,10 +9,12 @@
 #include <thread>
 
 #include "app/Uconfig.h"
+#include "backup/JobMessages.h"
 #include "backup/Tjobwork.h"
+#include "platform/Clock.h"
 #include "platform/FileStream.h"
 #include "sources/SiteList.h"
-#include "support/Ufunction.h"
+#include "support/DateTime.h"
 #include "testsites/HttpServer.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/TestHome.h"

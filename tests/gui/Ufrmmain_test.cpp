@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "app/Uconfig.h"
+#include "backup/JobMessages.h"
 #include "platform/MessageTarget.h"
 #include "sources/SiteList.h"
 #include "tests/gui/GatedPictureHost.h"
