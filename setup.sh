@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Tavrin needs from Debian's packages (only when missing) and builds it.
 # Usage: ./setup.sh [build-dir] [extra cmake options...]
+# Options are applied to an existing build folder as well.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -26,5 +27,9 @@ build=${1:-build}
 shift || true
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+elif [ $# -gt 0 ]; then
+  # Options given for a folder configured before take effect; the others stay as they were.
+  cmake -S . -B "$build" "$@" >/dev/null
 fi
-cmake --build "$build" --parallel "$(nproc)"
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the compile jobs.
+cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

@@ -6,6 +6,7 @@
 #include "backup/BackupTemplates.h"
 #include "backup/Tjobwork.h"
 #include "platform/Endpoints.h"
+#include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "platform/MemoryStream.h"
 #include "support/FormatText.h"

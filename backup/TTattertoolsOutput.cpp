@@ -6,9 +6,11 @@
 #include "backup/BackupCheck.h"
 #include "backup/BackupTemplates.h"
 #include "backup/WorkingFile.h"
+#include "platform/Clock.h"
 #include "platform/Endpoints.h"
 #include "sources/SiteList.h"
 #include "support/AsciiText.h"
+#include "support/DateTime.h"
 #include "support/FormatText.h"
 #include "support/Ufunction.h"
 

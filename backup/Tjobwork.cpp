@@ -6,12 +6,14 @@
 #include <thread>
 #include <unordered_set>
 
-#include "backup/Uconfig.h"
-#include "backup/BackupCheck.h"
+#include "backup/JobMessages.h"
 #include "backup/RunTempFolder.h"
 #include "platform/Endpoints.h"
+#include "platform/Clock.h"
+#include "platform/FileNames.h"
 #include "sources/SiteList.h"
 #include "support/FormatText.h"
+#include "support/DateTime.h"
 #include "support/Random.h"
 #include "support/Ufunction.h"
 

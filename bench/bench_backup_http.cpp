@@ -17,7 +17,9 @@
 #include <string_view>
 
 #include "backup/Tjobwork.h"
+#include "platform/FileNames.h"
 #include "sources/BlogSources.h"
+#include "sources/SiteList.h"
 #include "support/Ufunction.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"

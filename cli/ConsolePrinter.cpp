@@ -1,3 +1,4 @@
+#include "backup/JobMessages.h"
 #include "cli/ConsolePrinter.h"
 
 #include <unistd.h>

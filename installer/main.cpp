@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "installer/InstallUpdates.h"
-#include "support/Ufunction.h"
+#include "platform/RunProgram.h"
 
 int main() {
   using namespace std::chrono_literals;

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/Endpoints.h"
-#include "support/Ufunction.h"
+#include "platform/ProgramFiles.h"
 
 namespace tavrin {
 

@@ -1,14 +1,11 @@
 // Where a job's progress lines go: one synchronous delivery that returns when the
-// receiver has handled the line. The text is valid only during the call.
+// receiver has handled the line. The text is valid only during the call; the
+// message numbers are the sender's own.
 #pragma once
 
 #include <string_view>
 
 namespace tavrin {
-
-constexpr int WM_JOB_STATUS = 2027;
-constexpr int WM_JOB_LOG = 2028;
-constexpr int WM_JOB_PROBLEM = 2029;
 
 class TMessageTarget {
 public:

@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "sources/Tblogbase.h"
+#include "support/DateTime.h"
 
 namespace tavrin {
 
 namespace {
 
 constexpr int64_t KoreaOffsetSeconds = 9 * 3600;
-constexpr double UnixEpochDays = 25569.0;
 
 // Blanks, no-break spaces and zero-width spaces around and inside the text do not count.
 std::string WithoutBlanks(std::string_view Text) {

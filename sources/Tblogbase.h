@@ -103,14 +103,4 @@ protected:
   }
 };
 
-// Converts "Y-M-D[ h:m[:s]]" local date text to the day count; text that does not
-// convert gives the current local date and time.
-double DateTextToDateTime(std::string_view Text);
-// Parses the same form; false when the text does not convert.
-bool TryDateTextToDateTime(std::string_view Text, double& Result);
-// Current local date and time as a day count.
-double NowDateTime();
-// Day count of a local calendar date and time.
-double EncodeDateTime(int Year, int Month, int Day, int Hour = 0, int Minute = 0, int Second = 0);
-
 }  // namespace tavrin

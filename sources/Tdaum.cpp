@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Endpoints.h"
 #include "sources/StepPast.h"

@@ -5,7 +5,7 @@
 //     namesz = 7, descsz = 16, type = VersionNoteType, name = "Tavrin\0" (padded to 8),
 //     desc = four 32-bit words in the file's byte order: major, minor, release, build.
 //
-// GetFileVersionText (support/Ufunction.h) reads it from any file without running
+// GetFileVersionText (platform/ProgramFiles.h) reads it from any file without running
 // it and gives "" when the file has none.
 //
 // Stamping a program: include cmake/VersionNote.cmake and call

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "backup/JobMessages.h"
 #include "backup/Uconfig.h"
 #include "backup/Tjobwork.h"
 #include "platform/FileStream.h"

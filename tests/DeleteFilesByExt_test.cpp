@@ -4,7 +4,7 @@
 #include <fstream>
 #include <set>
 
-#include "support/Ufunction.h"
+#include "platform/ProgramFiles.h"
 #include "tests/support/TestHome.h"
 
 namespace tavrin {

@@ -8,9 +8,13 @@
 #include <functional>
 #include <optional>
 
+#include "backup/JobMessages.h"
 #include "backup/Tjobwork.h"
+#include "platform/Clock.h"
 #include "platform/FileStream.h"
 #include "sources/BlogSources.h"
+#include "sources/SiteList.h"
+#include "support/DateTime.h"
 #include "support/Ufunction.h"
 #include "testsites/DaumSite.h"
 #include "testsites/HttpServer.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/ProgramFiles.h"
 #include "support/FormatText.h"
-#include "support/Ufunction.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/VersionedFile.h"
 

@@ -5,7 +5,9 @@
 #include <set>
 
 #include "backup/WorkingFile.h"
+#include "platform/FileNames.h"
 #include "platform/FileStream.h"
+#include "support/DateTime.h"
 #include "support/FormatText.h"
 #include "support/Ufunction.h"
 #include "tests/support/TestHome.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "sources/Tblogbase.h"
+#include "support/DateTime.h"
 
 namespace tavrin {
 namespace {

@@ -11,12 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "backup/JobMessages.h"
 #include "backup/Tjobwork.h"
+#include "platform/Clock.h"
 #include "platform/FileStream.h"
 #include "sources/BlogSources.h"
 #include "sources/NaverDateText.h"
 #include "sources/Tnavernow.h"
-#include "support/Ufunction.h"
+#include "support/DateTime.h"
 #include "testsites/NaverNowMarkup.h"
 #include "testsites/HttpServer.h"
 #include "testsites/NaverNowSite.h"

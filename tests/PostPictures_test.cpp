@@ -8,8 +8,12 @@
 #include <mutex>
 #include <thread>
 
+#include "backup/JobMessages.h"
 #include "backup/Tjobwork.h"
+#include "platform/Clock.h"
 #include "platform/FileStream.h"
+#include "sources/SiteList.h"
+#include "support/DateTime.h"
 #include "support/Ufunction.h"
 #include "testsites/HttpServer.h"
 #include "backup/TTattertoolsOutput.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/Ufunction.h"
+#include "platform/RunProgram.h"
 #include "tests/support/RecordedStart.h"
 #include "tests/support/TestHome.h"
 

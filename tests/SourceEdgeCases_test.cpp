@@ -8,6 +8,7 @@
 
 #include "sources/Tdaum.h"
 #include "sources/Tnaver.h"
+#include "support/DateTime.h"
 #include "testsites/Cp949Text.h"
 #include "testsites/HttpServer.h"
 

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "backup/JobMessages.h"
 #include "platform/MainThreadQueue.h"
 
 namespace tavrin {

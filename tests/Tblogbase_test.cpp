@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Clock.h"
 #include "platform/Endpoints.h"
 #include "sources/SiteList.h"
+#include "support/DateTime.h"
 
 namespace tavrin {
 namespace {

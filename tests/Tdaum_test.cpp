@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include "platform/Clock.h"
+#include "support/DateTime.h"
 #include "testsites/DaumSite.h"
 #include "testsites/PictureFiles.h"
 

@@ -6,8 +6,11 @@
 #include <map>
 #include <stdexcept>
 
+#include "backup/JobMessages.h"
+#include "platform/Clock.h"
 #include "platform/FileStream.h"
 #include "sources/SiteList.h"
+#include "support/DateTime.h"
 #include "support/Ufunction.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/TestHome.h"

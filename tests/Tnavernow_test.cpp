@@ -6,6 +6,7 @@
 
 #include "platform/THTTPSend.h"
 #include "sources/NaverDateText.h"
+#include "support/DateTime.h"
 #include "testsites/HttpServer.h"
 #include "testsites/NaverNowMarkup.h"
 #include "testsites/NaverNowSite.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/Ufunction.h"
+#include "platform/ProgramFiles.h"
 #include "testsites/MakerService.h"
 #include "tests/support/InstallerRun.h"
 #include "tests/support/RecordedStart.h"

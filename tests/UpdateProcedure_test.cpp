@@ -11,7 +11,8 @@
 #include <fstream>
 #include <functional>
 
-#include "support/Ufunction.h"
+#include "platform/ProgramFiles.h"
+#include "platform/RunProgram.h"
 #include "testsites/MakerService.h"
 #include "testsites/UpdateSigner.h"
 #include "tests/support/FileBytes.h"

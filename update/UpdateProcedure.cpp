@@ -9,7 +9,8 @@
 #include "backup/WorkingFile.h"
 #include "platform/Endpoints.h"
 #include "platform/Minisign.h"
-#include "support/Ufunction.h"
+#include "platform/ProgramFiles.h"
+#include "platform/RunProgram.h"
 #include "update/UpdateList.h"
 
 namespace tavrin {

@@ -12,6 +12,7 @@
 
 #include "app/MessageBoxes.h"
 #include "app/Ufrmmain.h"
+#include "backup/JobMessages.h"
 #include "platform/MessageTarget.h"
 
 namespace {

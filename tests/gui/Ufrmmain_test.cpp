@@ -18,6 +18,7 @@
 #include <atomic>
 #include <thread>
 
+#include "backup/JobMessages.h"
 #include "backup/Uconfig.h"
 #include "platform/MessageTarget.h"
 #include "sources/SiteList.h"

@@ -3,11 +3,11 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include "app/Ufrmupdate.h"
 #include "testsites/MakerService.h"
 #include "tests/gui/WindowTest.h"
 #include "tests/support/RecordedStart.h"
 #include "tests/support/VersionedFile.h"
-#include "update/Ufrmupdate.h"
 
 namespace tavrin::test {
 namespace {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/DateTime.h"
 #include "support/Ufunction.h"
 
 namespace tavrin::test {

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "backup/Tjobwork.h"
-#include "sources/Tblogbase.h"
-#include "support/Ufunction.h"
+#include "backup/JobMessages.h"
+#include "platform/Clock.h"
+#include "support/DateTime.h"
 #include "tests/support/RecordingTarget.h"
 
 namespace tavrin::test {

@@ -1,3 +1,5 @@
+#include "platform/ProgramFiles.h"
+
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "support/FormatText.h"
-#include "support/Ufunction.h"
 #include "support/VersionNote.h"
 
 namespace tavrin {

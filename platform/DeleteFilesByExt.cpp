@@ -1,3 +1,5 @@
+#include "platform/ProgramFiles.h"
+
 #include <filesystem>
 
 #include "support/Ufunction.h"

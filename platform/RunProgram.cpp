@@ -1,3 +1,5 @@
+#include "platform/RunProgram.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -6,8 +8,6 @@
 
 #include <cerrno>
 #include <thread>
-
-#include "support/Ufunction.h"
 
 extern char** environ;
 

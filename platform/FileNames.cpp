@@ -1,7 +1,8 @@
+#include "platform/FileNames.h"
+
 #include <filesystem>
 
 #include "support/FormatText.h"
-#include "support/Ufunction.h"
 
 namespace tavrin {
 
@@ -16,12 +17,6 @@ int64_t GetFileSize(const std::string& Path) {
   const auto size = fs::file_size(full, ec);
   if (ec) return -1;
   return static_cast<int64_t>(size);
-}
-
-std::string UrlFileName(std::string_view Url) {
-  const size_t cut = Url.find_last_of("/=&");
-  if (cut == std::string_view::npos) return {};
-  return LowerAscii(Url.substr(cut + 1));
 }
 
 std::string MakeUniqueFileName(const std::string& Path) {

@@ -1,4 +1,4 @@
-#include "update/Ufrmupdate.h"
+#include "app/Ufrmupdate.h"
 
 #include <QCloseEvent>
 #include <QPalette>
