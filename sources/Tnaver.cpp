@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/Endpoints.h"
 #include "sources/StepPast.h"
+#include "support/PercentEncode.h"
 #include "support/Ufunction.h"
 
 namespace tavrin {
@@ -35,28 +36,9 @@ std::string Tnaver::FetchSitePage(std::string_view Path) {
 }
 
 std::string Tnaver::RequestUrl(std::string_view Url) const {
-  constexpr std::string_view Hex = "0123456789ABCDEF";
-  const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
-  std::string url;
-  url.reserve(Url.size());
   // Each run of non-ASCII characters is encoded as a whole, and every byte of it
   // escaped: a CP949 trail byte may be an ASCII letter.
-  for (size_t i = 0; i < Url.size();) {
-    size_t end = i;
-    while (end < Url.size() && !isAscii(Url[end])) ++end;
-    if (end == i) {
-      url += Url[i++];
-      continue;
-    }
-    for (const char c : Utf8ToCp949Bytes(Url.substr(i, end - i))) {
-      const auto byte = static_cast<unsigned char>(c);
-      url += '%';
-      url += Hex[byte >> 4];
-      url += Hex[byte & 0x0F];
-    }
-    i = end;
-  }
-  return url;
+  return PercentEncodeNonAscii(Url, Utf8ToCp949Bytes);
 }
 
 void Tnaver::LoadCategories() {

@@ -9,6 +9,7 @@
 #include "sources/NaverPostPage.h"
 #include "support/HtmlEntities.h"
 #include "support/PercentDecode.h"
+#include "support/PercentEncode.h"
 #include "support/TolerantJson.h"
 #include "support/Ufunction.h"
 
@@ -20,24 +21,6 @@ namespace {
 constexpr std::string_view BrowserAgent =
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0.0.0 "
     "Safari/537.36";
-
-// A blog id goes into paths and queries: anything but letters, digits, "-", "_"
-// and "." is percent-encoded, so it can change neither the URL nor a header.
-std::string UrlPart(std::string_view Text) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : Text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.') {
-      out += c;
-    } else {
-      out += '%';
-      out += hex[byte >> 4];
-      out += hex[byte & 15];
-    }
-  }
-  return out;
-}
 
 // Titles and tag names come URL-encoded ("+" for blanks) and may still hold entities.
 std::string DecodeListText(std::string_view Text) {
@@ -77,7 +60,7 @@ std::string Tnavernow::FetchMobile(const std::string& PathAndQuery, TExpected Ex
 }
 
 void Tnavernow::LoadCategories() {
-  blogIdInUrl_ = UrlPart(BlogId);
+  blogIdInUrl_ = PercentEncode(BlogId, PercentUrlName);
   const auto answer = ReadTolerantJson(FetchMobile("/api/blogs/" + blogIdInUrl_ + "/category-list", TExpected::Categories));
   if (!answer) return;
   for (const TJsonValue& entry : (*answer)["result"]["mylogCategoryList"].Items) {
@@ -91,7 +74,7 @@ void Tnavernow::LoadCategories() {
 }
 
 bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) {
-  if (blogIdInUrl_.empty()) blogIdInUrl_ = UrlPart(BlogId);
+  if (blogIdInUrl_.empty()) blogIdInUrl_ = PercentEncode(BlogId, PercentUrlName);
   std::string categoryNo = "0";
   std::string parentNo = "0";
   if (!CategoryFilter.empty()) {
@@ -179,13 +162,13 @@ std::string Tnavernow::CategoryName(const std::string& CategoryNo) const {
 }
 
 void Tnavernow::LoadArticle(Tarticle& Article) {
-  if (blogIdInUrl_.empty()) blogIdInUrl_ = UrlPart(BlogId);
+  if (blogIdInUrl_.empty()) blogIdInUrl_ = PercentEncode(BlogId, PercentUrlName);
   // The list named the post's category; a post that cannot be read is reported under it.
   const auto listed = postCategory_.find(Article.PostId);
   if (listed != postCategory_.end())
     if (std::string name = CategoryName(listed->second); !name.empty()) Article.Category = std::move(name);
 
-  const std::string logNo = UrlPart(Article.PostId);
+  const std::string logNo = PercentEncode(Article.PostId, PercentUrlName);
   const std::string page =
       FetchDesktop("/PostView.naver?blogId=" + blogIdInUrl_ + "&logNo=" + logNo +
                    "&redirect=Dlog&widgetTypeCall=true&directAccess=false",
