@@ -41,8 +41,10 @@ std::string Tnaver::RequestUrl(std::string_view Url) const {
   return PercentEncodeNonAscii(Url, Utf8ToCp949Bytes);
 }
 
+std::string Tnaver::BlogIdQuery() const { return "?blogId=" + BlogId; }
+
 void Tnaver::LoadCategories() {
-  const std::string text = FetchSitePage("/NBlogMain.nhn?blogId=" + BlogId);
+  const std::string text = FetchSitePage("/NBlogMain.nhn" + BlogIdQuery());
   const std::string idMark = BlogId + "', '";
   std::string_view rest = text;
   while (StepPast(rest, CategoryMark)) {
@@ -58,7 +60,7 @@ bool Tnaver::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound)
     categoryNo = FindCategoryId();
     if (categoryNo.empty()) return false;
   }
-  const std::string text = FetchSitePage("/PostListTop.nhn?blogId=" + BlogId + "&categoryNo=" + categoryNo +
+  const std::string text = FetchSitePage("/PostListTop.nhn" + BlogIdQuery() + "&categoryNo=" + categoryNo +
                                          "&viewdate=&postListTopCurrentPage=" + std::to_string(PageNo));
   bool result = false;
   std::string_view rest = text;
@@ -79,7 +81,7 @@ bool Tnaver::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound)
 }
 
 void Tnaver::LoadArticle(Tarticle& Article) {
-  const std::string postQuery = "?blogId=" + BlogId + "&logNo=" + Article.PostId;
+  const std::string postQuery = BlogIdQuery() + "&logNo=" + Article.PostId;
   const std::string text = FetchSitePage("/PostView.nhn" + postQuery);
 
   std::string_view rest = text;

@@ -17,6 +17,10 @@ public:
 private:
   // FetchPage of the site's base + Path, decoded from CP949.
   std::string FetchSitePage(std::string_view Path);
+  // "?blogId=" and the blog id, which every page request starts its query
+  // with: the id as typed, unescaped as the site took it; RequestUrl escapes
+  // its non-ASCII characters with the rest of the address.
+  std::string BlogIdQuery() const;
 };
 
 }  // namespace tavrin

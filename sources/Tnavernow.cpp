@@ -48,20 +48,24 @@ Tnavernow::Tnavernow() : RunStart(std::time(nullptr)) {
 
 std::string Tnavernow::FetchDesktop(const std::string& PathAndQuery, TExpected Expected) {
   expected_ = Expected;
-  Http.ExtraHeaders = {"Referer: " + blogBase_ + "/" + blogIdInUrl_};
+  Http.ExtraHeaders = {"Referer: " + blogBase_ + "/" + BlogIdInUrl()};
   return MakeValidUtf8(FetchPage(blogBase_ + PathAndQuery));
 }
 
 // The mobile site's API answers only requests that come from its own pages.
 std::string Tnavernow::FetchMobile(const std::string& PathAndQuery, TExpected Expected) {
   expected_ = Expected;
-  Http.ExtraHeaders = {"Referer: " + mobileBase_ + "/" + blogIdInUrl_};
+  Http.ExtraHeaders = {"Referer: " + mobileBase_ + "/" + BlogIdInUrl()};
   return MakeValidUtf8(FetchPage(mobileBase_ + PathAndQuery));
 }
 
+const std::string& Tnavernow::BlogIdInUrl() {
+  if (blogIdInUrl_.empty()) blogIdInUrl_ = PercentEncode(BlogId, PercentUrlName);
+  return blogIdInUrl_;
+}
+
 void Tnavernow::LoadCategories() {
-  blogIdInUrl_ = PercentEncode(BlogId, PercentUrlName);
-  const auto answer = ReadTolerantJson(FetchMobile("/api/blogs/" + blogIdInUrl_ + "/category-list", TExpected::Categories));
+  const auto answer = ReadTolerantJson(FetchMobile("/api/blogs/" + BlogIdInUrl() + "/category-list", TExpected::Categories));
   if (!answer) return;
   for (const TJsonValue& entry : (*answer)["result"]["mylogCategoryList"].Items) {
     if (entry["divisionLine"].IsTrue()) continue;  // a divider row, no category
@@ -74,7 +78,6 @@ void Tnavernow::LoadCategories() {
 }
 
 bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) {
-  if (blogIdInUrl_.empty()) blogIdInUrl_ = PercentEncode(BlogId, PercentUrlName);
   std::string categoryNo = "0";
   std::string parentNo = "0";
   if (!CategoryFilter.empty()) {
@@ -87,7 +90,7 @@ bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFou
   if (lastPage_ > 0 && PageNo > lastPage_) return false;
 
   const std::string text =
-      FetchDesktop("/PostTitleListAsync.naver?blogId=" + blogIdInUrl_ + "&viewdate=&currentPage=" +
+      FetchDesktop("/PostTitleListAsync.naver?blogId=" + BlogIdInUrl() + "&viewdate=&currentPage=" +
                    std::to_string(PageNo) + "&categoryNo=" + categoryNo + "&parentCategoryNo=" + parentNo +
                    "&countPerPage=" + std::to_string(CountPerPage),
                    TExpected::List);
@@ -162,7 +165,6 @@ std::string Tnavernow::CategoryName(const std::string& CategoryNo) const {
 }
 
 void Tnavernow::LoadArticle(Tarticle& Article) {
-  if (blogIdInUrl_.empty()) blogIdInUrl_ = PercentEncode(BlogId, PercentUrlName);
   // The list named the post's category; a post that cannot be read is reported under it.
   const auto listed = postCategory_.find(Article.PostId);
   if (listed != postCategory_.end())
@@ -170,12 +172,12 @@ void Tnavernow::LoadArticle(Tarticle& Article) {
 
   const std::string logNo = PercentEncode(Article.PostId, PercentUrlName);
   const std::string page =
-      FetchDesktop("/PostView.naver?blogId=" + blogIdInUrl_ + "&logNo=" + logNo +
+      FetchDesktop("/PostView.naver?blogId=" + BlogIdInUrl() + "&logNo=" + logNo +
                    "&redirect=Dlog&widgetTypeCall=true&directAccess=false",
                    TExpected::Post);
   const int status = Http.ResultCode;
   TEditorContext context;
-  context.PostUrl = blogBase_ + "/" + blogIdInUrl_ + "/" + logNo;
+  context.PostUrl = blogBase_ + "/" + BlogIdInUrl() + "/" + logNo;
   context.SiteBase = blogBase_;
   context.IsSitePicture = [this](std::string_view Url) { return IsImageUrl(Url); };
 
@@ -198,7 +200,7 @@ void Tnavernow::LoadArticle(Tarticle& Article) {
   ConvertImages(Article);
 
   const auto tags = ReadTolerantJson(
-      FetchDesktop("/BlogTagListInfo.naver?blogId=" + blogIdInUrl_ + "&logNoList=" + logNo + "&logType=mylog",
+      FetchDesktop("/BlogTagListInfo.naver?blogId=" + BlogIdInUrl() + "&logNoList=" + logNo + "&logType=mylog",
                    TExpected::Tags));
   if (!tags) return;
   for (const TJsonValue& entry : (*tags)["taglist"].Items) {

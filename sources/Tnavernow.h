@@ -35,6 +35,9 @@ private:
   std::string FetchDesktop(const std::string& PathAndQuery, TExpected Expected);
   std::string FetchMobile(const std::string& PathAndQuery, TExpected Expected);
   std::string CategoryName(const std::string& CategoryNo) const;
+  // The blog id as it goes into every path, query and Referer: encoded on first
+  // use, so that it can change neither the URL nor a header.
+  const std::string& BlogIdInUrl();
 
   std::string blogBase_;
   std::string mobileBase_;
