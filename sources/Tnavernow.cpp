@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <ctime>
+#include <functional>
 
 #include "platform/CodePage.h"
 #include "platform/Endpoints.h"
@@ -47,16 +48,14 @@ Tnavernow::Tnavernow() : RunStart(std::time(nullptr)) {
 }
 
 std::string Tnavernow::FetchDesktop(const std::string& PathAndQuery, TExpected Expected) {
-  expected_ = Expected;
   Http.ExtraHeaders = {"Referer: " + blogBase_ + "/" + BlogIdInUrl()};
-  return MakeValidUtf8(FetchPage(blogBase_ + PathAndQuery));
+  return MakeValidUtf8(FetchPage(blogBase_ + PathAndQuery, std::bind_front(JudgeAnswer, Expected)));
 }
 
 // The mobile site's API answers only requests that come from its own pages.
 std::string Tnavernow::FetchMobile(const std::string& PathAndQuery, TExpected Expected) {
-  expected_ = Expected;
   Http.ExtraHeaders = {"Referer: " + mobileBase_ + "/" + BlogIdInUrl()};
-  return MakeValidUtf8(FetchPage(mobileBase_ + PathAndQuery));
+  return MakeValidUtf8(FetchPage(mobileBase_ + PathAndQuery, std::bind_front(JudgeAnswer, Expected)));
 }
 
 const std::string& Tnavernow::BlogIdInUrl() {
@@ -121,10 +120,10 @@ bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFou
   return result;
 }
 
-TFetchVerdict Tnavernow::JudgeAnswer(const THTTPSend& Answer, std::string& Reason) const {
+TFetchVerdict Tnavernow::JudgeAnswer(TExpected Expected, const THTTPSend& Answer, std::string& Reason) {
   const TFetchVerdict verdict = JudgeHttpAnswer(Answer, Reason);
   if (verdict != TFetchVerdict::Good) return verdict;
-  if (expected_ == TExpected::Post) {
+  if (Expected == TExpected::Post) {
     // Every post page names its editor's body, or says the post is private.
     for (std::string_view mark : PostPageMarks)
       if (Answer.Document.find(mark) != std::string::npos) return verdict;
@@ -132,7 +131,7 @@ TFetchVerdict Tnavernow::JudgeAnswer(const THTTPSend& Answer, std::string& Reaso
     return TFetchVerdict::Failed;
   }
   const auto answer = ReadTolerantJson(Answer.Document);
-  switch (expected_) {
+  switch (Expected) {
     case TExpected::List: {
       const std::string code = answer ? (*answer)["resultCode"].AsText() : std::string();
       if (code == "S") return verdict;

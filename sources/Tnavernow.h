@@ -24,14 +24,13 @@ public:
 
   static constexpr int CountPerPage = 30;
 
-protected:
-  // The list answers a temporary failure inside a 200 answer: resultCode "E".
-  TFetchVerdict JudgeAnswer(const THTTPSend& Answer, std::string& Reason) const override;
-
 private:
-  // What the request under way should bring, so that an answer the site has
-  // changed is reported as a page not had instead of passing as an empty one.
+  // What a request should bring, so that an answer the site has changed is
+  // reported as a page not had instead of passing as an empty one.
   enum class TExpected { Categories, List, Post, Tags };
+  // FetchPage's judge for a request that expects Expected. The list answers a
+  // temporary failure inside a 200 answer: resultCode "E".
+  static TFetchVerdict JudgeAnswer(TExpected Expected, const THTTPSend& Answer, std::string& Reason);
   std::string FetchDesktop(const std::string& PathAndQuery, TExpected Expected);
   std::string FetchMobile(const std::string& PathAndQuery, TExpected Expected);
   std::string CategoryName(const std::string& CategoryNo) const;
@@ -45,7 +44,6 @@ private:
   std::unordered_map<std::string, std::string> parentOf_;      // category number -> its parent's
   std::unordered_map<std::string, std::string> postCategory_;  // post number -> category number
   std::unordered_set<std::string> seenPosts_;
-  TExpected expected_ = TExpected::Post;
   int lastPage_ = 0;  // known once the first page has told the total; 0 until then
 };
 
