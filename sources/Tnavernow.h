@@ -1,3 +1,13 @@
+// The Naver blog as it is today, in UTF-8 (made valid), asked for with a
+// browser's User-Agent and the Referer of the site's own pages: categories from
+// the mobile site's category list (JSON, 403 without its Referer; divider rows
+// skipped), posts from the list answers (PostTitleListAsync: JSON with an
+// invalid \' escape, URL-encoded titles, relative dates, 30 a page until the
+// total it names, resultCode "E" for "try later" inside a 200 answer), each
+// post page (PostView) of any of the three SmartEditor generations, and its
+// tags (BlogTagListInfo). Pictures are taken at their original address. An
+// answer that is not what its request expects counts as a page not had; a
+// private (notice or login) or missing (404) post has no content.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +19,6 @@
 
 namespace tavrin {
 
-// The Naver blog as it is today: categories and post lists from the site's JSON
-// answers, post pages of the three SmartEditor generations, pictures at their
-// original address.
 class Tnavernow : public Tblogbase {
 public:
   Tnavernow();
