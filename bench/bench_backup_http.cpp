@@ -20,10 +20,9 @@
 #include "sources/BlogSources.h"
 #include "sources/SiteList.h"
 #include "support/Ufunction.h"
+#include "tests/support/ChildProcess.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
-
-extern char** environ;
 
 namespace tavrin {
 namespace {
@@ -124,18 +123,15 @@ ChildResult SpawnChild() {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::string self = "/proc/self/exe", flag(ChildFlag);
-  char* argv[] = {self.data(), flag.data(), nullptr};
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+  const pid_t child = test::StartChild({"/proc/self/exe", std::string(ChildFlag)}, test::ChildEnvironment(), &actions);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   std::string text;
   char buffer[256];
   ssize_t n = 0;
-  while (spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  while (child > 0 && (n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
   close(out[0]);
-  if (spawned != 0) return result;
+  if (child < 0) return result;
   int status = 0;
   waitpid(child, &status, 0);
   result.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&

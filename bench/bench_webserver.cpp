@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,9 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "webserver/TBackupWebServer.h"
-
-extern char** environ;
 
 namespace tavrin {
 namespace {
@@ -138,14 +136,9 @@ private:
                            "    root " << (folder_ / "webroot").string() << ";\n"
                            "  }\n"
                            "}\n";
-    std::vector<std::string> args = {"/usr/sbin/nginx", "-p", folder_.string(), "-c", conf.string()};
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (::posix_spawn(&nginxPid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-      nginxPid_ = -1;
-      throw std::runtime_error("cannot start nginx");
-    }
+    nginxPid_ = test::StartChild({"/usr/sbin/nginx", "-p", folder_.string(), "-c", conf.string()},
+                                 test::ChildEnvironment());
+    if (nginxPid_ < 0) throw std::runtime_error("cannot start nginx");
     if (!WaitForPort(nginxPort_)) throw std::runtime_error("nginx did not come up");
   }
 
