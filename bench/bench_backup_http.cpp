@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "backup/Tjobwork.h"
+#include "bench/PeakMemory.h"
 #include "sources/BlogSources.h"
 #include "sources/SiteList.h"
 #include "support/Ufunction.h"
@@ -75,20 +76,6 @@ double WallSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-// Peak resident memory of this process in KiB. Read here rather than from the
-// parent's wait4: a spawned child shares the parent's memory until its exec,
-// so its ru_maxrss would start at the stand-in site's size.
-long PeakKiB() {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  if (status == nullptr) return -1;
-  char line[256];
-  long peak = -1;
-  while (std::fgets(line, sizeof line, status) != nullptr)
-    if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1) break;
-  std::fclose(status);
-  return peak;
-}
-
 // The child: one backup with the endpoints and home its parent put in the
 // environment; prints "posts wall cpu fileBytes pictures peakKiB".
 int RunChild() {
@@ -104,7 +91,7 @@ int RunChild() {
   const double wallUsed = WallSeconds() - wall, cpuUsed = CpuSeconds() - cpu;
   if (job->Outcome() != TJobOutcome::Completed) return 1;
   std::printf("%d %.6f %.6f %lld %d %ld\n", job->PostsWritten(), wallUsed, cpuUsed, static_cast<long long>(GetFileSize(job->BackupPath())),
-              job->PicturesEmbedded(), PeakKiB());
+              job->PicturesEmbedded(), bench::PeakKiBOfThisProcess());
   return 0;
 }
 
