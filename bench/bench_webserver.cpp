@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Ports.h"
 #include "webserver/TBackupWebServer.h"
 
 namespace tavrin {
@@ -35,28 +36,13 @@ constexpr int SmallFiles = 1000;
 constexpr size_t SmallSize = 4096;
 constexpr int SmallRequestsPerRound = 10000;
 
-uint16_t FreePort() {
-  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(sock);
-  return ntohs(address.sin_port);
-}
-
 // One GET over a fresh connection; the number of bytes received (head and
 // body), 0 when the connection failed.
 size_t Fetch(uint16_t Port, const std::string& Target, std::vector<char>& Buffer) {
   const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(Port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const sockaddr_in address = test::LoopbackAddress(Port);
   size_t total = 0;
-  if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+  if (::connect(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
     const std::string request = "GET " + Target + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
     if (::send(sock, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
       for (ssize_t n; (n = ::recv(sock, Buffer.data(), Buffer.size(), 0)) > 0;) total += static_cast<size_t>(n);
@@ -113,7 +99,7 @@ public:
 
 private:
   void StartNginx() {
-    nginxPort_ = FreePort();
+    nginxPort_ = test::UnusedLoopbackPort();
     const fs::path conf = folder_ / "nginx.conf";
     std::ofstream(conf) << "daemon off;\n"
                            "worker_processes auto;\n"

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/Ports.h"
+
 namespace tavrin::testsites {
 namespace {
 
@@ -21,11 +23,8 @@ namespace {
 class RawClient {
 public:
   explicit RawClient(uint16_t Port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(Port);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    const sockaddr_in addr = test::LoopbackAddress(Port);
+    connected_ = ::connect(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
   }
   ~RawClient() { ::close(fd_); }
   bool Connected() const { return connected_; }
