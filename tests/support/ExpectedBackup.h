@@ -69,15 +69,22 @@ inline Stamps ReadStamps(const std::string& File) {
   return stamps;
 }
 
+// The file's first line: the XML declaration, the blog element and its
+// settings. Title and Description as they stand in the file, escaped.
+inline std::string BackupHeader(std::string_view Migrational, std::string_view Title, std::string_view Description) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\" ?><blog type=\"tattertools/1.1\" migrational=\"" +
+         std::string(Migrational) +
+         "\"><setting><name></name><secondaryDomain></secondaryDomain><defaultDomain>0</defaultDomain><title>" +
+         std::string(Title) + "</title><description>" + std::string(Description) +
+         "</description><banner><name></name><content></content></banner><useSlogan>1</useSlogan>"
+         "<postsOnPage>10</postsOnPage><postsOnList>10</postsOnList><postsOnFeed>10</postsOnFeed>"
+         "<publishWholeOnFeed>1</publishWholeOnFeed><acceptGuestComment>1</acceptGuestComment>"
+         "<acceptCommentOnGuestComment>1</acceptCommentOnGuestComment><language>ko</language>"
+         "<timezone>Asia/Seoul</timezone></setting>\r\n";
+}
+
 inline std::string ExpectedFile(const WantFile& Want, const Stamps& Got) {
-  std::string file = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><blog type=\"tattertools/1.1\" migrational=\"False\">"
-                     "<setting><name></name><secondaryDomain></secondaryDomain><defaultDomain>0</defaultDomain><title>" +
-                     HtmlEscape(Want.Title) + "</title><description>" + HtmlEscape(Want.Description) +
-                     "</description><banner><name></name><content></content></banner><useSlogan>1</useSlogan>"
-                     "<postsOnPage>10</postsOnPage><postsOnList>10</postsOnList><postsOnFeed>10</postsOnFeed>"
-                     "<publishWholeOnFeed>1</publishWholeOnFeed><acceptGuestComment>1</acceptGuestComment>"
-                     "<acceptCommentOnGuestComment>1</acceptCommentOnGuestComment><language>ko</language>"
-                     "<timezone>Asia/Seoul</timezone></setting>\r\n";
+  std::string file = BackupHeader("False", HtmlEscape(Want.Title), HtmlEscape(Want.Description));
   for (const auto& [name, priority] : Want.Categories)
     file += "<category><name>" + HtmlEscape(name) + "</name><priority>" + std::to_string(priority) +
             "</priority></category>\r\n";
