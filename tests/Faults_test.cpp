@@ -145,7 +145,7 @@ TEST_F(FaultTest, BlogThatCannotBeReadFailsAndLeavesTheBackupFromBefore) {
     site_.Faults().Clear();
     if (!c.Unreachable) site_.Faults().Add(c.Main);
     SaveBytesToFile(BackupFile().string(), Before);
-    const std::string base = c.Unreachable ? "http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()) : site_.BaseUrl();
+    const std::string base = c.Unreachable ? test::UnreachableBaseUrl() : site_.BaseUrl();
     const CliResult result = Run(base);
 
     EXPECT_EQ(result.ExitCode, 1) << result.Err;

@@ -2,14 +2,17 @@
 // the names and times only the run itself can know.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "support/Ufunction.h"
+#include "tests/support/XmlCheck.h"
 
 namespace tavrin::test {
 
@@ -67,6 +70,48 @@ inline Stamps ReadStamps(const std::string& File) {
     stamps.Times.push_back(GetBetween(std::string_view(File).substr(at), "<attached>", "</attached>"));
   }
   return stamps;
+}
+
+// Want's attachments in file order.
+inline std::vector<const WantAttachment*> WantedAttachments(const WantFile& Want) {
+  std::vector<const WantAttachment*> attachments;
+  for (const auto& post : Want.Posts)
+    for (const auto& a : post.Attachments) attachments.push_back(&a);
+  return attachments;
+}
+
+// Each saved picture name is ten letters a to y and the attachment's extension,
+// each time lies within the run.
+inline void ExpectStamps(const Stamps& Got, const WantFile& Want, int64_t Started, int64_t Ended) {
+  const auto attachments = WantedAttachments(Want);
+  ASSERT_EQ(Got.Names.size(), attachments.size());
+  for (size_t i = 0; i < attachments.size(); ++i) {
+    SCOPED_TRACE(Got.Names[i]);
+    const std::string& name = Got.Names[i];
+    ASSERT_EQ(name.size(), 10 + attachments[i]->Extension.size());
+    EXPECT_EQ(name.substr(10), attachments[i]->Extension);
+    for (char c : name.substr(0, 10)) EXPECT_TRUE(c >= 'a' && c <= 'y');
+    const int64_t time = std::stoll(Got.Times[i]);
+    EXPECT_GE(time, Started);
+    EXPECT_LE(time, Ended);
+  }
+}
+
+// The attachments of the file, read by a real XML parser, carry exactly the bytes of Want's.
+inline void ExpectAttachmentBytes(const std::string& File, const WantFile& Want) {
+  const auto attachments = WantedAttachments(Want);
+  const auto xml = ParseXml(File);
+  std::vector<std::string> decoded;
+  bool inAttachment = false;
+  for (const auto& element : xml.Elements) {
+    if (element.Name == "attachment") inAttachment = true;
+    if (element.Name == "content" && inAttachment) {
+      decoded.push_back(DecodeBase64(element.Text));
+      inAttachment = false;
+    }
+  }
+  ASSERT_EQ(decoded.size(), attachments.size());
+  for (size_t i = 0; i < decoded.size(); ++i) EXPECT_EQ(decoded[i], attachments[i]->Bytes) << i;
 }
 
 // The file's first line: the XML declaration, the blog element and its

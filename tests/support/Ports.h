@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <string>
 
 namespace tavrin::test {
 
@@ -30,5 +31,8 @@ inline uint16_t UnusedLoopbackPort() {
   ::close(fd);
   return ntohs(address.sin_port);
 }
+
+// The base URL of a server that is no longer there.
+inline std::string UnreachableBaseUrl() { return "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()); }
 
 }  // namespace tavrin::test
