@@ -2,8 +2,6 @@
 // does nothing but the check (it must not grow with the file). The file is made
 // in a temporary folder when the benchmark starts and removed at its end.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "backup/BackupCheck.h"
+#include "bench/PeakMemory.h"
 
 namespace tavrin {
 namespace {
@@ -119,16 +118,7 @@ GeneratedBackup& Backup() {
 
 // Peak resident memory, in KiB, of a fresh process that checks the file.
 long PeakKiBOfCheck(const std::string& Path) {
-  const pid_t child = fork();
-  if (child == 0) {
-    const TBackupCheck check = CheckBackupFile(Path);
-    _exit(check.ImportsWhole() ? 0 : 1);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return usage.ru_maxrss;
+  return bench::PeakKiBOfChild([&Path] { return CheckBackupFile(Path).ImportsWhole(); });
 }
 
 void BM_CheckBackup1GiB(benchmark::State& State) {

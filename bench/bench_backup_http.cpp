@@ -17,14 +17,14 @@
 #include <string_view>
 
 #include "backup/Tjobwork.h"
+#include "bench/PeakMemory.h"
 #include "platform/FileNames.h"
 #include "sources/BlogSources.h"
 #include "sources/SiteList.h"
 #include "support/Ufunction.h"
+#include "tests/support/ChildProcess.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
-
-extern char** environ;
 
 namespace tavrin {
 namespace {
@@ -77,20 +77,6 @@ double WallSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-// Peak resident memory of this process in KiB. Read here rather than from the
-// parent's wait4: a spawned child shares the parent's memory until its exec,
-// so its ru_maxrss would start at the stand-in site's size.
-long PeakKiB() {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  if (status == nullptr) return -1;
-  char line[256];
-  long peak = -1;
-  while (std::fgets(line, sizeof line, status) != nullptr)
-    if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1) break;
-  std::fclose(status);
-  return peak;
-}
-
 // The child: one backup with the endpoints and home its parent put in the
 // environment; prints "posts wall cpu fileBytes pictures peakKiB".
 int RunChild() {
@@ -105,7 +91,7 @@ int RunChild() {
   const double wallUsed = WallSeconds() - wall, cpuUsed = CpuSeconds() - cpu;
   if (job->Outcome() != TJobOutcome::Completed) return 1;
   std::printf("%d %.6f %.6f %lld %d %ld\n", job->PostsWritten(), wallUsed, cpuUsed, static_cast<long long>(GetFileSize(job->BackupPath())),
-              job->PicturesEmbedded(), PeakKiB());
+              job->PicturesEmbedded(), bench::PeakKiBOfThisProcess());
   return 0;
 }
 
@@ -124,18 +110,15 @@ ChildResult SpawnChild() {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::string self = "/proc/self/exe", flag(ChildFlag);
-  char* argv[] = {self.data(), flag.data(), nullptr};
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+  const pid_t child = test::StartChild({"/proc/self/exe", std::string(ChildFlag)}, test::ChildEnvironment(), &actions);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   std::string text;
   char buffer[256];
   ssize_t n = 0;
-  while (spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  while (child > 0 && (n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
   close(out[0]);
-  if (spawned != 0) return result;
+  if (child < 0) return result;
   int status = 0;
   waitpid(child, &status, 0);
   result.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&

@@ -2,8 +2,6 @@
 // of a run caught in a trickling download, and the peak memory of a run whose
 // post page is huge or endless (one fresh process per figure).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +12,7 @@
 
 #include "backup/Uconfig.h"
 #include "backup/Tjobwork.h"
+#include "bench/PeakMemory.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
 
@@ -75,8 +74,7 @@ void BM_StopDuringATricklingPicture(benchmark::State& State) {
 // Peak resident memory in KiB of a run in a child process whose post page is
 // the given fault, or -1 when the run did not complete.
 long PeakKiBOfRun(testsites::Fault Page, int64_t MaxPageBytes) {
-  const pid_t child = fork();
-  if (child == 0) {
+  return bench::PeakKiBOfChild([&] {
     BenchHome home;
     testsites::NaverSite site(BenchBlog());
     site.SetEnvironment();
@@ -89,13 +87,8 @@ long PeakKiBOfRun(testsites::Fault Page, int64_t MaxPageBytes) {
     job->Resume();
     job->WaitFor();
     const bool done = job->Outcome() == TJobOutcome::Completed || job->Outcome() == TJobOutcome::CompletedWithLosses;
-    _exit(done ? 0 : 1);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return usage.ru_maxrss;
+    return done;
+  });
 }
 
 void BM_PeakMemoryOfAHugePostPage(benchmark::State& State) {

@@ -1,8 +1,6 @@
 // Peak memory of a whole backup run against a scripted blog, one fresh process per
 // size, so that the figure shows whether memory grows with the number of posts.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "backup/Tjobwork.h"
+#include "bench/PeakMemory.h"
 
 namespace tavrin {
 namespace {
@@ -51,8 +50,7 @@ public:
 
 // Runs one backup in a child process and returns the child's peak resident memory in KiB.
 long PeakKiBOfRun(int Posts) {
-  const pid_t child = fork();
-  if (child == 0) {
+  return bench::PeakKiBOfChild([Posts] {
     const auto home = std::filesystem::temp_directory_path() / ("tavrin-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(home / "webroot" / "blog");
     setenv("TAVRIN_HOME", home.c_str(), 1);
@@ -65,13 +63,8 @@ long PeakKiBOfRun(int Posts) {
     job->WaitFor();
     const bool ok = job->Outcome() == TJobOutcome::Completed && job->PostsWritten() == Posts;
     std::filesystem::remove_all(home);
-    _exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return usage.ru_maxrss;
+    return ok;
+  });
 }
 
 void BM_BackupRunPeakMemory(benchmark::State& State) {

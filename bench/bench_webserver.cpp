@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,9 +22,9 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Ports.h"
 #include "webserver/TBackupWebServer.h"
-
-extern char** environ;
 
 namespace tavrin {
 namespace {
@@ -37,28 +36,13 @@ constexpr int SmallFiles = 1000;
 constexpr size_t SmallSize = 4096;
 constexpr int SmallRequestsPerRound = 10000;
 
-uint16_t FreePort() {
-  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(sock);
-  return ntohs(address.sin_port);
-}
-
 // One GET over a fresh connection; the number of bytes received (head and
 // body), 0 when the connection failed.
 size_t Fetch(uint16_t Port, const std::string& Target, std::vector<char>& Buffer) {
   const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(Port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const sockaddr_in address = test::LoopbackAddress(Port);
   size_t total = 0;
-  if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+  if (::connect(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
     const std::string request = "GET " + Target + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
     if (::send(sock, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
       for (ssize_t n; (n = ::recv(sock, Buffer.data(), Buffer.size(), 0)) > 0;) total += static_cast<size_t>(n);
@@ -115,7 +99,7 @@ public:
 
 private:
   void StartNginx() {
-    nginxPort_ = FreePort();
+    nginxPort_ = test::UnusedLoopbackPort();
     const fs::path conf = folder_ / "nginx.conf";
     std::ofstream(conf) << "daemon off;\n"
                            "worker_processes auto;\n"
@@ -138,14 +122,9 @@ private:
                            "    root " << (folder_ / "webroot").string() << ";\n"
                            "  }\n"
                            "}\n";
-    std::vector<std::string> args = {"/usr/sbin/nginx", "-p", folder_.string(), "-c", conf.string()};
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (::posix_spawn(&nginxPid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-      nginxPid_ = -1;
-      throw std::runtime_error("cannot start nginx");
-    }
+    nginxPid_ = test::StartChild({"/usr/sbin/nginx", "-p", folder_.string(), "-c", conf.string()},
+                                 test::ChildEnvironment());
+    if (nginxPid_ < 0) throw std::runtime_error("cannot start nginx");
     if (!WaitForPort(nginxPort_)) throw std::runtime_error("nginx did not come up");
   }
 

@@ -60,7 +60,8 @@ std::vector<std::string> CrLfLines(std::string_view Text) {
 }  // namespace
 
 std::string BackupFileUrl(std::string_view Address, int Port, std::string_view FileName) {
-  return "http://" + std::string(Address) + ":" + std::to_string(Port) + "/blog/" + PercentEncode(FileName);
+  return "http://" + std::string(Address) + ":" + std::to_string(Port) + "/blog/" +
+         PercentEncode(FileName, PercentUnreserved);
 }
 
 int RunServeCommand(int Port, TConsolePrinter& Printer) {

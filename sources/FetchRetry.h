@@ -3,7 +3,7 @@
 // Tblogbase::FetchPage, which applies these rules.
 //
 // A source whose site says "try later" inside a 200 answer (an error code in a
-// JSON body, say) overrides Tblogbase::JudgeAnswer: it returns
+// JSON body, say) passes FetchPage a judge of its own: it returns
 // TFetchVerdict::Temporary and a reason, and FetchPage retries that page like
 // a 503. It may call JudgeHttpAnswer first for the usual rule.
 #pragma once

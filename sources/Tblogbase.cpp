@@ -30,13 +30,13 @@ std::string Tblogbase::FindCategoryId() const {
   return {};
 }
 
-std::string Tblogbase::FetchPage(std::string_view Url) {
+std::string Tblogbase::FetchPage(std::string_view Url, const TFetchJudge& Judge) {
   const bool first = PagesAsked++ == 0;
   for (size_t retry = 0;; ++retry) {
     Http.Clear();
     Http.HTTPMethod("GET", Url);
     std::string reason;
-    const TFetchVerdict verdict = JudgeAnswer(Http, reason);
+    const TFetchVerdict verdict = Judge(Http, reason);
     if (verdict == TFetchVerdict::Good || verdict == TFetchVerdict::Abandoned) break;
     if (verdict == TFetchVerdict::Temporary && retry < Retry.Pauses.size()) {
       const auto pause = RetryPause(Http, Retry, retry);

@@ -92,15 +92,15 @@ public:
   bool FirstPageFailed = false;
 
 protected:
+  // Whether the client's last answer is the page, worth another try, or failed
+  // for good (see FetchRetry.h); Reason says why when it is not Good.
+  using TFetchJudge = std::function<TFetchVerdict(const THTTPSend& Answer, std::string& Reason)>;
+
   // Clears the client (cookies stay), sends a GET and returns the body as lines
   // each followed by CR LF. A temporary failure is tried again after a pause;
   // a page that cannot be had still gives its body (or empty text), as before.
-  std::string FetchPage(std::string_view Url);
-  // Whether the client's last answer is the page, worth another try, or failed
-  // for good (see FetchRetry.h); Reason says why when it is not Good.
-  virtual TFetchVerdict JudgeAnswer(const THTTPSend& Answer, std::string& Reason) const {
-    return JudgeHttpAnswer(Answer, Reason);
-  }
+  // Judge decides which: the usual HTTP rule unless the request expects more.
+  std::string FetchPage(std::string_view Url, const TFetchJudge& Judge = JudgeHttpAnswer);
 };
 
 }  // namespace tavrin

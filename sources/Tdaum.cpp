@@ -35,13 +35,15 @@ std::string Tdaum::FetchSitePage(std::string_view Path) {
   return MakeValidUtf8(FetchPage(DaumBlogBase() + std::string(Path)));
 }
 
+std::string Tdaum::BlogKeyQuery() const { return "?blogid=" + DaumBlogKey; }
+
 void Tdaum::LoadCategories() {
   const std::string start = FetchPage(DaumBlogBase() + "/" + BlogId);  // used as received
   std::string key = GetBetween(start, "blogid=", "\"");
   if (const auto amp = key.find('&'); amp != std::string::npos) key.resize(amp);
   DaumBlogKey = std::move(key);
 
-  std::string text = MakeValidUtf8(TrimText(FetchPage(DaumBlogBase() + "/_blog/blogMain.do?blogid=" + DaumBlogKey)));
+  std::string text = MakeValidUtf8(TrimText(FetchPage(DaumBlogBase() + "/_blog/blogMain.do" + BlogKeyQuery())));
   if (const auto footer = text.find(MenuEndMark); footer != std::string::npos) text.resize(footer);
   RemoveBlocks(text, "<!--", "-->");
 
@@ -53,12 +55,12 @@ void Tdaum::LoadCategories() {
 bool Tdaum::LoadArticlePage(int32_t PageNo, const TPostFoundEvent&) {
   std::string path;
   if (CategoryFilter.empty()) {
-    path = "/_blog/blogMain.ajax?blogid=" + DaumBlogKey + "&beforePage=0&currentPage=" + std::to_string(PageNo) +
+    path = "/_blog/blogMain.ajax" + BlogKeyQuery() + "&beforePage=0&currentPage=" + std::to_string(PageNo) +
            "&maxarticleno=99999999&minarticleno=99999999&listScale=3&viewKind=B0802&alllist=Y&totalcnt=14";
   } else {
     const std::string categoryId = FindCategoryId();
     if (categoryId.empty()) return false;
-    path = "/_blog/ArticleCateList.ajax?blogid=" + DaumBlogKey + "&beforePage=0&currentPage=" +
+    path = "/_blog/ArticleCateList.ajax" + BlogKeyQuery() + "&beforePage=0&currentPage=" +
            std::to_string(PageNo) + "&dispkind=B2202&CATEGORYID=" + categoryId +
            "&maxarticleno=99999999&minarticleno=99999999&totalcnt=1";
   }
@@ -83,7 +85,7 @@ bool Tdaum::LoadArticlePage(int32_t PageNo, const TPostFoundEvent&) {
 }
 
 void Tdaum::LoadArticle(Tarticle& Article) {
-  const std::string text = FetchSitePage("/_blog/BlogView.do?blogid=" + DaumBlogKey + "&articleno=" + Article.PostId);
+  const std::string text = FetchSitePage("/_blog/BlogView.do" + BlogKeyQuery() + "&articleno=" + Article.PostId);
 
   if (const auto view = text.find(ArticleViewMark); view != std::string::npos) {
     std::string_view rest = std::string_view(text).substr(view + 1);

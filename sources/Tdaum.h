@@ -1,3 +1,11 @@
+// The Daum blog in its 2008 layout, served in UTF-8 (made valid, never taken
+// through CP949). The start page ("/" and the blog id) gives the site's own key
+// of the blog, and every later request carries that key, not the id: the main
+// page (blogMain.do) for the category menu up to its footer, comments left
+// out; the numbered list pages (blogMain.ajax, or ArticleCateList.ajax for one
+// category) for post numbers, titles and dates; each post page (BlogView.do)
+// for its category, its body between the textarea marks and its tags from the
+// keywords meta. A list entry without a date ends the page.
 #pragma once
 
 #include "sources/Tblogbase.h"
@@ -16,6 +24,10 @@ public:
 private:
   // FetchPage of the site's base + Path, made valid UTF-8.
   std::string FetchSitePage(std::string_view Path);
+  // "?blogid=" and DaumBlogKey, which every request after the start page
+  // starts its query with; the blog id itself goes only into the start page's
+  // path. Both go in unescaped, as the site took them.
+  std::string BlogKeyQuery() const;
 };
 
 }  // namespace tavrin

@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/Endpoints.h"
 #include "sources/StepPast.h"
+#include "support/PercentEncode.h"
 #include "support/Ufunction.h"
 
 namespace tavrin {
@@ -36,32 +37,15 @@ std::string Tnaver::FetchSitePage(std::string_view Path) {
 }
 
 std::string Tnaver::RequestUrl(std::string_view Url) const {
-  constexpr std::string_view Hex = "0123456789ABCDEF";
-  const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
-  std::string url;
-  url.reserve(Url.size());
   // Each run of non-ASCII characters is encoded as a whole, and every byte of it
   // escaped: a CP949 trail byte may be an ASCII letter.
-  for (size_t i = 0; i < Url.size();) {
-    size_t end = i;
-    while (end < Url.size() && !isAscii(Url[end])) ++end;
-    if (end == i) {
-      url += Url[i++];
-      continue;
-    }
-    for (const char c : Utf8ToCp949Bytes(Url.substr(i, end - i))) {
-      const auto byte = static_cast<unsigned char>(c);
-      url += '%';
-      url += Hex[byte >> 4];
-      url += Hex[byte & 0x0F];
-    }
-    i = end;
-  }
-  return url;
+  return PercentEncodeNonAscii(Url, Utf8ToCp949Bytes);
 }
 
+std::string Tnaver::BlogIdQuery() const { return "?blogId=" + BlogId; }
+
 void Tnaver::LoadCategories() {
-  const std::string text = FetchSitePage("/NBlogMain.nhn?blogId=" + BlogId);
+  const std::string text = FetchSitePage("/NBlogMain.nhn" + BlogIdQuery());
   const std::string idMark = BlogId + "', '";
   std::string_view rest = text;
   while (StepPast(rest, CategoryMark)) {
@@ -77,7 +61,7 @@ bool Tnaver::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound)
     categoryNo = FindCategoryId();
     if (categoryNo.empty()) return false;
   }
-  const std::string text = FetchSitePage("/PostListTop.nhn?blogId=" + BlogId + "&categoryNo=" + categoryNo +
+  const std::string text = FetchSitePage("/PostListTop.nhn" + BlogIdQuery() + "&categoryNo=" + categoryNo +
                                          "&viewdate=&postListTopCurrentPage=" + std::to_string(PageNo));
   bool result = false;
   std::string_view rest = text;
@@ -98,7 +82,7 @@ bool Tnaver::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound)
 }
 
 void Tnaver::LoadArticle(Tarticle& Article) {
-  const std::string postQuery = "?blogId=" + BlogId + "&logNo=" + Article.PostId;
+  const std::string postQuery = BlogIdQuery() + "&logNo=" + Article.PostId;
   const std::string text = FetchSitePage("/PostView.nhn" + postQuery);
 
   std::string_view rest = text;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <ctime>
+#include <functional>
 
 #include "platform/CodePage.h"
 #include "platform/Endpoints.h"
@@ -9,6 +10,7 @@
 #include "sources/NaverPostPage.h"
 #include "support/HtmlEntities.h"
 #include "support/PercentDecode.h"
+#include "support/PercentEncode.h"
 #include "support/TolerantJson.h"
 #include "support/Ufunction.h"
 
@@ -20,24 +22,6 @@ namespace {
 constexpr std::string_view BrowserAgent =
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0.0.0 "
     "Safari/537.36";
-
-// A blog id goes into paths and queries: anything but letters, digits, "-", "_"
-// and "." is percent-encoded, so it can change neither the URL nor a header.
-std::string UrlPart(std::string_view Text) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : Text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.') {
-      out += c;
-    } else {
-      out += '%';
-      out += hex[byte >> 4];
-      out += hex[byte & 15];
-    }
-  }
-  return out;
-}
 
 // Titles and tag names come URL-encoded ("+" for blanks) and may still hold entities.
 std::string DecodeListText(std::string_view Text) {
@@ -64,21 +48,23 @@ Tnavernow::Tnavernow() : RunStart(std::time(nullptr)) {
 }
 
 std::string Tnavernow::FetchDesktop(const std::string& PathAndQuery, TExpected Expected) {
-  expected_ = Expected;
-  Http.ExtraHeaders = {"Referer: " + blogBase_ + "/" + blogIdInUrl_};
-  return MakeValidUtf8(FetchPage(blogBase_ + PathAndQuery));
+  Http.ExtraHeaders = {"Referer: " + blogBase_ + "/" + BlogIdInUrl()};
+  return MakeValidUtf8(FetchPage(blogBase_ + PathAndQuery, std::bind_front(JudgeAnswer, Expected)));
 }
 
 // The mobile site's API answers only requests that come from its own pages.
 std::string Tnavernow::FetchMobile(const std::string& PathAndQuery, TExpected Expected) {
-  expected_ = Expected;
-  Http.ExtraHeaders = {"Referer: " + mobileBase_ + "/" + blogIdInUrl_};
-  return MakeValidUtf8(FetchPage(mobileBase_ + PathAndQuery));
+  Http.ExtraHeaders = {"Referer: " + mobileBase_ + "/" + BlogIdInUrl()};
+  return MakeValidUtf8(FetchPage(mobileBase_ + PathAndQuery, std::bind_front(JudgeAnswer, Expected)));
+}
+
+const std::string& Tnavernow::BlogIdInUrl() {
+  if (blogIdInUrl_.empty()) blogIdInUrl_ = PercentEncode(BlogId, PercentUrlName);
+  return blogIdInUrl_;
 }
 
 void Tnavernow::LoadCategories() {
-  blogIdInUrl_ = UrlPart(BlogId);
-  const auto answer = ReadTolerantJson(FetchMobile("/api/blogs/" + blogIdInUrl_ + "/category-list", TExpected::Categories));
+  const auto answer = ReadTolerantJson(FetchMobile("/api/blogs/" + BlogIdInUrl() + "/category-list", TExpected::Categories));
   if (!answer) return;
   for (const TJsonValue& entry : (*answer)["result"]["mylogCategoryList"].Items) {
     if (entry["divisionLine"].IsTrue()) continue;  // a divider row, no category
@@ -91,7 +77,6 @@ void Tnavernow::LoadCategories() {
 }
 
 bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) {
-  if (blogIdInUrl_.empty()) blogIdInUrl_ = UrlPart(BlogId);
   std::string categoryNo = "0";
   std::string parentNo = "0";
   if (!CategoryFilter.empty()) {
@@ -104,7 +89,7 @@ bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFou
   if (lastPage_ > 0 && PageNo > lastPage_) return false;
 
   const std::string text =
-      FetchDesktop("/PostTitleListAsync.naver?blogId=" + blogIdInUrl_ + "&viewdate=&currentPage=" +
+      FetchDesktop("/PostTitleListAsync.naver?blogId=" + BlogIdInUrl() + "&viewdate=&currentPage=" +
                    std::to_string(PageNo) + "&categoryNo=" + categoryNo + "&parentCategoryNo=" + parentNo +
                    "&countPerPage=" + std::to_string(CountPerPage),
                    TExpected::List);
@@ -135,10 +120,10 @@ bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFou
   return result;
 }
 
-TFetchVerdict Tnavernow::JudgeAnswer(const THTTPSend& Answer, std::string& Reason) const {
+TFetchVerdict Tnavernow::JudgeAnswer(TExpected Expected, const THTTPSend& Answer, std::string& Reason) {
   const TFetchVerdict verdict = JudgeHttpAnswer(Answer, Reason);
   if (verdict != TFetchVerdict::Good) return verdict;
-  if (expected_ == TExpected::Post) {
+  if (Expected == TExpected::Post) {
     // Every post page names its editor's body, or says the post is private.
     for (std::string_view mark : PostPageMarks)
       if (Answer.Document.find(mark) != std::string::npos) return verdict;
@@ -146,7 +131,7 @@ TFetchVerdict Tnavernow::JudgeAnswer(const THTTPSend& Answer, std::string& Reaso
     return TFetchVerdict::Failed;
   }
   const auto answer = ReadTolerantJson(Answer.Document);
-  switch (expected_) {
+  switch (Expected) {
     case TExpected::List: {
       const std::string code = answer ? (*answer)["resultCode"].AsText() : std::string();
       if (code == "S") return verdict;
@@ -179,20 +164,19 @@ std::string Tnavernow::CategoryName(const std::string& CategoryNo) const {
 }
 
 void Tnavernow::LoadArticle(Tarticle& Article) {
-  if (blogIdInUrl_.empty()) blogIdInUrl_ = UrlPart(BlogId);
   // The list named the post's category; a post that cannot be read is reported under it.
   const auto listed = postCategory_.find(Article.PostId);
   if (listed != postCategory_.end())
     if (std::string name = CategoryName(listed->second); !name.empty()) Article.Category = std::move(name);
 
-  const std::string logNo = UrlPart(Article.PostId);
+  const std::string logNo = PercentEncode(Article.PostId, PercentUrlName);
   const std::string page =
-      FetchDesktop("/PostView.naver?blogId=" + blogIdInUrl_ + "&logNo=" + logNo +
+      FetchDesktop("/PostView.naver?blogId=" + BlogIdInUrl() + "&logNo=" + logNo +
                    "&redirect=Dlog&widgetTypeCall=true&directAccess=false",
                    TExpected::Post);
   const int status = Http.ResultCode;
   TEditorContext context;
-  context.PostUrl = blogBase_ + "/" + blogIdInUrl_ + "/" + logNo;
+  context.PostUrl = blogBase_ + "/" + BlogIdInUrl() + "/" + logNo;
   context.SiteBase = blogBase_;
   context.IsSitePicture = [this](std::string_view Url) { return IsImageUrl(Url); };
 
@@ -215,7 +199,7 @@ void Tnavernow::LoadArticle(Tarticle& Article) {
   ConvertImages(Article);
 
   const auto tags = ReadTolerantJson(
-      FetchDesktop("/BlogTagListInfo.naver?blogId=" + blogIdInUrl_ + "&logNoList=" + logNo + "&logType=mylog",
+      FetchDesktop("/BlogTagListInfo.naver?blogId=" + BlogIdInUrl() + "&logNoList=" + logNo + "&logType=mylog",
                    TExpected::Tags));
   if (!tags) return;
   for (const TJsonValue& entry : (*tags)["taglist"].Items) {

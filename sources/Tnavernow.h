@@ -1,3 +1,13 @@
+// The Naver blog as it is today, in UTF-8 (made valid), asked for with a
+// browser's User-Agent and the Referer of the site's own pages: categories from
+// the mobile site's category list (JSON, 403 without its Referer; divider rows
+// skipped), posts from the list answers (PostTitleListAsync: JSON with an
+// invalid \' escape, URL-encoded titles, relative dates, 30 a page until the
+// total it names, resultCode "E" for "try later" inside a 200 answer), each
+// post page (PostView) of any of the three SmartEditor generations, and its
+// tags (BlogTagListInfo). Pictures are taken at their original address. An
+// answer that is not what its request expects counts as a page not had; a
+// private (notice or login) or missing (404) post has no content.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +19,6 @@
 
 namespace tavrin {
 
-// The Naver blog as it is today: categories and post lists from the site's JSON
-// answers, post pages of the three SmartEditor generations, pictures at their
-// original address.
 class Tnavernow : public Tblogbase {
 public:
   Tnavernow();
@@ -24,17 +31,19 @@ public:
 
   static constexpr int CountPerPage = 30;
 
-protected:
-  // The list answers a temporary failure inside a 200 answer: resultCode "E".
-  TFetchVerdict JudgeAnswer(const THTTPSend& Answer, std::string& Reason) const override;
-
 private:
-  // What the request under way should bring, so that an answer the site has
-  // changed is reported as a page not had instead of passing as an empty one.
+  // What a request should bring, so that an answer the site has changed is
+  // reported as a page not had instead of passing as an empty one.
   enum class TExpected { Categories, List, Post, Tags };
+  // FetchPage's judge for a request that expects Expected. The list answers a
+  // temporary failure inside a 200 answer: resultCode "E".
+  static TFetchVerdict JudgeAnswer(TExpected Expected, const THTTPSend& Answer, std::string& Reason);
   std::string FetchDesktop(const std::string& PathAndQuery, TExpected Expected);
   std::string FetchMobile(const std::string& PathAndQuery, TExpected Expected);
   std::string CategoryName(const std::string& CategoryNo) const;
+  // The blog id as it goes into every path, query and Referer: encoded on first
+  // use, so that it can change neither the URL nor a header.
+  const std::string& BlogIdInUrl();
 
   std::string blogBase_;
   std::string mobileBase_;
@@ -42,7 +51,6 @@ private:
   std::unordered_map<std::string, std::string> parentOf_;      // category number -> its parent's
   std::unordered_map<std::string, std::string> postCategory_;  // post number -> category number
   std::unordered_set<std::string> seenPosts_;
-  TExpected expected_ = TExpected::Post;
   int lastPage_ = 0;  // known once the first page has told the total; 0 until then
 };
 

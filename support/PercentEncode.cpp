@@ -4,26 +4,46 @@ namespace tavrin {
 
 namespace {
 
-constexpr bool IsUnreserved(unsigned char C) {
-  return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '-' || C == '.' ||
-         C == '_' || C == '~';
-}
+constexpr bool IsAscii(char C) { return static_cast<unsigned char>(C) < 0x80; }
 
 }  // namespace
 
-std::string PercentEncode(std::string_view Bytes) {
+void AppendPercentEncoded(std::string& Out, std::string_view Bytes, const TPercentSet& Kept) {
   static constexpr char Hex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(Bytes.size());
   for (const char c : Bytes) {
     const auto byte = static_cast<unsigned char>(c);
-    if (IsUnreserved(byte)) {
-      out += c;
+    if (Kept.Keeps(byte)) {
+      Out += c;
+    } else if (c == ' ' && Kept.BlankAsPlus) {
+      Out += '+';
     } else {
-      out += '%';
-      out += Hex[byte >> 4];
-      out += Hex[byte & 0x0F];
+      Out += '%';
+      Out += Hex[byte >> 4];
+      Out += Hex[byte & 0x0F];
     }
+  }
+}
+
+std::string PercentEncode(std::string_view Bytes, const TPercentSet& Kept) {
+  std::string out;
+  out.reserve(Bytes.size());
+  AppendPercentEncoded(out, Bytes, Kept);
+  return out;
+}
+
+std::string PercentEncodeNonAscii(std::string_view Text,
+                                  const std::function<std::string(std::string_view)>& Convert) {
+  std::string out;
+  out.reserve(Text.size());
+  for (size_t i = 0; i < Text.size();) {
+    size_t end = i;
+    while (end < Text.size() && !IsAscii(Text[end])) ++end;
+    if (end == i) {
+      out += Text[i++];
+      continue;
+    }
+    AppendPercentEncoded(out, Convert(Text.substr(i, end - i)), PercentEveryByte);
+    i = end;
   }
   return out;
 }

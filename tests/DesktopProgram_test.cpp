@@ -9,17 +9,14 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "tests/support/SpawnArgs.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestHome.h"
-
-extern char** environ;
 
 namespace tavrin {
 namespace {
@@ -30,21 +27,16 @@ using namespace std::chrono_literals;
 class Program {
 public:
   Program(const std::vector<std::string>& Args, const std::string& Home) {
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry != nullptr; ++entry)
-      if (std::strncmp(*entry, "TAVRIN_", 7) != 0 && std::strncmp(*entry, "QT_QPA_PLATFORM=", 16) != 0)
-        env.emplace_back(*entry);
-    env.push_back("TAVRIN_HOME=" + Home);
-    env.push_back("QT_QPA_PLATFORM=offscreen");
     std::vector<std::string> argv{TAVRIN_APP_PATH};
     argv.insert(argv.end(), Args.begin(), Args.end());
-    auto argp = test::SpawnArgs(argv);
-    auto envp = test::SpawnArgs(env);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid_, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0) pid_ = -1;
+    pid_ = test::StartChild(argv,
+                            test::ChildEnvironment({"TAVRIN_", "QT_QPA_PLATFORM="},
+                                                   {"TAVRIN_HOME=" + Home, "QT_QPA_PLATFORM=offscreen"}),
+                            &actions);
     posix_spawn_file_actions_destroy(&actions);
   }
   ~Program() {

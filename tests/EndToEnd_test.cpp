@@ -87,34 +87,10 @@ protected:
   // Checks names and times of the attachments, then the whole file.
   void ExpectFile(const Backup& Got, const WantFile& Want) {
     const Stamps stamps = ReadStamps(Got.File);
-    std::vector<const WantAttachment*> attachments;
-    for (const auto& post : Want.Posts)
-      for (const auto& a : post.Attachments) attachments.push_back(&a);
-    ASSERT_EQ(stamps.Names.size(), attachments.size());
-    for (size_t i = 0; i < attachments.size(); ++i) {
-      SCOPED_TRACE(stamps.Names[i]);
-      const std::string& name = stamps.Names[i];
-      ASSERT_EQ(name.size(), 10 + attachments[i]->Extension.size());
-      EXPECT_EQ(name.substr(10), attachments[i]->Extension);
-      for (char c : name.substr(0, 10)) EXPECT_TRUE(c >= 'a' && c <= 'y');
-      const int64_t time = std::stoll(stamps.Times[i]);
-      EXPECT_GE(time, Got.Started);
-      EXPECT_LE(time, Got.Ended);
-    }
+    ASSERT_NO_FATAL_FAILURE(test::ExpectStamps(stamps, Want, Got.Started, Got.Ended));
     EXPECT_EQ(Got.File, ExpectedFile(Want, stamps));
     // The attachments carry exactly the bytes served.
-    const auto xml = test::ParseXml(Got.File);
-    std::vector<std::string> decoded;
-    bool inAttachment = false;
-    for (const auto& element : xml.Elements) {
-      if (element.Name == "attachment") inAttachment = true;
-      if (element.Name == "content" && inAttachment) {
-        decoded.push_back(DecodeBase64(element.Text));
-        inAttachment = false;
-      }
-    }
-    ASSERT_EQ(decoded.size(), attachments.size());
-    for (size_t i = 0; i < decoded.size(); ++i) EXPECT_EQ(decoded[i], attachments[i]->Bytes) << i;
+    ASSERT_NO_FATAL_FAILURE(test::ExpectAttachmentBytes(Got.File, Want));
     EXPECT_TRUE(Got.TempFiles.empty());
   }
 

@@ -4,9 +4,6 @@
 // truth about it.
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <netinet/in.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -19,6 +16,7 @@
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
 #include "tests/support/CliProcess.h"
+#include "tests/support/Ports.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/XmlCheck.h"
 
@@ -76,19 +74,6 @@ size_t Count(const std::vector<std::string>& Lines, std::string_view Start) {
 
 bool Has(const std::vector<std::string>& Lines, const std::string& Line) {
   return std::find(Lines.begin(), Lines.end(), Line) != Lines.end();
-}
-
-// A port on 127.0.0.1 where nothing listens.
-uint16_t ClosedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
 }
 
 int MillisecondsSince(std::chrono::steady_clock::time_point Start) {
@@ -160,7 +145,7 @@ TEST_F(FaultTest, BlogThatCannotBeReadFailsAndLeavesTheBackupFromBefore) {
     site_.Faults().Clear();
     if (!c.Unreachable) site_.Faults().Add(c.Main);
     SaveBytesToFile(BackupFile().string(), Before);
-    const std::string base = c.Unreachable ? "http://127.0.0.1:" + std::to_string(ClosedPort()) : site_.BaseUrl();
+    const std::string base = c.Unreachable ? test::UnreachableBaseUrl() : site_.BaseUrl();
     const CliResult result = Run(base);
 
     EXPECT_EQ(result.ExitCode, 1) << result.Err;

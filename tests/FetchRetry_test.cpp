@@ -115,17 +115,18 @@ TEST(FetchRetry, RetryAfterIsFollowedUpToItsCap) {
 // A source that only fetches, and may take a 200 answer with "E" in it for "try later".
 class FetchingSource : public Tblogbase {
 public:
-  using Tblogbase::FetchPage;
   bool JudgeErrorCode = false;
 
-protected:
-  TFetchVerdict JudgeAnswer(const THTTPSend& Answer, std::string& Reason) const override {
-    const TFetchVerdict verdict = JudgeHttpAnswer(Answer, Reason);
-    if (JudgeErrorCode && verdict == TFetchVerdict::Good && Answer.Document.find("\"resultCode\":\"E\"") != std::string::npos) {
-      Reason = "resultCode E";
-      return TFetchVerdict::Temporary;
-    }
-    return verdict;
+  std::string FetchPage(std::string_view Url) {
+    if (!JudgeErrorCode) return Tblogbase::FetchPage(Url);
+    return Tblogbase::FetchPage(Url, [](const THTTPSend& Answer, std::string& Reason) {
+      const TFetchVerdict verdict = JudgeHttpAnswer(Answer, Reason);
+      if (verdict == TFetchVerdict::Good && Answer.Document.find("\"resultCode\":\"E\"") != std::string::npos) {
+        Reason = "resultCode E";
+        return TFetchVerdict::Temporary;
+      }
+      return verdict;
+    });
   }
 };
 

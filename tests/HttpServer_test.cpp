@@ -1,10 +1,5 @@
 #include "testsites/HttpServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,48 +9,17 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/RawHttp.h"
+
 namespace tavrin::testsites {
 namespace {
 
-// A plain socket client: sends the bytes, reads until the server closes.
-class RawClient {
-public:
-  explicit RawClient(uint16_t Port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(Port);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  }
-  ~RawClient() { ::close(fd_); }
-  bool Connected() const { return connected_; }
-  void Send(std::string_view Data) {
-    while (!Data.empty()) {
-      const ssize_t n = ::send(fd_, Data.data(), Data.size(), MSG_NOSIGNAL);
-      ASSERT_GT(n, 0);
-      Data.remove_prefix(static_cast<size_t>(n));
-    }
-  }
-  std::string ReadAll() {
-    std::string out;
-    char buf[65536];
-    for (;;) {
-      const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-      if (n <= 0) return out;
-      out.append(buf, static_cast<size_t>(n));
-    }
-  }
-
-private:
-  int fd_;
-  bool connected_ = false;
-};
-
+// Sends the bytes, reads until the server closes.
 std::string Exchange(uint16_t Port, std::string_view Request) {
-  RawClient client(Port);
-  EXPECT_TRUE(client.Connected());
-  client.Send(Request);
-  return client.ReadAll();
+  test::RawConnection connection(Port);
+  EXPECT_TRUE(connection.IsOpen());
+  EXPECT_TRUE(connection.Send(Request));
+  return connection.ReadToClose().value_or("(no close)");
 }
 
 TEST(HttpServer, ParsesRequestAndBuildsAnswer) {
@@ -160,14 +124,14 @@ TEST(HttpServer, StopsWhileClientsAreIdleOrHalfDone) {
     ++calls;
     return HttpResponse{};
   });
-  RawClient idle(server->Port());
-  RawClient partial(server->Port());
-  ASSERT_TRUE(idle.Connected() && partial.Connected());
-  partial.Send("GET / HTTP/1.0\r\nHost: x\r\n");
+  test::RawConnection idle(server->Port());
+  test::RawConnection partial(server->Port());
+  ASSERT_TRUE(idle.IsOpen() && partial.IsOpen());
+  ASSERT_TRUE(partial.Send("GET / HTTP/1.0\r\nHost: x\r\n"));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   server.reset();  // must not hang on the two open connections
   EXPECT_EQ(calls.load(), 0);
-  EXPECT_EQ(partial.ReadAll(), "");
+  EXPECT_EQ(partial.ReadToClose().value_or("(no close)"), "");
 }
 
 }  // namespace

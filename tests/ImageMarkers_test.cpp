@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "sources/Tblogbase.h"
 
 namespace tavrin {
@@ -10,6 +13,13 @@ public:
   PictureSource() {
     ImageMasks = {"http://*.pstatic.net/*", "http://blogfiles*.naver.net/*"};
     WithImages = true;
+  }
+  // The body ConvertImages makes of Content.
+  std::string Converted(std::string Content) const {
+    Tarticle article;
+    article.Content = std::move(Content);
+    ConvertImages(article);
+    return article.Content;
   }
 };
 
@@ -66,12 +76,7 @@ TEST(ConvertImages, MarksSitePicturesAndStripsOtherPictureTags) {
       {"", ""},
   };
   PictureSource source;
-  for (const auto& c : cases) {
-    Tarticle article;
-    article.Content = c.content;
-    source.ConvertImages(article);
-    EXPECT_EQ(article.Content, c.expected) << c.content;
-  }
+  for (const auto& c : cases) EXPECT_EQ(source.Converted(c.content), c.expected) << c.content;
 }
 
 TEST(ConvertImages, APlainTagsUrlCannotLeaveItsQuotes) {
@@ -89,12 +94,7 @@ TEST(ConvertImages, APlainTagsUrlCannotLeaveItsQuotes) {
       {"<img src='http://x.pstatic.net/a\"b.jpg'>", "[##_CC|http://x.pstatic.net/a\"b.jpg|_##]"},
   };
   PictureSource source;
-  for (const auto& c : cases) {
-    Tarticle article;
-    article.Content = c.content;
-    source.ConvertImages(article);
-    EXPECT_EQ(article.Content, c.expected) << c.content;
-  }
+  for (const auto& c : cases) EXPECT_EQ(source.Converted(c.content), c.expected) << c.content;
 }
 
 TEST(ConvertImages, LeavesTheBodyAloneWithoutPictures) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/InstallerRun.h"
 #include "tests/support/RecordedStart.h"
@@ -123,10 +124,8 @@ TEST_F(InstallerTest, TheRunningProgramIsReplacedOnlyOnceItHasEnded) {
   // The old program still runs (asking whether to quit) when the installer starts.
   fs::rename(folder_ / "tavrin", folder_ / "tavrin.update");
   fs::copy_file("/bin/sleep", folder_ / "tavrin");
-  std::string program = (folder_ / "tavrin").string(), seconds = "2";
-  char* argv[] = {program.data(), seconds.data(), nullptr};
-  pid_t running = 0;
-  ASSERT_EQ(posix_spawn(&running, argv[0], nullptr, nullptr, argv, environ), 0);
+  const pid_t running = test::StartChild({(folder_ / "tavrin").string(), "2"}, test::ChildEnvironment());
+  ASSERT_GT(running, 0);
   WriteFile(folder_ / "data.txt.update", "replaced at once");
 
   ASSERT_EQ(test::RunInstaller(folder_), 0);

@@ -242,18 +242,7 @@ protected:
 
   void ExpectFile(const Backup& Got, const WantFile& Want) {
     const test::Stamps stamps = test::ReadStamps(Got.File);
-    std::vector<const WantAttachment*> attachments;
-    for (const auto& post : Want.Posts)
-      for (const auto& a : post.Attachments) attachments.push_back(&a);
-    ASSERT_EQ(stamps.Names.size(), attachments.size());
-    for (size_t i = 0; i < attachments.size(); ++i) {
-      const std::string& name = stamps.Names[i];
-      ASSERT_EQ(name.size(), 10 + attachments[i]->Extension.size()) << name;
-      EXPECT_EQ(name.substr(10), attachments[i]->Extension);
-      const int64_t time = std::stoll(stamps.Times[i]);
-      EXPECT_GE(time, Got.Started);
-      EXPECT_LE(time, Got.Ended);
-    }
+    ASSERT_NO_FATAL_FAILURE(test::ExpectStamps(stamps, Want, Got.Started, Got.Ended));
     const std::string expected = test::ExpectedFile(Want, stamps);
     EXPECT_EQ(Got.File.size(), expected.size());
     // Line by line, so a difference shows where it is without the pictures' Base64.
@@ -265,18 +254,7 @@ protected:
       if (got[i] != want[i]) ADD_FAILURE() << "line " << i << "\n got: " << got[i].substr(0, 1500) << "\nwant: " << want[i].substr(0, 1500);
     EXPECT_TRUE(Got.File == expected);
     // Every attachment holds exactly the bytes of the picture's original.
-    const auto xml = test::ParseXml(Got.File);
-    std::vector<std::string> decoded;
-    bool inAttachment = false;
-    for (const auto& element : xml.Elements) {
-      if (element.Name == "attachment") inAttachment = true;
-      if (element.Name == "content" && inAttachment) {
-        decoded.push_back(test::DecodeBase64(element.Text));
-        inAttachment = false;
-      }
-    }
-    ASSERT_EQ(decoded.size(), attachments.size());
-    for (size_t i = 0; i < decoded.size(); ++i) EXPECT_EQ(decoded[i], attachments[i]->Bytes) << i;
+    test::ExpectAttachmentBytes(Got.File, Want);
   }
 
   test::TestHome home;

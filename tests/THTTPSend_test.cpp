@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/Ports.h"
 #include "testsites/HttpServer.h"
 
 namespace tavrin {
@@ -60,10 +61,7 @@ public:
   explicit RawListener(uint16_t Port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
     const int one = 1;
     ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(Port);
+    sockaddr_in addr = test::LoopbackAddress(Port);
     bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(fd_, 8) == 0;
     socklen_t len = sizeof addr;
     ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);

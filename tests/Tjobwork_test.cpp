@@ -12,6 +12,7 @@
 #include "sources/SiteList.h"
 #include "support/DateTime.h"
 #include "support/Ufunction.h"
+#include "tests/support/ExpectedBackup.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/XmlCheck.h"
@@ -79,14 +80,9 @@ BlogScript MakeBlog(int Count, int PerPage) {
   return script;
 }
 
+// The settings line of a scripted run: not migrational, no title or description unless given.
 std::string Header(const char* Migrational = "False", const char* Title = "", const char* Description = "") {
-  return std::string(R"(<?xml version="1.0" encoding="utf-8" ?><blog type="tattertools/1.1" migrational=")") +
-         Migrational + R"("><setting><name></name><secondaryDomain></secondaryDomain><defaultDomain>0</defaultDomain><title>)" +
-         Title + "</title><description>" + Description +
-         "</description><banner><name></name><content></content></banner><useSlogan>1</useSlogan><postsOnPage>10</postsOnPage>"
-         "<postsOnList>10</postsOnList><postsOnFeed>10</postsOnFeed><publishWholeOnFeed>1</publishWholeOnFeed>"
-         "<acceptGuestComment>1</acceptGuestComment><acceptCommentOnGuestComment>1</acceptCommentOnGuestComment>"
-         "<language>ko</language><timezone>Asia/Seoul</timezone></setting>\r\n";
+  return test::BackupHeader(Migrational, Title, Description);
 }
 
 std::string CategoryLine(const std::string& Name, int Priority) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/THTTPSend.h"
+#include "tests/support/Ports.h"
 #include "testsites/MakerService.h"
 #include "webserver/WebAddressCheck.h"
 
@@ -56,12 +57,7 @@ TEST(WebAddressCheck, TheRequestCarriesThePortAndTheClientsOwnHeaders) {
 }
 
 TEST(WebAddressCheck, AServiceThatCannotBeReachedGivesEmptyText) {
-  std::string base;
-  {
-    testsites::MakerService gone;
-    base = gone.BaseUrl();
-  }
-  ::setenv("TAVRIN_UPDATE_SERVER_BASE", base.c_str(), 1);
+  ::setenv("TAVRIN_UPDATE_SERVER_BASE", test::UnreachableBaseUrl().c_str(), 1);
   THTTPSend http;
   http.Document = "left from before";
   EXPECT_EQ(CheckWebAddress(http, 8080), "");

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "support/EscapeMarkup.h"
+#include "support/PercentEncode.h"
 #include "testsites/PictureStore.h"
 #include "testsites/RequestTarget.h"
 
@@ -16,26 +17,6 @@ namespace {
 constexpr std::string_view PictureHosts[] = {"postfiles", "blogfiles", "mblogthumb-phinf", "storep-phinf",
                                              "dthumb-phinf"};
 constexpr std::string_view LoginUrl = "https://nid.naver.com/nidlogin.login?mode=form&url=https%3A%2F%2Fblog.naver.com";
-
-// As the site's server encodes form values: blanks as "+", all but a few ASCII marks as %XX.
-std::string FormEncode(std::string_view Text) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char c : Text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-        c == '*' || c == '_') {
-      out += c;
-    } else if (c == ' ') {
-      out += '+';
-    } else {
-      out += '%';
-      out += hex[byte >> 4];
-      out += hex[byte & 15];
-    }
-  }
-  return out;
-}
 
 std::string JsonText(std::string_view Text) {
   std::string out = "\"";
@@ -219,9 +200,11 @@ std::string NaverNowSite::ListAnswer(int CategoryNo, int PageNo, int CountPerPag
     int parent = 0;
     for (const auto& category : blog_.Categories)
       if (category.No == post.CategoryNo) parent = category.Parent;
-    answer += "{\"logNo\":\"" + post.LogNo + "\",\"title\":\"" + FormEncode(EscapeMarkup(post.Title, MarkupQuotes)) +
-              "\",\"categoryNo\":\"" + std::to_string(post.CategoryNo) + "\",\"parentCategoryNo\":\"" +
-              std::to_string(parent) + "\",\"sourceCode\":\"0\",\"commentCount\":\"0\",\"readCount\":\"12\","
+    // The site's server sends titles as form values.
+    answer += "{\"logNo\":\"" + post.LogNo + "\",\"title\":\"" +
+              PercentEncode(EscapeMarkup(post.Title, MarkupQuotes), PercentFormValue) + "\",\"categoryNo\":\"" +
+              std::to_string(post.CategoryNo) + "\",\"parentCategoryNo\":\"" + std::to_string(parent) +
+              "\",\"sourceCode\":\"0\",\"commentCount\":\"0\",\"readCount\":\"12\","
               "\"addDate\":" + JsonText(post.AddDate) + ",\"openType\":\"" +
               (post.Access == NowAccess::Public ? "2" : "0") + "\",\"searchYn\":\"true\",\"greenReviewBannerYn\":\"false\","
               "\"thumbnailUrl\":\"\",\"postBlocked\":\"false\"}";
@@ -318,7 +301,7 @@ std::string NaverNowSite::TagAnswer(const NowPost& Post) const {
   std::string names;
   for (const auto& tag : Post.Tags) {
     if (!names.empty()) names += ",";
-    names += FormEncode(tag);
+    names += PercentEncode(tag, PercentFormValue);
   }
   return "{\"taglist\":[{\"logno\":\"" + Post.LogNo + "\",\"tagName\":\"" + names + "\",\"tagNameList\":null}]}";
 }

@@ -1,30 +1,14 @@
 #include "testsites/PictureStore.h"
 
+#include "support/PercentDecode.h"
 #include "testsites/Cp949Text.h"
 
 namespace tavrin::testsites {
 
 namespace {
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string Unescape(std::string_view Target) {
-  std::string bytes;
-  for (size_t i = 0; i < Target.size(); ++i) {
-    if (Target[i] == '%' && i + 2 < Target.size() && HexValue(Target[i + 1]) >= 0 && HexValue(Target[i + 2]) >= 0) {
-      bytes += static_cast<char>(HexValue(Target[i + 1]) * 16 + HexValue(Target[i + 2]));
-      i += 2;
-    } else {
-      bytes += Target[i];
-    }
-  }
-  return bytes;
-}
+// A path's escapes are undone; a "+" stays, as in a path.
+std::string Unescape(std::string_view Target) { return PercentDecode(Target, false); }
 
 }  // namespace
 

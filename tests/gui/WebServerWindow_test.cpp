@@ -9,6 +9,7 @@
 #include "platform/FileStream.h"
 #include "platform/THttpServerEngine.h"
 #include "tests/gui/WindowTest.h"
+#include "tests/support/Ports.h"
 #include "tests/support/RawHttp.h"
 #include "testsites/MakerService.h"
 #include "webserver/TBackupWebServer.h"
@@ -138,12 +139,7 @@ TEST_F(WebServerWindowTest, AddressCheckShowsTheTrimmedAnswerAndCopiesItOnYes) {
 }
 
 TEST_F(WebServerWindowTest, NoLeavesTheClipboardAndAnUnreachableServiceShowsNothing) {
-  std::string base;
-  {
-    testsites::MakerService gone;
-    base = gone.BaseUrl();
-  }
-  ::setenv("TAVRIN_UPDATE_SERVER_BASE", base.c_str(), 1);
+  ::setenv("TAVRIN_UPDATE_SERVER_BASE", test::UnreachableBaseUrl().c_str(), 1);
   QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
   boxes_.Answers.push_back(false);
   window_->N1->trigger();

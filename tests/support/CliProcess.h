@@ -12,16 +12,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tests/support/SpawnArgs.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace tavrin::test {
 
@@ -63,22 +60,13 @@ public:
     std::vector<std::string> argStrings{TAVRIN_CLI_PATH};
     argStrings.insert(argStrings.end(), Args.begin(), Args.end());
     // The child sees the test's environment without any TAVRIN_ setting but the given ones.
-    std::vector<std::string> envStrings;
-    for (char** entry = environ; *entry != nullptr; ++entry)
-      if (std::strncmp(*entry, "TAVRIN_", 7) != 0) envStrings.emplace_back(*entry);
-    envStrings.insert(envStrings.end(), Env.begin(), Env.end());
-    auto argv = SpawnArgs(argStrings);
-    auto envp = SpawnArgs(envStrings);
-    const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+    pid_ = StartChild(argStrings, ChildEnvironment({"TAVRIN_"}, Env), &actions);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(err[1]);
     outFd_ = out[0];
     errFd_ = err[0];
-    if (rc != 0) {
-      pid_ = -1;
-      throw std::runtime_error("cannot start " + argStrings[0]);
-    }
+    if (pid_ < 0) throw std::runtime_error("cannot start " + argStrings[0]);
   }
   ~CliProcess() {
     if (pid_ > 0) {

@@ -2,8 +2,10 @@
 // the names and times only the run itself can know.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +13,7 @@
 
 #include "support/DateTime.h"
 #include "support/Ufunction.h"
+#include "tests/support/XmlCheck.h"
 
 namespace tavrin::test {
 
@@ -70,15 +73,64 @@ inline Stamps ReadStamps(const std::string& File) {
   return stamps;
 }
 
+// Want's attachments in file order.
+inline std::vector<const WantAttachment*> WantedAttachments(const WantFile& Want) {
+  std::vector<const WantAttachment*> attachments;
+  for (const auto& post : Want.Posts)
+    for (const auto& a : post.Attachments) attachments.push_back(&a);
+  return attachments;
+}
+
+// Each saved picture name is ten letters a to y and the attachment's extension,
+// each time lies within the run.
+inline void ExpectStamps(const Stamps& Got, const WantFile& Want, int64_t Started, int64_t Ended) {
+  const auto attachments = WantedAttachments(Want);
+  ASSERT_EQ(Got.Names.size(), attachments.size());
+  for (size_t i = 0; i < attachments.size(); ++i) {
+    SCOPED_TRACE(Got.Names[i]);
+    const std::string& name = Got.Names[i];
+    ASSERT_EQ(name.size(), 10 + attachments[i]->Extension.size());
+    EXPECT_EQ(name.substr(10), attachments[i]->Extension);
+    for (char c : name.substr(0, 10)) EXPECT_TRUE(c >= 'a' && c <= 'y');
+    const int64_t time = std::stoll(Got.Times[i]);
+    EXPECT_GE(time, Started);
+    EXPECT_LE(time, Ended);
+  }
+}
+
+// The attachments of the file, read by a real XML parser, carry exactly the bytes of Want's.
+inline void ExpectAttachmentBytes(const std::string& File, const WantFile& Want) {
+  const auto attachments = WantedAttachments(Want);
+  const auto xml = ParseXml(File);
+  std::vector<std::string> decoded;
+  bool inAttachment = false;
+  for (const auto& element : xml.Elements) {
+    if (element.Name == "attachment") inAttachment = true;
+    if (element.Name == "content" && inAttachment) {
+      decoded.push_back(DecodeBase64(element.Text));
+      inAttachment = false;
+    }
+  }
+  ASSERT_EQ(decoded.size(), attachments.size());
+  for (size_t i = 0; i < decoded.size(); ++i) EXPECT_EQ(decoded[i], attachments[i]->Bytes) << i;
+}
+
+// The file's first line: the XML declaration, the blog element and its
+// settings. Title and Description as they stand in the file, escaped.
+inline std::string BackupHeader(std::string_view Migrational, std::string_view Title, std::string_view Description) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\" ?><blog type=\"tattertools/1.1\" migrational=\"" +
+         std::string(Migrational) +
+         "\"><setting><name></name><secondaryDomain></secondaryDomain><defaultDomain>0</defaultDomain><title>" +
+         std::string(Title) + "</title><description>" + std::string(Description) +
+         "</description><banner><name></name><content></content></banner><useSlogan>1</useSlogan>"
+         "<postsOnPage>10</postsOnPage><postsOnList>10</postsOnList><postsOnFeed>10</postsOnFeed>"
+         "<publishWholeOnFeed>1</publishWholeOnFeed><acceptGuestComment>1</acceptGuestComment>"
+         "<acceptCommentOnGuestComment>1</acceptCommentOnGuestComment><language>ko</language>"
+         "<timezone>Asia/Seoul</timezone></setting>\r\n";
+}
+
 inline std::string ExpectedFile(const WantFile& Want, const Stamps& Got) {
-  std::string file = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><blog type=\"tattertools/1.1\" migrational=\"False\">"
-                     "<setting><name></name><secondaryDomain></secondaryDomain><defaultDomain>0</defaultDomain><title>" +
-                     HtmlEscape(Want.Title) + "</title><description>" + HtmlEscape(Want.Description) +
-                     "</description><banner><name></name><content></content></banner><useSlogan>1</useSlogan>"
-                     "<postsOnPage>10</postsOnPage><postsOnList>10</postsOnList><postsOnFeed>10</postsOnFeed>"
-                     "<publishWholeOnFeed>1</publishWholeOnFeed><acceptGuestComment>1</acceptGuestComment>"
-                     "<acceptCommentOnGuestComment>1</acceptCommentOnGuestComment><language>ko</language>"
-                     "<timezone>Asia/Seoul</timezone></setting>\r\n";
+  std::string file = BackupHeader("False", HtmlEscape(Want.Title), HtmlEscape(Want.Description));
   for (const auto& [name, priority] : Want.Categories)
     file += "<category><name>" + HtmlEscape(name) + "</name><priority>" + std::to_string(priority) +
             "</priority></category>\r\n";

@@ -2,18 +2,14 @@
 // as a process, as the update check starts it.
 #pragma once
 
-#include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "tests/support/SpawnArgs.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace tavrin::test {
 
@@ -24,15 +20,9 @@ inline void PlaceInstaller(const std::filesystem::path& Folder) {
 // Runs Folder/update without arguments until it ends; Env entries ("NAME=value")
 // come on top of the test's environment. Gives the exit status.
 inline int RunInstaller(const std::filesystem::path& Folder, const std::vector<std::string>& Env = {}) {
-  std::vector<std::string> envStrings;
-  for (char** entry = environ; *entry != nullptr; ++entry) envStrings.emplace_back(*entry);
-  envStrings.insert(envStrings.end(), Env.begin(), Env.end());
-  auto envp = SpawnArgs(envStrings);
-  std::string program = (Folder / "update").string();
-  char* argv[] = {program.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()) != 0)
-    throw std::runtime_error("cannot start " + program);
+  const std::string program = (Folder / "update").string();
+  const pid_t pid = StartChild({program}, ChildEnvironment({}, Env));
+  if (pid < 0) throw std::runtime_error("cannot start " + program);
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,0 +1,38 @@
+// Ports on 127.0.0.1 for tests and benchmarks: the socket address of one, and
+// one where nothing listens.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+
+namespace tavrin::test {
+
+inline sockaddr_in LoopbackAddress(uint16_t Port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(Port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
+
+// A port the system has just given out on 127.0.0.1 and taken back: nothing
+// listens there, and a server started on it right after is not in another's way.
+inline uint16_t UnusedLoopbackPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address = LoopbackAddress(0);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+// The base URL of a server that is no longer there.
+inline std::string UnreachableBaseUrl() { return "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()); }
+
+}  // namespace tavrin::test
