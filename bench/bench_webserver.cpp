@@ -76,7 +76,7 @@ public:
       std::ofstream large(blog / "large.xml", std::ios::binary);
       std::vector<char> block(1 << 20);
       for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>('a' + i % 26);
-      for (size_t written = 0; written < LargeSize; written += block.size()) large.write(block.data(), block.size());
+      for (size_t written = 0; written < LargeSize; written += block.size()) large.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
     const std::string small(SmallSize, 'x');
     for (int i = 0; i < SmallFiles; ++i) std::ofstream(blog / ("small" + std::to_string(i) + ".xml")) << small;

@@ -13,7 +13,7 @@ double NowDateTime() {
   localtime_r(&ts.tv_sec, &local);
   return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                         local.tm_min, local.tm_sec) +
-         ts.tv_nsec / 1e9 / 86400.0;
+         static_cast<double>(ts.tv_nsec) / 1e9 / 86400.0;
 }
 
 int LocalYear() {

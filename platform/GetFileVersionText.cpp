@@ -37,7 +37,7 @@ public:
 
   std::optional<uint64_t> Word(uint64_t Offset, int Size) {
     unsigned char bytes[8];
-    if (!ReadAt(Offset, bytes, Size)) return std::nullopt;
+    if (!ReadAt(Offset, bytes, static_cast<uint64_t>(Size))) return std::nullopt;
     return Decode(bytes, Size);
   }
 
@@ -78,7 +78,7 @@ std::string FindVersionNote(TElfReader& Elf, const std::vector<unsigned char>& B
     const std::string_view name(reinterpret_cast<const char*>(&Block[nameAt]), nameSize);
     if (type == VersionNoteType && descSize == VersionNoteDescSize && nameSize == VersionNoteOwner.size() + 1 &&
         name.substr(0, VersionNoteOwner.size()) == VersionNoteOwner && name.back() == '\0') {
-      const auto part = [&](int Index) { return static_cast<int>(Elf.Decode(&Block[descAt + 4 * Index], 4) & 0xFFFF); };
+      const auto part = [&](int Index) { return static_cast<int>(Elf.Decode(&Block[descAt + 4 * static_cast<size_t>(Index)], 4) & 0xFFFF); };
       return FormatText("%d.%d.%d.%d", {part(0), part(1), part(2), part(3)});
     }
     at = descAt + padded(descSize);

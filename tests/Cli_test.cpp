@@ -191,6 +191,33 @@ TEST_F(CliTest, HelpAndVersionGoToStdoutWithStatusZero) {
   EXPECT_EQ(version.Err, "");
 }
 
+// The window and the command line of one build share their home: without
+// TAVRIN_HOME it is the user's data folder, or the programs' own folder when a
+// "tavrin-portable" file stands beside them.
+TEST(CliHome, WithoutTheHomeVariableTheDataFolderOrAPortableFolderIsTheHome) {
+  const test::TestHome scratch;  // removed afterwards; the program does not see TAVRIN_HOME
+  const fs::path data = scratch.Path() / "data";
+  const fs::path unpacked = scratch.Path() / "unpacked";
+  fs::create_directories(unpacked);
+  fs::copy_file(TAVRIN_CLI_PATH, unpacked / "tavrin-cli");
+  const struct {
+    const char* Label;
+    bool Portable;
+    std::string Home;
+  } cases[] = {
+      {"an unpacked copy the user may write to", false, (data / "tavrin").string() + "/"},
+      {"the same copy marked portable", true, unpacked.string() + "/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    if (c.Portable) SaveBytesToFile((unpacked / "tavrin-portable").string(), "");
+    const CliResult help =
+        CliProcess({"--help"}, {"XDG_DATA_HOME=" + data.string()}, false, 0, (unpacked / "tavrin-cli").string()).Finish();
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_NE(help.Out.find("작업 폴더 (config.ini, temp, webroot): " + c.Home + "\n"), std::string::npos) << help.Out;
+  }
+}
+
 // --- a run to its end ---
 
 TEST_F(CliTest, FullBackupEndsWithStatusZeroAndAParsableFile) {

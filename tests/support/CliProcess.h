@@ -37,9 +37,9 @@ class CliProcess {
 public:
   // With StderrOnTerminal the child's stderr is a pseudo-terminal, as in an interactive shell.
   // StdoutPipeSize, when set, shrinks the stdout pipe so that a reader who stops
-  // reading blocks the program soon.
+  // reading blocks the program soon. Program is the built tavrin-cli unless a copy is given.
   CliProcess(const std::vector<std::string>& Args, const std::vector<std::string>& Env,
-             bool StderrOnTerminal = false, int StdoutPipeSize = 0) {
+             bool StderrOnTerminal = false, int StdoutPipeSize = 0, const std::string& Program = TAVRIN_CLI_PATH) {
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     if (StdoutPipeSize > 0 && ::fcntl(out[0], F_SETPIPE_SZ, StdoutPipeSize) < 0) throw std::runtime_error("pipe size");
@@ -57,7 +57,7 @@ public:
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
 
-    std::vector<std::string> argStrings{TAVRIN_CLI_PATH};
+    std::vector<std::string> argStrings{Program};
     argStrings.insert(argStrings.end(), Args.begin(), Args.end());
     // The child sees the test's environment without any TAVRIN_ setting but the given ones.
     pid_ = StartChild(argStrings, ChildEnvironment({"TAVRIN_"}, Env), &actions);
