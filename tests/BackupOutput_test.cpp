@@ -2,7 +2,6 @@
 // file holds, pictures as files, and the job alone decides when an output is
 // kept or given up.
 #include <gtest/gtest.h>
-#include <sodium.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "sources/BlogSources.h"
 #include "testsites/NaverSite.h"
 #include "testsites/SampleBlog.h"
+#include "tests/support/ExpectedBackup.h"
 #include "tests/support/JobRun.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/XmlCheck.h"
@@ -70,16 +70,6 @@ private:
   std::string path_;
   int64_t size_ = 0;
 };
-
-std::string Decode64(const std::string& Text) {
-  std::string bytes(Text.size(), '\0');
-  size_t length = 0;
-  EXPECT_EQ(sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), Text.data(), Text.size(),
-                              nullptr, &length, nullptr, sodium_base64_VARIANT_ORIGINAL),
-            0);
-  bytes.resize(length);
-  return bytes;
-}
 
 // The file's pictures carry random names: each is replaced by its place in the post.
 std::string WithPictureNumbers(std::string Content, const std::vector<std::string>& Names) {
@@ -167,7 +157,7 @@ TEST_F(BackupOutputTest, ASecondOutputReceivesWhatTheBackupFileHolds) {
       const auto& element = xml.Elements[e];
       if (element.Name == "attachment") fileSizes.push_back(element.Attributes.at(1).second);
       else if (element.Name == "content" && !fileNames.empty() && fileBytes.size() < fileNames.size())
-        fileBytes.push_back(Decode64(element.Text));
+        fileBytes.push_back(test::DecodeBase64(element.Text));
       else if (element.Name == "name") fileNames.push_back(element.Text);
       else fields[element.Name].push_back(element.Text);
     }

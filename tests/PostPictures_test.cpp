@@ -9,14 +9,11 @@
 #include <thread>
 
 #include "backup/JobMessages.h"
-#include "backup/Tjobwork.h"
-#include "platform/Clock.h"
-#include "platform/FileStream.h"
-#include "sources/SiteList.h"
-#include "support/DateTime.h"
-#include "support/Ufunction.h"
-#include "testsites/HttpServer.h"
 #include "backup/TTattertoolsOutput.h"
+#include "backup/Tjobwork.h"
+#include "platform/FileStream.h"
+#include "testsites/HttpServer.h"
+#include "tests/support/ExpectedBackup.h"
 #include "tests/support/JobRun.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/TestHome.h"
@@ -25,6 +22,7 @@
 namespace tavrin {
 namespace {
 
+using test::DecodeBase64;
 using testsites::HttpRequest;
 using testsites::HttpResponse;
 
@@ -132,16 +130,6 @@ protected:
   int64_t startedAt = 0;
   int64_t endedAt = 0;
 };
-
-std::string DecodeBase64(const std::string& Text) {
-  std::string bytes(Text.size(), '\0');
-  size_t length = 0;
-  EXPECT_EQ(sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), Text.data(), Text.size(),
-                              nullptr, &length, nullptr, sodium_base64_VARIANT_ORIGINAL),
-            0);
-  bytes.resize(length);
-  return bytes;
-}
 
 std::string Attribute(const test::XmlElement& Element, const std::string& Name) {
   for (const auto& [key, value] : Element.Attributes)
