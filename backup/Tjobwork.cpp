@@ -95,6 +95,8 @@ void Tjobwork::SetUpSource(Tblogbase& Source) {
   setup.Events.OnFailed = [this](std::string_view Url, std::string_view Reason) {
     PostProblem(FormatText("페이지를 받지 못했습니다: %s (%s)", {Url, Reason}));
   };
+  setup.Events.OnNote = [this](std::string_view Text) { PostLog(Text); };
+  setup.Events.OnPartLost = [this](std::string_view Text) { PostProblem(Text); };
   Source.SetUp(std::move(setup));
 }
 
@@ -206,7 +208,7 @@ void Tjobwork::Run(Tblogbase& Source) {
     PostProblem("취소되었습니다.");
     outcome_ = TJobOutcome::Cancelled;
   } else {
-    const bool losses = Source.PagesFailed > 0 || picturesNotReceived_ > 0;
+    const bool losses = Source.PagesFailed > 0 || Source.PartsLost > 0 || picturesNotReceived_ > 0;
     outcome_ = losses ? TJobOutcome::CompletedWithLosses : TJobOutcome::Completed;
   }
   const std::string fileName = std::filesystem::path(backupPath_).filename().string();
