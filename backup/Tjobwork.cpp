@@ -163,7 +163,8 @@ void Tjobwork::Run(Tblogbase& Source) {
   for (size_t i = 0; i < Source.Categories.size(); ++i) {
     auto& category = Source.Categories[i];
     category.Name = StripTags(category.Name);
-    if (!parameters_.CategoryFilter.empty() && parameters_.CategoryFilter != category.Name) continue;
+    // The source's filter: a site may read it as it reads its names (Daum's without their post count).
+    if (!Source.CategoryFilter.empty() && Source.CategoryFilter != category.Name) continue;
     output_->Category({category.Name, static_cast<int32_t>(i + 1)});
   }
 
