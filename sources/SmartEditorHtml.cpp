@@ -757,7 +757,8 @@ std::string OriginalPictureUrl(std::string_view Url, const TEditorContext& Conte
     if (at != std::string::npos) {
       std::string inner = PercentDecode(wrapped.substr(at + 5, wrapped.find('&', at + 5) - at - 5), false);
       if (inner.size() >= 2 && inner.front() == '"' && inner.back() == '"') inner = inner.substr(1, inner.size() - 2);
-      if (inner != url && inner.find("dthumb") == std::string::npos && Context.IsSitePicture(inner))
+      if ((StartsWithNoCase(inner, "https://") || StartsWithNoCase(inner, "http://")) &&
+          inner.find("dthumb") == std::string::npos && Context.IsSitePicture(inner))
         return OriginalPictureUrl(inner, Context);
     }
   }

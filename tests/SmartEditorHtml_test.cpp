@@ -89,6 +89,9 @@ TEST(SmartEditorHtml, OriginalAddressDropsOnlyTheSitesSizeParameter) {
       // Wrapping a picture of another host, the thumbnail is the copy the site keeps.
       {"https://dthumb-phinf.pstatic.net/?src=%22https%3A%2F%2Fcdn.example%2Fx.png%22&type=f560_336",
        "https://dthumb-phinf.pstatic.net/?src=%22https%3A%2F%2Fcdn.example%2Fx.png%22"},
+      // What it wraps must be a web address.
+      {"https://dthumb-phinf.pstatic.net/?src=javascript:alert(1)//x.pstatic.net/&type=f1",
+       "https://dthumb-phinf.pstatic.net/?src=javascript:alert(1)//x.pstatic.net/"},
       {"https://dthumb-phinf.pstatic.net/?src=%22https%3A%2F%2Fdthumb-phinf.pstatic.net%2F%3Fsrc%3Dx%22",
        "https://dthumb-phinf.pstatic.net/?src=%22https%3A%2F%2Fdthumb-phinf.pstatic.net%2F%3Fsrc%3Dx%22"},
   };
