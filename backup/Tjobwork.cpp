@@ -95,6 +95,8 @@ void Tjobwork::SetUpSource(Tblogbase& Source) {
   setup.Events.OnFailed = [this](std::string_view Url, std::string_view Reason) {
     PostProblem(FormatText("페이지를 받지 못했습니다: %s (%s)", {Url, Reason}));
   };
+  setup.Events.OnNote = [this](std::string_view Text) { PostLog(Text); };
+  setup.Events.OnPartLost = [this](std::string_view Text) { PostProblem(Text); };
   Source.SetUp(std::move(setup));
 }
 
@@ -161,7 +163,8 @@ void Tjobwork::Run(Tblogbase& Source) {
   for (size_t i = 0; i < Source.Categories.size(); ++i) {
     auto& category = Source.Categories[i];
     category.Name = StripTags(category.Name);
-    if (!parameters_.CategoryFilter.empty() && parameters_.CategoryFilter != category.Name) continue;
+    // The source's filter: a site may read it as it reads its names (Daum's without their post count).
+    if (!Source.CategoryFilter.empty() && Source.CategoryFilter != category.Name) continue;
     output_->Category({category.Name, static_cast<int32_t>(i + 1)});
   }
 
@@ -206,7 +209,7 @@ void Tjobwork::Run(Tblogbase& Source) {
     PostProblem("취소되었습니다.");
     outcome_ = TJobOutcome::Cancelled;
   } else {
-    const bool losses = Source.PagesFailed > 0 || picturesNotReceived_ > 0;
+    const bool losses = Source.PagesFailed > 0 || Source.PartsLost > 0 || picturesNotReceived_ > 0;
     outcome_ = losses ? TJobOutcome::CompletedWithLosses : TJobOutcome::Completed;
   }
   const std::string fileName = std::filesystem::path(backupPath_).filename().string();

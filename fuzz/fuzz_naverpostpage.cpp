@@ -48,15 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     FUZZ_CHECK(IsWritten(std::string_view(html).substr(at + 1, end - at - 1)));
     const size_t close = html.find('>', at);
     FUZZ_CHECK(close != std::string::npos);
-    // The only attributes: an address, an alignment, a table's border and cell spans,
+    // The only attributes: an address, a formula's text, an alignment, a table's border and cell spans,
     // each double-quoted with no quote inside.
     std::string_view rest = std::string_view(html).substr(end, close - end);
     while (!rest.empty() && rest.front() == ' ') {
       const size_t equals = rest.find("=\"");
       FUZZ_CHECK(equals != std::string_view::npos);
       const std::string_view name = rest.substr(1, equals - 1);
-      FUZZ_CHECK(name == "href" || name == "src" || name == "style" || name == "border" || name == "colspan" ||
-                 name == "rowspan");
+      FUZZ_CHECK(name == "href" || name == "src" || name == "alt" || name == "style" || name == "border" ||
+                 name == "colspan" || name == "rowspan");
       const size_t quote = rest.find('"', equals + 2);
       FUZZ_CHECK(quote != std::string_view::npos);
       if (name == "href") FUZZ_CHECK(SafeAddress(rest.substr(equals + 2)));

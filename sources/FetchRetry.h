@@ -39,6 +39,10 @@ struct TFetchEvents {
       OnRetry;
   // Url could not be had, after its retries.
   std::function<void(std::string_view Url, std::string_view Reason)> OnFailed;
+  // A line for the run's log: what the source did besides the usual requests.
+  std::function<void(std::string_view Text)> OnNote;
+  // Part of a post that was had but could not be read: a problem line, and a loss.
+  std::function<void(std::string_view Text)> OnPartLost;
 };
 
 // The usual rule for an answer of the client's last request; Reason is set

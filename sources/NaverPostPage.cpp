@@ -88,47 +88,117 @@ std::string FlattenedPage(std::string_view Page) {
   return flat + "</div>";
 }
 
+struct TParsedPage {
+  std::string Flat;  // the page reduced to its text and pictures when it nests too deep
+  THtmlDocument Document;
+  explicit TParsedPage(std::string_view Page)
+      : Flat(NestingDepth(Page) > MaxNesting ? FlattenedPage(Page) : std::string()),
+        Document(Flat.empty() ? Page : std::string_view(Flat)) {}
+};
+
+struct TEditorBody {
+  TEditorKind Editor = TEditorKind::None;
+  THtmlNode Body;
+};
+
+// The old editor's body on the mobile view: the post stands in one wrapper of
+// its own, which the desktop view does not have.
+THtmlNode MobileBody(const THtmlNode& Content) {
+  THtmlNode only;
+  for (size_t i = 0; i < Content.ChildCount(); ++i) {
+    const THtmlNode child = Content.Child(i);
+    if (child.IsText() && !TrimBlanks(child.Text()).empty()) return Content;
+    if (!child.IsElement()) continue;
+    if (only || !child.Is("div")) return Content;
+    only = child;
+  }
+  return only ? only : Content;
+}
+
+TEditorBody FindEditorBody(const THtmlNode& Root) {
+  if (const THtmlNode container = Root.Find([](const THtmlNode& N) { return N.Is("div") && N.HasClass("se-main-container"); }))
+    return {TEditorKind::SmartEditorOne, container};
+  if (const THtmlNode viewer = Root.Find([](const THtmlNode& N) { return N.Is("div") && N.HasClass("se_doc_viewer"); }))
+    return {TEditorKind::SmartEditor3, viewer};
+  if (THtmlNode body = ByClass(Root, "post-view", "div"); body || (body = ById(Root, "postViewArea")))
+    return {TEditorKind::SmartEditor2, body};
+  if (const THtmlNode mobile = ByClass(Root, "post_ct", "div")) return {TEditorKind::SmartEditor2, MobileBody(mobile)};
+  return {};
+}
+
+// Text a reader sees: none of the scripts' or styles'.
+void VisibleText(const THtmlNode& Node, std::string& Text) {
+  if (Node.IsText()) {
+    Text += Node.Text();
+    return;
+  }
+  if (!Node.IsElement() || Node.Is("script") || Node.Is("style") || Node.Is("template")) return;
+  for (size_t i = 0; i < Node.ChildCount(); ++i) VisibleText(Node.Child(i), Text);
+}
+
+bool ShowsPrivateNotice(const THtmlNode& Root) {
+  std::string text;
+  VisibleText(Root, text);
+  return text.find(PrivateNotice) != std::string::npos || text.find(PrivateNoticeJoined) != std::string::npos;
+}
+
+// The page's category link: the desktop view's series line or the mobile view's category line.
+THtmlNode CategoryLink(const THtmlNode& Root) {
+  for (std::string_view box : {"blog2_series", "blog_category"})
+    if (const THtmlNode holder = ByClass(Root, box))
+      if (const THtmlNode link = holder.Find([](const THtmlNode& N) { return N.Is("a"); })) return link;
+  return {};
+}
+
 }  // namespace
+
+TPostPageKind NaverPostPageKind(std::string_view Page) {
+  const TParsedPage parsed(Page);
+  const THtmlNode root = parsed.Document.Root();
+  if (FindEditorBody(root).Editor != TEditorKind::None) return TPostPageKind::Post;
+  return ShowsPrivateNotice(root) ? TPostPageKind::Private : TPostPageKind::NoPost;
+}
 
 TNaverPostPage ReadNaverPostPage(std::string_view Page, const TEditorContext& Context) {
   TNaverPostPage result;
-  const std::string flat = NestingDepth(Page) > MaxNesting ? FlattenedPage(Page) : std::string();
-  const THtmlDocument document(flat.empty() ? Page : std::string_view(flat));
-  const THtmlNode root = document.Root();
+  const TParsedPage parsed(Page);
+  const THtmlNode root = parsed.Document.Root();
 
-  if (const THtmlNode container = root.Find([](const THtmlNode& N) { return N.Is("div") && N.HasClass("se-main-container"); })) {
-    result.Editor = TEditorKind::SmartEditorOne;
-    result.Html = SmartEditorOneHtml(container, Context);
-    if (const THtmlNode header = ByClass(root, "se-documentTitle")) {
-      result.Title = Label(ByClass(header, "se-title-text"));
-      result.DateText = Label(ByClass(header, "se_publishDate"));
-    }
-  } else if (const THtmlNode viewer = ByClass(root, "se_doc_viewer")) {
-    result.Editor = TEditorKind::SmartEditor3;
-    result.Html = SmartEditor3Html(viewer, Context);
-    if (const THtmlNode header = ByClass(root, "se_title")) result.Title = Label(ByClass(header, "se_textarea"));
-  } else if (THtmlNode body = ByClass(root, "post-view"); body || (body = ById(root, "postViewArea"))) {
-    result.Editor = TEditorKind::SmartEditor2;
-    result.Html = PlainEditorHtml(body, Context);
-    result.Title = Label(ByClass(ByClass(root, "pcol1"), "htitle"));
-    if (result.Title.empty()) result.Title = Label(ByClass(root, "itemSubjectBoldfont"));
+  const TEditorBody found = FindEditorBody(root);
+  result.Editor = found.Editor;
+  switch (found.Editor) {
+    case TEditorKind::SmartEditorOne:
+      result.Html = SmartEditorOneHtml(found.Body, Context);
+      if (const THtmlNode header = ByClass(root, "se-documentTitle")) {
+        result.Title = Label(ByClass(header, "se-title-text"));
+        result.DateText = Label(ByClass(header, "se_publishDate"));
+      }
+      break;
+    case TEditorKind::SmartEditor3:
+      result.Html = SmartEditor3Html(found.Body, Context);
+      if (const THtmlNode header = ByClass(root, "se_title")) result.Title = Label(ByClass(header, "se_textarea"));
+      break;
+    case TEditorKind::SmartEditor2:
+      result.Html = PlainEditorHtml(found.Body, Context);
+      result.Title = Label(ByClass(ByClass(root, "pcol1"), "htitle"));
+      if (result.Title.empty()) result.Title = Label(ByClass(root, "itemSubjectBoldfont"));
+      break;
+    case TEditorKind::None: break;
   }
 
   if (result.Editor != TEditorKind::None) {
     result.Kind = TPostPageKind::Post;
-    if (result.DateText.empty()) result.DateText = Label(ByClass(root, "se_publishDate"));
-    if (result.DateText.empty()) result.DateText = Label(ByClass(root, "_postAddDate"));
+    // The desktop view's date line, then the mobile view's (old editor, then the newer ones).
+    for (std::string_view dateClass : {"se_publishDate", "_postAddDate", "se_date", "blog_date"})
+      if (result.DateText.empty()) result.DateText = Label(ByClass(root, dateClass));
     if (result.Title.empty()) result.Title = PageTitle(root);
-    if (const THtmlNode series = ByClass(root, "blog2_series")) {
-      const THtmlNode link = series.Find([](const THtmlNode& N) { return N.Is("a"); });
+    if (const THtmlNode link = CategoryLink(root)) {
       result.CategoryName = Label(link);
       result.CategoryNo = GetBetween(std::string(link.Attr("href")) + "&", "categoryNo=", "&");
     }
     return result;
   }
-  const std::string text = root.AllText();
-  if (text.find(PrivateNotice) != std::string::npos || text.find(PrivateNoticeJoined) != std::string::npos)
-    result.Kind = TPostPageKind::Private;
+  if (ShowsPrivateNotice(root)) result.Kind = TPostPageKind::Private;
   return result;
 }
 

@@ -25,4 +25,9 @@ struct TNaverPostPage {
 
 TNaverPostPage ReadNaverPostPage(std::string_view Page, const TEditorContext& Context);
 
+// What a PostView answer is, by the editor's body element itself or the
+// private notice's visible text: every page's scripts name the editors'
+// classes, so no text of the page proves a post is there.
+TPostPageKind NaverPostPageKind(std::string_view Page);
+
 }  // namespace tavrin

@@ -6,6 +6,8 @@
 
 #include "support/AsciiText.h"
 #include "support/EscapeMarkup.h"
+#include "support/PercentDecode.h"
+#include "support/PercentEncode.h"
 #include "support/TolerantJson.h"
 #include "support/Ufunction.h"
 
@@ -43,6 +45,14 @@ constexpr std::array<TagMapping, 35> KeptTags{{
 constexpr std::array<std::string_view, 19> BlockTags{
     "p",  "div", "ul", "ol", "li", "blockquote", "h1",    "h2",    "h3",    "h4",
     "h5", "h6",  "table", "caption", "thead", "tbody", "tfoot", "tr", "pre"};
+
+// Inline elements that mean nothing without content: an empty one is left out.
+constexpr std::array<std::string_view, 7> FormattingTags{"b", "i", "u", "s", "sup", "sub", "code"};
+
+// The old editor's layout spacer: a transparent pixel, no picture of the post.
+bool IsLayoutSpacer(std::string_view Url) {
+  return Url.find("://ssl.pstatic.net/static/blog/blank.gif") != std::string_view::npos;
+}
 
 bool IsOneOf(std::string_view Tag, auto const& List) {
   for (const auto& item : List)
@@ -97,6 +107,16 @@ public:
       return;
     }
     const std::string tag = Node.Tag();
+    // A GIF served as a video: the GIF itself is the picture.
+    if (tag == "video" && Node.HasClass("_gifmp4") && !Node.Attr("data-gif-url").empty()) {
+      PictureUrl(OriginalPictureUrl(AbsoluteUrl(Node.Attr("data-gif-url")), context_));
+      return;
+    }
+    // The mobile view's lazy picture: no img until the page's scripts run.
+    if (tag == "span" && Node.HasClass("_img") && !Node.Attr("thumburl").empty()) {
+      PictureUrl(OriginalPictureUrl(AbsoluteUrl(Node.Attr("thumburl")), context_));
+      return;
+    }
     // Old posts embed their videos and players directly: a link to them is kept.
     if (tag == "iframe" || tag == "embed" || tag == "video" || tag == "audio") {
       Embedded(Node, Node.Attr("src"));
@@ -176,10 +196,19 @@ public:
     if (Name == "table") open += " border=\"1\"";
     open += ">";
     if (block) TrimTrailingBlank();
+    const size_t openStart = out_.size();
+    const bool wasAtStart = atStart_;
     Raw(open);
     if (block) atStart_ = true;
     const size_t contentStart = out_.size();
     Children(Node, Depth);
+    // A formatting element around nothing (a bold blank line) is no part of the post.
+    // So is an old body's box that held only a layout spacer.
+    if (out_.size() == contentStart && (Name == "div" || (!block && IsOneOf(Name, FormattingTags)))) {
+      out_.resize(openStart);
+      atStart_ = wasAtStart;
+      return;
+    }
     if (block) TrimTrailingBlank();
     // An empty paragraph is the editor's blank line; keep it visible.
     if ((Name == "p" || Name == "td" || Name == "th") && out_.size() == contentStart) Raw("&nbsp;");
@@ -197,8 +226,16 @@ public:
       wraps.push_back("i");
     if (style.find("underline") != std::string::npos) wraps.push_back("u");
     if (style.find("line-through") != std::string::npos) wraps.push_back("s");
+    const size_t openStart = out_.size();
+    const bool wasAtStart = atStart_;
     for (auto wrap : wraps) Raw("<" + std::string(wrap) + ">");
+    const size_t contentStart = out_.size();
     Children(Node, Depth);
+    if (!wraps.empty() && out_.size() == contentStart) {
+      out_.resize(openStart);
+      atStart_ = wasAtStart;
+      return;
+    }
     for (auto it = wraps.rbegin(); it != wraps.rend(); ++it) Raw("</" + std::string(*it) + ">");
   }
 
@@ -268,7 +305,7 @@ public:
   }
 
   void PictureUrl(const std::string& Url) {
-    if (Url.empty()) return;
+    if (Url.empty() || IsLayoutSpacer(Url)) return;
     Raw("<img src=\"" + EscapeMarkup(Url, MarkupAttribute) + "\">");
   }
 
@@ -278,6 +315,7 @@ public:
       if (const THtmlNode source = Frame.Find([](const THtmlNode& N) { return N.Is("source"); }))
         src = SafeHref(source.Attr("src"));
     if (src.empty()) return;
+    src = VideoPageUrl(src);
     const std::string title = CleanLabel(Frame.Attr("title"));
     Paragraph("<a href=\"" + EscapeMarkup(src, MarkupAttribute) + "\">[동영상] " + EscapeMarkup(title.empty() ? src : title, MarkupAttribute) + "</a>");
   }
@@ -287,7 +325,10 @@ public:
     std::string text;
     CodeText(Node, text, 0);
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    while (!text.empty() && text.front() == '\n') text.erase(0, 1);
+    // Blank lines before the first line of code are the page's own indentation.
+    for (size_t end = text.find('\n'); end != std::string::npos && text.find_first_not_of(" \r", 0) >= end;
+         end = text.find('\n'))
+      text.erase(0, end + 1);
     std::string html = "<pre><code>";
     for (size_t i = 0; i < text.size(); ++i) {
       if (text[i] == '\n') html += "<br>";
@@ -368,7 +409,24 @@ std::optional<TJsonValue> ModuleData(const THtmlNode& Component) {
     return Node.Is("script") && Node.HasClass("__se_module_data");
   });
   if (!script) return std::nullopt;
-  return ReadTolerantJson(script.Attr("data-module"));
+  // Newer pages add a second form of the data, and some carry only that one.
+  const std::string_view data = script.HasAttr("data-module") ? script.Attr("data-module") : script.Attr("data-module-v2");
+  return ReadTolerantJson(data);
+}
+
+// One paragraph for a link card of either editor: its title as the link, its summary below.
+void LinkCard(CleanWriter& Out, const std::string& Href, const std::string& Title, const std::string& Summary) {
+  const std::string label = EscapeMarkup(Title.empty() ? Href : Title, MarkupAttribute);
+  if (label.empty() && Summary.empty()) return;
+  std::string html = Href.empty() ? "<b>" + label + "</b>" : "<a href=\"" + EscapeMarkup(Href, MarkupAttribute) + "\"><b>" + label + "</b></a>";
+  if (!Summary.empty()) html += "<br>" + EscapeMarkup(Summary, MarkupAttribute);
+  Out.Paragraph(html);
+}
+
+// A link to the page a video is seen on, named by its title.
+void VideoLink(CleanWriter& Out, const std::string& Url, const std::string& Title) {
+  Out.Paragraph("<a href=\"" + EscapeMarkup(Url, MarkupAttribute) + "\">[동영상] " +
+                EscapeMarkup(Title.empty() ? Url : Title, MarkupAttribute) + "</a>");
 }
 
 std::string ComponentType(const THtmlNode& Component) {
@@ -459,7 +517,7 @@ void OneEmbed(CleanWriter& Out, const THtmlNode& Component) {
   }
   if (url.empty())
     if (const THtmlNode frame = Component.Find([](const THtmlNode& N) { return N.Is("iframe"); }))
-      url = Out.SafeHref(frame.Attr("src"));
+      url = VideoPageUrl(Out.SafeHref(frame.Attr("src")));
   if (url.empty()) url = Out.Context().PostUrl;
   if (title.empty()) title = FirstText(Component, {"se-oembed-title"});
   Out.Paragraph("<a href=\"" + EscapeMarkup(url, MarkupAttribute) + "\">[동영상] " + EscapeMarkup(title.empty() ? url : title, MarkupAttribute) + "</a>");
@@ -471,12 +529,35 @@ void OneLinkCard(CleanWriter& Out, const THtmlNode& Component) {
   if (href.empty())
     if (const THtmlNode any = Component.Find([](const THtmlNode& N) { return N.Is("a") && N.HasAttr("href"); }))
       href = Out.SafeHref(any.Attr("href"));
-  const std::string title = FirstText(Component, {"se-oglink-title"});
-  const std::string summary = FirstText(Component, {"se-oglink-summary"});
-  const std::string label = EscapeMarkup(title.empty() ? href : title, MarkupAttribute);
-  std::string html = href.empty() ? "<b>" + label + "</b>" : "<a href=\"" + EscapeMarkup(href, MarkupAttribute) + "\"><b>" + label + "</b></a>";
-  if (!summary.empty()) html += "<br>" + EscapeMarkup(summary, MarkupAttribute);
-  Out.Paragraph(html);
+  LinkCard(Out, href, FirstText(Component, {"se-oglink-title"}), FirstText(Component, {"se-oglink-summary"}));
+}
+
+// A formula's module is empty: the module data holds its LaTeX and a ready picture of it.
+void OneFormula(CleanWriter& Out, const THtmlNode& Component) {
+  std::string latex, picture;
+  if (const auto data = ModuleData(Component)) {
+    const TJsonValue& inner = (*data)["data"];
+    picture = Out.SafeHref(inner["thumbnail"]["src"].AsText());
+    if (!StartsWithNoCase(picture, "http")) picture.clear();
+    const THtmlDocument html(inner["html"].AsText());
+    latex = CleanLabel(html.Root().FindClass("mq-selectable").AllText());
+    if (latex.empty()) latex = CleanLabel(inner["latex"].AsText());
+    // The editor writes inline math between dollar signs; the LaTeX is what lies between.
+    while (latex.size() >= 2 && latex.front() == '$' && latex.back() == '$') latex = CleanLabel(latex.substr(1, latex.size() - 2));
+  }
+  if (!picture.empty()) {
+    std::string html = "<p>";
+    html += "<img src=\"" + EscapeMarkup(OriginalPictureUrl(picture, Out.Context()), MarkupAttribute) + "\"";
+    if (!latex.empty()) html += " alt=\"" + EscapeMarkup(latex, MarkupAttribute) + "\"";
+    Out.Block(html + "></p>");
+    return;
+  }
+  if (!latex.empty()) return Out.Paragraph("<code>" + EscapeMarkup(latex, MarkupAttribute) + "</code>");
+  // Whatever the module shows is kept; the reader is told the formula itself was not.
+  CleanWriter inner(Out.Context());
+  inner.Children(Component, 1);
+  Out.Paragraph(inner.Take());
+  if (Out.Context().OnUnreadable) Out.Context().OnUnreadable("수식을 읽지 못했습니다");
 }
 
 void OneQuotation(CleanWriter& Out, const THtmlNode& Component, int Depth) {
@@ -501,6 +582,16 @@ void OneFile(CleanWriter& Out, const THtmlNode& Component) {
                     });
 }
 
+// A map address a reader can open for a place: its own entry when the data names it, else a search.
+std::string PlaceUrl(std::string_view PlaceId, std::string_view Name, std::string_view Address) {
+  if (!PlaceId.empty() && PlaceId.find_first_not_of("0123456789") == std::string_view::npos)
+    return "https://map.naver.com/p/entry/place/" + std::string(PlaceId);
+  std::string query(Name);
+  if (!Address.empty()) query += (query.empty() ? "" : " ") + std::string(Address);
+  if (query.empty()) return {};
+  return "https://map.naver.com/p/search/" + PercentEncode(query, PercentUrlName);
+}
+
 void OneMap(CleanWriter& Out, const THtmlNode& Component) {
   bool any = false;
   Component.ForEach([](const THtmlNode& N) { return N.HasClass("se-map-title"); },
@@ -514,6 +605,14 @@ void OneMap(CleanWriter& Out, const THtmlNode& Component) {
                       THtmlNode link = Title;
                       while (link && !link.Is("a")) link = link.Parent();
                       std::string href = link ? Out.SafeHref(link.Attr("href")) : std::string();
+                      if (href.empty() && link) {
+                        const auto data = ReadTolerantJson(link.Attr("data-linkdata"));
+                        const std::string name = data ? CleanLabel((*data)["name"].AsText()) : std::string();
+                        const std::string at = data ? CleanLabel((*data)["address"].AsText()) : std::string();
+                        href = PlaceUrl(data ? (*data)["placeId"].AsText() : std::string(), name.empty() ? title : name,
+                                        at.empty() ? address : at);
+                      }
+                      if (href.empty()) href = PlaceUrl({}, title, address);
                       if (href.empty()) href = Out.Context().PostUrl;
                       std::string html = "<a href=\"" + EscapeMarkup(href, MarkupAttribute) + "\">[지도] " + EscapeMarkup(title, MarkupAttribute) + "</a>";
                       if (!address.empty()) html += " " + EscapeMarkup(address, MarkupAttribute);
@@ -534,13 +633,16 @@ void OneComponent(CleanWriter& Out, const THtmlNode& Component) {
   if (type == "quotation") return OneQuotation(Out, Component, 1);
   if (type == "file") return OneFile(Out, Component);
   if (type == "placesMap" || type == "map") return OneMap(Out, Component);
+  if (type == "formula") return OneFormula(Out, Component);
   if (type == "sectionTitle") {
     const std::string title = Out.InlineHtml(Component);
     if (!title.empty()) Out.Block("<h3>" + title + "</h3>");
     return;
   }
   if (type == "code") {
-    const THtmlNode source = Component.FindClass("se-code-source");
+    // The code itself is the view inside the source box, without the box's own indentation.
+    THtmlNode source = Component.FindClass("__se_code_view");
+    if (!source) source = Component.FindClass("se-code-source");
     Out.Code(source ? source : Component);
     return;
   }
@@ -556,6 +658,42 @@ void OneComponent(CleanWriter& Out, const THtmlNode& Component) {
     Out.Block(html);
   else
     Out.Paragraph(html);
+}
+
+// A picture: the link data names the original; the img holds a blurred placeholder.
+void Editor3Image(CleanWriter& Out, const THtmlNode& Component) {
+  std::string pictures;
+  Component.ForEach([](const THtmlNode& N) { return N.Is("img") && N.HasClass("se_mediaImage"); },
+                    [&](const THtmlNode& Img) {
+                      std::string url;
+                      // The link stands just around the picture.
+                      THtmlNode up = Img.Parent();
+                      for (int level = 0; level < 3 && up && url.empty(); ++level, up = up.Parent())
+                        if (up.Is("a") && up.HasAttr("data-linkdata"))
+                          if (const auto data = ReadTolerantJson(up.Attr("data-linkdata"))) url = (*data)["src"].AsText();
+                      if (url.empty()) url = Img.Attr("data-lazy-src").empty() ? Img.Attr("src") : Img.Attr("data-lazy-src");
+                      url = OriginalPictureUrl(Out.AbsoluteUrl(url), Out.Context());
+                      if (!url.empty()) pictures += "<img src=\"" + EscapeMarkup(url, MarkupAttribute) + "\">";
+                    });
+  if (pictures.empty()) return Out.Children(Component, 1);
+  Out.Paragraph(pictures);
+  if (const THtmlNode caption = Component.FindClass("se_mediaCaption")) Out.Paragraph(Out.InlineHtml(caption));
+}
+
+// A video plays in a frame; its caption is its title.
+void Editor3Video(CleanWriter& Out, const THtmlNode& Component) {
+  const THtmlNode frame = Component.Find([](const THtmlNode& N) { return N.Is("iframe") && N.HasAttr("src"); });
+  const std::string url = frame ? VideoPageUrl(Out.SafeHref(frame.Attr("src"))) : std::string();
+  if (url.empty()) return OneVideo(Out, Component);
+  std::string title = FirstText(Component, {"se_mediaCaption"});
+  if (title.empty()) title = CleanLabel(frame.Attr("title"));
+  VideoLink(Out, url, title);
+}
+
+void Editor3LinkCard(CleanWriter& Out, const THtmlNode& Component) {
+  const THtmlNode box = Component.Find([](const THtmlNode& N) { return N.Is("a") && N.HasClass("se_og_box"); });
+  const std::string href = box ? Out.SafeHref(box.Attr("href")) : std::string();
+  LinkCard(Out, href, FirstText(Component, {"se_og_tit"}), FirstText(Component, {"se_og_desc"}));
 }
 
 void Editor3Component(CleanWriter& Out, const THtmlNode& Component) {
@@ -576,7 +714,9 @@ void Editor3Component(CleanWriter& Out, const THtmlNode& Component) {
     if (!own) Out.Block("</blockquote>");
     return;
   }
-  if (Component.HasClass("se_video")) return OneVideo(Out, Component);
+  if (Component.HasClass("se_video")) return Editor3Video(Out, Component);
+  if (Component.HasClass("se_image")) return Editor3Image(Out, Component);
+  if (Component.HasClass("se_oglink")) return Editor3LinkCard(Out, Component);
   Out.Children(Component, 1);
 }
 
@@ -610,6 +750,18 @@ std::string OriginalPictureUrl(std::string_view Url, const TEditorContext& Conte
   const std::string url(TrimBlanks(Url));
   const size_t query = url.find('?');
   if (query == std::string::npos || !Context.IsSitePicture || !Context.IsSitePicture(url)) return url;
+  // An outside link's thumbnail wraps the address of a sized copy: "?src=%22…%3Ftype%3Dw773%22&type=ff120".
+  if (url.find("dthumb") != std::string::npos) {
+    const std::string wrapped = "&" + url.substr(query + 1) + "&";
+    const size_t at = wrapped.find("&src=");
+    if (at != std::string::npos) {
+      std::string inner = PercentDecode(wrapped.substr(at + 5, wrapped.find('&', at + 5) - at - 5), false);
+      if (inner.size() >= 2 && inner.front() == '"' && inner.back() == '"') inner = inner.substr(1, inner.size() - 2);
+      if ((StartsWithNoCase(inner, "https://") || StartsWithNoCase(inner, "http://")) &&
+          inner.find("dthumb") == std::string::npos && Context.IsSitePicture(inner))
+        return OriginalPictureUrl(inner, Context);
+    }
+  }
   std::string kept;
   std::string_view rest = std::string_view(url).substr(query + 1);
   while (!rest.empty()) {
@@ -625,6 +777,21 @@ std::string OriginalPictureUrl(std::string_view Url, const TEditorContext& Conte
   return url.substr(0, query) + kept;
 }
 
+std::string VideoPageUrl(std::string_view Url) {
+  const std::string url(TrimBlanks(Url));
+  for (std::string_view player : {"://www.youtube.com/embed/", "://youtube.com/embed/", "://www.youtube-nocookie.com/embed/",
+                                  "://m.youtube.com/embed/"}) {
+    const size_t at = url.find(player);
+    if (at == std::string::npos || at > 6) continue;
+    const size_t start = at + player.size();
+    size_t end = start;
+    while (end < url.size() && ((url[end] >= '0' && url[end] <= '9') || (LowerByte(url[end]) >= 'a' && LowerByte(url[end]) <= 'z') || url[end] == '-' || url[end] == '_')) ++end;
+    if (end == start) return url;
+    return "https://www.youtube.com/watch?v=" + url.substr(start, end - start);
+  }
+  return url;
+}
+
 std::string SmartEditorOneHtml(const THtmlNode& Container, const TEditorContext& Context) {
   CleanWriter out(Context);
   Container.ForEach([](const THtmlNode& Node) { return Node.HasClass("se-component"); },
@@ -634,6 +801,10 @@ std::string SmartEditorOneHtml(const THtmlNode& Container, const TEditorContext&
 
 std::string SmartEditor3Html(const THtmlNode& Viewer, const TEditorContext& Context) {
   CleanWriter out(Context);
+  // The title's cover picture is the post's first picture.
+  const THtmlNode title = Viewer.FindClass("se_documentTitle");
+  if (const THtmlNode cover = title ? title.FindClass("se_background_img", "img") : THtmlNode())
+    out.Paragraph("<img src=\"" + EscapeMarkup(OriginalPictureUrl(out.AbsoluteUrl(cover.Attr("src")), Context), MarkupAttribute) + "\">");
   const auto isComponent = [](const THtmlNode& Node) { return Node.HasClass("se_component"); };
   const auto component = [&](const THtmlNode& Component) { Editor3Component(out, Component); };
   // The body's components stand in the description wraps; the title has a wrap of its own.

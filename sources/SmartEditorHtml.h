@@ -19,6 +19,8 @@ struct TEditorContext {
   std::string SiteBase;  // scheme and host that relative links are read against
   // True for a URL on the site's own picture hosts, whose size parameter is dropped.
   std::function<bool(std::string_view)> IsSitePicture;
+  // Told of a block that holds content but could not be read ("수식을 읽지 못했습니다").
+  std::function<void(std::string_view What)> OnUnreadable;
 };
 
 // SmartEditor ONE: the div.se-main-container.
@@ -34,6 +36,12 @@ std::string CleanLabel(std::string_view Text);
 
 // The picture's original: the site's size parameter ("?type=w80_blur") dropped
 // from a site picture; any other URL unchanged.
+// A thumbnail host's wrapper ("dthumb-phinf…/?src=\"…\"") is undone when the
+// address it wraps is itself a site picture.
 std::string OriginalPictureUrl(std::string_view Url, const TEditorContext& Context);
+
+// The page a reader can watch an embedded video on: a YouTube player's embed
+// address becomes its watch address; any other address is kept.
+std::string VideoPageUrl(std::string_view Url);
 
 }  // namespace tavrin

@@ -90,6 +90,8 @@ public:
   int PagesAsked = 0;
   int PagesFailed = 0;
   bool FirstPageFailed = false;
+  // Parts of posts (a formula, say) that were had but could not be read.
+  int PartsLost = 0;
 
 protected:
   // Whether the client's last answer is the page, worth another try, or failed

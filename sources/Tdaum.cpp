@@ -25,6 +25,21 @@ constexpr std::string_view KeywordsMark = "<meta name=\"keywords\" content=\"";
 
 }  // namespace
 
+std::string DaumCategoryName(std::string_view LinkText) {
+  std::string text = StripTags(LinkText);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+    text.pop_back();
+  if (text.size() < 4 || text.back() != ')') return std::string(LinkText);
+  size_t open = text.size() - 1;
+  while (open > 0 && text[open - 1] >= '0' && text[open - 1] <= '9') --open;
+  // At least one digit, then the bracket, then a blank before it.
+  if (open == text.size() - 1 || open < 2 || text[open - 1] != '(' || (text[open - 2] != ' ' && text[open - 2] != '\t'))
+    return std::string(LinkText);
+  text.resize(open - 2);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  return text.empty() ? std::string(LinkText) : text;
+}
+
 Tdaum::Tdaum() {
   for (auto& mask : DaumImageMasks()) ImageMasks.push_back(std::move(mask));
 }
@@ -49,7 +64,9 @@ void Tdaum::LoadCategories() {
 
   std::string_view rest = text;
   while (StepPast(rest, CategoryMark))
-    Categories.push_back(Tcatedata{GetBetween(rest, ">", "</a>"), GetBetween(rest, "CATEGORYID=", "&")});
+    Categories.push_back(Tcatedata{DaumCategoryName(GetBetween(rest, ">", "</a>")), GetBetween(rest, "CATEGORYID=", "&")});
+  // The filter is compared the same way: typed as the menu shows it, count and all, it still names the category.
+  if (!CategoryFilter.empty()) CategoryFilter = DaumCategoryName(CategoryFilter);
 }
 
 bool Tdaum::LoadArticlePage(int32_t PageNo, const TPostFoundEvent&) {

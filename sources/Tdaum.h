@@ -5,12 +5,22 @@
 // out; the numbered list pages (blogMain.ajax, or ArticleCateList.ajax for one
 // category) for post numbers, titles and dates; each post page (BlogView.do)
 // for its category, its body between the textarea marks and its tags from the
-// keywords meta. A list entry without a date ends the page.
+// keywords meta. A list entry without a date ends the page. The menu's link
+// text carries a post count ("일상 (5)") that is no part of the name the post
+// pages give: the name is read without it, and so is the filter.
 #pragma once
+
+#include <string>
+#include <string_view>
 
 #include "sources/Tblogbase.h"
 
 namespace tavrin {
+
+// The category's name from its menu link: with a trailing post count (a blank,
+// then a number in round brackets, at the end of the text), the text without
+// markup and without the count; without one, the link text as it stands.
+std::string DaumCategoryName(std::string_view LinkText);
 
 class Tdaum : public Tblogbase {
 public:

@@ -34,10 +34,6 @@ int ToInt(std::string_view Text) {
   return value;
 }
 
-// Marks of which a post page holds at least one: the three editors' bodies and the private notice.
-constexpr std::string_view PostPageMarks[] = {"se-main-container", "se_doc_viewer", "postViewArea", "post-view",
-                                              "비공개 글"};
-
 }  // namespace
 
 Tnavernow::Tnavernow() : RunStart(std::time(nullptr)) {
@@ -63,17 +59,39 @@ const std::string& Tnavernow::BlogIdInUrl() {
   return blogIdInUrl_;
 }
 
-void Tnavernow::LoadCategories() {
-  const auto answer = ReadTolerantJson(FetchMobile("/api/blogs/" + BlogIdInUrl() + "/category-list", TExpected::Categories));
-  if (!answer) return;
-  for (const TJsonValue& entry : (*answer)["result"]["mylogCategoryList"].Items) {
+namespace {
+
+// The answer's category list; none when the answer holds no list at all.
+const TJsonValue* CategoryList(const TJsonValue& Answer) {
+  const TJsonValue& list = Answer["result"]["mylogCategoryList"];
+  return list.Kind == TJsonValue::TKind::Array ? &list : nullptr;
+}
+
+// Sub-categories come flat (each naming its parentCategoryNo) or nested in their parent's entry.
+constexpr std::string_view NestedLists[] = {"childCategoryList", "subCategoryList"};
+
+}  // namespace
+
+void Tnavernow::AddCategories(const TJsonValue& List, const std::string& Parent, int Depth) {
+  // Deeper than the site's two levels is no category list the site writes.
+  if (Depth > 8) return;
+  for (const TJsonValue& entry : List.Items) {
     if (entry["divisionLine"].IsTrue()) continue;  // a divider row, no category
     const std::string number = entry["categoryNo"].AsText();
     if (number.empty() || number == "0") continue;  // the all-posts entry
     Categories.push_back(Tcatedata{MakeValidUtf8(DecodeHtmlEntities(entry["categoryName"].AsText())), number});
-    const std::string parent = entry["parentCategoryNo"].AsText();
+    std::string parent = entry["parentCategoryNo"].AsText();
+    if (parent.empty() || parent == "0") parent = Parent;
     parentOf_[number] = parent.empty() ? number : parent;
+    for (std::string_view nested : NestedLists)
+      if (entry[nested].Kind == TJsonValue::TKind::Array) AddCategories(entry[nested], number, Depth + 1);
   }
+}
+
+void Tnavernow::LoadCategories() {
+  const auto answer = ReadTolerantJson(FetchMobile("/api/blogs/" + BlogIdInUrl() + "/category-list", TExpected::Categories));
+  if (!answer) return;
+  if (const TJsonValue* list = CategoryList(*answer)) AddCategories(*list, {}, 0);
 }
 
 bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) {
@@ -123,10 +141,11 @@ bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFou
 TFetchVerdict Tnavernow::JudgeAnswer(TExpected Expected, const THTTPSend& Answer, std::string& Reason) {
   const TFetchVerdict verdict = JudgeHttpAnswer(Answer, Reason);
   if (verdict != TFetchVerdict::Good) return verdict;
+  // The desktop view's body is looked for by the reader, who asks the mobile view when there is none.
+  if (Expected == TExpected::DesktopPost) return verdict;
   if (Expected == TExpected::Post) {
-    // Every post page names its editor's body, or says the post is private.
-    for (std::string_view mark : PostPageMarks)
-      if (Answer.Document.find(mark) != std::string::npos) return verdict;
+    // Every post page holds its editor's body, or says the post is private.
+    if (NaverPostPageKind(Answer.Document) != TPostPageKind::NoPost) return verdict;
     Reason = "글 본문을 찾을 수 없는 페이지";
     return TFetchVerdict::Failed;
   }
@@ -145,14 +164,17 @@ TFetchVerdict Tnavernow::JudgeAnswer(TExpected Expected, const THTTPSend& Answer
       return TFetchVerdict::Failed;
     }
     case TExpected::Categories:
-      if (answer && (*answer)["isSuccess"].IsTrue()) return verdict;
+      // An answer without isSuccess is taken when it holds the list.
+      if (answer && ((*answer)["isSuccess"].IsTrue() || (!(*answer).Has("isSuccess") && CategoryList(*answer))))
+        return verdict;
       Reason = "알아볼 수 없는 분류 목록";
       return TFetchVerdict::Failed;
     case TExpected::Tags:
       if (answer) return verdict;
       Reason = "알아볼 수 없는 태그 목록";
       return TFetchVerdict::Failed;
-    case TExpected::Post: break;
+    case TExpected::Post:
+    case TExpected::DesktopPost: break;
   }
   return verdict;
 }
@@ -170,19 +192,27 @@ void Tnavernow::LoadArticle(Tarticle& Article) {
     if (std::string name = CategoryName(listed->second); !name.empty()) Article.Category = std::move(name);
 
   const std::string logNo = PercentEncode(Article.PostId, PercentUrlName);
-  const std::string page =
-      FetchDesktop("/PostView.naver?blogId=" + BlogIdInUrl() + "&logNo=" + logNo +
-                   "&redirect=Dlog&widgetTypeCall=true&directAccess=false",
-                   TExpected::Post);
-  const int status = Http.ResultCode;
+  std::string page = FetchDesktop("/PostView.naver?blogId=" + BlogIdInUrl() + "&logNo=" + logNo +
+                                      "&redirect=Dlog&widgetTypeCall=true&directAccess=false",
+                                  TExpected::DesktopPost);
   TEditorContext context;
   context.PostUrl = blogBase_ + "/" + BlogIdInUrl() + "/" + logNo;
   context.SiteBase = blogBase_;
   context.IsSitePicture = [this](std::string_view Url) { return IsImageUrl(Url); };
+  std::vector<std::string> unreadable;
+  context.OnUnreadable = [&](std::string_view What) { unreadable.emplace_back(What); };
 
   // A missing post answers 404, a private one a notice or a way to the login: no content.
-  if (status != 200) return;
+  if (Http.ResultCode != 200) return;
   TNaverPostPage post = ReadNaverPostPage(page, context);
+  if (post.Kind == TPostPageKind::NoPost) {
+    // A changed page or a frame shell: the mobile view shows the same post's body.
+    const std::string path = "/PostView.naver?blogId=" + BlogIdInUrl() + "&logNo=" + logNo;
+    if (FetchEvents.OnNote) FetchEvents.OnNote("글 본문이 없어 모바일 화면으로 읽습니다: " + mobileBase_ + path);
+    page = FetchMobile(path, TExpected::Post);
+    if (Http.ResultCode != 200) return;
+    post = ReadNaverPostPage(page, context);
+  }
   if (post.Kind != TPostPageKind::Post) return;
 
   if (listed == postCategory_.end() || Article.Category.empty()) {
@@ -197,6 +227,10 @@ void Tnavernow::LoadArticle(Tarticle& Article) {
 
   Article.Content = std::move(post.Html);
   ConvertImages(Article);
+  for (const auto& what : unreadable) {
+    ++PartsLost;
+    if (FetchEvents.OnPartLost) FetchEvents.OnPartLost("[" + Article.Category + "] \"" + Article.Title + "\" " + what);
+  }
 
   const auto tags = ReadTolerantJson(
       FetchDesktop("/BlogTagListInfo.naver?blogId=" + BlogIdInUrl() + "&logNoList=" + logNo + "&logType=mylog",

@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "sources/Tblogbase.h"
+#include "support/TolerantJson.h"
 
 namespace tavrin {
 
@@ -34,13 +35,16 @@ public:
 private:
   // What a request should bring, so that an answer the site has changed is
   // reported as a page not had instead of passing as an empty one.
-  enum class TExpected { Categories, List, Post, Tags };
+  // DesktopPost: any answer the HTTP rule takes; the reader looks for the body itself.
+  enum class TExpected { Categories, List, Post, DesktopPost, Tags };
   // FetchPage's judge for a request that expects Expected. The list answers a
   // temporary failure inside a 200 answer: resultCode "E".
   static TFetchVerdict JudgeAnswer(TExpected Expected, const THTTPSend& Answer, std::string& Reason);
   std::string FetchDesktop(const std::string& PathAndQuery, TExpected Expected);
   std::string FetchMobile(const std::string& PathAndQuery, TExpected Expected);
   std::string CategoryName(const std::string& CategoryNo) const;
+  // The list's categories, and those nested in them under Parent.
+  void AddCategories(const TJsonValue& List, const std::string& Parent, int Depth);
   // The blog id as it goes into every path, query and Referer: encoded on first
   // use, so that it can change neither the URL nor a header.
   const std::string& BlogIdInUrl();

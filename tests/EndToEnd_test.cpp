@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include <sys/wait.h>
+
 #include "backup/JobMessages.h"
 #include "backup/Tjobwork.h"
 #include "platform/Clock.h"
@@ -20,6 +22,7 @@
 #include "testsites/HttpServer.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
+#include "testsites/SampleBlog.h"
 #include "tests/support/ClientHeaders.h"
 #include "tests/support/ExpectedBackup.h"
 #include "tests/support/JobRun.h"
@@ -328,7 +331,8 @@ TEST_F(EndToEnd, DaumBlogKeepsEmojiAndEmbedsItsPictures) {
   site.SetEnvironment();
   const Backup backup = Run(SiteDaum, DaumBlog, {}, TJobOutcome::CompletedWithLosses);
   const auto& posts = site.Blog().Posts;
-  WantFile want{"옮긴 블로그 & \"백업\"", "설명 <1>", {{"여행 (3)", 1}, {"일상", 2}, {"음악", 3}}, {}};
+  // The menu names each category as its posts do, without the menu's post count.
+  WantFile want{"옮긴 블로그 & \"백업\"", "설명 <1>", {{"여행", 1}, {"일상", 2}, {"음악", 3}}, {}};
   want.Posts = {
       {1, "처음", "여행", EncodeDateTime(2008, 5, 1), "<br>시작<br>끝", {"처음", "시작"}, {}},
       {2, "앞뒤 공백", "", EncodeDateTime(2008, 5, 2), "<br>분류 없음", {}, {}},
@@ -381,25 +385,64 @@ TEST_F(EndToEnd, DaumBlogKeepsEmojiAndEmbedsItsPictures) {
 TEST_F(EndToEnd, DaumFilterNamesTheCategoryAsTheSiteWritesIt) {
   DaumSite site(DaumBlogDescription());
   site.SetEnvironment();
-  // The source compares the raw link text, the job the cleaned name: with markup
-  // in the name the posts are found but no category element matches.
-  const Backup raw = Run(SiteDaum, DaumBlog, [](TJobParameters& Job) {
-    Job.CategoryFilter = "여행 <span class=\"cnt\">(3)</span>";
-    Job.WithImages = false;
-  });
-  auto xml = test::ParseXml(raw.File);
-  EXPECT_TRUE(test::ElementTexts(xml, "priority").empty());
-  EXPECT_EQ(test::ElementTexts(xml, "id"), (std::vector<std::string>{"1", "2"}));
-  EXPECT_EQ(test::ElementTexts(xml, "title"),
-            (std::vector<std::string>{"옮긴 블로그 & \"백업\"", "처음", "파도 🌊 & 바람 (2) +1 -1 100% \"q\""}));
-
+  // However the filter is spelled, the menu's line and every post's category are the post pages' name.
+  for (const char* filter : {"여행", "여행 (3)", "여행 <span class=\"cnt\">(3)</span>"}) {
+    SCOPED_TRACE(filter);
+    const Backup backup = Run(SiteDaum, DaumBlog, [filter](TJobParameters& Job) {
+      Job.CategoryFilter = filter;
+      Job.WithImages = false;
+    });
+    const auto xml = test::ParseXml(backup.File);
+    EXPECT_NE(backup.File.find("<category><name>여행</name><priority>1</priority></category>"), std::string::npos);
+    EXPECT_EQ(test::ElementTexts(xml, "priority"), std::vector<std::string>{"1"});
+    EXPECT_EQ(test::ElementTexts(xml, "id"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(test::ElementTexts(xml, "title"),
+              (std::vector<std::string>{"옮긴 블로그 & \"백업\"", "처음", "파도 🌊 & 바람 (2) +1 -1 100% \"q\""}));
+    EXPECT_EQ(backup.File.find("<category>여행 (3)</category>"), std::string::npos);
+  }
   const Backup plain = Run(SiteDaum, DaumBlog, [](TJobParameters& Job) {
     Job.CategoryFilter = "일상";
     Job.WithImages = false;
   });
-  xml = test::ParseXml(plain.File);
+  const auto xml = test::ParseXml(plain.File);
   EXPECT_EQ(test::ElementTexts(xml, "priority"), std::vector<std::string>{"2"});
   EXPECT_EQ(test::ElementTexts(xml, "id"), (std::vector<std::string>{"1", "3"}));  // id 2: no content
+}
+
+// The bundled sample's menu counts its posts ("일상 (5)"): its backup still imports
+// whole, every post under a category of the menu, and the menu's name is a filter.
+TEST_F(EndToEnd, DaumSampleBlogImportsWholeAndItsCategoryFilters) {
+  DaumSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Daum));
+  site.SetEnvironment();
+  const auto& blog = site.Blog();
+  const std::string file = (home.Path() / "webroot" / "blog" / "다음블로그_tavrin_sample.xml").string();
+  const auto check = [&file] {
+    const std::string out = file + ".check.txt";
+    const int status = std::system(("'" + std::string(TAVRIN_CLI_PATH) + "' check '" + file + "' >'" + out + "' 2>&1").c_str());
+    const std::string text = LoadFileBytes(out);
+    std::filesystem::remove(out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    return text;
+  };
+  struct FilterCase {
+    const char* Filter;
+    const char* CategoryId;  // empty: every category
+  } cases[] = {{"", ""}, {"일상", "1"}, {"일상 (5)", "1"}, {"여행", "2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Filter);
+    const Backup backup = Run(SiteDaum, blog.BlogId, [&c](TJobParameters& Job) {
+      Job.CategoryFilter = c.Filter;
+      Job.WithImages = false;
+    });
+    const auto xml = test::ParseXml(backup.File);
+    size_t posts = 0;
+    for (const auto& post : blog.Posts)
+      posts += post.HasBody && post.ListDate && (*c.CategoryId == 0 || post.CategoryId == c.CategoryId);
+    EXPECT_GT(posts, 0u);
+    EXPECT_EQ(test::ElementTexts(xml, "post").size(), posts);
+    EXPECT_EQ(backup.File.find("(5)</name>"), std::string::npos);
+    EXPECT_NE(check().find("검사 결과: 모두 가져올 수 있습니다."), std::string::npos);
+  }
 }
 
 // ---- picture requests: the site's own encoding, and only the site's pictures ----

@@ -47,7 +47,7 @@ using test::WantPost;
 constexpr int64_t RunStart = 1797823200;
 constexpr const char* BlogId = "now_blog";
 const std::string SpecialTitle = "\"제주\" & '바다' <여름> 1+1 100%";
-constexpr int Fillers = 58;  // with the seven below: three list pages of 30, 30 and 5
+constexpr int Fillers = 58;  // with the eight below: three list pages of 30, 30 and 6
 
 NowPicture Pic(std::string Host, std::string Path, std::string Original, std::string Resized) {
   return NowPicture{std::move(Host), std::move(Path), std::move(Original), std::move(Resized)};
@@ -64,19 +64,26 @@ NowBlog Blog() {
   blocks.Body =
       m::OneText({"안녕하세요 <b>굵게</b> <i>기울임</i> <u>밑줄</u> <s>취소</s> "
                   "<a href=\"https://example.com/a?b=1&amp;c=2\" class=\"se-link\" target=\"_blank\">링크</a>",
-                  "", "두&nbsp;칸 &lt;태그&gt; 아님"}) +
+                  "", "두&nbsp;칸 &lt;태그&gt; 아님", std::string(m::BoldBlankLine), "<b>굵은</b> 끝"}) +
       m::OneText({"가운데"}, "center") + m::OneList({"하나", "둘"}) + m::OneSectionTitle("소제목") +
       m::OneQuotation("인용한 말", "누군가") + m::OneLine() +
       m::OneCode("int main() {\n  return a < b && c;\n}") +
       m::OneTable({{"이름", "값"}, {"사과", ""}}) + m::OneSticker(0) +
-      m::OneLinkCard("https://news.example/a?id=1&x=2", "뉴스 제목", "뉴스 요약 <3>", 1) +
+      m::OneLinkCard("https://news.example/a?id=1&x=2", "뉴스 제목", "뉴스 요약 <3>", 2) +
       m::OneVideo("여름 바다 영상") + m::OneOembed("https://www.youtube.com/watch?v=abc", "유튜브 영상") +
-      m::OneMap("서울역", "서울특별시 중구 한강대로 405") + m::OneFile("여행 계획", ".pdf", "https://blogattach.example/f.pdf") +
-      m::OneOther("formula", "x^2 + y^2") + m::OneOther("material", "재료: 밀가루") + m::OneOther("schedule", "5월 1일 출발") +
+      m::OneOembed("https://www.youtube.com/watch?v=def", "새 유튜브 영상", true) +
+      m::OneMap({{"11591562", "서울역", "서울특별시 중구 한강대로 405"}}) +
+      m::OneMap({{"", "남산", "서울 중구"}, {"1234", "시청", "서울 중구 세종대로 110"}}) +
+      m::OneFile("여행 계획", ".pdf", "https://blogattach.example/f.pdf") +
+      m::OneFormula("x^2 + y^2 < z", 1) + m::OneFormula("\\frac{a}{b}", -1, true) +
+      m::OneOther("material", "재료: 밀가루") + m::OneOther("schedule", "5월 1일 출발") +
       m::OneFolded("더보기", {"접힌 내용 하나", "접힌 내용 둘"});
   blocks.Pictures = {Pic("storep-phinf", "/ogq_58c5/original_3.gif", testsites::MakeGif(185, 160),
                          testsites::MakeGif(50, 50)),
+                     // The formula's ready picture, on the site's file host.
+                     Pic("blogfiles", "/MjAyMzAzMDRf/image.png", testsites::MakePng(367, 60), ""),
                      Pic("dthumb-phinf", "/src/news.jpg", testsites::MakeJpeg(500, 300), testsites::MakeJpeg(50, 30))};
+
 
   NowPost pictures{"223300000006", "사진 모음", 12, "2023. 5. 2.", "2023. 5. 2. 18:05", NowEditor::One, "", {}, {}};
   pictures.Body = m::OneImage(0, "바다 사진") + m::OneImageWithoutLinkData(1) + m::OneImageStrip({2, 3}) +
@@ -92,16 +99,24 @@ NowBlog Blog() {
 
   NowPost three{"223300000005", "스마트에디터 3 글", 15, "2018. 3. 4.", "2018. 3. 4. 9:15", NowEditor::Three, "",
                 {"요리"}, {}};
-  three.Body = m::ThreeText({"세 번째 <b>편집기</b>", "둘째 줄<br>같은 문단"}) + m::ThreeImage(0) +
-               m::ThreeQuotation("오래된 인용");
-  three.Pictures = {Pic("postfiles", "/20180304_1/cake.jpg", testsites::MakeJpeg(966, 600), blurred)};
+  three.Body = m::ThreeText({"세 번째 <b>편집기</b>", "둘째 줄<br>같은 문단"}) + m::ThreeImage(1) +
+               m::ThreeQuotation("오래된 인용") + m::ThreeVideo("AbC_12-x", "여름 노래 (뮤직비디오)") +
+               m::ThreeLinkCard("https://link.example/post/1?a=1&b=2", "카드 제목", "카드 요약 <요약>", 1);
+  three.Cover = 0;
+  three.Pictures = {Pic("mblogthumb-phinf", "/20180304_1/cover.jpg", testsites::MakeJpeg(800, 400), blurred),
+                    Pic("postfiles", "/20180304_1/cake.jpg", testsites::MakeJpeg(966, 600), blurred)};
 
   NowPost two{"223300000004", "옛날 글", 11, "2012. 3. 15.", "2012. 3. 15. 10:20", NowEditor::Two, "", {}, {}};
   two.Body = "<p>옛날 <span style=\"font-weight: bold\">편집기</span> 글<script>alert(1)</script></p>\n"
              "<p><img src=\"{{0}}?type=w2\" width=\"500\" onclick=\"popview(this)\"></p>\n"
              "<div>둘째 줄 <a href=\"javascript:alert(1)\">나쁜 링크</a> <font color=\"red\">빨강</font></div>\n"
-             "<p><img src=\"https://foreign.example/cat.png\" alt=\"남의 그림\"></p>";
-  two.Pictures = {Pic("blogfiles", "/20120315_1/old.gif", testsites::MakeGif(120, 90, false), "")};
+             "<p><img src=\"https://foreign.example/cat.png\" alt=\"남의 그림\"></p>\n"
+             "<p>" + m::TwoGifVideo(1) + "</p>" + m::TwoLinkCard("https://link.example/old", "옛 카드", "옛 요약", 2) +
+             m::TwoSpacer();
+  two.Pictures = {Pic("blogfiles", "/20120315_1/old.gif", testsites::MakeGif(120, 90, false), ""),
+                  Pic("mblogthumb-phinf", "/20120315_1/moving.gif", testsites::MakeGif(64, 48), testsites::MakeJpeg(64, 48)),
+                  // Wrapped by the outside link's thumbnail host; its sized copy is no original.
+                  Pic("postfiles", "/20120315_1/card.jpg", testsites::MakeJpeg(560, 336), blurred)};
 
   NowPost hidden{"223300000003", "비공개 글", 11, "2012. 3. 14.", "", NowEditor::One, "", {}, {}};
   hidden.Access = NowAccess::Private;
@@ -110,7 +125,14 @@ NowBlog Blog() {
   NowPost sub{"223300000001", SpecialTitle, 13, "2011. 1. 1.", "2011. 1. 1. 0:05", NowEditor::One,
               m::OneText({"하위 분류의 글"}), {"제주", "여름, 바다"}, {}};
 
-  blog.Posts = {blocks, pictures, three, two, hidden, gone, sub};
+  // The desktop view of this one holds no body: the mobile view is asked for.
+  NowPost mobile{"223300000008", "모바일로만 읽는 글", 11, "1시간 전", "2026. 12. 21. 11:05", NowEditor::Two,
+                 "<p>데스크톱</p>", {"모바일"}, {}};
+  mobile.DesktopWithoutBody = true;
+  mobile.MobileBody = "<p>모바일 <span style=\"font-weight:bold\">본문</span></p><p>" + m::TwoLazyPicture(0) + "</p>";
+  mobile.Pictures = {Pic("mblogthumb-phinf", "/20261221_1/phone.png", testsites::MakePng(360, 640), blurred)};
+
+  blog.Posts = {mobile, blocks, pictures, three, two, hidden, gone, sub};
   for (int i = 0; i < Fillers; ++i) {
     const std::string n = std::to_string(i + 1);
     blog.Posts.push_back(NowPost{std::to_string(223200000000 + Fillers - i), "채운 글 " + n, 11,
@@ -137,26 +159,40 @@ WantFile Want(const NaverNowSite& Site) {
   want.Posts.push_back(
       {0, "옛날 글", "일상", EncodeDateTime(2012, 3, 15, 10, 20),
        "<p>옛날 <b>편집기</b> 글</p><p>{A}</p><div>둘째 줄 나쁜 링크 빨강</div>"
-       "<p><img src=\"https://foreign.example/cat.png\" border=\"0\"></p>",
-       {}, {{"image/gif", ".gif", 120, 90, "old.gif", bytes(3, 0)}}});
+       "<p><img src=\"https://foreign.example/cat.png\" border=\"0\"></p>"
+       "<p>{A}</p><div><div><div><a href=\"https://link.example/old\">{A}</a></div><div><a href=\"https://link.example/old\">"
+       "<div><div>옛 카드</div><div>옛 요약</div><div>link.example</div></div></a></div></div></div>",
+       {},
+       {{"image/gif", ".gif", 120, 90, "old.gif", bytes(4, 0)},
+        // The GIF itself, not its video; the card's thumbnail at the original it wraps.
+        {"image/gif", ".gif", 64, 48, "moving.gif", bytes(4, 1)},
+        {"image/jpeg", ".jpg", 560, 336, "card.jpg", bytes(4, 2)}}});
   want.Posts.push_back({0, "스마트에디터 3 글", "요리 & 맛집", EncodeDateTime(2018, 3, 4, 9, 15),
-                        "<p>세 번째 <b>편집기</b></p><p>둘째 줄<br>같은 문단</p>{A}<blockquote><p>오래된 인용</p></blockquote>",
-                        {"요리"}, {{"image/jpeg", ".jpg", 966, 600, "cake.jpg", bytes(2, 0)}}});
+                        "<p>{A}</p><p>세 번째 <b>편집기</b></p><p>둘째 줄<br>같은 문단</p><p>{A}</p>"
+                        "<blockquote><p>오래된 인용</p></blockquote>"
+                        "<p><a href=\"https://www.youtube.com/watch?v=AbC_12-x\">[동영상] 여름 노래 (뮤직비디오)</a></p>"
+                        "<p><a href=\"https://link.example/post/1?a=1&amp;b=2\"><b>카드 제목</b></a><br>카드 요약 &lt;요약&gt;</p>",
+                        {"요리"},
+                        // The title's cover comes first.
+                        {{"image/jpeg", ".jpg", 800, 400, "cover.jpg", bytes(3, 0)},
+                         {"image/jpeg", ".jpg", 966, 600, "cake.jpg", bytes(3, 1)}}});
   want.Posts.push_back(
       {0, "사진 모음", "여행", EncodeDateTime(2023, 5, 2, 18, 5),
        "<p>{A}</p><p>바다 사진</p><p>{A}</p><p>{A}{A}</p><p>{A}{A}</p><p>묶음 사진</p><p>끝</p>",
        {},
-       {{"image/jpeg", ".jpg", 1080, 810, "sea.jpg", bytes(1, 0)},
-        {"image/png", ".png", 640, 480, "only_original.png", bytes(1, 1)},
-        {"image/png", ".png", 300, 200, "left.png", bytes(1, 2)},
-        {"image/gif", ".gif", 300, 200, "right.gif", bytes(1, 3)},
-        {"image/jpeg", ".jpg", 400, 300, "group1.jpg", bytes(1, 4)},
-        {"image/jpeg", ".jpg", 300, 400, "group2.jpg", bytes(1, 5)}}});
+       {{"image/jpeg", ".jpg", 1080, 810, "sea.jpg", bytes(2, 0)},
+        {"image/png", ".png", 640, 480, "only_original.png", bytes(2, 1)},
+        {"image/png", ".png", 300, 200, "left.png", bytes(2, 2)},
+        {"image/gif", ".gif", 300, 200, "right.gif", bytes(2, 3)},
+        {"image/jpeg", ".jpg", 400, 300, "group1.jpg", bytes(2, 4)},
+        {"image/jpeg", ".jpg", 300, 400, "group2.jpg", bytes(2, 5)}}});
   const std::string postUrl = Site.BaseUrl() + "/" + BlogId + "/223300000007";
+  const std::string mapSearch = "https://map.naver.com/p/search/%EB%82%A8%EC%82%B0%20%EC%84%9C%EC%9A%B8%20%EC%A4%91%EA%B5%AC";
   want.Posts.push_back(
       {0, "모든 블록", "여행", KoreaDateTime(RunStart - 3 * 3600),
        "<p>안녕하세요 <b>굵게</b> <i>기울임</i> <u>밑줄</u> <s>취소</s> "
        "<a href=\"https://example.com/a?b=1&amp;c=2\">링크</a></p><p>&nbsp;</p><p>두&nbsp;칸 &lt;태그&gt; 아님</p>"
+       "<p>&nbsp;</p><p><b>굵은</b> 끝</p>"
        "<p style=\"text-align:center\">가운데</p><ul><li>하나</li><li>둘</li></ul><h3>소제목</h3>"
        "<blockquote><p>인용한 말</p><p>&mdash; 누군가</p></blockquote><hr>"
        "<pre><code>int main() {<br>  return a &lt; b &amp;&amp; c;<br>}</code></pre>"
@@ -165,12 +201,20 @@ WantFile Want(const NaverNowSite& Site) {
        "<p>{A}</p><p><a href=\"https://news.example/a?id=1&amp;x=2\"><b>뉴스 제목</b></a><br>뉴스 요약 &lt;3&gt;</p>"
        "<p><a href=\"" + postUrl + "\">[동영상] 여름 바다 영상</a></p>"
        "<p><a href=\"https://www.youtube.com/watch?v=abc\">[동영상] 유튜브 영상</a></p>"
-       "<p><a href=\"" + postUrl + "\">[지도] 서울역</a> 서울특별시 중구 한강대로 405</p>"
+       "<p><a href=\"https://www.youtube.com/watch?v=def\">[동영상] 새 유튜브 영상</a></p>"
+       "<p><a href=\"https://map.naver.com/p/entry/place/11591562\">[지도] 서울역</a> 서울특별시 중구 한강대로 405</p>"
+       "<p><a href=\"" + mapSearch + "\">[지도] 남산</a> 서울 중구</p>"
+       "<p><a href=\"https://map.naver.com/p/entry/place/1234\">[지도] 시청</a> 서울 중구 세종대로 110</p>"
        "<p><a href=\"https://blogattach.example/f.pdf\">[첨부파일] 여행 계획.pdf</a></p>"
-       "<p>x^2 + y^2</p><p>재료: 밀가루</p><p>5월 1일 출발</p><p>접힌 내용 하나</p><p>접힌 내용 둘</p>",
+       "<p>{A}</p><p><code>\\frac{a}{b}</code></p>"
+       "<p>재료: 밀가루</p><p>5월 1일 출발</p><p>접힌 내용 하나</p><p>접힌 내용 둘</p>",
        {"여행", "블록 모음"},
        // The sticker keeps its small size; its address has a query, so its label is the saved name.
-       {{"image/gif", ".gif", 50, 50, "", bytes(0, 0, true)}}});
+       {{"image/gif", ".gif", 50, 50, "", bytes(1, 0, true)},
+        {"image/png", ".png", 367, 60, "image.png", bytes(1, 1)}}});
+  want.Posts.push_back({0, "모바일로만 읽는 글", "일상", EncodeDateTime(2026, 12, 21, 11, 5),
+                        "<p>모바일 <b>본문</b></p><p>{A}</p>", {"모바일"},
+                        {{"image/png", ".png", 360, 640, "phone.png", bytes(0, 0)}}});
   for (size_t i = 0; i < want.Posts.size(); ++i) want.Posts[i].Id = static_cast<int>(i + 1) + (i > Fillers ? 2 : 0);
   return want;
 }
@@ -276,6 +320,12 @@ TEST_F(NaverNowEndToEnd, WholeBlogOfEveryEditorAndBlock) {
                                           "/PostView.naver?blogId=now_blog&logNo=223300000002&redirect=Dlog&"
                                           "widgetTypeCall=true&directAccess=false (HTTP 404)",
                                       "[일상] \"지워진 글\" 내용이 없습니다.", "[일상] \"비공개 글\" 내용이 없습니다."}));
+  // The post whose desktop view held no body was read from the mobile view, and the log says so.
+  std::vector<std::string> mobileReads;
+  for (const auto& line : backup.Logs)
+    if (line.starts_with("글 본문이 없어 모바일 화면으로 읽습니다: ")) mobileReads.push_back(line);
+  EXPECT_EQ(mobileReads, std::vector<std::string>{"글 본문이 없어 모바일 화면으로 읽습니다: " + busy.MobileBaseUrl() +
+                                                  "/PostView.naver?blogId=now_blog&logNo=223300000008"});
   // The file is named after the site's entry, and the importer's check takes it whole.
   const auto file = home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml";
   ASSERT_TRUE(std::filesystem::exists(file));
@@ -296,7 +346,7 @@ TEST_F(NaverNowEndToEnd, CommandLineBacksUpTheBlogAndChecksItsFile) {
       LoadFileBytes((home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml").string()));
   ASSERT_TRUE(xml.Ok) << xml.Error;
   EXPECT_EQ(test::ElementTexts(xml, "post").size(), site.Blog().Posts.size() - 2);
-  EXPECT_EQ(test::ElementTexts(xml, "attachment").size(), 9u);
+  EXPECT_EQ(test::ElementTexts(xml, "attachment").size(), 14u);
 }
 
 TEST_F(NaverNowEndToEnd, RequestsAreThoseOfABrowserReadingTheBlog) {
@@ -311,9 +361,11 @@ TEST_F(NaverNowEndToEnd, RequestsAreThoseOfABrowserReadingTheBlog) {
   for (auto post = posts.rbegin(); post != posts.rend(); ++post) {
     want.push_back({"naver-now", "/PostView.naver?" + base + "&logNo=" + post->LogNo +
                                      "&redirect=Dlog&widgetTypeCall=true&directAccess=false"});
+    // Only a desktop view without the post's body sends the reader to the mobile view, once.
+    if (post->DesktopWithoutBody) want.push_back({"naver-now-mobile", "/PostView.naver?" + base + "&logNo=" + post->LogNo});
     if (post->Access != NowAccess::Public) continue;
     want.push_back({"naver-now", "/BlogTagListInfo.naver?" + base + "&logNoList=" + post->LogNo + "&logType=mylog"});
-    const size_t pictures = post->LogNo == "223300000007" ? 1 : post->Pictures.size();  // not the link card's
+    const size_t pictures = post->LogNo == "223300000007" ? 2 : post->Pictures.size();  // not the link card's
     for (size_t i = 0; i < pictures; ++i) {
       const auto& picture = post->Pictures[i];
       const bool sticker = picture.Host == "storep-phinf";
@@ -419,10 +471,27 @@ TEST_F(NaverNowEndToEnd, WithoutPicturesTheOriginalAddressesStayInPlainTags) {
   const auto xml = test::ParseXml(backup.File);
   const auto contents = test::ElementTexts(xml, "content");
   ASSERT_EQ(contents.size(), 2u);  // the banner's and the post's
-  const std::string cake = site.PictureUrl(site.Blog().Posts[2].Pictures[0]);
+  const std::string cake = site.PictureUrl(site.Blog().Posts[3].Pictures[1]);
   EXPECT_NE(contents[1].find("<img src=\"" + cake + "\">"), std::string::npos) << contents[1];
   EXPECT_EQ(contents[1].find("type="), std::string::npos) << contents[1];
   EXPECT_TRUE(site.Log().Targets(NaverNowSite::PictureHostName).empty());
+}
+
+// A formula that cannot be read: the post is written with what it shows, and the run names the loss.
+TEST_F(NaverNowEndToEnd, AnUnreadableFormulaIsALossOfTheRun) {
+  NowBlog blog;
+  blog.BlogId = BlogId;
+  blog.Categories = {{11, "일상", 0, false}};
+  blog.Posts = {NowPost{"5", "수식 글", 11, "2020. 1. 1.", "2020. 1. 1. 10:00", NowEditor::One,
+                        m::OneOther("formula", "보이는 글") + m::OneFormula("a^2", -1), {}, {}}};
+  NaverNowSite formula(std::move(blog));
+  formula.SetEnvironment();
+  const Backup backup = Run();
+  EXPECT_EQ(backup.Outcome, TJobOutcome::CompletedWithLosses);
+  EXPECT_EQ(backup.Problems, std::vector<std::string>{"[일상] \"수식 글\" 수식을 읽지 못했습니다"});
+  const auto contents = test::ElementTexts(test::ParseXml(backup.File), "content");
+  ASSERT_EQ(contents.size(), 2u);
+  EXPECT_EQ(contents[1], "<p>보이는 글</p><p><code>a^2</code></p>");
 }
 
 }  // namespace

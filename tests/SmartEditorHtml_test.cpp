@@ -26,6 +26,11 @@ std::string One(const std::string& Components) {
   return SmartEditorOneHtml(container, Context());
 }
 
+std::string Three(const std::string& Components) {
+  const THtmlDocument document("<div class=\"se_doc_viewer\">" + Components + "</div>");
+  return SmartEditor3Html(document.Root().FindClass("se_doc_viewer"), Context());
+}
+
 std::string Plain(const std::string& Body) {
   const THtmlDocument document("<div id=\"body\">" + Body + "</div>");
   const THtmlNode body = document.Root().Find([](const THtmlNode& N) { return N.Attr("id") == "body"; });
@@ -76,6 +81,19 @@ TEST(SmartEditorHtml, OriginalAddressDropsOnlyTheSitesSizeParameter) {
       {"https://postfiles.pstatic.net/a.jpg", "https://postfiles.pstatic.net/a.jpg"},
       {"https://foreign.example/a.jpg?type=w80_blur", "https://foreign.example/a.jpg?type=w80_blur"},
       {"  https://postfiles.pstatic.net/a.jpg?type=1 ", "https://postfiles.pstatic.net/a.jpg"},
+      // An outside link's thumbnail wraps a sized copy of a site picture: the original is that picture's.
+      {"https://dthumb-phinf.pstatic.net/?src=%22https%3A%2F%2Fpostfiles.pstatic.net%2Fa%2Fb.jpg%3Ftype%3Dw773%22&type=ff500_300",
+       "https://postfiles.pstatic.net/a/b.jpg"},
+      {"https://dthumb-phinf.pstatic.net/?type=f1&src=https%3A%2F%2Fblogfiles.pstatic.net%2Fc.png",
+       "https://blogfiles.pstatic.net/c.png"},
+      // Wrapping a picture of another host, the thumbnail is the copy the site keeps.
+      {"https://dthumb-phinf.pstatic.net/?src=%22https%3A%2F%2Fcdn.example%2Fx.png%22&type=f560_336",
+       "https://dthumb-phinf.pstatic.net/?src=%22https%3A%2F%2Fcdn.example%2Fx.png%22"},
+      // What it wraps must be a web address.
+      {"https://dthumb-phinf.pstatic.net/?src=javascript:alert(1)//x.pstatic.net/&type=f1",
+       "https://dthumb-phinf.pstatic.net/?src=javascript:alert(1)//x.pstatic.net/"},
+      {"https://dthumb-phinf.pstatic.net/?src=%22https%3A%2F%2Fdthumb-phinf.pstatic.net%2F%3Fsrc%3Dx%22",
+       "https://dthumb-phinf.pstatic.net/?src=%22https%3A%2F%2Fdthumb-phinf.pstatic.net%2F%3Fsrc%3Dx%22"},
   };
   for (const auto& [url, want] : cases) EXPECT_EQ(OriginalPictureUrl(url, Context()), want) << url;
 }
@@ -199,11 +217,27 @@ TEST(NaverPostPage, RecognisesEachEditorAndWhatIsNoPost) {
       {"a page of no known editor", head + "<div id=\"content\">글이 없습니다</div>", TPostPageKind::NoPost,
        TEditorKind::None, "", "", "", "", ""},
       {"an empty answer", "", TPostPageKind::NoPost, TEditorKind::None, "", "", "", "", ""},
+      {"the mobile view of editor one: date and category of its own header",
+       head + R"~(<p class="blog_date"> 2023. 3. 4. 22:38 </p><div class="post_ct" id="viewTypeSelector"><div class="se-viewer"><div class="se-component se-documentTitle"><div class="blog_category"><a href="/PostList.naver?blogId=me&categoryNo=85&logCode=0#postlist_block">- 풀이</a></div><div class="se-title-text"><span>모바일 제목</span></div></div><div class="se-main-container"><div class="se-component se-text"><p>e</p></div></div></div></div>)~",
+       TPostPageKind::Post, TEditorKind::SmartEditorOne, "모바일 제목", "- 풀이", "85", "2023. 3. 4. 22:38", "<p>e</p>"},
+      {"the mobile view of editor 2: its body in one wrapper, its date line of its own",
+       head + R"~(<p class="se_date">2018. 12. 22. 21:34<span class="txt"></span></p><div class="post_ct  " id="viewTypeSelector"> <div style="font-size:12pt;"><p>f <span class="_img _inl fx" thumburl="https://mblogthumb-phinf.pstatic.net/a/b.png?type="></span></p></div> </div>)~",
+       TPostPageKind::Post, TEditorKind::SmartEditor2, "창 제목", "", "", "2018. 12. 22. 21:34",
+       R"~(<p>f <img src="https://mblogthumb-phinf.pstatic.net/a/b.png"></p>)~"},
+      {"the editors' classes named only by a script prove nothing",
+       head + R"~(<script>new ImageLazyLoader(".se-main-container,.__se_component_area"); var v = "se_doc_viewer post-view postViewArea post_ct";</script><div class="se_doc_viewer_x">g</div>)~",
+       TPostPageKind::NoPost, TEditorKind::None, "", "", "", "", ""},
+      {"nor does a script's private notice", head + "<script>var notice = '비공개 글입니다';</script><p>h</p>",
+       TPostPageKind::NoPost, TEditorKind::None, "", "", "", "", ""},
+      {"the mobile view's private notice", head + "<div class=\"error_content\"><p>비공개 글입니다.</p></div>",
+       TPostPageKind::Private, TEditorKind::None, "", "", "", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Label);
     const TNaverPostPage page = ReadNaverPostPage(c.Page, Context());
     EXPECT_EQ(page.Kind, c.Kind);
+    // The fetch's judge and the reader recognise a post page by the same rule.
+    EXPECT_EQ(NaverPostPageKind(c.Page), c.Kind);
     EXPECT_EQ(page.Editor, c.Editor);
     EXPECT_EQ(page.Title, c.Title);
     EXPECT_EQ(page.CategoryName, c.Category);
@@ -211,6 +245,138 @@ TEST(NaverPostPage, RecognisesEachEditorAndWhatIsNoPost) {
     EXPECT_EQ(page.DateText, c.Date);
     EXPECT_EQ(page.Html, c.Html);
   }
+}
+
+std::string FormulaComponent(const std::string& Script) {
+  return R"~(<div class="se-component se-formula"><div class="se-component-content"><div class="se-section se-section-formula"><div class="se-module se-module-formula __se_formula"></div></div></div>)~" +
+         Script + "</div>";
+}
+
+TEST(SmartEditorHtml, AFormulaIsItsPictureOrItsLatexNeverNothing) {
+  const std::string viewer = R"~("html":"\u003Cdiv class=\"lama-viewer\"\u003E\u003Cspan class=\"mq-selectable\"\u003E$x^2 \u0026lt; y$\u003C/span\u003E\u003Cspan class=\"mq-root-block\"\u003E\u003Cvar\u003Ex\u003C/var\u003E\u003C/span\u003E\u003C/div\u003E")~";
+  struct FormulaCase {
+    const char* Label;
+    std::string Markup;
+    std::string Want;
+    int Unreadable;
+  } cases[] = {
+      {"the ready picture, the LaTeX its alternative text",
+       FormulaComponent(R"~(<script type="text/data" class="__se_module_data" data-module='{"type":"v2_formula","data":{)~" + viewer +
+                        R"~(,"thumbnail":{"src":"https://blogfiles.pstatic.net/MjAy/image.png?type=w1"}}}'></script>)~"),
+       R"~(<p><img src="https://blogfiles.pstatic.net/MjAy/image.png" alt="x^2 &lt; y"></p>)~", 0},
+      {"only the newer module data, no picture: the LaTeX as code",
+       FormulaComponent(R"~(<script type="text/data" class="__se_module_data" data-module-v2='{"type":"v2_formula","data":{)~" +
+                        viewer + R"~(}}'></script>)~"),
+       "<p><code>x^2 &lt; y</code></p>", 0},
+      {"a picture address that is no web address is no picture",
+       FormulaComponent(R"~(<script type="text/data" class="__se_module_data" data-module='{"data":{)~" + viewer +
+                        R"~(,"thumbnail":{"src":"javascript:alert(1)"}}}'></script>)~"),
+       "<p><code>x^2 &lt; y</code></p>", 0},
+      {"no module data: the reader is told", FormulaComponent(""), "", 1},
+      {"module data that does not parse", FormulaComponent(R"~(<script class="__se_module_data" data-module='{"data":'></script>)~"),
+       "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    int unreadable = 0;
+    TEditorContext context = Context();
+    context.OnUnreadable = [&](std::string_view What) {
+      EXPECT_EQ(What, "수식을 읽지 못했습니다");
+      ++unreadable;
+    };
+    const THtmlDocument document("<div class=\"se-main-container\">" + c.Markup + "<div class=\"se-component se-text\"><p>뒤</p></div></div>");
+    EXPECT_EQ(SmartEditorOneHtml(document.Root().FindClass("se-main-container"), context), c.Want + "<p>뒤</p>");
+    EXPECT_EQ(unreadable, c.Unreadable);
+  }
+}
+
+TEST(SmartEditorHtml, EditorOneAsRealPagesWriteIt) {
+  const Case cases[] = {
+      {"code starts at its first line, not at the box's indentation",
+       "<div class=\"se-component se-code\"><div class=\"se-module se-module-code\">\n    <div class=\"se-code-source\">\n"
+       "        <div class=\"__se_code_view language-cpp\">  int a = 1;\n  f(a);</div>\n    </div>\n</div></div>",
+       "<pre><code>  int a = 1;<br>  f(a);</code></pre>"},
+      {"code without its view box loses the blank lines before it",
+       "<div class=\"se-component se-code\"><div class=\"se-code-source\">\n   \n    x();\n</div></div>",
+       "<pre><code>    x();</code></pre>"},
+      {"an embed read from the newer module data only",
+       R"~(<div class="se-component se-oembed"><div class="se-module se-module-oembed se-is-progress"></div><script type="text/data" class="__se_module_data" data-module-v2='{"type":"v2_oembed","data":{"inputUrl":"https://www.youtube.com/watch?v=Q1","title":"새 영상"}}'></script></div>)~",
+       R"~(<p><a href="https://www.youtube.com/watch?v=Q1">[동영상] 새 영상</a></p>)~"},
+      {"a video named by the newer module data only",
+       R"~(<div class="se-component se-video"><div class="se-module-video"></div><script class="__se_module_data" data-module-v2='{"data":{"vid":"AB","mediaMeta":{"title":"우리 영상"}}}'></script></div>)~",
+       R"~(<p><a href="https://blog.naver.com/me/100">[동영상] 우리 영상</a></p>)~"},
+      {"an embed's frame is the player: its watch page is the link",
+       R"~(<div class="se-component se-oembed"><iframe src="https://www.youtube.com/embed/Zx_9-a?feature=oembed"></iframe></div>)~",
+       R"~(<p><a href="https://www.youtube.com/watch?v=Zx_9-a">[동영상] https://www.youtube.com/watch?v=Zx_9-a</a></p>)~"},
+      {"a bold blank line is a blank line, no empty emphasis",
+       "<div class=\"se-component se-text\"><p><span><b>\xE2\x80\x8B</b></span></p><p><span><i>\xE2\x80\x8B</i>x<u></u></span></p>"
+       "<p><span style=\"font-weight:bold\">\xE2\x80\x8B</span></p></div>",
+       "<p>&nbsp;</p><p>x</p><p>&nbsp;</p>"},
+      {"a place links to its map entry, name and address its text",
+       R"~(<div class="se-component se-placesMap"><div class="se-module se-module-map-text"><a href="#" class="se-map-info __se_link" data-linkdata='{"placeId":"11591562","name":"서울역","address":"서울 중구"}'><strong class="se-map-title">서울역</strong><p class="se-map-address">서울 중구</p></a></div></div>)~",
+       R"~(<p><a href="https://map.naver.com/p/entry/place/11591562">[지도] 서울역</a> 서울 중구</p>)~"},
+      {"several places, one without its id: a map search for its name and address",
+       R"~(<div class="se-component se-placesMap"><div class="se-section se-section-placesMap se-section-placesMap-multiple"><div class="se-module se-module-map-text se-module-map-text-spot-1"><a href="#" class="se-map-info" data-linkdata='{"placeId":"","name":"남산 & 숲","address":"서울"}'><strong class="se-map-title">남산 &amp; 숲</strong><p class="se-map-address">서울</p></a></div><div class="se-module se-module-map-text se-module-map-text-spot-2"><a href="#" class="se-map-info" data-linkdata='{"placeId":"77"}'><strong class="se-map-title">시청</strong></a></div></div></div>)~",
+       R"~(<p><a href="https://map.naver.com/p/search/%EB%82%A8%EC%82%B0%20%26%20%EC%88%B2%20%EC%84%9C%EC%9A%B8">[지도] 남산 &amp; 숲</a> 서울</p>)~"
+       R"~(<p><a href="https://map.naver.com/p/entry/place/77">[지도] 시청</a></p>)~"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(One(c.Markup), c.Want) << c.Label;
+}
+
+TEST(SmartEditorHtml, BlocksOfEditor3) {
+  const Case cases[] = {
+      {"a picture is the original its link data names, in a paragraph",
+       R"~(<div class="se_component se_image"><div class="se_viewArea"><a href="#" class="se_mediaArea __se_image_link __se_link" data-linkdata='{"imgId":"i","src":"https://mblogthumb-phinf.pstatic.net/o/a.jpg","linkUse":"false"}'><img class="se_mediaImage" src="https://mblogthumb-phinf.pstatic.net/o/a.jpg?type=w80_blur" data-lazy-src="https://mblogthumb-phinf.pstatic.net/o/a.jpg?type=w800"></a></div></div><div class="se_component se_image"><img class="se_mediaImage" src="https://postfiles.pstatic.net/b.png?type=w80_blur" data-lazy-src="https://postfiles.pstatic.net/b.png?type=w966"></div>)~",
+       R"~(<p><img src="https://mblogthumb-phinf.pstatic.net/o/a.jpg"></p><p><img src="https://postfiles.pstatic.net/b.png"></p>)~"},
+      {"a YouTube video: its watch address, its caption as its title",
+       R"~(<div class="se_component se_video"><div class="se_mediaArea"><div class="__se_video_frame is_invisible"><iframe src="https://www.youtube.com/embed/ONg-_1?wmode=transparent"></iframe></div></div><div class="se_editView se_mediaCaption"><span class="se_textarea">노래 / 제목</span></div></div>)~",
+       R"~(<p><a href="https://www.youtube.com/watch?v=ONg-_1">[동영상] 노래 / 제목</a></p>)~"},
+      {"another player without a caption keeps its own address",
+       R"~(<div class="se_component se_video"><iframe src="https://tv.example/p/9" title="다른 영상"></iframe></div>)~",
+       R"~(<p><a href="https://tv.example/p/9">[동영상] 다른 영상</a></p>)~"},
+      {"a video without a frame links to the post",
+       R"~(<div class="se_component se_video"><div class="se_mediaArea"></div></div>)~",
+       R"~(<p><a href="https://blog.naver.com/me/100">[동영상] 동영상</a></p>)~"},
+      {"a link card: title as the link, summary below, no thumbnail or host",
+       R"~(<div class="se_component se_oglink"><a class="se_og_box __se_link" href="https://blog.example/p?a=1&amp;b=2"><div class="se_og_thumb"><img src="https://dthumb-phinf.pstatic.net/?src=x"></div><div class="se_og_txt"><div class="se_og_tit">카드 <제목></div><div class="se_og_desc">요약...</div><div class="se_og_cp">blog.example</div></div></a></div>)~",
+       R"~(<p><a href="https://blog.example/p?a=1&amp;b=2"><b>카드 &lt;제목&gt;</b></a><br>요약...</p>)~"},
+      {"the title's cover picture is the first picture",
+       R"~(<div class="se_component_wrap"><div class="se_component se_documentTitle"><div class="se_background"><img class="se_background_img" src="https://mblogthumb-phinf.pstatic.net/c.jpg?type=w800"></div><h3 class="se_textarea">제목</h3></div></div><div class="se_component_wrap sect_dsc"><div class="se_component se_paragraph"><p class="se_textarea">본문</p></div></div>)~",
+       R"~(<p><img src="https://mblogthumb-phinf.pstatic.net/c.jpg"></p><p>본문</p>)~"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Three(c.Markup), c.Want) << c.Label;
+}
+
+TEST(SmartEditorHtml, OldEditorOnTheMobileView) {
+  const Case cases[] = {
+      {"a lazy picture is its original",
+       R"~(<p><span class="_img _inl fx" thumburl="https://mblogthumb-phinf.pstatic.net/a/n.png?type="></span>&nbsp;</p>)~",
+       R"~(<p><img src="https://mblogthumb-phinf.pstatic.net/a/n.png">&nbsp;</p>)~"},
+      {"a GIF served as a video is the GIF",
+       R"~(<p><video class="fx _postImage _gifmp4" src="https://mblogthumb-phinf.pstatic.net/g.gif?type=mp4w800" data-gif-url="https://mblogthumb-phinf.pstatic.net/g.gif?type=w210"></video></p>)~",
+       R"~(<p><img src="https://mblogthumb-phinf.pstatic.net/g.gif"></p>)~"},
+      {"a video that is no GIF stays a link to it",
+       R"~(<video class="_gifmp4" src="https://tv.example/v.mp4"></video>)~",
+       R"~(<p><a href="https://tv.example/v.mp4">[동영상] https://tv.example/v.mp4</a></p>)~"},
+      {"the layout spacer is no picture, nor is its box anything",
+       R"~(<p>앞</p><div align="left"><img src="https://ssl.pstatic.net/static/blog/blank.gif" class="m20" alt=""></div><p>뒤</p>)~",
+       "<p>앞</p><p>뒤</p>"},
+      {"a span without its address is text", R"~(<span class="_img">글</span>)~", "글"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Plain(c.Markup), c.Want) << c.Label;
+}
+
+TEST(SmartEditorHtml, AVideoPageIsWhereAReaderWatchesIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://www.youtube.com/embed/ONgTOpoEjlY?wmode=transparent", "https://www.youtube.com/watch?v=ONgTOpoEjlY"},
+      {"http://youtube.com/embed/a-b_c", "https://www.youtube.com/watch?v=a-b_c"},
+      {"https://www.youtube-nocookie.com/embed/XyZ/", "https://www.youtube.com/watch?v=XyZ"},
+      {"https://www.youtube.com/embed/", "https://www.youtube.com/embed/"},
+      {"https://www.youtube.com/watch?v=abc", "https://www.youtube.com/watch?v=abc"},
+      {"https://evil.example/?u=https://www.youtube.com/embed/abc", "https://evil.example/?u=https://www.youtube.com/embed/abc"},
+      {"https://tv.naver.com/embed/123", "https://tv.naver.com/embed/123"},
+  };
+  for (const auto& [url, want] : cases) EXPECT_EQ(VideoPageUrl(url), want) << url;
 }
 
 }  // namespace

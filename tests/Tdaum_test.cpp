@@ -60,9 +60,9 @@ TEST(Tdaum, StartPageGivesTheKeyAndTheMenuItsCategories) {
   run.source->LoadCategories();
   EXPECT_EQ(run.source->DaumBlogKey, Key);  // "0Xa7q&amp;alllist=Y" on the page
   ASSERT_EQ(run.source->Categories.size(), 3u);
-  // Markup and blanks stay; the hidden category in a comment and the footer links do not count.
-  const std::pair<const char*, const char*> expected[] = {
-      {"여행 <span class=\"cnt\">(9)</span>", "101"}, {" 음악 ", "102"}, {"전체보기", "103"}};
+  // The post count goes, with the markup around it; other names keep markup and blanks. The
+  // hidden category in a comment and the footer links do not count.
+  const std::pair<const char*, const char*> expected[] = {{"여행", "101"}, {" 음악 ", "102"}, {"전체보기", "103"}};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(run.source->Categories[i].Name, expected[i].first);
     EXPECT_EQ(run.source->Categories[i].Id, expected[i].second);
@@ -108,28 +108,53 @@ TEST(Tdaum, ListPagesTrimTitlesReadDatesAndNeverReportFinds) {
             (std::vector<std::string>{AllPostsTarget(1), AllPostsTarget(2), AllPostsTarget(3), AllPostsTarget(4)}));
 }
 
-TEST(Tdaum, CategoryFilterMatchesTheUncleanedName) {
+// The name the post pages give, the menu's text and the menu's markup all name the category.
+TEST(Tdaum, CategoryFilterNamesTheCategoryWithOrWithoutItsCount) {
   BlogDescription blog = ListedBlog();
   blog.PostsPerPage = 5;
-  DaumRun run(blog);
-  run.source->LoadCategories();
-  run.site.Log().Clear();
-  run.source->CategoryFilter = "여행 <span class=\"cnt\">(9)</span>";
-  EXPECT_TRUE(run.source->LoadArticlePage(2, nullptr));
-  EXPECT_EQ(run.Targets(), std::vector<std::string>{
-                               "/_blog/ArticleCateList.ajax?blogid=0Xa7q&beforePage=0&currentPage=2&dispkind=B2202"
-                               "&CATEGORYID=101&maxarticleno=99999999&minarticleno=99999999&totalcnt=1"});
-  const auto page2 = testsites::ListPage(run.site.Blog(), "101", 2);
-  ASSERT_EQ(run.source->Articles.size(), 3u);
-  ASSERT_EQ(page2.size(), 3u);
-  for (size_t i = 0; i < page2.size(); ++i) EXPECT_EQ(run.source->Articles[i].PostId, page2[i]->Id);
-
-  for (const char* filter : {"여행 (9)", "여행", "음악", "숨긴 카테고리", "방명록"}) {
-    run.site.Log().Clear();
+  for (const char* filter : {"여행", "여행 (9)", "여행 <span class=\"cnt\">(9)</span>"}) {
+    SCOPED_TRACE(filter);
+    DaumRun run(blog);
     run.source->CategoryFilter = filter;
-    EXPECT_FALSE(run.source->LoadArticlePage(1, nullptr)) << filter;
-    EXPECT_TRUE(run.site.Log().Entries().empty()) << filter;
+    run.source->LoadCategories();
+    run.site.Log().Clear();
+    EXPECT_TRUE(run.source->LoadArticlePage(2, nullptr));
+    EXPECT_EQ(run.Targets(), std::vector<std::string>{
+                                 "/_blog/ArticleCateList.ajax?blogid=0Xa7q&beforePage=0&currentPage=2&dispkind=B2202"
+                                 "&CATEGORYID=101&maxarticleno=99999999&minarticleno=99999999&totalcnt=1"});
+    const auto page2 = testsites::ListPage(run.site.Blog(), "101", 2);
+    ASSERT_EQ(run.source->Articles.size(), 3u);
+    ASSERT_EQ(page2.size(), 3u);
+    for (size_t i = 0; i < page2.size(); ++i) EXPECT_EQ(run.source->Articles[i].PostId, page2[i]->Id);
   }
+  for (const char* filter : {"음악", "여행 9", "숨긴 카테고리", "방명록"}) {
+    SCOPED_TRACE(filter);
+    DaumRun run(blog);
+    run.source->CategoryFilter = filter;
+    run.source->LoadCategories();
+    run.site.Log().Clear();
+    EXPECT_FALSE(run.source->LoadArticlePage(1, nullptr));
+    EXPECT_TRUE(run.site.Log().Entries().empty());
+  }
+}
+
+TEST(Tdaum, ACategoryNameLosesOnlyATrailingPostCount) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"일상 (5)", "일상"},
+      {"일상 <span class=\"cnt\">(5)</span>", "일상"},
+      {"<b>여행</b>  (120) \r\n", "여행"},
+      {"제주 여행 (2일차) (3)", "제주 여행 (2일차)"},
+      // Not a count: kept exactly as the link holds it.
+      {"일상(5)", "일상(5)"},
+      {"일상 (5", "일상 (5"},
+      {"일상 ()", "일상 ()"},
+      {"일상 (5a)", "일상 (5a)"},
+      {"(5)", "(5)"},
+      {" (5)", " (5)"},
+      {"음악 <i>N</i>", "음악 <i>N</i>"},
+      {"", ""},
+  };
+  for (const auto& [link, want] : cases) EXPECT_EQ(DaumCategoryName(link), want) << link;
 }
 
 TEST(Tdaum, DatesWithTimesAndEntriesWithoutADate) {

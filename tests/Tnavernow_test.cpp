@@ -7,6 +7,7 @@
 #include "platform/THTTPSend.h"
 #include "sources/NaverDateText.h"
 #include "support/DateTime.h"
+#include "testsites/NaverNowBlog.h"
 #include "testsites/HttpServer.h"
 #include "testsites/NaverNowMarkup.h"
 #include "testsites/NaverNowSite.h"
@@ -165,29 +166,144 @@ TEST(Tnavernow, UnreadablePostsLeaveTheRecordWithoutContent) {
   for (const auto& target : run.Targets()) EXPECT_FALSE(target.starts_with("/BlogTagListInfo")) << target;
 }
 
+// Neither view holds a body: the desktop view sends the reader to the mobile
+// view once, and that one is the page not had.
 TEST(Tnavernow, APostPageOfAnUnknownLayoutIsAPageNotHad) {
-  testsites::HttpServer changed([](const testsites::HttpRequest& Request) {
-    testsites::HttpResponse response;
-    response.Body = Request.Target.starts_with("/BlogTagListInfo") ? "{\"taglist\":[]}"
-                                                                   : "<html><body><main>새 화면의 글</main></body></html>";
-    return response;
-  });
-  setenv("TAVRIN_NAVERNOW_BLOG_BASE", changed.BaseUrl().c_str(), 1);
-  Tnavernow source;
-  source.BlogId = "src_blog";
-  source.Retry.Pauses = {};
-  std::vector<std::string> failed;
-  source.FetchEvents.OnFailed = [&](std::string_view Url, std::string_view Reason) {
-    failed.push_back(std::string(Url) + " " + std::string(Reason));
+  const std::pair<const char*, std::string> layouts[] = {
+      {"a new layout", "<html><body><main>새 화면의 글</main></body></html>"},
+      {"a page whose scripts name every editor's body",
+       "<html><head><script>new ImageLazyLoader(\".se-main-container,.__se_component_area\"); "
+       "var parts = ['se_doc_viewer', 'postViewArea', 'post-view', 'post_ct', '비공개 글'];</script></head>"
+       "<body><div class=\"se-main-container-loading\">불러오는 중</div></body></html>"},
   };
-  Tarticle article;
-  article.PostId = "77";
-  source.LoadArticle(article);
-  EXPECT_EQ(article.Content, "");
-  EXPECT_EQ(failed, std::vector<std::string>{changed.BaseUrl() +
-                                             "/PostView.naver?blogId=src_blog&logNo=77&redirect=Dlog&widgetTypeCall="
-                                             "true&directAccess=false 글 본문을 찾을 수 없는 페이지"});
-  unsetenv("TAVRIN_NAVERNOW_BLOG_BASE");
+  for (const auto& [label, body] : layouts) {
+    SCOPED_TRACE(label);
+    testsites::HttpServer changed([&body](const testsites::HttpRequest& Request) {
+      testsites::HttpResponse response;
+      response.Body = Request.Target.starts_with("/BlogTagListInfo") ? "{\"taglist\":[]}" : body;
+      return response;
+    });
+    setenv("TAVRIN_NAVERNOW_BLOG_BASE", changed.BaseUrl().c_str(), 1);
+    setenv("TAVRIN_NAVERNOW_MOBILE_BASE", (changed.BaseUrl() + "/m").c_str(), 1);
+    Tnavernow source;
+    source.BlogId = "src_blog";
+    source.Retry.Pauses = {};
+    std::vector<std::string> failed, notes;
+    source.FetchEvents.OnFailed = [&](std::string_view Url, std::string_view Reason) {
+      failed.push_back(std::string(Url) + " " + std::string(Reason));
+    };
+    source.FetchEvents.OnNote = [&](std::string_view Text) { notes.emplace_back(Text); };
+    Tarticle article;
+    article.PostId = "77";
+    source.LoadArticle(article);
+    EXPECT_EQ(article.Content, "");
+    EXPECT_EQ(source.PagesFailed, 1);
+    EXPECT_EQ(failed, std::vector<std::string>{changed.BaseUrl() +
+                                               "/m/PostView.naver?blogId=src_blog&logNo=77 글 본문을 찾을 수 없는 페이지"});
+    EXPECT_EQ(notes, std::vector<std::string>{"글 본문이 없어 모바일 화면으로 읽습니다: " + changed.BaseUrl() +
+                                              "/m/PostView.naver?blogId=src_blog&logNo=77"});
+    unsetenv("TAVRIN_NAVERNOW_BLOG_BASE");
+    unsetenv("TAVRIN_NAVERNOW_MOBILE_BASE");
+  }
+}
+
+// The same post read from the desktop view and, when that has no body, from
+// the mobile view: the record comes out the same.
+TEST(Tnavernow, EitherViewGivesTheSamePost) {
+  namespace m = testsites::markup;
+  struct ViewCase {
+    const char* Label;
+    testsites::NowEditor Editor;
+    std::string Body, MobileBody;
+  } cases[] = {
+      {"editor one", testsites::NowEditor::One,
+       m::OneText({"첫 줄", std::string(m::BoldBlankLine), "<b>굵게</b>"}) + m::OneImage(0, "사진 설명") +
+           m::OneFormula("a+b", -1, true) + m::OneCode("x = 1\ny = 2"),
+       ""},
+      {"editor 3", testsites::NowEditor::Three,
+       m::ThreeText({"셋째 편집기"}) + m::ThreeImage(0) + m::ThreeVideo("v1d-_", "설명") +
+           m::ThreeLinkCard("https://link.example/a", "카드", "요약", 0),
+       ""},
+      {"editor 2", testsites::NowEditor::Two, "<p>옛 글 <img src=\"{{0}}?type=w2\"></p><p>" + m::TwoGifVideo(0) + "</p>",
+       "<p>옛 글 " + m::TwoLazyPicture(0) + "</p><p>" + m::TwoGifVideo(0) + "</p>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    NowBlog blog = Blog(0);
+    const testsites::NowPicture picture{"postfiles", "/MjAy/p.gif", "", ""};
+    NowPost desktop{"2", "글", 8, "2020. 1. 1.", "2021. 6. 7. 8:09", c.Editor, c.Body, {"꼬리표"}, {picture}};
+    desktop.MobileBody = c.MobileBody;
+    NowPost mobile = desktop;
+    mobile.LogNo = "1";
+    mobile.DesktopWithoutBody = true;
+    blog.Posts = {desktop, mobile};
+    NowRun run(std::move(blog));
+    std::vector<std::string> notes;
+    run.source->FetchEvents.OnNote = [&](std::string_view Text) { notes.emplace_back(Text); };
+    run.source->LoadCategories();
+    ASSERT_TRUE(run.source->LoadArticlePage(1, {}));
+    ASSERT_EQ(run.source->Articles.size(), 2u);
+    Tarticle& fromDesktop = run.source->Articles[0];
+    Tarticle& fromMobile = run.source->Articles[1];
+    run.source->LoadArticle(fromDesktop);
+    EXPECT_TRUE(notes.empty());  // a desktop view with its body sends nobody to the mobile view
+    run.source->LoadArticle(fromMobile);
+    EXPECT_EQ(notes.size(), 1u);
+    EXPECT_NE(fromDesktop.Content, "");
+    EXPECT_EQ(fromMobile.Content, fromDesktop.Content);
+    EXPECT_EQ(fromMobile.Title, fromDesktop.Title);
+    EXPECT_EQ(fromMobile.Category, fromDesktop.Category);
+    EXPECT_EQ(fromMobile.Tags, "꼬리표");
+    EXPECT_EQ(fromDesktop.Tags, "꼬리표");
+    EXPECT_NEAR(fromMobile.PostDate, EncodeDateTime(2021, 6, 7, 8, 9), 1e-9);
+    EXPECT_NEAR(fromDesktop.PostDate, EncodeDateTime(2021, 6, 7, 8, 9), 1e-9);
+    std::vector<std::string> mobileRequests;
+    for (const auto& entry : run.site.Log().Entries())
+      if (entry.Host == NaverNowSite::MobileHostName && entry.Target.starts_with("/PostView")) mobileRequests.push_back(entry.Target);
+    EXPECT_EQ(mobileRequests, std::vector<std::string>{"/PostView.naver?blogId=src_blog&logNo=1"});
+  }
+}
+
+// A formula whose module data is missing is kept as what it shows, and named as a loss.
+TEST(Tnavernow, AFormulaThatCannotBeReadIsALossNamingThePost) {
+  NowBlog blog = Blog(0);
+  blog.Posts = {NowPost{"5", "수식 글", 8, "2020. 1. 1.", "", testsites::NowEditor::One,
+                        testsites::markup::OneOther("formula", "보이는 글") + testsites::markup::OneText({"끝"}), {}, {}}};
+  NowRun run(std::move(blog));
+  std::vector<std::string> lost;
+  run.source->FetchEvents.OnPartLost = [&](std::string_view Text) { lost.emplace_back(Text); };
+  run.source->LoadCategories();
+  ASSERT_TRUE(run.source->LoadArticlePage(1, {}));
+  run.source->LoadArticle(run.source->Articles[0]);
+  EXPECT_EQ(run.source->Articles[0].Content, "<p>보이는 글</p><p>끝</p>");
+  EXPECT_EQ(lost, std::vector<std::string>{"[사진] \"수식 글\" 수식을 읽지 못했습니다"});
+  EXPECT_EQ(run.source->PartsLost, 1);
+  EXPECT_EQ(run.source->PagesFailed, 0);
+}
+
+// Which of its forms the category list takes, sub-categories keep their parent.
+TEST(Tnavernow, CategoriesInEveryFormTheListMayTake) {
+  const std::pair<const char*, testsites::NowCategoryForm> forms[] = {
+      {"flat rows naming their parent", testsites::NowCategoryForm::Flat},
+      {"no isSuccess beside the list", testsites::NowCategoryForm::WithoutSuccessFlag},
+      {"children nested as childCategoryList", testsites::NowCategoryForm::NestedChildren},
+      {"children nested as subCategoryList", testsites::NowCategoryForm::NestedSub},
+  };
+  for (const auto& [label, form] : forms) {
+    SCOPED_TRACE(label);
+    NowBlog blog = Blog(4);
+    blog.CategoryForm = form;
+    NowRun run(std::move(blog));
+    run.source->LoadCategories();
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const auto& category : run.source->Categories) got.emplace_back(category.Name, category.Id);
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{{"일기 & 생각", "5"}, {"하위", "7"}, {"사진", "8"}}));
+    run.source->CategoryFilter = "하위";
+    EXPECT_TRUE(run.source->LoadArticlePage(1, {}));
+    EXPECT_EQ(run.Targets().back(),
+              "/PostTitleListAsync.naver?blogId=src_blog&viewdate=&currentPage=1&categoryNo=7&parentCategoryNo=5"
+              "&countPerPage=30");
+  }
 }
 
 }  // namespace

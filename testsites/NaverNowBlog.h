@@ -49,7 +49,17 @@ struct NowPost {
   std::vector<std::string> Tags;
   std::vector<NowPicture> Pictures;
   NowAccess Access = NowAccess::Public;
+  // The body on the mobile view when it differs (the old editor's lazy pictures); empty: Body.
+  std::string MobileBody = {};
+  // The title's cover picture (SmartEditor 3); -1: none.
+  int Cover = -1;
+  // The desktop view answers a page without the post's body (a frame shell); the mobile view has it.
+  bool DesktopWithoutBody = false;
 };
+
+// How the category list answers: flat rows naming their parent, the same
+// without isSuccess, or sub-categories nested in their parent's row.
+enum class NowCategoryForm { Flat, WithoutSuccessFlag, NestedChildren, NestedSub };
 
 struct NowBlog {
   std::string BlogId;
@@ -61,6 +71,7 @@ struct NowBlog {
   // and those whose first request answers resultCode "E".
   std::set<int> BusyListPages;
   std::set<int> FailingListPages;
+  NowCategoryForm CategoryForm = NowCategoryForm::Flat;
 };
 
 }  // namespace tavrin::testsites

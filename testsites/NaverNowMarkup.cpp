@@ -54,10 +54,29 @@ std::string ImageLink(int N) {
          "data-format=\"jpg\"/>\n</a>";
 }
 
-std::string ModuleData(std::string_view Type, const std::string& Data) {
-  return "<script type=\"text/data\" class=\"__se_module_data\" data-module=\"" +
+std::string ModuleData(std::string_view Type, const std::string& Data, bool OnlyV2 = false) {
+  return "<script type=\"text/data\" class=\"__se_module_data\" " + std::string(OnlyV2 ? "data-module-v2" : "data-module") +
+         "=\"" +
          EscapeMarkup("{\"type\":\"" + std::string(Type) + "\", \"id\" :\"" + Id() + "\", \"data\" : " + Data + "}", MarkupQuotes) +
          "\"></script>";
+}
+
+// The JSON string escapes the editor uses for markup inside module data.
+std::string JsonMarkup(std::string_view Html) {
+  std::string out = "\"";
+  for (char c : Html) {
+    if (c == '<') out += "\\u003C";
+    else if (c == '>') out += "\\u003E";
+    else if (c == '&') out += "\\u0026";
+    else if (c == '"' || c == '\\') out += std::string("\\") + c;
+    else out += c;
+  }
+  return out + "\"";
+}
+
+// An outside link's thumbnail: the thumbnail host wrapping a sized copy of picture N.
+std::string WrappedThumbnail(int N, std::string_view Size) {
+  return "{{@dthumb-phinf}}/?src=%22{{%" + std::to_string(N) + "}}%3Ftype%3Dw773%22&amp;type=" + std::string(Size);
 }
 
 }  // namespace
@@ -126,10 +145,34 @@ std::string OneVideo(std::string_view Title) {
                        ModuleData("v2_video", data));
 }
 
-std::string OneOembed(std::string_view Url, std::string_view Title) {
+std::string LazyLoaderScript() {
+  return "<script type=\"text/javascript\">\n$Fn(function() {\n  var imageLazyLoader = new ImageLazyLoader(\".se-main-container,"
+         ".__se_component_area\");\n  imageLazyLoader.loadImages(); /* also video._gifmp4, .se_doc_viewer, #postViewArea, "
+         ".post-view, .post_ct */\n}).attach(window, \"DOMContentLoaded\");\n</script>\n";
+}
+
+std::string OneFormula(std::string_view Latex, int Picture, bool OnlyV2) {
+  const std::string viewer = "<div class=\"lama-viewer\" style=\"font-size: 15px;\"><div class=\"mq-math-mode-wrapper\">"
+                             "<div class=\"mq-math-mode\"><span class=\"mq-selectable\">$" + EscapeMarkup(Latex, MarkupText) +
+                             "$</span><span class=\"mq-root-block\"><var>x</var><span class=\"mq-binary-operator\">=</span>"
+                             "</span></div></div></div>";
+  std::string data = "{ \"fontSizeCode\" : \"fs15\", \"html\": " + JsonMarkup(viewer);
+  if (Picture >= 0)
+    data += ", \"thumbnail\" : {\"@ctype\" : \"thumbnail\", \"src\" : \"{{" + std::to_string(Picture) + "}}\", \"width\" : 367, \"height\" : 60}";
+  data += "}";
+  return "<div class=\"se-component se-formula se-l-default\" id=\"" + Id() +
+         "\">\n<div class=\"se-component-content\">\n<div class=\"se-section se-section-formula se-l-default "
+         "se-section-align-\">\n<div class=\"se-module se-module-formula __se_formula\"></div>\n</div>\n</div>\n" +
+         ModuleData("v2_formula", data, OnlyV2) + "\n</div>\n";
+}
+
+std::string OneOembed(std::string_view Url, std::string_view Title, bool OnlyV2) {
   const std::string data = "{\"html\" : " + Json("<iframe src=\"https://www.youtube.com/embed/abc\"></iframe>") +
                            ", \"originalUrl\" : " + Json(Url) + ", \"inputUrl\" : " + Json(Url) +
                            ", \"title\" : " + Json(Title) + ", \"providerName\" : \"YouTube\"}";
+  if (OnlyV2)  // the module as it stands before the page's scripts fill it
+    return Component("oembed", "default", "<div class=\"se-module se-module-oembed se-is-progress\"></div>\n" +
+                                               ModuleData("v2_oembed", data, true));
   return Component("oembed", "default",
                    "<div class=\"se-module se-module-oembed\"><iframe src=\"https://www.youtube.com/embed/abc\" "
                    "frameborder=\"0\" allowfullscreen></iframe></div>\n" +
@@ -152,8 +195,9 @@ std::string OneLinkCard(std::string_view Url, std::string_view Title, std::strin
 
 std::string OneCode(std::string_view Source) {
   return Component("code", "code_stripe",
-                   "<div class=\"se-module se-module-code\"><div class=\"se-code-source\">"
-                   "<div class=\"__se_code_view language-javascript\">" + EscapeMarkup(Source, MarkupText) + "</div></div></div>");
+                   "<div class=\"se-module se-module-code se-fs-fs13\">\n        <div class=\"se-code-source\">\n"
+                   "            <div class=\"__se_code_view language-javascript\">" + EscapeMarkup(Source, MarkupText) +
+                       "</div>\n        </div>\n    </div>");
 }
 
 std::string OneQuotation(std::string_view Quote, std::string_view Cite) {
@@ -192,14 +236,27 @@ std::string OneFile(std::string_view Name, std::string_view Extension, std::stri
                        "<span class=\"se-blind\">내 PC 저장</span></a></div>");
 }
 
-std::string OneMap(std::string_view Title, std::string_view Address) {
-  return Component("placesMap", "default",
-                   "<div class=\"se-module se-module-map-image\"><img src=\"https://simg.pstatic.net/static.map/v2/"
-                   "map/staticmap.bin?w=700&amp;h=315\" class=\"se-map-image\" alt=\"\"></div>"
-                   "<div class=\"se-module se-module-map-text\"><a href=\"#\" class=\"se-map-info __se_link\" "
-                   "data-linktype=\"map\" data-linkdata=\"{&quot;placeId&quot;:&quot;11591562&quot;}\">"
-                   "<strong class=\"se-map-title\">" + EscapeMarkup(Title, MarkupText) + "</strong><p class=\"se-map-address\">" +
-                       EscapeMarkup(Address, MarkupText) + "</p></a></div>");
+std::string OneMap(const std::vector<Place>& Places) {
+  const bool multiple = Places.size() > 1;
+  std::string inner = "<div class=\"se-module se-module-map-image\"><img src=\"https://simg.pstatic.net/static.map/v2/"
+                      "map/staticmap.bin?w=700&amp;h=315\" class=\"se-map-image\" alt=\"\"></div>";
+  for (size_t i = 0; i < Places.size(); ++i) {
+    const Place& place = Places[i];
+    const std::string linkData = "{\"placeId\" : " + Json(place.PlaceId) + ", \"name\" : " + Json(place.Name) +
+                                 ", \"address\" : " + Json(place.Address) +
+                                 ", \"latitude\" : \"37.5546788\", \"longitude\" : \"126.9706069\", \"tel\" : \"\"}";
+    inner += "<div class=\"se-module se-module-map-text" +
+             (multiple ? " se-module-map-text-spot-" + std::to_string(i + 1) : std::string()) +
+             "\"><a href=\"#\" class=\"se-map-info __se_link\" data-linktype=\"map\" data-linkdata=\"" +
+             EscapeMarkup(linkData, MarkupQuotes) + "\"><strong class=\"se-map-title\">" + EscapeMarkup(place.Name, MarkupText) +
+             "</strong><p class=\"se-map-address\">" + EscapeMarkup(place.Address, MarkupText) + "</p></a></div>";
+  }
+  if (!multiple) return Component("placesMap", "default", inner);
+  // The several-places layout names its section differently.
+  std::string component = Component("placesMap", "default", inner);
+  const std::string section = "se-section-placesMap ";
+  component.replace(component.find(section), section.size(), "se-section-placesMap se-section-placesMap-multiple ");
+  return component;
 }
 
 std::string OneOther(std::string_view Kind, std::string_view Text) {
@@ -224,10 +281,58 @@ std::string ThreeText(const std::vector<std::string>& Paragraphs) {
 }
 
 std::string ThreeImage(int N) {
+  const std::string linkData = "{\"imgId\" : \"SEDOC-" + std::to_string(NextId++) + "_image_0_img\", \"src\" : \"" +
+                               Picture(N) + "\", \"linkUse\" : \"false\", \"link\" : \"\"}";
   return "<div class=\"se_component se_image default\"><div class=\"se_sectionArea se_align-center\">"
-         "<div class=\"se_editArea\"><div class=\"se_viewArea\"><a class=\"se_mediaArea __se_image_link\" "
-         "onclick=\"return false;\"><img src=\"" + Picture(N) + "?type=w966\" data-width=\"966\" "
-         "class=\"se_mediaImage __se_img_el\" alt=\"\"></a></div></div></div></div>\n";
+         "<div class=\"se_editArea\"><div class=\"se_viewArea\"><a href=\"#\" onclick=\"return false;\" "
+         "class=\"se_mediaArea __se_image_link __se_link\" data-linktype=\"img\" data-linkdata='" + linkData +
+         "'>\n<img class=\"se_mediaImage __se_img_el\" src=\"" + Picture(N) + "?type=w80_blur\" data-lazy-src=\"" +
+         Picture(N) + "?type=w800\" data-width=\"966\" alt=\"\">\n</a></div></div></div></div>\n";
+}
+
+std::string ThreeVideo(std::string_view VideoId, std::string_view Caption) {
+  const std::string id = "SEDOC-" + std::to_string(NextId++) + "_video_0";
+  return "<div class=\"se_component se_video default\"><div class=\"se_sectionArea se_align-justify\"><div "
+         "class=\"se_editArea\"><div class=\"se_viewArea\"><div id=\"" + id + "\" class=\"se_mediaArea\">"
+         "<div class=\"__se_video_frame is_invisible\"><!-- --><iframe data-attach-video width=\"320\" height=\"189\" "
+         "src=\"https://www.youtube.com/embed/" + std::string(VideoId) + "?wmode=transparent\" frameborder=\"0\" "
+         "allowfullscreen=\"\"></iframe><!-- --></div></div>\n<div class=\"se_editView se_mediaCaption\">\n"
+         "<span class=\"se_textarea\">" + EscapeMarkup(Caption, MarkupText) + "</span>\n</div></div></div></div></div>\n"
+         "<script type=\"text/data\" class=\"__se_module_data\" data-module='{\"type\":\"v1_video\", \"id\" :\"" + id +
+         "\", \"data\" : { \"baseElId\" : \"" + id + "\", \"videoType\" : \"iframe\" }}'></script>\n";
+}
+
+std::string ThreeLinkCard(std::string_view Url, std::string_view Title, std::string_view Summary, int Thumbnail) {
+  const std::string url = EscapeMarkup(Url, MarkupQuotes);
+  return "<div class=\"se_component se_oglink og_bSize \"><div class=\"se_sectionArea se_align-center\"><div "
+         "class=\"se_editArea\"><div class=\"se_viewArea se_og_wrap\">\n<a class=\"se_og_box  __se_link\" href=\"" + url +
+         "\" target=\"_blank\" data-linktype=\"link\" data-linkdata='{\"link\" : \"" + url + "\"}'>\n"
+         "<div class=\"se_og_thumb\"><img src=\"" + WrappedThumbnail(Thumbnail, "ff500_300") + "\" alt=\"\"></div>\n"
+         "<div class=\"se_og_txt\"><div class=\"se_og_tit\">" + EscapeMarkup(Title, MarkupText) +
+         "</div>\n<div class=\"se_og_desc\">" + EscapeMarkup(Summary, MarkupText) +
+         "</div>\n<div class=\"se_og_cp\">link.example</div></div>\n</a></div></div></div></div>\n";
+}
+
+std::string TwoLazyPicture(int N) {
+  return "<span class=\"_img _inl fx\" thumburl=\"" + Picture(N) + "?type=\"></span>";
+}
+
+std::string TwoGifVideo(int N) {
+  return "<video class=\"fx _postImage _gifmp4\" src=\"" + Picture(N) + "?type=mp4w800\" data-gif-url=\"" + Picture(N) +
+         "?type=w210\" loop muted playsinline></video>";
+}
+
+std::string TwoSpacer() {
+  return "<div align=\"left\"><img src=\"https://ssl.pstatic.net/static/blog/blank.gif\" class=\"m20\" alt=\"\"></div>";
+}
+
+std::string TwoLinkCard(std::string_view Url, std::string_view Title, std::string_view Summary, int Thumbnail) {
+  const std::string url = EscapeMarkup(Url, MarkupQuotes);
+  return "<div class=\"og _oglink\"><div class=\"box\"><div class=\"thumb b_size\"><a href=\"" + url +
+         "\" target=\"_blank\"><img src=\"" + WrappedThumbnail(Thumbnail, "f560_336") +
+         "\"></a></div><div class=\"txt\"><a href=\"" + url + "\" target=\"_blank\"><div class=\"txt_align\"><div "
+         "class=\"ell tit\">" + EscapeMarkup(Title, MarkupText) + "</div><div class=\"ell dsc\">" +
+         EscapeMarkup(Summary, MarkupText) + "</div><div class=\"ell cp\">link.example</div></div></a></div></div></div>";
 }
 
 std::string ThreeQuotation(std::string_view Quote) {

@@ -1,7 +1,8 @@
 // The editors' markup of post bodies on today's Naver blog, one builder per
 // block, as the site writes them (placeholder pictures, link data with
 // entities, module data in script elements, zero-width spaces).
-// "{{N}}" in a result stands for the address of the post's picture N.
+// "{{N}}" in a result stands for the address of the post's picture N, "{{%N}}"
+// for that address percent-encoded (as a query value).
 #pragma once
 
 #include <string>
@@ -9,6 +10,11 @@
 #include <vector>
 
 namespace tavrin::testsites::markup {
+
+// A blank line as the editor often writes it: a bold zero-width space.
+inline constexpr std::string_view BoldBlankLine = "<b>\xE2\x80\x8B</b>";
+// The inline script every page carries, naming the editors' body classes.
+std::string LazyLoaderScript();
 
 // ---- SmartEditor ONE: one se-component per block ----
 // A text block of paragraphs; each paragraph's inner HTML as given.
@@ -23,7 +29,11 @@ std::string OneImageStrip(const std::vector<int>& Pictures);
 std::string OneImageGroup(const std::vector<int>& Pictures, std::string_view Caption);
 std::string OneSticker(int Picture);
 std::string OneVideo(std::string_view Title);
-std::string OneOembed(std::string_view Url, std::string_view Title);
+// OnlyV2: the module data only in data-module-v2, as newer pages may have it.
+std::string OneOembed(std::string_view Url, std::string_view Title, bool OnlyV2 = false);
+// An empty module; the data holds the LaTeX (in the viewer's HTML) and, for
+// Picture >= 0, the ready picture of it.
+std::string OneFormula(std::string_view Latex, int Picture, bool OnlyV2 = false);
 std::string OneLinkCard(std::string_view Url, std::string_view Title, std::string_view Summary, int Thumbnail);
 std::string OneCode(std::string_view Source);
 std::string OneQuotation(std::string_view Quote, std::string_view Cite);
@@ -31,7 +41,12 @@ std::string OneLine();
 std::string OneSectionTitle(std::string_view Title);
 std::string OneTable(const std::vector<std::vector<std::string>>& Rows);
 std::string OneFile(std::string_view Name, std::string_view Extension, std::string_view Url);
-std::string OneMap(std::string_view Title, std::string_view Address);
+struct Place {
+  std::string PlaceId;  // may be empty
+  std::string Name, Address;
+};
+// One place, or several (the multiple-places layout).
+std::string OneMap(const std::vector<Place>& Places);
 // Kinds whose content is text the reader must not lose: material, formula, schedule.
 std::string OneOther(std::string_view Kind, std::string_view Text);
 // A text block folded away by the page's style until the reader opens it.
@@ -39,7 +54,22 @@ std::string OneFolded(std::string_view Summary, const std::vector<std::string>& 
 
 // ---- SmartEditor 3: se_component blocks ----
 std::string ThreeText(const std::vector<std::string>& Paragraphs);
+// Link data naming the original around a blurred placeholder with a lazy sized copy.
 std::string ThreeImage(int Picture);
 std::string ThreeQuotation(std::string_view Quote);
+// A YouTube player in a frame, its caption below, its data script outside the component.
+std::string ThreeVideo(std::string_view VideoId, std::string_view Caption);
+// A link card: thumbnail (an outside link's thumbnail wrapping picture Thumbnail), title, summary, host.
+std::string ThreeLinkCard(std::string_view Url, std::string_view Title, std::string_view Summary, int Thumbnail);
+
+// ---- SmartEditor 2 on the mobile view ----
+// A lazy picture: no img until the page's scripts run.
+std::string TwoLazyPicture(int Picture);
+// A GIF served as a video; Picture is the GIF.
+std::string TwoGifVideo(int Picture);
+// The layout spacer the old editor puts after a link card.
+std::string TwoSpacer();
+// The old editor's link card, its thumbnail an outside link's thumbnail wrapping picture Thumbnail.
+std::string TwoLinkCard(std::string_view Url, std::string_view Title, std::string_view Summary, int Thumbnail);
 
 }  // namespace tavrin::testsites::markup

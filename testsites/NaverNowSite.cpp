@@ -7,6 +7,7 @@
 
 #include "support/EscapeMarkup.h"
 #include "support/PercentEncode.h"
+#include "testsites/NaverNowMarkup.h"
 #include "testsites/PictureStore.h"
 #include "testsites/RequestTarget.h"
 
@@ -52,7 +53,7 @@ std::string PageHead(std::string_view Title, std::string_view BlogId) {
          "\"/>\n<meta property=\"og:site_name\" content=\"네이버 블로그 | " + std::string(BlogId) +
          "\"/>\n<link rel=\"stylesheet\" type=\"text/css\" href=\"https://blog.editor.naver.com/css/blog_se.css\">\n"
          "<script type=\"text/javascript\">var blogId = '" + std::string(BlogId) +
-         "'; var isMobile = false; if (top == self) { /* framed view */ }</script>\n"
+         "'; var isMobile = false; if (top == self) { /* framed view */ }</script>\n" + markup::LazyLoaderScript() +
          "<style>.se-fold-content{display:none}</style>\n</head>\n";
 }
 
@@ -120,7 +121,12 @@ HttpResponse NaverNowSite::HandleDesktop(const HttpRequest& Request) {
       }
     } else if (target.Path == "/PostView.naver" && ourBlog) {
       const NowPost* post = Find(target.ParamOr("logNo"));
-      if (post == nullptr || post->Access == NowAccess::Missing) {
+      if (post != nullptr && post->DesktopWithoutBody) {
+        // A shell whose scripts would fetch the post; it names the editors' classes but holds no body.
+        response = Page(200, "OK", "text/html;charset=UTF-8",
+                        PageHead(post->Title, blog_.BlogId) +
+                            "<body><div id=\"whole-border\"><div class=\"post-loading\">불러오는 중</div></div></body></html>\n");
+      } else if (post == nullptr || post->Access == NowAccess::Missing) {
         response = NotFound();
       } else if (post->Access == NowAccess::PrivateToLogin) {
         response = Page(302, "Found", "text/html", "");
@@ -153,6 +159,16 @@ HttpResponse NaverNowSite::HandleDesktop(const HttpRequest& Request) {
 HttpResponse NaverNowSite::HandleMobile(const HttpRequest& Request) {
   log_->Add(MobileHostName, Request);
   const auto target = RequestTarget::Parse(Request.Target);
+  if (target.Path == "/PostView.naver" && target.ParamOr("blogId") == blog_.BlogId) {
+    const NowPost* post = Find(target.ParamOr("logNo"));
+    if (post == nullptr || post->Access == NowAccess::Missing) return NotFound();
+    if (post->Access == NowAccess::PrivateToLogin) {
+      HttpResponse response = Page(302, "Found", "text/html", "");
+      response.Headers.emplace_back("Location", std::string(LoginUrl));
+      return response;
+    }
+    return Page(200, "OK", "text/html;charset=UTF-8", MobilePostPage(*post));
+  }
   if (target.Path != "/api/blogs/" + blog_.BlogId + "/category-list") return NotFound();
   // The API answers only requests that come from the mobile site's own pages.
   std::string referer;
@@ -220,20 +236,38 @@ std::string NaverNowSite::ListAnswer(int CategoryNo, int PageNo, int CountPerPag
 }
 
 std::string NaverNowSite::CategoryAnswer() const {
+  const NowCategoryForm form = blog_.CategoryForm;
+  const bool nested = form == NowCategoryForm::NestedChildren || form == NowCategoryForm::NestedSub;
   std::string list = "{\"categoryNo\":0,\"categoryName\":\"전체보기\",\"parentCategoryNo\":null,\"postCnt\":" +
                      std::to_string(blog_.Posts.size()) +
                      ",\"divisionLine\":false,\"openYN\":true,\"categoryType\":\"all\"}";
-  for (const auto& category : blog_.Categories) {
+  const auto row = [&](const NowCategory& Category) {
     int count = 0;
-    for (const auto& post : blog_.Posts) count += post.CategoryNo == category.No;
-    list += ",{\"categoryNo\":" + std::to_string(category.No) + ",\"categoryName\":" +
-            JsonText(category.Divider ? "" : category.Name) + ",\"parentCategoryNo\":" +
-            (category.Parent == 0 ? std::string("null") : std::to_string(category.Parent)) +
-            ",\"postCnt\":" + std::to_string(count) + ",\"divisionLine\":" + (category.Divider ? "true" : "false") +
-            ",\"openYN\":true,\"categoryType\":\"" + (category.Parent == 0 ? "parent" : "child") + "\"}";
+    for (const auto& post : blog_.Posts) count += post.CategoryNo == Category.No;
+    // Nested rows name no parent: they stand in their parent's own row.
+    std::string text = "{\"categoryNo\":" + std::to_string(Category.No) + ",\"categoryName\":" +
+                       JsonText(Category.Divider ? "" : Category.Name) +
+                       (nested ? std::string()
+                               : ",\"parentCategoryNo\":" +
+                                     (Category.Parent == 0 ? std::string("null") : std::to_string(Category.Parent))) +
+                       ",\"postCnt\":" + std::to_string(count) + ",\"divisionLine\":" + (Category.Divider ? "true" : "false") +
+                       ",\"openYN\":true,\"categoryType\":\"" + (Category.Parent == 0 ? "parent" : "child") + "\"";
+    return text;
+  };
+  for (const auto& category : blog_.Categories) {
+    if (nested && category.Parent != 0) continue;
+    list += "," + row(category);
+    if (nested) {
+      std::string children;
+      for (const auto& child : blog_.Categories)
+        if (child.Parent == category.No) children += (children.empty() ? "" : ",") + row(child) + "}";
+      list += std::string(",\"") + (form == NowCategoryForm::NestedChildren ? "childCategoryList" : "subCategoryList") +
+              "\":[" + children + "]";
+    }
+    list += "}";
   }
-  return "{\"isSuccess\":true,\"result\":{\"mylogCategoryList\":[" + list +
-         "],\"mylogPostCount\":" + std::to_string(blog_.Posts.size()) +
+  return std::string(form == NowCategoryForm::Flat || nested ? "{\"isSuccess\":true," : "{") +
+         "\"result\":{\"mylogCategoryList\":[" + list + "],\"mylogPostCount\":" + std::to_string(blog_.Posts.size()) +
          ",\"bookCategoryList\":[],\"showMylogCategoryNo\":0}}";
 }
 
@@ -246,8 +280,14 @@ std::string NaverNowSite::Expand(const NowPost& Post, const std::string& Markup)
     const size_t close = Markup.find("}}", open);
     if (close == std::string::npos) break;
     out += Markup.substr(at, open - at);
-    const size_t n = std::stoul(Markup.substr(open + 2, close - open - 2));
-    out += PictureUrl(Post.Pictures.at(n));
+    const std::string name = Markup.substr(open + 2, close - open - 2);
+    if (name.starts_with("@")) {
+      out += pictures_.BaseUrl() + "/" + name.substr(1);  // a picture host's own address
+    } else if (name.starts_with("%")) {
+      out += PercentEncode(PictureUrl(Post.Pictures.at(std::stoul(name.substr(1)))), PercentUrlName);
+    } else {
+      out += PictureUrl(Post.Pictures.at(std::stoul(name)));
+    }
     at = close + 2;
   }
   return out + Markup.substr(at);
@@ -281,7 +321,8 @@ std::string NaverNowSite::PostPage(const NowPost& Post) const {
   } else if (Post.Editor == NowEditor::Three) {
     page += "<div class=\"se_doc_viewer se_body_wrap se_theme_default\">\n"
             "<div class=\"se_component_wrap sect_title\"><div class=\"se_component se_documentTitle\"><div "
-            "class=\"se_title\"><h3 class=\"se_textarea\">" + EscapeMarkup(Post.Title, MarkupQuotes) + "</h3></div></div>\n" +
+            "class=\"se_title\"><h3 class=\"se_textarea\">" + EscapeMarkup(Post.Title, MarkupQuotes) + "</h3></div>" +
+            CoverPicture(Post) + "</div>\n" +
             categoryLink + "<span class=\"se_publishDate pcol2\">" + EscapeMarkup(Post.PageDate, MarkupQuotes) +
             "</span></div>\n<div class=\"se_component_wrap sect_dsc __se_component_area\">\n" +
             Expand(Post, Post.Body) + "</div>\n</div>\n";
@@ -294,6 +335,53 @@ std::string NaverNowSite::PostPage(const NowPost& Post) const {
   }
   page += "<div id=\"printPost1\"><div class=\"wrap_postcomment\"><a href=\"#\" class=\"btn_comment pcol2\">댓글 "
           "<em>0</em></a></div></div>\n</div></div>\n</body>\n</html>\n";
+  return page;
+}
+
+std::string NaverNowSite::CoverPicture(const NowPost& Post) const {
+  if (Post.Cover < 0) return {};
+  const std::string url = PictureUrl(Post.Pictures.at(static_cast<size_t>(Post.Cover))) + "?type=w800";
+  return "<div class=\"se_background\" style=\"background-image: url(" + url + "); background-position:50% 50%\">"
+         "<div class=\"se_background_exception\"><img alt=\"\" class=\"se_background_img\" src=\"" + url +
+         "\" /></div><div class=\"se_background_dim\"></div></div>";
+}
+
+// The mobile view: the same body markup as the desktop's for the two newer
+// editors, the old editor's with its lazy pictures; the header differs.
+std::string NaverNowSite::MobilePostPage(const NowPost& Post) const {
+  std::string page = PageHead(Post.Title, blog_.BlogId);
+  std::string category;
+  for (const auto& c : blog_.Categories)
+    if (c.No == Post.CategoryNo)
+      category = "<div class=\"blog_category\"><a href=\"/PostList.naver?blogId=" + blog_.BlogId + "&amp;categoryNo=" +
+                 std::to_string(c.No) + "&amp;logCode=0#postlist_block\">" + EscapeMarkup(c.Name, MarkupQuotes) + "</a></div>\n";
+  const std::string dateClass = Post.Editor == NowEditor::Two ? "se_date" : "blog_date";
+  page += "<body>\n<div id=\"ct\"><div class=\"post_writer\"><div class=\"text_area\"><div class=\"blog_author\"><strong "
+          "class=\"ell\">" + EscapeMarkup(blog_.Nick, MarkupQuotes) + "</strong></div>\n<p class=\"" + dateClass + "\">\n            " +
+          EscapeMarkup(Post.PageDate, MarkupQuotes) + "\n        </p></div></div>\n";
+  if (Post.Access == NowAccess::Private) {
+    page += "<div class=\"error_content\"><p class=\"error_desc\">비공개 글입니다.</p></div>\n";
+  } else if (Post.Editor == NowEditor::One) {
+    page += "<div class=\"post_ct\" id=\"viewTypeSelector\"><div class=\"view\"><div class=\"se-viewer se-theme-default\" "
+            "lang=\"ko-KR\">\n<div class=\"se-component se-documentTitle se-l-default\"><div class=\"se-component-content\">"
+            "<div class=\"se-section se-section-documentTitle se-l-default se-section-align-left\">\n" + category +
+            "<div class=\"se-module se-module-text se-title-text\"><p class=\"se-text-paragraph\"><span>" +
+            EscapeMarkup(Post.Title, MarkupQuotes) + "</span></p></div>\n</div></div></div>\n<div class=\"se-main-container\">\n" +
+            Expand(Post, Post.Body) + "</div>\n</div></div></div>\n";
+  } else if (Post.Editor == NowEditor::Three) {
+    page += "<div class=\"_postView\"><div class=\"post_ct   se3_view \" id=\"viewTypeSelector\">\n<div class=\"se_doc_viewer "
+            "se_body_wrap se_theme_transparent se_m\" data-docversion=\"1.0\">\n<div class=\"se_component_wrap\">\n<div "
+            "class=\"se_component se_documentTitle documentTitle_blog\">" + CoverPicture(Post) +
+            "<div class=\"se_sectionArea\">" + category + "<div class=\"se_editArea\"><div class=\"se_viewArea\"><div "
+            "class=\"se_editView se_title\"><div class=\"se_textView\"><h3 class=\"se_textarea\">\n<!-- -->" +
+            EscapeMarkup(Post.Title, MarkupQuotes) + " <!-- -->\n</h3></div></div></div></div></div></div>\n</div>\n"
+            "<div class=\"se_component_wrap sect_dsc __se_component_area\">\n" + Expand(Post, Post.Body) +
+            "</div>\n</div>\n</div></div>\n";
+  } else {
+    page += category + "<div class=\"post_ct  \" id=\"viewTypeSelector\">\n<div style=\"font-size:12pt;\">" +
+            Expand(Post, Post.MobileBody.empty() ? Post.Body : Post.MobileBody) + "</div>\n</div>\n";
+  }
+  page += "<div class=\"_checkVisible\"></div></div>\n</body>\n</html>\n";
   return page;
 }
 

@@ -53,6 +53,8 @@ private:
   std::string ListAnswer(int CategoryNo, int PageNo, int CountPerPage) const;
   std::string CategoryAnswer() const;
   std::string PostPage(const NowPost& Post) const;
+  std::string MobilePostPage(const NowPost& Post) const;
+  std::string CoverPicture(const NowPost& Post) const;
   std::string TagAnswer(const NowPost& Post) const;
   std::string Expand(const NowPost& Post, const std::string& Markup) const;
   const NowPost* Find(std::string_view LogNo) const;
