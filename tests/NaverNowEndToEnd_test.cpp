@@ -299,6 +299,58 @@ TEST_F(NaverNowEndToEnd, CommandLineBacksUpTheBlogAndChecksItsFile) {
   EXPECT_EQ(test::ElementTexts(xml, "attachment").size(), 9u);
 }
 
+// A list that has changed under the reader: never a complete backup, and an
+// empty one never replaces the backup from before.
+TEST(NaverNowCommandLine, AListThatLosesPostsNeverPassesAsComplete) {
+  test::TestHome home;
+  const auto small = [](std::string Field, int Unlisted) {
+    NowBlog blog;
+    blog.BlogId = BlogId;
+    blog.Categories = {{8, "사진", 0, false}};
+    for (int i = 0; i < 3; ++i)
+      blog.Posts.push_back(NowPost{std::to_string(500 - i), "글 " + std::to_string(i), 8, "2020. 2. 3.",
+                                   "2020. 2. 3. 10:00", testsites::NowEditor::One,
+                                   testsites::markup::OneText({"본문 " + std::to_string(i)}), {}, {}});
+    blog.ListNumberField = std::move(Field);
+    blog.UnlistedPosts = Unlisted;
+    return blog;
+  };
+  const auto file = home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml";
+  {
+    NaverNowSite good(small("logNo", 0));
+    good.SetEnvironment();
+    const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  }
+  const std::string before = LoadFileBytes(file.string());
+  ASSERT_EQ(test::ElementTexts(test::ParseXml(before), "post").size(), 3u);
+  {
+    // The number's field renamed: every entry unreadable, the list page not had.
+    NaverNowSite renamed(small("logno", 0));
+    renamed.SetEnvironment();
+    const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+    EXPECT_EQ(run.ExitCode, 1) << run.Output;
+    EXPECT_NE(run.Output.find("페이지를 받지 못했습니다: " + renamed.BaseUrl() +
+                              "/PostTitleListAsync.naver?blogId=now_blog&viewdate=&currentPage=1&"),
+              std::string::npos)
+        << run.Output;
+    EXPECT_NE(run.Output.find("(읽을 수 없는 글 항목 3개)"), std::string::npos) << run.Output;
+    EXPECT_EQ(LoadFileBytes(file.string()), before);
+  }
+  {
+    // Fewer posts listed than the list counts.
+    NaverNowSite shortList(small("logNo", 2));
+    shortList.SetEnvironment();
+    const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+    EXPECT_EQ(run.ExitCode, 3) << run.Output;
+    EXPECT_NE(run.Output.find("(글 목록은 5개라는데 3개만 찾았습니다)"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("받지 못한 페이지 1개"), std::string::npos) << run.Output;
+    const auto xml = test::ParseXml(LoadFileBytes(file.string()));
+    ASSERT_TRUE(xml.Ok) << xml.Error;
+    EXPECT_EQ(test::ElementTexts(xml, "post").size(), 3u);
+  }
+}
+
 TEST_F(NaverNowEndToEnd, RequestsAreThoseOfABrowserReadingTheBlog) {
   Run();
   const std::string base = "blogId=now_blog";
