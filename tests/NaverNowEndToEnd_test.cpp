@@ -351,6 +351,36 @@ TEST(NaverNowCommandLine, AListThatLosesPostsNeverPassesAsComplete) {
   }
 }
 
+// A post page whose parse the HTML5 rules would make cost gigabytes: read
+// flat, text kept, the run completes and leaves no working file behind.
+TEST(NaverNowCommandLine, APostPageTooCostlyToParseIsReadFlat) {
+  test::TestHome home;
+  std::string body;
+  for (int i = 0; i < 3000; ++i) body += "<b id=" + std::to_string(i) + "></zz>";
+  for (int i = 0; i < 3000; ++i) body += "<p>x</p></zz>";
+  body += "<p>끝 문단</p>";
+  NowBlog blog;
+  blog.BlogId = BlogId;
+  blog.Categories = {{8, "사진", 0, false}};
+  blog.Posts.push_back(NowPost{"500", "무거운 글", 8, "2020. 2. 3.", "2020. 2. 3. 10:00", testsites::NowEditor::One,
+                               body, {}, {}});
+  NaverNowSite site(std::move(blog));
+  site.SetEnvironment();
+  const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  const auto folder = home.Path() / "webroot" / "blog";
+  const auto xml = test::ParseXml(LoadFileBytes((folder / "네이버블로그(현재)_now_blog.xml").string()));
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  ASSERT_EQ(test::ElementTexts(xml, "post").size(), 1u);
+  const auto contents = test::ElementTexts(xml, "content");
+  const auto post = std::find_if(contents.begin(), contents.end(),
+                                 [](const std::string& Text) { return Text.find("끝 문단") != std::string::npos; });
+  ASSERT_NE(post, contents.end());
+  EXPECT_NE(post->find("x<br>x<br>"), std::string::npos) << post->substr(0, 300);
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    EXPECT_FALSE(entry.path().string().ends_with(".part")) << entry.path();
+}
+
 TEST_F(NaverNowEndToEnd, RequestsAreThoseOfABrowserReadingTheBlog) {
   Run();
   const std::string base = "blogId=now_blog";
