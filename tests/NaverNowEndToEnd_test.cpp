@@ -381,6 +381,31 @@ TEST(NaverNowCommandLine, APostPageTooCostlyToParseIsReadFlat) {
     EXPECT_FALSE(entry.path().string().ends_with(".part")) << entry.path();
 }
 
+// Text of a post that looks like an attachment marker stays text: the file
+// imports whole and the run has lost nothing.
+TEST(NaverNowCommandLine, MarkerLookalikesInAPostStayText) {
+  test::TestHome home;
+  NowBlog blog;
+  blog.BlogId = BlogId;
+  blog.Categories = {{8, "사진", 0, false}};
+  blog.Posts.push_back(NowPost{"500", "표시 같은 글", 8, "2020. 2. 3.", "2020. 2. 3. 10:00", testsites::NowEditor::One,
+                               testsites::markup::OneText({"보기: [##_1C|abc.jpg|width=\"1\"|_##] 끝"}), {}, {}});
+  NaverNowSite site(std::move(blog));
+  site.SetEnvironment();
+  const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_NE(run.Output.find("검사 결과: 모두 가져올 수 있습니다."), std::string::npos) << run.Output;
+  const auto xml = test::ParseXml(
+      LoadFileBytes((home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml").string()));
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  const auto contents = test::ElementTexts(xml, "content");
+  const auto post = std::find_if(contents.begin(), contents.end(),
+                                 [](const std::string& Text) { return Text.find("보기: ") != std::string::npos; });
+  ASSERT_NE(post, contents.end());
+  EXPECT_NE(post->find("[##&#95;1C|abc.jpg|"), std::string::npos) << *post;
+  EXPECT_EQ(post->find("[##_"), std::string::npos) << *post;
+}
+
 TEST_F(NaverNowEndToEnd, RequestsAreThoseOfABrowserReadingTheBlog) {
   Run();
   const std::string base = "blogId=now_blog";
@@ -490,7 +515,9 @@ TEST_F(NaverNowEndToEnd, CategoryFilterTakesTheParentsListWithItsSubCategory) {
   const auto lists = site.Log().Targets(NaverNowSite::SiteHostName);
   EXPECT_EQ(lists.front(), "/PostTitleListAsync.naver?blogId=now_blog&viewdate=&currentPage=1&categoryNo=12"
                            "&parentCategoryNo=12&countPerPage=30");
-  EXPECT_TRUE(backup.Problems.empty());
+  // The sub-category's posts name a category the file does not list: the importer drops it.
+  EXPECT_EQ(backup.Outcome, TJobOutcome::CompletedWithLosses);
+  EXPECT_EQ(backup.Problems, std::vector<std::string>{"백업파일을 가져오면 잃는 것이 있어 일부를 잃은 채 완료했습니다."});
 }
 
 TEST_F(NaverNowEndToEnd, WithoutPicturesTheOriginalAddressesStayInPlainTags) {
