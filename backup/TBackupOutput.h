@@ -31,6 +31,13 @@ struct TOutputPost {
   std::vector<Timgdata> Pictures;
 };
 
+// What reading an output back found: lines for the log, and whether it comes in whole.
+struct TOutputCheck {
+  std::vector<std::string> Lines;
+  bool Stopped = false;   // the stop request cut it short: no verdict
+  int64_t Problems = 0;   // things the importer would lose
+};
+
 class TBackupOutput {
 public:
   virtual ~TBackupOutput() = default;
@@ -52,8 +59,8 @@ public:
   virtual const std::string& Path() const = 0;
   // Bytes written so far.
   virtual int64_t Size() const = 0;
-  // Reads the committed output back as its importer will; lines for the log.
-  virtual std::vector<std::string> Check(const std::function<bool()>& Stop) = 0;
+  // Reads the committed output back as its importer will.
+  virtual TOutputCheck Check(const std::function<bool()>& Stop) = 0;
 };
 
 }  // namespace tavrin

@@ -1,6 +1,7 @@
 // The backup file's lines: one pass, appended only, each line written whole.
 #include "backup/TTattertoolsOutput.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "backup/BackupCheck.h"
@@ -111,8 +112,14 @@ void TTattertoolsOutput::Discard() noexcept {
   workingPath_.clear();
 }
 
-std::vector<std::string> TTattertoolsOutput::Check(const std::function<bool()>& Stop) {
-  return BackupCheckReport(CheckBackupFile(backupPath_, Stop));
+TOutputCheck TTattertoolsOutput::Check(const std::function<bool()>& Stop) {
+  const TBackupCheck check = CheckBackupFile(backupPath_, Stop);
+  TOutputCheck result;
+  result.Lines = BackupCheckReport(check);
+  result.Stopped = check.Stopped;
+  // A file that cannot be read back loses everything.
+  result.Problems = check.Opened ? check.Problems : std::max<int64_t>(check.Problems, 1);
+  return result;
 }
 
 void TTattertoolsOutput::WriteLine(std::string_view Line) { WriteLine(std::string(Line)); }

@@ -24,7 +24,7 @@ public:
   void Discard() noexcept override;
   const std::string& Path() const override { return backupPath_; }
   int64_t Size() const override { return BackupStream.Size(); }
-  std::vector<std::string> Check(const std::function<bool()>& Stop) override;
+  TOutputCheck Check(const std::function<bool()>& Stop) override;
 
   // Writes one line, dropping the characters XML forbids, and ends it with CR LF.
   void WriteLine(std::string_view Line);

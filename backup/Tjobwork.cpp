@@ -44,9 +44,12 @@ void Tjobwork::PostLog(std::string_view Text) { PostMessage(WM_JOB_LOG, Text); }
 void Tjobwork::PostProblem(std::string_view Text) { PostMessage(WM_JOB_PROBLEM, Text); }
 
 std::string Tjobwork::SummaryText() const {
-  return FormatText("찾은 글 %d개, 백업한 글 %d개, 내용 없는 글 %d개, 받지 못한 페이지 %d개, 넣은 그림 %d개, 받지 못한 그림 %d개",
-                    {postsFound_, postsWritten_, postsWithoutContent_, pagesNotReceived_, picturesEmbedded_,
-                     picturesNotReceived_});
+  std::string summary =
+      FormatText("찾은 글 %d개, 백업한 글 %d개, 내용 없는 글 %d개, 받지 못한 페이지 %d개, 넣은 그림 %d개, 받지 못한 그림 %d개",
+                 {postsFound_, postsWritten_, postsWithoutContent_, pagesNotReceived_, picturesEmbedded_,
+                  picturesNotReceived_});
+  if (checkProblems_ > 0) summary += FormatText(", 검사에서 찾은 문제 %d건", {checkProblems_});
+  return summary;
 }
 
 void Tjobwork::Execute() {
@@ -220,7 +223,14 @@ void Tjobwork::Run(Tblogbase& Source) {
 
 void Tjobwork::CheckWrittenOutput() {
   PostLog("백업파일을 검사합니다.");
-  for (const auto& line : output_->Check([this] { return Terminated(); })) PostLog(line);
+  const TOutputCheck check = output_->Check([this] { return Terminated(); });
+  for (const auto& line : check.Lines) PostLog(line);
+  // The file is what the run made: what its importer would lose is lost.
+  if (!check.Stopped && check.Problems > 0) {
+    checkProblems_ = check.Problems;
+    outcome_ = TJobOutcome::CompletedWithLosses;
+    PostProblem("백업파일을 가져오면 잃는 것이 있어 일부를 잃은 채 완료했습니다.");
+  }
 }
 
 void Tjobwork::WritePost(Tarticle& Article, int32_t Id) {

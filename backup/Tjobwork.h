@@ -90,6 +90,7 @@ private:
   int postsWithoutContent_ = 0;
   int pagesNotReceived_ = 0;
   int picturesNotReceived_ = 0;
+  int64_t checkProblems_ = 0;  // what the check of the written file found lost
 };
 
 

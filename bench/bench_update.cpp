@@ -61,7 +61,7 @@ BENCHMARK(BM_ParseUpdateList)->Arg(100)->Arg(10000)->Arg(100000);
 void BM_WholeCheckOverHttp(benchmark::State& state) {
   tavrin::testsites::MakerService maker;
   const std::string content = RandomBytes(static_cast<size_t>(state.range(0)));
-  maker.SetUpdateList("tavrin,1.0.6.0," + maker.AddUpdateFile("tavrin", content) + "\r\n");
+  maker.SetUpdateList("tavrin,1.0.6.0," + maker.AddUpdateFile("tavrin", "1.0.6.0", content) + "\r\n");
   tavrin::TUpdateSettings settings;
   const fs::path folder = ScratchFolder();
   settings.Folder = folder.string() + "/";

@@ -1,6 +1,7 @@
 // The update list reader and the folder rule on any list: entries hold three
 // fields without commas or line ends, and a name the rule lets in never
-// reaches outside the folder once its path is resolved.
+// reaches outside the folder once its path is resolved; one the installer can
+// put in place names no subfolder.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     for (const std::string* field : {&entry.Name, &entry.Version, &entry.Url})
       FUZZ_CHECK(field->find_first_of(",\r\n") == std::string::npos);
     FUZZ_CHECK(!entry.Name.starts_with('#'));
+    if (tavrin::IsInstallableName(entry.Name)) {
+      FUZZ_CHECK(tavrin::IsNameInsideFolder(entry.Name));
+      FUZZ_CHECK(entry.Name.find_first_of("/\\") == std::string::npos);
+    }
     if (!tavrin::IsNameInsideFolder(entry.Name)) continue;
     std::string unified = entry.Name;
     for (char& c : unified)

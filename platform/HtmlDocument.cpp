@@ -2,7 +2,12 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
+#include <csetjmp>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "support/Ufunction.h"
@@ -141,12 +146,182 @@ std::string THtmlNode::AllText() const {
   return text;
 }
 
+// Every block the parser allocates goes through here: counted against the
+// parse's bounds and linked, so that a parse given up on midway frees all it
+// had. Giving up leaves the parser by a long jump: gumbo is C, holds nothing
+// but these blocks, and no frame in between has anything to destroy.
+class THtmlDocument::TBudget {
+public:
+  TBudget(size_t Nodes, size_t Bytes) : nodesLeft_(Nodes), bytesLeft_(Bytes) {}
+  TBudget(const TBudget&) = delete;
+  TBudget& operator=(const TBudget&) = delete;
+  ~TBudget() { FreeAll(); }
+
+  GumboOptions Options() {
+    GumboOptions options = kGumboDefaultOptions;
+    options.allocator = &TBudget::Allocate;
+    options.deallocator = &TBudget::Deallocate;
+    options.userdata = this;
+    options.max_errors = 100;  // the errors are not read; a broken page would keep one per tag
+    return options;
+  }
+  // Parses Html within the bounds; nullptr when they did not hold.
+  GumboOutput* Parse(const GumboOptions& Options, const std::string& Html) {
+    if (setjmp(escape_) != 0) {
+      parsing_ = false;
+      FreeAll();
+      return nullptr;
+    }
+    parsing_ = true;
+    GumboOutput* output = gumbo_parse_with_options(&Options, Html.data(), Html.size());
+    parsing_ = false;
+    return output;
+  }
+
+private:
+  struct alignas(std::max_align_t) Header {
+    Header* Prev;
+    Header* Next;
+  };
+
+  static void* Allocate(void* UserData, size_t Size) {
+    auto& budget = *static_cast<TBudget*>(UserData);
+    if (budget.parsing_) {
+      const bool node = Size == sizeof(GumboNode);
+      if ((node && budget.nodesLeft_ == 0) || Size > budget.bytesLeft_) std::longjmp(budget.escape_, 1);
+      budget.nodesLeft_ -= node ? 1 : 0;
+      budget.bytesLeft_ -= Size;
+    }
+    auto* header = static_cast<Header*>(std::malloc(sizeof(Header) + Size));
+    if (header == nullptr) {
+      if (budget.parsing_) std::longjmp(budget.escape_, 1);
+      std::abort();  // gumbo does not look for a failed allocation
+    }
+    header->Prev = nullptr;
+    header->Next = budget.blocks_;
+    if (budget.blocks_ != nullptr) budget.blocks_->Prev = header;
+    budget.blocks_ = header;
+    return header + 1;
+  }
+
+  static void Deallocate(void* UserData, void* Block) {
+    if (Block == nullptr) return;
+    auto& budget = *static_cast<TBudget*>(UserData);
+    Header* header = static_cast<Header*>(Block) - 1;
+    if (header->Prev != nullptr) header->Prev->Next = header->Next;
+    else budget.blocks_ = header->Next;
+    if (header->Next != nullptr) header->Next->Prev = header->Prev;
+    std::free(header);
+  }
+
+  void FreeAll() {
+    while (blocks_ != nullptr) {
+      Header* next = blocks_->Next;
+      std::free(blocks_);
+      blocks_ = next;
+    }
+  }
+
+  size_t nodesLeft_;
+  size_t bytesLeft_;
+  bool parsing_ = false;
+  Header* blocks_ = nullptr;
+  std::jmp_buf escape_{};
+};
+
+namespace {
+
+constexpr std::string_view VoidTags[] = {"area", "base", "br",   "col",  "embed", "hr",    "img",  "input",
+                                         "link", "meta", "param", "source", "track", "wbr", "keygen", "frame"};
+// Elements whose content is text up to their own end tag, not tags.
+constexpr std::string_view RawTextTags[] = {"script", "style", "textarea", "title", "xmp", "iframe", "noembed",
+                                            "noframes"};
+
+bool IsTagNameChar(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9'); }
+
+}  // namespace
+
+THtmlTagScan ScanHtmlTags(std::string_view Html) {
+  std::vector<std::string> open;
+  std::unordered_map<std::string, int> openByName;
+  THtmlTagScan scan;
+  size_t at = 0;
+  while ((at = Html.find('<', at)) != std::string_view::npos) {
+    if (Html.substr(at, 4) == "<!--") {
+      const size_t end = Html.find("-->", at + 4);
+      if (end == std::string_view::npos) break;
+      at = end + 3;
+      continue;
+    }
+    const bool closing = at + 1 < Html.size() && Html[at + 1] == '/';
+    const size_t nameAt = at + (closing ? 2 : 1);
+    size_t nameEnd = nameAt;
+    while (nameEnd < Html.size() && IsTagNameChar(Html[nameEnd])) ++nameEnd;
+    if (nameEnd == nameAt || !((Html[nameAt] >= 'a' && Html[nameAt] <= 'z') || (Html[nameAt] >= 'A' && Html[nameAt] <= 'Z'))) {
+      at = nameAt;
+      continue;
+    }
+    const std::string name = LowerAscii(Html.substr(nameAt, nameEnd - nameAt));
+    const size_t close = Html.find('>', nameEnd);
+    if (close == std::string_view::npos) break;
+    at = close + 1;
+    scan.Work += open.size();
+    if (closing) {
+      // An end tag closes its element and everything opened inside it; one
+      // whose element is not open closes nothing.
+      auto found = openByName.find(name);
+      if (found == openByName.end() || found->second == 0) continue;
+      while (!open.empty()) {
+        const std::string last = std::move(open.back());
+        open.pop_back();
+        --openByName[last];
+        if (last == name) break;
+      }
+      continue;
+    }
+    if (std::find(std::begin(VoidTags), std::end(VoidTags), name) != std::end(VoidTags)) continue;
+    // Only inside SVG and MathML does "/>" close a tag at once.
+    const bool foreign = openByName["svg"] > 0 || openByName["math"] > 0;
+    if (foreign && Html[close - 1] == '/') continue;
+    if (name == "plaintext") break;
+    if (std::find(std::begin(RawTextTags), std::end(RawTextTags), name) != std::end(RawTextTags)) {
+      const std::string end = "</" + name;
+      size_t found = at;
+      // The end tag in any case of letters.
+      while ((found = Html.find("</", found)) != std::string_view::npos &&
+             LowerAscii(Html.substr(found, end.size())) != end)
+        found += 2;
+      if (found == std::string_view::npos) break;
+      at = found;
+      continue;
+    }
+    open.push_back(name);
+    ++openByName[name];
+    scan.Deepest = std::max(scan.Deepest, open.size());
+  }
+  return scan;
+}
+
 THtmlDocument::THtmlDocument(std::string_view Html) : html_(Html) {
-  output_ = gumbo_parse_with_options(&kGumboDefaultOptions, html_.data(), html_.size());
+  const auto tags = static_cast<size_t>(std::count(html_.begin(), html_.end(), '<'));
+  budget_ = std::make_unique<TBudget>(NodesPerTag * (tags + 1) + BaseNodes, BytesPerPageByte * html_.size() + BaseBytes);
+  const GumboOptions options = budget_->Options();
+  const THtmlTagScan scan = ScanHtmlTags(html_);
+  if (scan.Deepest <= MaxNesting && scan.Work <= WorkPerByte * html_.size() + BaseWork)
+    output_ = budget_->Parse(options, html_);
+  if (output_ == nullptr) {
+    refused_ = true;
+    html_.clear();
+    budget_ = std::make_unique<TBudget>(BaseNodes, BaseBytes);
+    output_ = budget_->Parse(budget_->Options(), html_);
+  }
   if (output_ == nullptr) throw std::bad_alloc();
 }
 
-THtmlDocument::~THtmlDocument() { gumbo_destroy_output(&kGumboDefaultOptions, output_); }
+THtmlDocument::~THtmlDocument() {
+  const GumboOptions options = budget_->Options();
+  gumbo_destroy_output(&options, output_);
+}
 
 THtmlNode THtmlDocument::Root() const { return THtmlNode(output_->root); }
 

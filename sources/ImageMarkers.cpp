@@ -1,5 +1,6 @@
 // Marks the site's own pictures in a post body for download, and reduces every
-// other picture tag to its URL.
+// other picture tag to its URL. Text of the page that looks like a marker is
+// escaped first, so that only the markers made here are markers.
 #include "sources/Tblogbase.h"
 #include "support/AsciiText.h"
 #include "support/Ufunction.h"
@@ -45,6 +46,23 @@ void AppendAttributeValue(std::string& Out, std::string_view Value) {
   }
 }
 
+// "[##_" opens every marker the importer knows; "&#95;" shows the same "_".
+void EscapeMarkerLookalikes(std::string& Content) {
+  constexpr std::string_view Opening = "[##_";
+  size_t at = Content.find(Opening);
+  if (at == std::string::npos) return;
+  std::string escaped;
+  escaped.reserve(Content.size() + 16);
+  size_t in = 0;
+  for (; at != std::string::npos; at = Content.find(Opening, in)) {
+    escaped.append(Content, in, at - in);
+    escaped += "[##&#95;";
+    in = at + Opening.size();
+  }
+  escaped.append(Content, in);
+  Content = std::move(escaped);
+}
+
 }  // namespace
 
 bool Tblogbase::IsImageUrl(std::string_view Url) const {
@@ -54,6 +72,7 @@ bool Tblogbase::IsImageUrl(std::string_view Url) const {
 }
 
 void Tblogbase::ConvertImages(Tarticle& Article) const {
+  EscapeMarkerLookalikes(Article.Content);
   if (!WithImages) return;
   const std::string& content = Article.Content;
   const std::string lower = LowerAscii(content);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 #include "platform/HtmlDocument.h"
 #include "support/AsciiText.h"
@@ -38,38 +39,7 @@ std::string PageTitle(const THtmlNode& Root) {
   return title;
 }
 
-// The HTML parser takes time that grows with the square of the nesting depth;
-// no editor nests anywhere near this deep.
-constexpr int MaxNesting = 4000;
-
-constexpr std::string_view VoidTags[] = {"area", "base", "br",   "col",  "embed", "hr",    "img",
-                                         "input", "link", "meta", "param", "source", "track", "wbr"};
-
-// How deep the page's elements nest, roughly: opening tags less closing ones.
-int NestingDepth(std::string_view Page) {
-  int depth = 0, deepest = 0;
-  for (size_t at = Page.find('<'); at != std::string_view::npos; at = Page.find('<', at + 1)) {
-    if (at + 1 >= Page.size()) break;
-    const char next = Page[at + 1];
-    if (next == '/') {
-      depth = std::max(0, depth - 1);
-      continue;
-    }
-    if (!((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z'))) continue;
-    size_t end = at + 1;
-    while (end < Page.size() && ((Page[end] >= 'a' && Page[end] <= 'z') || (Page[end] >= 'A' && Page[end] <= 'Z') ||
-                                 (Page[end] >= '0' && Page[end] <= '9')))
-      ++end;
-    const std::string name = LowerAscii(Page.substr(at + 1, end - at - 1));
-    const size_t close = Page.find('>', end);
-    const bool selfClosed = close != std::string_view::npos && close > 0 && Page[close - 1] == '/';
-    if (selfClosed || std::find(std::begin(VoidTags), std::end(VoidTags), name) != std::end(VoidTags)) continue;
-    deepest = std::max(deepest, ++depth);
-  }
-  return deepest;
-}
-
-// Only pictures and line ends of a page nested too deep to parse as it stands:
+// Only pictures and line ends of a page too costly to parse as it stands:
 // its text and pictures are kept, its structure is not.
 std::string FlattenedPage(std::string_view Page) {
   std::string flat = "<div class=\"post-view\">";
@@ -88,12 +58,12 @@ std::string FlattenedPage(std::string_view Page) {
   return flat + "</div>";
 }
 
+// A page whose parse would cost more than its size allows is read flat.
 struct TParsedPage {
-  std::string Flat;  // the page reduced to its text and pictures when it nests too deep
-  THtmlDocument Document;
-  explicit TParsedPage(std::string_view Page)
-      : Flat(NestingDepth(Page) > MaxNesting ? FlattenedPage(Page) : std::string()),
-        Document(Flat.empty() ? Page : std::string_view(Flat)) {}
+  std::unique_ptr<THtmlDocument> Document;
+  explicit TParsedPage(std::string_view Page) : Document(std::make_unique<THtmlDocument>(Page)) {
+    if (Document->Refused()) Document = std::make_unique<THtmlDocument>(FlattenedPage(Page));
+  }
 };
 
 struct TEditorBody {
@@ -154,7 +124,7 @@ THtmlNode CategoryLink(const THtmlNode& Root) {
 
 TPostPageKind NaverPostPageKind(std::string_view Page) {
   const TParsedPage parsed(Page);
-  const THtmlNode root = parsed.Document.Root();
+  const THtmlNode root = parsed.Document->Root();
   if (FindEditorBody(root).Editor != TEditorKind::None) return TPostPageKind::Post;
   return ShowsPrivateNotice(root) ? TPostPageKind::Private : TPostPageKind::NoPost;
 }
@@ -162,7 +132,7 @@ TPostPageKind NaverPostPageKind(std::string_view Page) {
 TNaverPostPage ReadNaverPostPage(std::string_view Page, const TEditorContext& Context) {
   TNaverPostPage result;
   const TParsedPage parsed(Page);
-  const THtmlNode root = parsed.Document.Root();
+  const THtmlNode root = parsed.Document->Root();
 
   const TEditorBody found = FindEditorBody(root);
   result.Editor = found.Editor;

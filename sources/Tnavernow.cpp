@@ -8,6 +8,7 @@
 #include "platform/Endpoints.h"
 #include "sources/NaverDateText.h"
 #include "sources/NaverPostPage.h"
+#include "support/FormatText.h"
 #include "support/HtmlEntities.h"
 #include "support/PercentDecode.h"
 #include "support/PercentEncode.h"
@@ -106,11 +107,10 @@ bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFou
   // Past the last page the site repeats pages; there is nothing more to ask for.
   if (lastPage_ > 0 && PageNo > lastPage_) return false;
 
-  const std::string text =
-      FetchDesktop("/PostTitleListAsync.naver?blogId=" + BlogIdInUrl() + "&viewdate=&currentPage=" +
-                   std::to_string(PageNo) + "&categoryNo=" + categoryNo + "&parentCategoryNo=" + parentNo +
-                   "&countPerPage=" + std::to_string(CountPerPage),
-                   TExpected::List);
+  const std::string path = "/PostTitleListAsync.naver?blogId=" + BlogIdInUrl() + "&viewdate=&currentPage=" +
+                           std::to_string(PageNo) + "&categoryNo=" + categoryNo + "&parentCategoryNo=" + parentNo +
+                           "&countPerPage=" + std::to_string(CountPerPage);
+  const std::string text = FetchDesktop(path, TExpected::List);
   const auto answer = ReadTolerantJson(text);
   if (!answer || (*answer)["resultCode"].AsText() != "S") return false;
 
@@ -120,9 +120,14 @@ bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFou
   if (total > 0) lastPage_ = (total + perPage - 1) / perPage;
 
   bool result = false;
+  int unreadable = 0;
   for (const TJsonValue& item : (*answer)["postList"].Items) {
     std::string logNo = item["logNo"].AsText();
-    if (logNo.empty() || logNo.find_first_not_of("0123456789") != std::string::npos) continue;
+    // An entry without its number (a field the site renamed) is a post lost, not a post less.
+    if (logNo.empty() || logNo.find_first_not_of("0123456789") != std::string::npos) {
+      ++unreadable;
+      continue;
+    }
     // A post seen on an earlier page (the list moved while it was read) is written once.
     if (!seenPosts_.insert(logNo).second) continue;
     Tarticle article;
@@ -135,7 +140,23 @@ bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFou
     if (OnPostFound) OnPostFound(*this, static_cast<int>(Articles.size()));
     result = true;
   }
+  if (unreadable > 0) ReportListLoss(blogBase_ + path, FormatText("읽을 수 없는 글 항목 %d개", {unreadable}));
+  // The listing ends on its last page or on a page without new posts; by then
+  // every post the list counts should have been found.
+  const bool listingEnds = !result || (lastPage_ > 0 && PageNo >= lastPage_);
+  const auto found = static_cast<int64_t>(seenPosts_.size());
+  if (listingEnds && !shortfallReported_ && listLosses_ == 0 && total > found) {
+    shortfallReported_ = true;
+    ReportListLoss(blogBase_ + path,
+                   FormatText("글 목록은 %d개라는데 %d개만 찾았습니다", {static_cast<int64_t>(total), found}));
+  }
   return result;
+}
+
+void Tnavernow::ReportListLoss(std::string_view Url, std::string_view Reason) {
+  ++PagesFailed;
+  ++listLosses_;
+  if (FetchEvents.OnFailed) FetchEvents.OnFailed(Url, Reason);
 }
 
 TFetchVerdict Tnavernow::JudgeAnswer(TExpected Expected, const THTTPSend& Answer, std::string& Reason) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -48,6 +49,8 @@ private:
   // The blog id as it goes into every path, query and Referer: encoded on first
   // use, so that it can change neither the URL nor a header.
   const std::string& BlogIdInUrl();
+  // A list page that came but did not give all it holds counts as a page not had.
+  void ReportListLoss(std::string_view Url, std::string_view Reason);
 
   std::string blogBase_;
   std::string mobileBase_;
@@ -56,6 +59,8 @@ private:
   std::unordered_map<std::string, std::string> postCategory_;  // post number -> category number
   std::unordered_set<std::string> seenPosts_;
   int lastPage_ = 0;  // known once the first page has told the total; 0 until then
+  int listLosses_ = 0;  // list pages that came with posts unreadable or missing
+  bool shortfallReported_ = false;
 };
 
 }  // namespace tavrin

@@ -61,7 +61,7 @@ public:
   void Discard() noexcept override { seen_.Calls.push_back("Discard"); }
   const std::string& Path() const override { return path_; }
   int64_t Size() const override { return size_; }
-  std::vector<std::string> Check(const std::function<bool()>&) override { return {"검사 결과"}; }
+  TOutputCheck Check(const std::function<bool()>&) override { return {{"검사 결과"}, false, 0}; }
 
   int FailAtPost = 0;  // 1-based; 0 never
 

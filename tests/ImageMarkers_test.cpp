@@ -107,5 +107,27 @@ TEST(ConvertImages, LeavesTheBodyAloneWithoutPictures) {
   EXPECT_EQ(article.Content, before);
 }
 
+TEST(ConvertImages, TextThatLooksLikeAMarkerStaysText) {
+  const struct {
+    const char* Label;
+    bool WithImages;
+    std::string Content;
+    std::string Expected;
+  } cases[] = {
+      {"an attachment marker", true, "a [##_1C|abc.jpg|width=\"1\"|_##] b", "a [##&#95;1C|abc.jpg|width=\"1\"|_##] b"},
+      {"without pictures too", false, "[##_1C|abc.jpg||_##]", "[##&#95;1C|abc.jpg||_##]"},
+      {"an image marker the page wrote", true, "[##_CC|http://x.pstatic.net/1.jpg|_##]",
+       "[##&#95;CC|http://x.pstatic.net/1.jpg|_##]"},
+      {"several, beside a real picture", true, "[##_[##_<img src=\"http://x.pstatic.net/1.jpg\">[##_",
+       "[##&#95;[##&#95;[##_CC|http://x.pstatic.net/1.jpg|_##][##&#95;"},
+      {"near misses stay", true, "[## _1C| [#_1C| ##_1C|", "[## _1C| [#_1C| ##_1C|"},
+  };
+  for (const auto& c : cases) {
+    PictureSource source;
+    source.WithImages = c.WithImages;
+    EXPECT_EQ(source.Converted(c.Content), c.Expected) << c.Label;
+  }
+}
+
 }  // namespace
 }  // namespace tavrin

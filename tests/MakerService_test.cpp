@@ -91,11 +91,11 @@ TEST(MakerService, OffersTheUpdateListAndSignedFiles) {
   Fetch(maker.BaseUrl() + "/update/update.php", &status);
   EXPECT_EQ(status, 500);
 
-  const std::string url = maker.AddUpdateFile("tavrin", "new program");
+  const std::string url = maker.AddUpdateFile("tavrin", "1.0.6.0", "new program");
   EXPECT_EQ(url, maker.BaseUrl() + "/update/files/tavrin");
   EXPECT_EQ(Fetch(url, &status), "new program");
   EXPECT_EQ(status, 200);
-  EXPECT_EQ(Fetch(url + ".minisig"), maker.Signer().Sign("new program", "timestamp:0\tfile:tavrin"));
+  EXPECT_EQ(Fetch(url + ".minisig"), maker.Signer().Sign("new program", "timestamp:0 file:tavrin version:1.0.6.0"));
 
   maker.SetSignature("tavrin", std::nullopt);
   Fetch(url + ".minisig", &status);

@@ -349,6 +349,113 @@ TEST_F(NaverNowEndToEnd, CommandLineBacksUpTheBlogAndChecksItsFile) {
   EXPECT_EQ(test::ElementTexts(xml, "attachment").size(), 14u);
 }
 
+// A list that has changed under the reader: never a complete backup, and an
+// empty one never replaces the backup from before.
+TEST(NaverNowCommandLine, AListThatLosesPostsNeverPassesAsComplete) {
+  test::TestHome home;
+  const auto small = [](std::string Field, int Unlisted) {
+    NowBlog blog;
+    blog.BlogId = BlogId;
+    blog.Categories = {{8, "사진", 0, false}};
+    for (int i = 0; i < 3; ++i)
+      blog.Posts.push_back(NowPost{std::to_string(500 - i), "글 " + std::to_string(i), 8, "2020. 2. 3.",
+                                   "2020. 2. 3. 10:00", testsites::NowEditor::One,
+                                   testsites::markup::OneText({"본문 " + std::to_string(i)}), {}, {}});
+    blog.ListNumberField = std::move(Field);
+    blog.UnlistedPosts = Unlisted;
+    return blog;
+  };
+  const auto file = home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml";
+  {
+    NaverNowSite good(small("logNo", 0));
+    good.SetEnvironment();
+    const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  }
+  const std::string before = LoadFileBytes(file.string());
+  ASSERT_EQ(test::ElementTexts(test::ParseXml(before), "post").size(), 3u);
+  {
+    // The number's field renamed: every entry unreadable, the list page not had.
+    NaverNowSite renamed(small("logno", 0));
+    renamed.SetEnvironment();
+    const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+    EXPECT_EQ(run.ExitCode, 1) << run.Output;
+    EXPECT_NE(run.Output.find("페이지를 받지 못했습니다: " + renamed.BaseUrl() +
+                              "/PostTitleListAsync.naver?blogId=now_blog&viewdate=&currentPage=1&"),
+              std::string::npos)
+        << run.Output;
+    EXPECT_NE(run.Output.find("(읽을 수 없는 글 항목 3개)"), std::string::npos) << run.Output;
+    EXPECT_EQ(LoadFileBytes(file.string()), before);
+  }
+  {
+    // Fewer posts listed than the list counts.
+    NaverNowSite shortList(small("logNo", 2));
+    shortList.SetEnvironment();
+    const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+    EXPECT_EQ(run.ExitCode, 3) << run.Output;
+    EXPECT_NE(run.Output.find("(글 목록은 5개라는데 3개만 찾았습니다)"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("받지 못한 페이지 1개"), std::string::npos) << run.Output;
+    const auto xml = test::ParseXml(LoadFileBytes(file.string()));
+    ASSERT_TRUE(xml.Ok) << xml.Error;
+    EXPECT_EQ(test::ElementTexts(xml, "post").size(), 3u);
+  }
+}
+
+// A post page whose parse the HTML5 rules would make cost gigabytes: read
+// flat, text kept, the run completes and leaves no working file behind.
+TEST(NaverNowCommandLine, APostPageTooCostlyToParseIsReadFlat) {
+  test::TestHome home;
+  std::string body;
+  for (int i = 0; i < 3000; ++i) body += "<b id=" + std::to_string(i) + "></zz>";
+  for (int i = 0; i < 3000; ++i) body += "<p>x</p></zz>";
+  body += "<p>끝 문단</p>";
+  NowBlog blog;
+  blog.BlogId = BlogId;
+  blog.Categories = {{8, "사진", 0, false}};
+  blog.Posts.push_back(NowPost{"500", "무거운 글", 8, "2020. 2. 3.", "2020. 2. 3. 10:00", testsites::NowEditor::One,
+                               body, {}, {}});
+  NaverNowSite site(std::move(blog));
+  site.SetEnvironment();
+  const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  const auto folder = home.Path() / "webroot" / "blog";
+  const auto xml = test::ParseXml(LoadFileBytes((folder / "네이버블로그(현재)_now_blog.xml").string()));
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  ASSERT_EQ(test::ElementTexts(xml, "post").size(), 1u);
+  const auto contents = test::ElementTexts(xml, "content");
+  const auto post = std::find_if(contents.begin(), contents.end(),
+                                 [](const std::string& Text) { return Text.find("끝 문단") != std::string::npos; });
+  ASSERT_NE(post, contents.end());
+  EXPECT_NE(post->find("x<br>x<br>"), std::string::npos) << post->substr(0, 300);
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    EXPECT_FALSE(entry.path().string().ends_with(".part")) << entry.path();
+}
+
+// Text of a post that looks like an attachment marker stays text: the file
+// imports whole and the run has lost nothing.
+TEST(NaverNowCommandLine, MarkerLookalikesInAPostStayText) {
+  test::TestHome home;
+  NowBlog blog;
+  blog.BlogId = BlogId;
+  blog.Categories = {{8, "사진", 0, false}};
+  blog.Posts.push_back(NowPost{"500", "표시 같은 글", 8, "2020. 2. 3.", "2020. 2. 3. 10:00", testsites::NowEditor::One,
+                               testsites::markup::OneText({"보기: [##_1C|abc.jpg|width=\"1\"|_##] 끝"}), {}, {}});
+  NaverNowSite site(std::move(blog));
+  site.SetEnvironment();
+  const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_NE(run.Output.find("검사 결과: 모두 가져올 수 있습니다."), std::string::npos) << run.Output;
+  const auto xml = test::ParseXml(
+      LoadFileBytes((home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml").string()));
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  const auto contents = test::ElementTexts(xml, "content");
+  const auto post = std::find_if(contents.begin(), contents.end(),
+                                 [](const std::string& Text) { return Text.find("보기: ") != std::string::npos; });
+  ASSERT_NE(post, contents.end());
+  EXPECT_NE(post->find("[##&#95;1C|abc.jpg|"), std::string::npos) << *post;
+  EXPECT_EQ(post->find("[##_"), std::string::npos) << *post;
+}
+
 TEST_F(NaverNowEndToEnd, RequestsAreThoseOfABrowserReadingTheBlog) {
   Run();
   const std::string base = "blogId=now_blog";
@@ -460,7 +567,9 @@ TEST_F(NaverNowEndToEnd, CategoryFilterTakesTheParentsListWithItsSubCategory) {
   const auto lists = site.Log().Targets(NaverNowSite::SiteHostName);
   EXPECT_EQ(lists.front(), "/PostTitleListAsync.naver?blogId=now_blog&viewdate=&currentPage=1&categoryNo=12"
                            "&parentCategoryNo=12&countPerPage=30");
-  EXPECT_TRUE(backup.Problems.empty());
+  // The sub-category's posts name a category the file does not list: the importer drops it.
+  EXPECT_EQ(backup.Outcome, TJobOutcome::CompletedWithLosses);
+  EXPECT_EQ(backup.Problems, std::vector<std::string>{"백업파일을 가져오면 잃는 것이 있어 일부를 잃은 채 완료했습니다."});
 }
 
 TEST_F(NaverNowEndToEnd, WithoutPicturesTheOriginalAddressesStayInPlainTags) {

@@ -46,6 +46,8 @@ public:
       : content_(std::move(Content)), onLoad_(std::move(OnLoad)) {
     ImageMasks.push_back(std::move(Mask));
   }
+  // The post's category is listed, so that the file's check finds it.
+  void LoadCategories() override { Categories.push_back({"사진", "1"}); }
   bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent&) override {
     if (PageNo != 1) return false;
     Tarticle article;
@@ -157,8 +159,8 @@ TEST_F(PictureTest, EachKindIsSniffedSavedEmbeddedAndPointedToInOrder) {
   const auto labels = test::ElementTexts(xml, "label");
   const auto attached = test::ElementTexts(xml, "attached");
   const auto contents = test::ElementTexts(xml, "content");
-  // The setting's and the banner's name and content elements come first.
-  ASSERT_EQ(names.size(), 6u);
+  // The setting's, the banner's and the category's name elements come first.
+  ASSERT_EQ(names.size(), 7u);
   const Expected expected[] = {
       {"image/jpeg", "640", "480", ".jpg", "img_01.jpg", Jpeg640x480},
       {"image/gif", "32", "16", ".gif", "anim.gif", Gif32x16},
@@ -169,7 +171,7 @@ TEST_F(PictureTest, EachKindIsSniffedSavedEmbeddedAndPointedToInOrder) {
   for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     const auto& e = expected[i];
-    const std::string name = names[i + 2];
+    const std::string name = names[i + 3];
     ASSERT_EQ(name.size(), 10 + e.Extension.size()) << name;
     EXPECT_EQ(name.substr(10), e.Extension);
     for (char c : name.substr(0, 10)) EXPECT_TRUE(c >= 'a' && c <= 'y') << name;
@@ -199,9 +201,9 @@ TEST_F(PictureTest, FailedDownloadsAreRetriedOnceThenDropped) {
   const auto xml = test::ParseXml(Backup());
   ASSERT_TRUE(xml.Ok) << xml.Error;
   const auto names = test::ElementTexts(xml, "name");
-  ASSERT_EQ(names.size(), 3u);  // header, banner, one attachment
+  ASSERT_EQ(names.size(), 4u);  // header, banner, category, one attachment
   EXPECT_EQ(test::ElementTexts(xml, "content")[1],
-            "AB[##_1C|" + names[2] + "|width=\"320\" height=\"240\"|_##]CD");
+            "AB[##_1C|" + names[3] + "|width=\"320\" height=\"240\"|_##]CD");
   const std::string prefix = "[사진] \"사진 글\" ";
   EXPECT_EQ(target.Texts(WM_JOB_PROBLEM),
             (std::vector<std::string>{prefix + Url("/missing.png") + " 다운로드 실패.",
@@ -222,8 +224,8 @@ TEST_F(PictureTest, AMarkerThatFormsWhereADroppedOneWasIsResolvedToo) {
   const auto xml = test::ParseXml(Backup());
   ASSERT_TRUE(xml.Ok) << xml.Error;
   const auto names = test::ElementTexts(xml, "name");
-  ASSERT_EQ(names.size(), 3u);
-  EXPECT_EQ(test::ElementTexts(xml, "content")[1], "x[##_1C|" + names[2] + "|width=\"32\" height=\"16\"|_##]y");
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_EQ(test::ElementTexts(xml, "content")[1], "x[##_1C|" + names[3] + "|width=\"32\" height=\"16\"|_##]y");
   EXPECT_EQ(asked["/g/anim.gif"], 1);
 }
 
@@ -303,8 +305,8 @@ TEST_F(PictureTest, OnlyMarkersOfTheSitesPicturesAreFetched) {
     const auto names = test::ElementTexts(xml, "name");
     std::string resolved = c.Resolved;
     if (const size_t at = resolved.find("{A}"); at != std::string::npos) {
-      ASSERT_EQ(names.size(), 3u);
-      resolved.replace(at, 3, "[##_1C|" + names[2] + "|width=\"32\" height=\"16\"|_##]");
+      ASSERT_EQ(names.size(), 4u);
+      resolved.replace(at, 3, "[##_1C|" + names[3] + "|width=\"32\" height=\"16\"|_##]");
     }
     EXPECT_EQ(test::ElementTexts(xml, "content")[1], resolved);
     EXPECT_EQ(asked["/g/anim.gif"], c.SiteRequests);

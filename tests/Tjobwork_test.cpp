@@ -399,6 +399,37 @@ TEST_F(JobTest, BlogWithoutPostsGetsACompleteFile) {
                                                   SummaryLine(0, 0)}));
 }
 
+TEST_F(JobTest, ACheckThatFindsALossMakesTheRunCompleteWithLosses) {
+  const struct {
+    const char* Label;
+    std::string Content;
+    TJobOutcome Outcome;
+  } cases[] = {
+      {"a whole file", "<b>본문</b>", TJobOutcome::Completed},
+      {"a marker naming no attachment", "글 [##_1C|abc.jpg|width=\"1\"|_##]", TJobOutcome::CompletedWithLosses},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    test::RecordingTarget lines;
+    auto script = MakeBlog(2, 10);
+    script.Categories = {{"일기", "11"}};  // as the posts name it, so that only the content decides
+    script.Posts["2"].Content = c.Content;
+    auto job = MakeJob(script, [](TJobParameters& P) { P.CheckBackup = true; }, &lines);
+    Run(*job);
+    EXPECT_EQ(job->Outcome(), c.Outcome);
+    const auto problems = lines.Texts(WM_JOB_PROBLEM);
+    const auto logs = lines.Texts(WM_JOB_LOG);
+    ASSERT_FALSE(logs.empty());
+    if (c.Outcome == TJobOutcome::Completed) {
+      EXPECT_TRUE(problems.empty());
+      EXPECT_EQ(logs.back(), SummaryLine(2, 2).Text);
+    } else {
+      EXPECT_EQ(problems, std::vector<std::string>{"백업파일을 가져오면 잃는 것이 있어 일부를 잃은 채 완료했습니다."});
+      EXPECT_EQ(logs.back(), SummaryLine(2, 2).Text + ", 검사에서 찾은 문제 1건");
+    }
+  }
+}
+
 TEST_F(JobTest, ErrorInTheMiddleEndsTheRunSaysWhyAndLeavesTheOldBackup) {
   SaveBytesToFile(BackupPath(), "the backup from before");
   auto script = MakeBlog(3, 10);

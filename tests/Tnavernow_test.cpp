@@ -11,6 +11,7 @@
 #include "testsites/HttpServer.h"
 #include "testsites/NaverNowMarkup.h"
 #include "testsites/NaverNowSite.h"
+#include "testsites/RequestTarget.h"
 #include "tests/support/SiteRun.h"
 
 namespace tavrin {
@@ -303,6 +304,72 @@ TEST(Tnavernow, CategoriesInEveryFormTheListMayTake) {
     EXPECT_EQ(run.Targets().back(),
               "/PostTitleListAsync.naver?blogId=src_blog&viewdate=&currentPage=1&categoryNo=7&parentCategoryNo=5"
               "&countPerPage=30");
+  }
+}
+
+// List entries of the given numbers ("" for an entry without one), under Field.
+std::string ListPage(const std::vector<std::string>& Numbers, int Total, const std::string& Field = "logNo") {
+  std::string answer = "{\"resultCode\":\"S\",\"resultMessage\":\"\",\"postList\":[";
+  for (const auto& number : Numbers) {
+    if (answer.back() != '[') answer += ",";
+    answer += "{" + (number.empty() ? std::string() : "\"" + Field + "\":\"" + number + "\",") +
+              "\"title\":\"t\",\"categoryNo\":\"8\",\"addDate\":\"2020. 2. 3.\"}";
+  }
+  return answer + "],\"countPerPage\":\"30\",\"totalCount\":\"" + std::to_string(Total) + "\"}";
+}
+
+std::vector<std::string> Numbers(int From, int Count) {
+  std::vector<std::string> numbers;
+  for (int i = 0; i < Count; ++i) numbers.push_back(std::to_string(From + i));
+  return numbers;
+}
+
+TEST(Tnavernow, AListThatDoesNotGiveAllItCountsIsAPageNotHad) {
+  const struct {
+    const char* Name;
+    std::vector<std::string> Pages;  // the answers to pages 1, 2, ...
+    size_t Found;
+    std::vector<std::string> Failed;  // "<page> <reason>"
+  } cases[] = {
+      {"every entry read", {ListPage(Numbers(1, 5), 5)}, 5, {}},
+      {"an empty blog", {ListPage({}, 0)}, 0, {}},
+      {"the number's field renamed", {ListPage(Numbers(1, 5), 5, "logno")}, 0, {"1 읽을 수 없는 글 항목 5개"}},
+      {"one entry of three without a number", {ListPage({"1", "", "3"}, 3)}, 2, {"1 읽을 수 없는 글 항목 1개"}},
+      {"a number that is no number", {ListPage({"1", "2x"}, 2)}, 1, {"1 읽을 수 없는 글 항목 1개"}},
+      {"fewer posts than the total", {ListPage(Numbers(1, 5), 7)}, 5, {"1 글 목록은 7개라는데 5개만 찾았습니다"}},
+      {"no post list at all", {"{\"resultCode\":\"S\",\"totalCount\":\"3\"}"}, 0,
+       {"1 글 목록은 3개라는데 0개만 찾았습니다"}},
+      {"the last of two pages short", {ListPage(Numbers(1, 30), 40), ListPage(Numbers(31, 5), 40)}, 35,
+       {"2 글 목록은 40개라는데 35개만 찾았습니다"}},
+      {"a second page that repeats the first", {ListPage(Numbers(1, 30), 40), ListPage(Numbers(1, 30), 40)}, 30,
+       {"2 글 목록은 40개라는데 30개만 찾았습니다"}},
+      {"two whole pages", {ListPage(Numbers(1, 30), 60), ListPage(Numbers(31, 30), 60)}, 60, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    testsites::HttpServer site([&](const testsites::HttpRequest& Request) {
+      testsites::HttpResponse response;
+      const int page = testsites::RequestTarget::Parse(Request.Target).IntParam("currentPage", 1);
+      response.Body = c.Pages[static_cast<size_t>(std::min<int>(page, static_cast<int>(c.Pages.size())) - 1)];
+      return response;
+    });
+    setenv("TAVRIN_NAVERNOW_BLOG_BASE", site.BaseUrl().c_str(), 1);
+    Tnavernow source;
+    source.BlogId = "src_blog";
+    source.Retry.Pauses = {};
+    std::vector<std::string> failed;
+    source.FetchEvents.OnFailed = [&](std::string_view Url, std::string_view Reason) {
+      const auto at = Url.find("currentPage=");
+      ASSERT_NE(at, std::string_view::npos) << Url;
+      EXPECT_TRUE(Url.starts_with(site.BaseUrl() + "/PostTitleListAsync.naver?")) << Url;
+      failed.push_back(std::string(1, Url[at + 12]) + " " + std::string(Reason));
+    };
+    for (int page = 1; page <= 5 && source.LoadArticlePage(page, {}); ++page) {
+    }
+    EXPECT_EQ(source.Articles.size(), c.Found);
+    EXPECT_EQ(failed, c.Failed);
+    EXPECT_EQ(source.PagesFailed, static_cast<int>(c.Failed.size()));
+    unsetenv("TAVRIN_NAVERNOW_BLOG_BASE");
   }
 }
 

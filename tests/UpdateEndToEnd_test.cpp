@@ -32,8 +32,8 @@ TEST(UpdateEndToEnd, TheNewProgramIsInPlaceAndStartedAfterTheUpdate) {
   ASSERT_EQ(GetFileVersionText(TAVRIN_ARGS_RECORDER_PATH), "1.0.6.0");
 
   testsites::MakerService maker;
-  maker.SetUpdateList("# Tavrin\r\ntavrin,1.0.6.0," + maker.AddUpdateFile("tavrin", newProgram) + "\r\n" +
-                      "update,," + maker.AddUpdateFile("update", "never asked for") + "\r\n");
+  maker.SetUpdateList("# Tavrin\r\ntavrin,1.0.6.0," + maker.AddUpdateFile("tavrin", "1.0.6.0", newProgram) + "\r\n" +
+                      "update,," + maker.AddUpdateFile("update", "", "never asked for") + "\r\n");
   TUpdateSettings settings;
   settings.Folder = folder.string() + "/";
   settings.ServerBase = maker.BaseUrl();

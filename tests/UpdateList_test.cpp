@@ -27,6 +27,8 @@ TEST(UpdateList, EntriesAreLinesOfExactlyThreeFieldsTakenAsWritten) {
        {{"a", "1", "u"}, {"b", "2", "v"}, {"c", "3", "w"}, {"d", "4", "x"}}},
       {"CR CR is two line ends", "a,1,u\r\rb,2,v", {{"a", "1", "u"}, {"b", "2", "v"}}},
       {"four fields", "a,1,u,extra\nb,2,v", {{"b", "2", "v"}}},
+      {"a fourth field must be exactly \"downgrade\"", "a,1,u,Downgrade\nb,2,v,downgrade \nc,3,w,downgrade,",
+       {{"c", "3", "w"}}},
       {"blanks around commas stay", "a , 1.0.6.0 ,u", {{"a ", " 1.0.6.0 ", "u"}}},
       {"a trailing comma after two fields", "a,1,\nb,2,v", {{"b", "2", "v"}}},
       {"a trailing comma after three fields is no fourth field", "a,1,u,", {{"a", "1", "u"}}},
@@ -36,6 +38,27 @@ TEST(UpdateList, EntriesAreLinesOfExactlyThreeFieldsTakenAsWritten) {
       {"tab and blank lines are lines too", "\t\n \na,1,u", {{"a", "1", "u"}}},
   };
   for (const auto& c : cases) EXPECT_EQ(Fields(c.Text), c.Expected) << c.Name;
+}
+
+TEST(UpdateList, OnlyAMarkedEntryIsADowngrade) {
+  const auto entries = ParseUpdateList("a,1.0.4.0,u,downgrade\r\nb,1.0.4.0,v\r\n");
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].Name, "a");
+  EXPECT_EQ(entries[0].Url, "u");
+  EXPECT_TRUE(entries[0].Downgrade);
+  EXPECT_FALSE(entries[1].Downgrade);
+}
+
+TEST(UpdateList, OnlyFilesDirectlyInTheFolderCanBeInstalled) {
+  const struct {
+    const char* Name;
+    bool Installable;
+  } cases[] = {
+      {"tavrin", true}, {"update", true},   {"..tavrin", true}, {"lib/libx.so", false}, {"lib\\x.dll", false},
+      {"./tavrin", false}, {"a/../tavrin", false}, {"../tavrin", false}, {"", false},  {".", false},
+      {"..", false},    {"C:tavrin", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsInstallableName(c.Name), c.Installable) << c.Name;
 }
 
 TEST(UpdateList, NamesOutsideTheProgramFolderAreRefused) {

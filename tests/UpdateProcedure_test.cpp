@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,28 +72,24 @@ TEST_F(UpdateProcedureTest, OnlyFilesWhoseVersionDiffersAreDownloaded) {
   WriteFile(In("readme.txt"), "no version record");
   WriteFile(In("notes.txt"), "no version record");
   const std::string newer = "newer tavrin";
-  const std::string same = maker_.AddUpdateFile("helper", "same helper");
-  const std::string tavrin = maker_.AddUpdateFile("tavrin", newer);
-  const std::string plugin = maker_.AddUpdateFile("plugin.so", "a file not installed yet");
-  const std::string readme = maker_.AddUpdateFile("readme.txt", "readme");
-  const std::string notes = maker_.AddUpdateFile("notes.txt", "notes");
-  const std::string older = maker_.AddUpdateFile("older", "older");
-  test::WriteVersionedFile(In("older").string(), {1, 0, 5, 0});
+  const std::string same = maker_.AddUpdateFile("helper", "2.0.0.0", "same helper");
+  const std::string tavrin = maker_.AddUpdateFile("tavrin", "1.0.6.0", newer);
+  const std::string plugin = maker_.AddUpdateFile("plugin.so", "1.0.0.0", "a file not installed yet");
+  const std::string readme = maker_.AddUpdateFile("readme.txt", "", "readme");
+  const std::string notes = maker_.AddUpdateFile("notes.txt", "1.0.0.0", "notes");
   maker_.SetUpdateList("helper,2.0.0.0," + same + "\r\n" +       // equal: kept
                        "tavrin,1.0.6.0," + tavrin + "\r\n" +      // differs
                        "plugin.so,1.0.0.0," + plugin + "\n" +     // not installed
                        "readme.txt,," + readme + "\r" +           // no record, empty version: kept
-                       "notes.txt,1.0.0.0," + notes + "\r\n" +    // no record, a version: downloaded
-                       "older,1.0.4.0," + older + "\r\n");        // older versions come back too
+                       "notes.txt,1.0.0.0," + notes + "\r\n");    // no record, a version: downloaded
   const auto outcome = Run();
   ASSERT_EQ(outcome.Result, TUpdateResult::Downloaded) << outcome.Message;
   EXPECT_EQ(outcome.UpdateFiles,
-            (std::vector<std::string>{In("tavrin.update"), In("plugin.so.update"), In("notes.txt.update"),
-                                      In("older.update")}));
+            (std::vector<std::string>{In("tavrin.update"), In("plugin.so.update"), In("notes.txt.update")}));
   EXPECT_EQ(ReadFile(In("tavrin.update")), newer);
   EXPECT_EQ(ReadFile(In("plugin.so.update")), "a file not installed yet");
-  EXPECT_EQ(Files(), (std::vector<std::string>{"helper", "notes.txt", "notes.txt.update", "older", "older.update",
-                                               "plugin.so.update", "readme.txt", "tavrin", "tavrin.update"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"helper", "notes.txt", "notes.txt.update", "plugin.so.update",
+                                               "readme.txt", "tavrin", "tavrin.update"}));
   // The installed files themselves are the installer's business.
   EXPECT_EQ(GetFileVersionText(In("tavrin").string()), "1.0.5.0");
   // No request for the files that were kept.
@@ -101,26 +98,32 @@ TEST_F(UpdateProcedureTest, OnlyFilesWhoseVersionDiffersAreDownloaded) {
 
 TEST_F(UpdateProcedureTest, EntriesAreTakenAsWrittenAndNamesStayInTheFolder) {
   test::WriteVersionedFile(In("tavrin").string(), {1, 0, 5, 0});
-  const std::string url = maker_.AddUpdateFile("tavrin", "new");
-  const std::string outside = maker_.AddUpdateFile("evil", "outside");
+  const std::string url = maker_.AddUpdateFile("tavrin", "1.0.6.0", "new");
+  const std::string outside = maker_.AddUpdateFile("evil", "1.0.0.0", "outside");
+  const std::string inLib = maker_.AddUpdateFile("lib/tavrin", "1.0.6.0", "in a subfolder");
   const auto outsideFolder = home_.Path().parent_path() / ("evil-" + home_.Path().filename().string());
   maker_.SetUpdateList("tavrin,1.0.6.0," + url + ",extra\r\n" +  // four fields
                        "tavrin,1.0.6.0,\r\n" +                    // a trailing comma after two
                        "../" + outsideFolder.filename().string() + ",1.0.0.0," + outside + "\r\n" +
                        "/tmp/evil,1.0.0.0," + outside + "\r\n" +
                        "C:evil,1.0.0.0," + outside + "\r\n" +
-                       "tavrin,1.0.5.0 ," + url + "\r\n");       // a blank after the version
+                       // The installer looks in the folder only: a subfolder's file would never go in.
+                       "lib/tavrin,1.0.6.0," + inLib + "\r\n" +
+                       // No signature can name a version "1.0.6.0 " or "v1.0.6.0".
+                       "tavrin,1.0.6.0 ," + url + "\r\n" +
+                       "tavrin,v1.0.6.0," + url + "\r\n" +
+                       "tavrin,1.0.6," + url + "\r\n");
+  fs::create_directories(home_.Path() / "lib");
   const auto outcome = Run();
-  ASSERT_EQ(outcome.Result, TUpdateResult::Downloaded) << outcome.Message;
-  // Only the last line: its version "1.0.5.0 " never equals an installed one.
-  EXPECT_EQ(outcome.UpdateFiles, std::vector<std::string>{In("tavrin.update")});
-  EXPECT_EQ(Requests(), (std::vector<std::string>{"/update/update.php", "/update/files/tavrin",
-                                                  "/update/files/tavrin.minisig"}));
+  EXPECT_EQ(outcome.Result, TUpdateResult::NothingToUpdate) << outcome.Message;
+  EXPECT_TRUE(outcome.UpdateFiles.empty());
+  EXPECT_EQ(Requests(), std::vector<std::string>{"/update/update.php"});
   EXPECT_FALSE(fs::exists(outsideFolder.string() + ".update"));
+  EXPECT_TRUE(fs::is_empty(home_.Path() / "lib"));
 }
 
 TEST_F(UpdateProcedureTest, AFailedListRequestDownloadsNothing) {
-  maker_.AddUpdateFile("tavrin", "new");
+  maker_.AddUpdateFile("tavrin", "1.0.6.0", "new");
   maker_.SetUpdateList("tavrin,1.0.6.0," + maker_.BaseUrl() + "/update/files/tavrin\r\n");
   maker_.SetUpdateListStatus(500);
   const auto outcome = Run();
@@ -150,6 +153,16 @@ TEST_F(UpdateProcedureTest, TheThirdOfThreeDownloadsFailing) {
        [](MakerService& Maker) { Maker.SetSignature("c", Maker.Signer().Sign("third, as signed")); },
        "서명이 파일과 맞지 않습니다"},
       {"a server that stops sending", [](MakerService& Maker) { Maker.SetFileDelay("c", 2500); }, "보내지 않았습니다"},
+      // Good signatures of the maker, for something else than the entry.
+      {"signed for another file",
+       [](MakerService& Maker) { Maker.SetSignature("c", Maker.Signer().Sign("third", MakerService::SignedComment("update", "1.0.0.0"))); },
+       "목록의 파일 이름과 버전에 맞지 않아"},
+      {"signed for another version",
+       [](MakerService& Maker) { Maker.SetSignature("c", Maker.Signer().Sign("third", MakerService::SignedComment("c", "1.0.0.1"))); },
+       "목록의 파일 이름과 버전에 맞지 않아"},
+      {"minisign's own comment, naming no version",
+       [](MakerService& Maker) { Maker.SetSignature("c", Maker.Signer().Sign("third", "timestamp:0\tfile:c\thashed")); },
+       "목록의 파일 이름과 버전에 맞지 않아"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -157,8 +170,8 @@ TEST_F(UpdateProcedureTest, TheThirdOfThreeDownloadsFailing) {
     std::string list;
     for (const char* name : {"a", "b", "c"})
       list += std::string(name) + ",1.0.0.0," +
-              maker_.AddUpdateFile(name, std::string(name) == "c" ? "third" : name) + "\r\n";
-    maker_.SetUpdateList(list + "d,1.0.0.0," + maker_.AddUpdateFile("d", "fourth") + "\r\n");
+              maker_.AddUpdateFile(name, "1.0.0.0", std::string(name) == "c" ? "third" : name) + "\r\n";
+    maker_.SetUpdateList(list + "d,1.0.0.0," + maker_.AddUpdateFile("d", "1.0.0.0", "fourth") + "\r\n");
     // An update file left from an earlier check goes too: it is emptied when its download starts;
     // so does the half download of a check that was cut off.
     WriteFile(In("c.update"), "left from before");
@@ -183,9 +196,11 @@ TEST_F(UpdateProcedureTest, FilesSignedWithMinisignAreKept) {
   const std::string pub = (keys / "m.pub").string(), sec = (keys / "m.key").string();
   ASSERT_EQ(std::system(("minisign -G -W -f -p '" + pub + "' -s '" + sec + "' >/dev/null").c_str()), 0);
   WriteFile(keys / "tavrin", "signed by minisign");
-  ASSERT_EQ(std::system(("minisign -S -s '" + sec + "' -m '" + (keys / "tavrin").string() + "' >/dev/null").c_str()),
+  ASSERT_EQ(std::system(("minisign -S -s '" + sec + "' -t 'file:tavrin version:1.0.6.0' -m '" +
+                         (keys / "tavrin").string() + "' >/dev/null")
+                            .c_str()),
             0);
-  const std::string url = maker_.AddUpdateFile("tavrin", "signed by minisign");
+  const std::string url = maker_.AddUpdateFile("tavrin", "1.0.6.0", "signed by minisign");
   maker_.SetSignature("tavrin", ReadFile(keys / "tavrin.minisig"));
   maker_.SetUpdateList("tavrin,1.0.6.0," + url + "\r\n");
 
@@ -201,8 +216,58 @@ TEST_F(UpdateProcedureTest, FilesSignedWithMinisignAreKept) {
   EXPECT_FALSE(fs::exists(In("tavrin.update")));
 }
 
+TEST_F(UpdateProcedureTest, AFileSignedForAnotherNameIsRefusedAndDeleted) {
+  // The installer, listed under the main program's name: installed, it would
+  // restart itself for ever.
+  test::WriteVersionedFile(In("tavrin").string(), {1, 0, 5, 0}, "the program");
+  const std::string installer = maker_.AddUpdateFile("update", "1.0.6.0", "the installer");
+  maker_.SetUpdateList("tavrin,1.0.6.0," + installer + "\r\n");
+  const auto outcome = Run();
+  EXPECT_EQ(outcome.Result, TUpdateResult::Failed);
+  EXPECT_NE(outcome.Message.find("맞지 않아 받은 파일을 지웠습니다: tavrin 1.0.6.0"), std::string::npos)
+      << outcome.Message;
+  EXPECT_NE(outcome.Message.find("file:update"), std::string::npos) << outcome.Message;
+  EXPECT_EQ(Files(), std::vector<std::string>{"tavrin"});
+}
+
+TEST_F(UpdateProcedureTest, AnOlderVersionComesBackOnlyAsASignedDowngrade) {
+  const struct {
+    const char* Name;
+    std::array<uint16_t, 4> Installed;
+    std::string Listed;
+    bool ListSaysDowngrade;
+    bool SignedAsDowngrade;
+    TUpdateResult Expected;
+    bool Asked;  // whether the file was requested at all
+  } cases[] = {
+      {"older, not marked", {1, 0, 5, 0}, "1.0.4.0", false, false, TUpdateResult::NothingToUpdate, false},
+      {"older, not marked, signed as one", {1, 0, 5, 0}, "1.0.4.0", false, true, TUpdateResult::NothingToUpdate, false},
+      {"older, marked and signed", {1, 0, 5, 0}, "1.0.4.0", true, true, TUpdateResult::Downloaded, true},
+      {"older, marked, not signed as one", {1, 0, 5, 0}, "1.0.4.0", true, false, TUpdateResult::Failed, true},
+      {"numbers, not text: 10 after 9", {1, 0, 9, 0}, "1.0.10.0", false, false, TUpdateResult::Downloaded, true},
+      {"older by its first number", {2, 0, 0, 0}, "1.9.9.9", false, false, TUpdateResult::NothingToUpdate, false},
+      {"newer, marked anyway", {1, 0, 5, 0}, "1.0.6.0", true, false, TUpdateResult::Downloaded, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const auto& name : Files()) fs::remove(In(name));
+    maker_.Log().Clear();
+    test::WriteVersionedFile(In("tavrin").string(), c.Installed, "installed");
+    const std::string url = maker_.AddUpdateFile("tavrin", c.Listed, "listed", c.SignedAsDowngrade);
+    maker_.SetUpdateList("tavrin," + c.Listed + "," + url + (c.ListSaysDowngrade ? ",downgrade" : "") + "\r\n");
+    const auto outcome = Run();
+    EXPECT_EQ(outcome.Result, c.Expected) << outcome.Message;
+    const auto requests = Requests();
+    EXPECT_EQ(std::find(requests.begin(), requests.end(), "/update/files/tavrin") != requests.end(), c.Asked);
+    EXPECT_EQ(fs::exists(In("tavrin.update")), c.Expected == TUpdateResult::Downloaded);
+    if (c.Expected == TUpdateResult::Downloaded) {
+      EXPECT_EQ(ReadFile(In("tavrin.update")), "listed");
+    }
+  }
+}
+
 TEST_F(UpdateProcedureTest, AFolderThatCannotBeWrittenIsLeftAlone) {
-  maker_.SetUpdateList("tavrin,1.0.6.0," + maker_.AddUpdateFile("tavrin", "new") + "\r\n");
+  maker_.SetUpdateList("tavrin,1.0.6.0," + maker_.AddUpdateFile("tavrin", "1.0.6.0", "new") + "\r\n");
   TUpdateSettings settings = Settings();
   settings.Folder = home_.Str() + "not-there/";
   auto outcome = RunUpdateProcedure(settings);
@@ -225,10 +290,10 @@ TEST_F(UpdateProcedureTest, UpdateFilesOfProgramsCanBeRun) {
   fs::permissions(In("tavrin"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   WriteFile(In("data.txt"), "old");
   fs::permissions(In("data.txt"), fs::perms::owner_read | fs::perms::owner_write);
-  maker_.SetUpdateList("tavrin,1.0.6.0," + maker_.AddUpdateFile("tavrin", "new program") + "\r\n" +
-                       "data.txt,1.0.0.0," + maker_.AddUpdateFile("data.txt", "new data") + "\r\n" +
-                       "helper,1.0.0.0," + maker_.AddUpdateFile("helper", "\x7f" "ELF a new program") + "\r\n" +
-                       "new.txt,1.0.0.0," + maker_.AddUpdateFile("new.txt", "new text") + "\r\n");
+  maker_.SetUpdateList("tavrin,1.0.6.0," + maker_.AddUpdateFile("tavrin", "1.0.6.0", "new program") + "\r\n" +
+                       "data.txt,1.0.0.0," + maker_.AddUpdateFile("data.txt", "1.0.0.0", "new data") + "\r\n" +
+                       "helper,1.0.0.0," + maker_.AddUpdateFile("helper", "1.0.0.0", "\x7f" "ELF a new program") +
+                       "\r\n" + "new.txt,1.0.0.0," + maker_.AddUpdateFile("new.txt", "1.0.0.0", "new text") + "\r\n");
   ASSERT_EQ(Run().Result, TUpdateResult::Downloaded);
   const auto perms = [&](const char* Name) { return fs::status(In(Name)).permissions(); };
   // As the file it replaces.

@@ -48,9 +48,14 @@ void MakerService::SetUpdateListStatus(int Status) {
   updateListStatus_ = Status;
 }
 
-std::string MakerService::AddUpdateFile(const std::string& Name, std::string Content) {
+std::string MakerService::SignedComment(const std::string& Name, const std::string& Version, bool Downgrade) {
+  return "timestamp:0 file:" + Name + " version:" + Version + (Downgrade ? " downgrade" : "");
+}
+
+std::string MakerService::AddUpdateFile(const std::string& Name, const std::string& Version, std::string Content,
+                                        bool Downgrade) {
   OfferedFile file;
-  file.Signature = signer_.Sign(Content, "timestamp:0\tfile:" + Name);
+  file.Signature = signer_.Sign(Content, SignedComment(Name, Version, Downgrade));
   file.Content = std::move(Content);
   std::lock_guard lock(mutex_);
   std::erase_if(files_, [&](const auto& Each) { return Each.first == Name; });

@@ -56,8 +56,13 @@ public:
   void SetUpdateList(std::string Body);
   void SetUpdateListStatus(int Status);
   // Offers Content at FilesPath + Name, with a signature by Signer() at the same
-  // URL + ".minisig"; gives the file's URL.
-  std::string AddUpdateFile(const std::string& Name, std::string Content);
+  // URL + ".minisig" whose trusted comment names the file and Version (and
+  // "downgrade" when the maker means it to replace a newer one, as minisign's
+  // -t would write it); gives the file's URL.
+  std::string AddUpdateFile(const std::string& Name, const std::string& Version, std::string Content,
+                            bool Downgrade = false);
+  // The trusted comment the maker signs a file with.
+  static std::string SignedComment(const std::string& Name, const std::string& Version, bool Downgrade = false);
   // Replaces the signature served for Name; nullopt answers 404 for it.
   void SetSignature(const std::string& Name, std::optional<std::string> Text);
   // The status the file is answered with (200 until set).

@@ -72,6 +72,10 @@ struct NowBlog {
   std::set<int> BusyListPages;
   std::set<int> FailingListPages;
   NowCategoryForm CategoryForm = NowCategoryForm::Flat;
+  // The list's name for a post's number (a site change may rename it), and how
+  // many posts its totalCount names beyond those it lists.
+  std::string ListNumberField = "logNo";
+  int UnlistedPosts = 0;
 };
 
 }  // namespace tavrin::testsites

@@ -217,7 +217,7 @@ std::string NaverNowSite::ListAnswer(int CategoryNo, int PageNo, int CountPerPag
     for (const auto& category : blog_.Categories)
       if (category.No == post.CategoryNo) parent = category.Parent;
     // The site's server sends titles as form values.
-    answer += "{\"logNo\":\"" + post.LogNo + "\",\"title\":\"" +
+    answer += "{\"" + blog_.ListNumberField + "\":\"" + post.LogNo + "\",\"title\":\"" +
               PercentEncode(EscapeMarkup(post.Title, MarkupQuotes), PercentFormValue) + "\",\"categoryNo\":\"" +
               std::to_string(post.CategoryNo) + "\",\"parentCategoryNo\":\"" + std::to_string(parent) +
               "\",\"sourceCode\":\"0\",\"commentCount\":\"0\",\"readCount\":\"12\","
@@ -225,7 +225,7 @@ std::string NaverNowSite::ListAnswer(int CategoryNo, int PageNo, int CountPerPag
               (post.Access == NowAccess::Public ? "2" : "0") + "\",\"searchYn\":\"true\",\"greenReviewBannerYn\":\"false\","
               "\"thumbnailUrl\":\"\",\"postBlocked\":\"false\"}";
   }
-  answer += "],\"countPerPage\":\"" + std::to_string(CountPerPage) + "\",\"totalCount\":\"" + std::to_string(total) +
+  answer += "],\"countPerPage\":\"" + std::to_string(CountPerPage) + "\",\"totalCount\":\"" + std::to_string(total + blog_.UnlistedPosts) +
             "\",\"pagingHtml\":\"<div class=\\'blog2_paginate\\'>";
   for (int p = 1; p <= pages; ++p)
     answer += p == page ? "<strong class=\\'page pcol2\\'>" + std::to_string(p) + "</strong>"

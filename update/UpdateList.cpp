@@ -19,8 +19,9 @@ std::vector<TUpdateEntry> ParseUpdateList(std::string_view Text) {
     if (line.starts_with('#')) continue;
     fields.clear();
     SplitByChar(line, fields, ',');
-    if (fields.size() != 3) continue;
-    entries.push_back({std::move(fields[0]), std::move(fields[1]), std::move(fields[2])});
+    const bool downgrade = fields.size() == 4 && fields[3] == "downgrade";
+    if (fields.size() != 3 && !downgrade) continue;
+    entries.push_back({std::move(fields[0]), std::move(fields[1]), std::move(fields[2]), downgrade});
   }
   return entries;
 }
@@ -46,6 +47,10 @@ bool IsNameInsideFolder(std::string_view Name) {
     Name.remove_prefix(cut < Name.size() ? cut + 1 : cut);
   }
   return depth > 0;
+}
+
+bool IsInstallableName(std::string_view Name) {
+  return IsNameInsideFolder(Name) && Name.find_first_of("/\\") == std::string_view::npos && Name != ".";
 }
 
 }  // namespace tavrin

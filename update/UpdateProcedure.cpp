@@ -11,6 +11,7 @@
 #include "platform/Minisign.h"
 #include "platform/ProgramFiles.h"
 #include "platform/RunProgram.h"
+#include "update/UpdateAcceptance.h"
 #include "update/UpdateList.h"
 
 namespace tavrin {
@@ -89,9 +90,16 @@ TUpdateOutcome RunUpdateProcedure(const TUpdateSettings& Settings, TTransferProg
     return Failure(std::move(outcome), "업데이트 목록을 받을 수 없습니다.\r\n" + got.ErrorText);
 
   for (const TUpdateEntry& entry : ParseUpdateList(list)) {
-    if (!IsNameInsideFolder(entry.Name)) continue;
+    // The installer puts in place only files directly in the folder.
+    if (!IsInstallableName(entry.Name)) continue;
+    // A version no signature can name is never downloaded.
+    if (!ParseVersionText(entry.Version)) continue;
     const std::string target = Settings.Folder + entry.Name;
-    if (GetFileVersionText(target) == entry.Version) continue;
+    const std::string installed = GetFileVersionText(target);
+    if (installed == entry.Version) continue;
+    // An older version comes back only when the list asks for it.
+    const bool downgrade = IsDowngrade(installed, entry.Version);
+    if (downgrade && !entry.Downgrade) continue;
 
     // The download goes to a working name and becomes the update file only once
     // its signature holds, so the installer never meets a partial or unchecked file.
@@ -109,10 +117,18 @@ TUpdateOutcome RunUpdateProcedure(const TUpdateSettings& Settings, TTransferProg
       return Failure(std::move(outcome),
                      "업데이트 파일의 서명을 받을 수 없어 받은 파일을 지웠습니다: " + entry.Name + "\r\n" + got.ErrorText);
     }
-    if (const auto check = VerifyMinisignFile(*key, working, signature); !check.Valid) {
+    const auto check = VerifyMinisignFile(*key, working, signature);
+    if (!check.Valid) {
       RemoveQuietly(working);
       return Failure(std::move(outcome),
                      "업데이트 파일의 서명이 올바르지 않아 받은 파일을 지웠습니다: " + entry.Name + "\r\n" + check.Reason);
+    }
+    if (!CommentNamesEntry(check.TrustedComment, entry, downgrade)) {
+      RemoveQuietly(working);
+      return Failure(std::move(outcome),
+                     "업데이트 파일의 서명이 목록의 파일 이름과 버전에 맞지 않아 받은 파일을 지웠습니다: " + entry.Name +
+                         " " + entry.Version + (downgrade ? " (이전 버전)" : "") + "\r\n서명된 내용: " +
+                         check.TrustedComment);
     }
     TakePermissions(target, working);
     std::error_code ec;

@@ -30,7 +30,7 @@ protected:
     ::unsetenv("TAVRIN_UPDATE_PUBLIC_KEY");
   }
   void OfferNewerProgram(int DelayMs = 0) {
-    maker_.SetUpdateList("tavrin,1.0.6.0," + maker_.AddUpdateFile("tavrin", newProgram_) + "\r\n");
+    maker_.SetUpdateList("tavrin,1.0.6.0," + maker_.AddUpdateFile("tavrin", "1.0.6.0", newProgram_) + "\r\n");
     maker_.SetFileDelay("tavrin", DelayMs);
   }
   static Tfrmupdate* OpenDialog() { return qobject_cast<Tfrmupdate*>(QApplication::activeModalWidget()); }
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(UpdateDialogTest, NothingToUpdateEndsWithOk) {
-  maker_.SetUpdateList("# nothing new\r\ntavrin,1.0.5.0," + maker_.AddUpdateFile("tavrin", "x") + "\r\n");
+  maker_.SetUpdateList("# nothing new\r\ntavrin,1.0.5.0," + maker_.AddUpdateFile("tavrin", "1.0.5.0", "x") + "\r\n");
   Open((folder_ / "tavrin").string()).N2->trigger();
   EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Information, "업데이트 된 내용이 없습니다."}}));
   EXPECT_EQ(OpenDialog(), nullptr);
@@ -86,7 +86,8 @@ TEST_F(UpdateDialogTest, DownloadedUpdatesStartTheInstallerAndAskToClose) {
                               {BoxKind::Information, "프로그램에 필요한 업데이트를 하였습니다.\r\n다시 프로그램을 시작합니다."},
                               {BoxKind::Confirm, "종료하시겠습니까?"}}));
   // The last transfer was the signature; the bar stands at its end.
-  const auto signatureSize = static_cast<int64_t>(maker_.Signer().Sign(newProgram_, "timestamp:0\tfile:tavrin").size());
+  const auto signatureSize = static_cast<int64_t>(
+      maker_.Signer().Sign(newProgram_, testsites::MakerService::SignedComment("tavrin", "1.0.6.0")).size());
   EXPECT_EQ(barMaximum, signatureSize);
   EXPECT_EQ(barValue, signatureSize);
   EXPECT_EQ(ReadFile(folder_ / "tavrin.update"), newProgram_);
