@@ -355,9 +355,7 @@ TEST_F(EndToEnd, DaumBlogKeepsEmojiAndEmbedsItsPictures) {
   EXPECT_EQ(backup.Problems, (std::vector<std::string>{"[일상] \"본문 없음\" 내용이 없습니다.",
                                                        "[일상] \"실패\" " + gone + " 다운로드 실패.",
                                                        "[일상] \"실패\" " + gone + " 다운로드 실패.",
-                                                       "[일상] \"실패\" " + busy + " 다운로드 실패.",
-                                                       // "여행 (3)" in the list, "여행" on the posts
-                                                       "백업파일을 가져오면 잃는 것이 있어 일부를 잃은 채 완료했습니다."}));
+                                                       "[일상] \"실패\" " + busy + " 다운로드 실패."}));
 
   // Pages and pictures share the blog host; each client brings its own cookie back.
   std::vector<std::string> expected = {"/e2e_daum", "/_blog/blogMain.do?blogid=0E2eD"};
