@@ -94,6 +94,9 @@ int RunBackupCommand(TJobParameters Parameters, TConsolePrinter& Printer) {
   SetMainThreadDispatcher(nullptr);
 
   PrintResult(*job, Printer);
+  if (job->BackupWritten() && job->Parameters().Format == TBackupFormat::WordPress)
+    for (const auto& line : WordPressImportSteps(job->BackupPath(), job->Parameters().MediaUrl, job->Parameters().ServerPort))
+      Printer.Log(line);
   return ExitStatusOf(job->Outcome());
 }
 

@@ -24,4 +24,12 @@ inline constexpr std::string_view MediaUrlUnknownText =
     "워드프레스가 그림을 받아 갈 이 컴퓨터의 외부 주소를 알 수 없습니다. "
     "--media-url http://주소:8080 으로 지정하거나, 블로그가 아직 열려 있으면 --media-url original 을 쓰세요.";
 
+// Asked by the window when DefaultMediaUrl gives nothing.
+inline constexpr std::string_view MediaUrlOriginalQuestion =
+    "워드프레스가 그림을 받아 갈 이 컴퓨터의 외부 주소를 알 수 없습니다. "
+    "블로그 사이트의 원래 그림 주소를 쓸까요? (블로그가 열려 있는 동안만 가져올 수 있습니다)";
+
+// What the user does next with a finished WordPress export at BackupPath.
+std::vector<std::string> WordPressImportSteps(std::string_view BackupPath, std::string_view MediaUrl, int Port);
+
 }  // namespace tavrin
