@@ -4,6 +4,9 @@
 // as WordPress's importer will.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -276,6 +279,33 @@ TEST(WordPressCli, OriginalKeepsTheSitesPictureAddressesAndTheCopies) {
   EXPECT_EQ(files, attachments.size());
   for (const auto* attachment : attachments)
     EXPECT_TRUE(attachment->Field("wp:attachment_url").starts_with(pictureHost)) << attachment->Field("wp:attachment_url");
+}
+
+TEST(WordPressCli, ServeNamesTheFileToUploadAndTheMediaAddressWordPressMustReach) {
+  test::TestHome home;
+  testsites::MakerService maker;
+  maker.SetCheckIpAnswer("203.0.113.5\r\n");
+  const fs::path blog = home.Path() / "webroot" / "blog";
+  SaveBytesToFile((blog / "네이버블로그_a.wordpress.xml").string(), "<rss/>");
+  SaveBytesToFile((blog / "네이버블로그_a.xml").string(), "<blog/>");
+  CliProcess process({"serve", "--port", "0"}, {"TAVRIN_HOME=" + home.Str(), "TAVRIN_UPDATE_SERVER_BASE=" + maker.BaseUrl()});
+  ASSERT_TRUE(process.WaitForStdout("Ctrl-C")) << process.StdoutSoFar();
+  process.Signal(SIGINT);
+  const CliResult result = process.Finish();
+  EXPECT_EQ(result.ExitCode, 0) << result.Err;
+  const auto lines = test::Lines(result.Out);
+  const auto line = [&](std::string_view Start) {
+    const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& L) { return L.starts_with(Start); });
+    return at == lines.end() ? std::string() : *at;
+  };
+  EXPECT_EQ(line("워드프레스: "), "워드프레스: 도구 → 가져오기 → WordPress 에서 올릴 파일: " +
+                                     (blog / "네이버블로그_a.wordpress.xml").string());
+  const std::string media = line("워드프레스가 그림을 받아 갈 주소: ");
+  ASSERT_FALSE(media.empty()) << result.Out;
+  EXPECT_TRUE(media.starts_with("워드프레스가 그림을 받아 갈 주소: http://203.0.113.5:")) << media;
+  EXPECT_NE(media.find("/media/"), std::string::npos);
+  // One hint for the one WXR file, none for the Tattertools file.
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& L) { return L.starts_with("워드프레스: "); }), 1);
 }
 
 TEST(WordPressMediaUrl, WarningsSayWhyWordPressWillRefuse) {
