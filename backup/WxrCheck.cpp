@@ -54,7 +54,9 @@ struct TItem {
 };
 
 struct TAttachmentUse {
-  std::string Url, PostId, Title;
+  std::string Url;
+  std::string Title;  // the parent's, once the second pass has seen it
+  bool Found = false;
 };
 
 class TWxrReader {
@@ -117,7 +119,7 @@ public:
     if (wxrVersion_ != "1.2") Problem("wp:wxr_version 이 1.2 가 아닙니다 (" + wxrVersion_ + ")");
     for (const auto& [key, use] : termUses_)
       if (!definedTerms_.contains(key))
-        Problem("글이 쓰는 " + use.Label + " 를 정의하는 항목이 없습니다 (그 분류나 태그는 빠집니다)", &use.Item);
+        Problem("글이 쓰는 " + use.Label + " 를 정의하는 항목이 없습니다 (그 분류나 태그는 빠집니다)", &use.Post);
     for (auto at = attachments_.begin(); at != attachments_.end();) {
       if (postIds_.contains(at->first)) {
         ++at;
@@ -132,7 +134,7 @@ public:
   void FinishSecondPass() {
     for (const auto& [parent, uses] : attachments_)
       for (const auto& use : uses)
-        if (!foundUrls_.contains(use.Url + '\n' + parent)) {
+        if (!use.Found) {
           TItem item;
           item.PostId = parent;
           item.Title = use.Title;
@@ -256,7 +258,7 @@ private:
       for (const auto& reason : AttachmentUrlRefusals(url)) Problem("첨부 파일 " + url + ": " + reason, &item_);
       if (!HasAllowedPictureExtension(url))
         Problem("첨부 파일 " + url + ": 워드프레스가 받는 그림 확장자가 아닙니다", &item_);
-      attachments_[item_.Parent].push_back({url, item_.Parent, {}});
+      attachments_[item_.Parent].push_back({url, {}, false});
       return;
     }
     ++check_.Posts;
@@ -268,7 +270,12 @@ private:
         continue;
       }
       const std::string key = term.Domain + "\n" + term.Nicename;
-      termUses_.try_emplace(key, TTermUse{term.Domain + " " + term.Nicename, item_});
+      if (!termUses_.contains(key)) {
+        TItem post;  // only what names the post: the report needs no content
+        post.PostId = item_.PostId;
+        post.Title = item_.Title;
+        termUses_.emplace(key, TTermUse{term.Domain + " " + term.Nicename, std::move(post)});
+      }
     }
   }
 
@@ -277,13 +284,13 @@ private:
     if (item_.Type == "attachment" || uses == attachments_.end()) return;
     for (auto& use : uses->second) {
       use.Title = item_.Title;
-      if (item_.Content.find(use.Url) != std::string::npos) foundUrls_.insert(use.Url + '\n' + item_.PostId);
+      use.Found = use.Found || item_.Content.find(use.Url) != std::string::npos;
     }
   }
 
   struct TTermUse {
     std::string Label;  // the term as shown
-    TItem Item;
+    TItem Post;
   };
 
   TBackupCheck& check_;
@@ -302,7 +309,6 @@ private:
   std::unordered_map<std::string, TTermUse> termUses_;
   std::unordered_set<std::string> postIds_;
   std::unordered_set<std::string> titleDates_;
-  std::unordered_set<std::string> foundUrls_;
 
 };
 
