@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 
+#include "support/AsciiText.h"
+
 namespace tavrin {
 
 namespace {
@@ -114,28 +116,31 @@ std::string XmlText(std::string_view Text) {
 }
 
 std::string WordPressSlug(std::string_view Text, size_t MaxBytes) {
+  static constexpr char Hex[] = "0123456789abcdef";
   std::string slug;
   for (size_t i = 0; i < Text.size();) {
     const auto lead = static_cast<unsigned char>(Text[i]);
-    std::string piece;
+    std::array<char, 12> piece{};  // one character as it goes into the slug
+    size_t pieceLength = 0;
     size_t length = 1;
     if (lead < 0x80) {
       const char c = Text[i];
-      if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') piece = c;
-      else if (c >= 'A' && c <= 'Z') piece = static_cast<char>(c - 'A' + 'a');
-      else if (c == '-' || c == '/' || c == '.' || static_cast<unsigned char>(c) <= ' ') piece = "-";
+      if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') piece[pieceLength++] = c;
+      else if (c >= 'A' && c <= 'Z') piece[pieceLength++] = LowerByte(c);
+      else if (c == '-' || c == '/' || c == '.' || lead <= ' ') piece[pieceLength++] = '-';
     } else {
       length = std::min(CharacterLength(lead), Text.size() - i);
       for (size_t k = 0; k < length; ++k) {
-        std::array<char, 4> hex{};
-        std::snprintf(hex.data(), hex.size(), "%%%02x", static_cast<unsigned char>(Text[i + k]));
-        piece += hex.data();
+        const auto byte = static_cast<unsigned char>(Text[i + k]);
+        piece[pieceLength++] = '%';
+        piece[pieceLength++] = Hex[byte >> 4];
+        piece[pieceLength++] = Hex[byte & 15];
       }
     }
     i += length;
-    if (piece == "-" && (slug.empty() || slug.back() == '-')) continue;
-    if (slug.size() + piece.size() > MaxBytes) break;
-    slug += piece;
+    if (pieceLength == 1 && piece[0] == '-' && (slug.empty() || slug.back() == '-')) continue;
+    if (slug.size() + pieceLength > MaxBytes) break;
+    slug.append(piece.data(), pieceLength);
   }
   while (!slug.empty() && slug.back() == '-') slug.pop_back();
   return slug;
