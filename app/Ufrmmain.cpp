@@ -46,6 +46,7 @@
 #include "platform/TThread.h"
 #include "sources/SiteList.h"
 #include "support/FormatText.h"
+#include "webserver/MediaUrl.h"
 #include "webserver/TBackupWebServer.h"
 #include "webserver/WebAddressCheck.h"
 
@@ -246,7 +247,7 @@ QWidget* Tfrmmain::BuildInputPage() {
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(10);
-  grid->setVerticalSpacing(5);
+  grid->setVerticalSpacing(4);  // room for the format row in the fixed height
   grid->setColumnStretch(1, 1);
   int row = 0;
   const auto caption = [&](const QString& Text, const char* Name) {
@@ -271,6 +272,15 @@ QWidget* Tfrmmain::BuildInputPage() {
   connect(Label12, &TClickLabel::Clicked, this, &Tfrmmain::Label12Click);
   fieldWithNote(ComboBox1, Label12);
   ++row;
+  caption(QStringLiteral("백업 형식"), "LabelFormat");
+  ComboBoxFormat = Named(new QComboBox(page), "ComboBoxFormat");
+  ComboBoxFormat->addItem(QStringLiteral("태터툴즈 백업파일 (Textcube)"), int(TBackupFormat::Tattertools));
+  ComboBoxFormat->addItem(QStringLiteral("워드프레스 (WordPress WXR)"), int(TBackupFormat::WordPress));
+  // WordPress always adds and skips what it has: overwrite or add is no choice there.
+  connect(ComboBoxFormat, &QComboBox::currentIndexChanged, this, [this] {
+    Panel2->setEnabled(ComboBoxFormat->currentData().toInt() != int(TBackupFormat::WordPress));
+  });
+  grid->addWidget(ComboBoxFormat, row++, 1);
 
   caption(QStringLiteral("블로그 아이디"), "Label4");
   Edit3 = Named(new QLineEdit(page), "Edit3");
@@ -443,6 +453,17 @@ void Tfrmmain::Button1Click() {
   parameters.CategoryFilter = ToStdString(Edit4->text());
   parameters.PostDateFixToday = CheckBox2->isChecked();
   parameters.MaxCount = NumberFieldValue(*SpinEdit2);
+  parameters.Format = static_cast<TBackupFormat>(ComboBoxFormat->currentData().toInt());
+  if (parameters.Format == TBackupFormat::WordPress) {
+    parameters.Migrational = false;
+    parameters.ServerPort = SpinEdit1->value();
+    parameters.MediaUrl = DefaultMediaUrl(*Http, parameters.ServerPort);
+    if (parameters.MediaUrl.empty()) {
+      if (!boxes_.Confirm(this, std::string(MediaUrlOriginalQuestion))) return;
+      parameters.MediaUrl = std::string(MediaUrlOriginal);
+    }
+  }
+  wordPressRun_ = parameters.Format == TBackupFormat::WordPress;
   // Asked when the run ends, so the options dialog may change it meanwhile.
   parameters.DeleteFileOnCancel = [] { return Config.DeleteFileOnCancel.load(); };
   CurrentJob = Tjobwork::Create(std::move(parameters), jobTarget_.get());
@@ -464,6 +485,10 @@ void Tfrmmain::Image2Click() {
 }
 
 void Tfrmmain::JobDone() {
+  if (wordPressRun_ && CurrentJob && CurrentJob->BackupWritten())
+    for (const auto& line : WordPressImportSteps(CurrentJob->BackupPath(), CurrentJob->Parameters().MediaUrl,
+                                                 SpinEdit1->value()))
+      AddLog(line);
   CurrentJob.reset();
   AddLog("작업이 종료되었습니다.");
   Label13->setText(QStringLiteral("처음으로"));

@@ -81,6 +81,7 @@ public:
   QRadioButton* RadioButton2 = nullptr;
   QLabel* Label3 = nullptr;
   QComboBox* ComboBox1 = nullptr;
+  QComboBox* ComboBoxFormat = nullptr;
   TClickLabel* Label12 = nullptr;
   QLineEdit* Edit3 = nullptr;
   QLineEdit* Edit1 = nullptr;
@@ -135,6 +136,7 @@ private:
   void WndProc(int Message, const std::string& Text);
 
   enum class TClosing { No, AfterJob, Confirmed };
+  bool wordPressRun_ = false;  // the running job writes a WordPress export
 
   TMessageBoxes& boxes_;
   std::string programFileName_;

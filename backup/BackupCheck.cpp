@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -501,6 +502,15 @@ std::vector<std::string> BackupCheckReport(const TBackupCheck& Check) {
     lines.push_back(FormatText("검사 결과: 가져오면 잃는 것이 있습니다. 문제 %s건, 경고 %s건.",
                                {FormatThousands(Check.Problems), FormatThousands(Check.Warnings)}));
   return lines;
+}
+
+TOutputCheck OutputCheckOf(const TBackupCheck& Check) {
+  TOutputCheck result;
+  result.Lines = BackupCheckReport(Check);
+  result.Stopped = Check.Stopped;
+  // A file that cannot be read back loses everything.
+  result.Problems = Check.Opened ? Check.Problems : std::max<int64_t>(Check.Problems, 1);
+  return result;
 }
 
 }  // namespace tavrin

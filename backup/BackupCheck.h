@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "backup/TBackupOutput.h"
+
 namespace tavrin {
 
 struct TBackupCheckIssue {
@@ -37,6 +39,9 @@ struct TBackupCheck {
 
 // Stop is asked between reads; when it says true the check ends, Stopped set.
 TBackupCheck CheckBackupFile(const std::string& Path, const std::function<bool()>& Stop = {});
+
+// The check as an output's verdict: the report's lines and what would be lost.
+TOutputCheck OutputCheckOf(const TBackupCheck& Check);
 
 // The check as Korean lines for the user: counts, each issue, the verdict.
 std::vector<std::string> BackupCheckReport(const TBackupCheck& Check);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backup/Timgdata.h"
@@ -61,6 +62,10 @@ public:
   virtual int64_t Size() const = 0;
   // Reads the committed output back as its importer will.
   virtual TOutputCheck Check(const std::function<bool()>& Stop) = 0;
+
+  // Where an output says what it could not take (a picture of a type it
+  // cannot name); set by the job, may be unset.
+  std::function<void(std::string_view Text)> OnProblem;
 };
 
 }  // namespace tavrin

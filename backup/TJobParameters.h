@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "backup/TBackupOutput.h"
 #include "platform/HomeFolder.h"
@@ -15,7 +16,10 @@
 
 namespace tavrin {
 
-enum class TBackupFormat { Tattertools };
+// The attachment URLs stay the pictures' addresses on the blog site.
+inline constexpr std::string_view MediaUrlOriginal = "original";
+
+enum class TBackupFormat { Tattertools, WordPress };
 
 struct TJobParameters;
 using TSourceFactory = std::function<std::unique_ptr<Tblogbase>(uint8_t SiteId)>;
@@ -36,6 +40,10 @@ struct TJobParameters {
   bool Migrational = false;     // added to the target blog rather than replacing it
   bool CheckBackup = true;      // read the finished output back as its importer will
   TBackupFormat Format = TBackupFormat::Tattertools;
+  // WordPress: the base of the attachment URLs ("http://host:port", the
+  // pictures then under /media/), or MediaUrlOriginal for the sites' own.
+  std::string MediaUrl;
+  int ServerPort = 8080;  // the backup web server's port the media URL is made for
   THomeFolder Home = THomeFolder::Current();
   // Asked when a cancelled run has finished its file: true deletes it. Asked
   // then, not at the start, so a change of the user's choice during the run

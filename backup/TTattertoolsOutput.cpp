@@ -6,6 +6,7 @@
 
 #include "backup/BackupCheck.h"
 #include "backup/BackupTemplates.h"
+#include "backup/TWordPressOutput.h"
 #include "backup/WorkingFile.h"
 #include "platform/Clock.h"
 #include "platform/Endpoints.h"
@@ -113,13 +114,7 @@ void TTattertoolsOutput::Discard() noexcept {
 }
 
 TOutputCheck TTattertoolsOutput::Check(const std::function<bool()>& Stop) {
-  const TBackupCheck check = CheckBackupFile(backupPath_, Stop);
-  TOutputCheck result;
-  result.Lines = BackupCheckReport(check);
-  result.Stopped = check.Stopped;
-  // A file that cannot be read back loses everything.
-  result.Problems = check.Opened ? check.Problems : std::max<int64_t>(check.Problems, 1);
-  return result;
+  return OutputCheckOf(CheckBackupFile(backupPath_, Stop));
 }
 
 void TTattertoolsOutput::WriteLine(std::string_view Line) { WriteLine(std::string(Line)); }
@@ -143,6 +138,7 @@ void TTattertoolsOutput::WriteLine(std::string&& Line) {
 std::unique_ptr<TBackupOutput> CreateBackupOutput(const TJobParameters& Parameters) {
   switch (Parameters.Format) {
     case TBackupFormat::Tattertools: return std::make_unique<TTattertoolsOutput>(Parameters);
+    case TBackupFormat::WordPress: return std::make_unique<TWordPressOutput>(Parameters);
   }
   return nullptr;
 }

@@ -161,6 +161,7 @@ void Tjobwork::Run(Tblogbase& Source) {
 
   output_ = parameters_.OutputFactory(parameters_);
   if (!output_) throw std::runtime_error("백업 형식을 알 수 없습니다");
+  output_->OnProblem = [this](std::string_view Text) { PostProblem(Text); };
   backupPath_ = output_->Path();
   output_->Begin();
   for (size_t i = 0; i < Source.Categories.size(); ++i) {

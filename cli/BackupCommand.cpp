@@ -13,6 +13,7 @@
 #include "sources/SiteList.h"
 #include "support/FormatText.h"
 #include "support/Ufunction.h"
+#include "webserver/MediaUrl.h"
 
 namespace tavrin::cli {
 
@@ -42,6 +43,18 @@ void PrintResult(const Tjobwork& Job, TConsolePrinter& Printer) {
 
 int RunBackupCommand(TJobParameters Parameters, TConsolePrinter& Printer) {
   const THomeFolder& home = Parameters.Home;
+  if (Parameters.Format == TBackupFormat::WordPress) {
+    if (Parameters.MediaUrl.empty()) {
+      THTTPSend http;
+      Parameters.MediaUrl = DefaultMediaUrl(http, Parameters.ServerPort);
+      if (Parameters.MediaUrl.empty()) {
+        Printer.Problem(std::string(MediaUrlUnknownText));
+        return ExitUsage;
+      }
+    }
+    Printer.Log("그림 주소: " + (Parameters.MediaUrl == MediaUrlOriginal ? "블로그 사이트의 원래 주소" : Parameters.MediaUrl + "/media/"));
+    for (const auto& warning : MediaUrlWarnings(Parameters.MediaUrl)) Printer.Problem("경고: " + warning);
+  }
   // Only the choice of what a stop does with its file is the command line's to take from the settings.
   auto config = std::make_shared<TSimpleConfig>();
   config->LoadFromFile(home.ConfigFile());
@@ -81,6 +94,9 @@ int RunBackupCommand(TJobParameters Parameters, TConsolePrinter& Printer) {
   SetMainThreadDispatcher(nullptr);
 
   PrintResult(*job, Printer);
+  if (job->BackupWritten() && job->Parameters().Format == TBackupFormat::WordPress)
+    for (const auto& line : WordPressImportSteps(job->BackupPath(), job->Parameters().MediaUrl, job->Parameters().ServerPort))
+      Printer.Log(line);
   return ExitStatusOf(job->Outcome());
 }
 

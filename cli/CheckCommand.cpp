@@ -1,11 +1,13 @@
 #include "cli/CheckCommand.h"
 
 #include "backup/BackupCheck.h"
+#include "backup/WxrCheck.h"
 
 namespace tavrin::cli {
 
 int RunCheckCommand(const std::string& Path, TConsolePrinter& Printer) {
-  const TBackupCheck check = CheckBackupFile(Path);
+  // The file says what it is: a WordPress export or a Tattertools backup.
+  const TBackupCheck check = IsWxrFile(Path) ? CheckWxrFile(Path) : CheckBackupFile(Path);
   for (const auto& line : BackupCheckReport(check)) Printer.Log(line);
   return check.ImportsWhole() ? ExitImportsWhole : ExitWouldLose;
 }

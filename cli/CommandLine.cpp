@@ -15,7 +15,7 @@ constexpr std::string_view Usage =
     "  tavrin-cli backup --site naver|daum|naver-now --blog ID\n"
     "                    [--title TEXT] [--description TEXT]\n"
     "                    [--category NAME] [--max N] [--no-images] [--date-today] [--add]\n"
-    "                    [--no-check]\n"
+    "                    [--no-check] [--format ttxml|wxr] [--media-url URL|original] [--port N]\n"
     "  tavrin-cli check FILE\n"
     "  tavrin-cli serve [--port N]\n"
     "  tavrin-cli address [--port N]\n"
@@ -35,6 +35,10 @@ constexpr std::string_view Usage =
     "  --date-today         모든 글 백업한 오늘 날짜로 셋팅\n"
     "  --add                블로그에 추가 (기존내용 삭제없이 추가); 없으면 덮어 씌움\n"
     "  --no-check           다 만든 백업파일을 검사하지 않음\n"
+    "  --format ttxml|wxr   백업 형식: ttxml 태터툴즈 백업파일 (기본), wxr 워드프레스 (WXR)\n"
+    "  --media-url URL      wxr: 워드프레스가 그림을 받아 갈 주소 (URL/media/...);\n"
+    "                       original 이면 블로그 사이트의 원래 그림 주소 (기본: 외부 웹주소:포트)\n"
+    "  --port N             wxr: 그림을 보여 줄 웹서버 포트 (기본 8080)\n"
     "\n"
     "check 는 백업파일을 읽어 블로그로 모두 가져올 수 있는지 검사합니다.\n"
     "check 의 종료 코드: 0 모두 가져올 수 있음, 1 가져오면 잃는 것이 있음\n"
@@ -58,8 +62,16 @@ constexpr TOptionRule BackupOptionRules[] = {
     {"--site", true},       {"--blog", true},      {"--title", true},
     {"--description", true}, {"--category", true}, {"--max", true},
     {"--no-images", false}, {"--date-today", false}, {"--add", false},
-    {"--no-check", false},
+    {"--no-check", false},  {"--format", true},    {"--media-url", true},
+    {"--port", true},
 };
+
+struct TFormatName {
+  std::string_view Name;
+  TBackupFormat Format;
+};
+
+constexpr TFormatName FormatNames[] = {{"ttxml", TBackupFormat::Tattertools}, {"wxr", TBackupFormat::WordPress}};
 
 struct TSiteName {
   std::string_view Name;
@@ -77,6 +89,12 @@ const TOptionRule* FindOption(std::string_view Name) {
 std::optional<uint8_t> FindSite(std::string_view Name) {
   for (const auto& site : SiteNames)
     if (site.Name == Name) return site.SiteId;
+  return std::nullopt;
+}
+
+std::optional<TBackupFormat> FindFormat(std::string_view Name) {
+  for (const auto& format : FormatNames)
+    if (format.Name == Name) return format.Format;
   return std::nullopt;
 }
 
@@ -139,7 +157,27 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
     else if (name == "--date-today") options.PostDateFixToday = true;
     else if (name == "--add") options.Migrational = true;
     else if (name == "--no-check") options.CheckBackup = false;
+    else if (name == "--format") {
+      const auto format = FindFormat(*value);
+      if (!format) return Fail("알 수 없는 백업 형식: " + *value + " (ttxml 또는 wxr)");
+      options.Format = *format;
+    }
+    else if (name == "--media-url") {
+      if (value->empty()) return Fail("--media-url 이 비어 있습니다");
+      options.MediaUrl = *value;
+      while (options.MediaUrl.ends_with("//")) options.MediaUrl.pop_back();
+      if (options.MediaUrl.ends_with('/') && !options.MediaUrl.ends_with("://")) options.MediaUrl.pop_back();
+    }
+    else if (name == "--port") {
+      const auto port = ParseCount(*value);
+      if (!port || *port < 1 || *port > 65535) return Fail("--port 는 1 부터 65535 까지의 정수여야 합니다: " + *value);
+      options.ServerPort = *port;
+    }
   }
+  const bool wordPress = options.Format == TBackupFormat::WordPress;
+  if (wordPress && options.Migrational)
+    return Fail("--add 는 --format wxr 에 쓸 수 없습니다: 워드프레스는 언제나 글을 더하고 이미 있는 글은 건너뜁니다");
+  if (!wordPress && !options.MediaUrl.empty()) return Fail("--media-url 은 --format wxr 에만 씁니다");
 
   if (!site) return Fail("사이트를 지정해야 합니다: --site naver|daum|naver-now");
   const auto siteId = FindSite(*site);

@@ -57,6 +57,14 @@ std::vector<std::string> CrLfLines(std::string_view Text) {
   return lines;
 }
 
+// A WXR file is uploaded in the browser; only its pictures are fetched from here.
+void PrintWordPressHints(const std::filesystem::path& File, const std::string& Address, int Port,
+                         TConsolePrinter& Printer) {
+  Printer.Log("워드프레스: 도구 → 가져오기 → WordPress 에서 올릴 파일: " + File.string());
+  Printer.Log("워드프레스가 그림을 받아 갈 주소: http://" + Address + ":" + std::to_string(Port) + "/media/" +
+              " (\"Download and import file attachments\" 를 체크하세요)");
+}
+
 }  // namespace
 
 std::string BackupFileUrl(std::string_view Address, int Port, std::string_view FileName) {
@@ -93,6 +101,8 @@ int RunServeCommand(int Port, TConsolePrinter& Printer) {
   for (const auto& file : files)
     Printer.Log(BackupFileUrl(address, port, file.Name) + "  " + FormatThousands(static_cast<int64_t>(file.Size)) +
                 " byte");
+  for (const auto& file : files)
+    if (file.Name.ends_with(".wordpress.xml")) PrintWordPressHints(webroot / "blog" / file.Name, address, port, Printer);
   Printer.Log("Ctrl-C 를 누르면 웹서버를 정지합니다.");
 
   while (!interrupt.TakeRequest()) std::this_thread::sleep_for(std::chrono::milliseconds(100));

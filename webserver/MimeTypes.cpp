@@ -16,7 +16,7 @@ constexpr TMimeType MimeTypes[] = {
     {"txt", "text/plain"},      {"css", "text/css"},         {"js", "application/javascript"},
     {"json", "application/json"}, {"jpg", "image/jpeg"},     {"jpeg", "image/jpeg"},
     {"png", "image/png"},       {"gif", "image/gif"},        {"bmp", "image/bmp"},
-    {"ico", "image/x-icon"},    {"zip", "application/zip"},
+    {"ico", "image/x-icon"},    {"webp", "image/webp"},      {"zip", "application/zip"},
 };
 
 constexpr std::string_view Fallback = "application/octet-stream";

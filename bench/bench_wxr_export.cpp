@@ -1,0 +1,135 @@
+// A WordPress export of a stand-in blog with pictures over HTTP: the WXR
+// file's size and the run's peak memory, one fresh process per size, so the
+// figures show whether memory grows with the number of posts.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "backup/Tjobwork.h"
+#include "bench/PeakMemory.h"
+#include "platform/FileNames.h"
+#include "sources/BlogSources.h"
+#include "sources/SiteList.h"
+#include "testsites/NaverSite.h"
+#include "testsites/PictureFiles.h"
+
+namespace tavrin {
+namespace {
+
+testsites::BlogDescription GeneratedBlog(int Posts) {
+  testsites::BlogDescription blog;
+  blog.BlogId = "bench";
+  blog.PostsPerPage = 50;
+  blog.Categories = {{"1", "일상", ""}, {"2", "여행", ""}, {"3", "요리", ""}};
+  const std::string jpeg = testsites::MakeJpeg(640, 480, 20000);
+  const std::string png = testsites::MakePng(200, 150);
+  for (int k = 0; k < Posts; ++k) {
+    testsites::BlogPost post;
+    post.Id = std::to_string(120000000 + k);
+    post.Title = "백업 글 제목 " + std::to_string(k % 500);  // titles repeat, as on a real blog
+    post.CategoryId = std::to_string(k % 3 + 1);
+    post.DateText = "2008/03/" + std::to_string(k % 28 + 1);
+    post.Body = "<p>오늘은 날씨가 좋아서 산책을 했습니다 & 사진도 찍었어요.</p>\n{{picture 0}}\n{{picture 1}}";
+    post.Tags = {"여행", "사진", "일기 " + std::to_string(k % 50)};
+    post.Pictures = {{testsites::PicturePlace::Site, "/blogfiles1/" + post.Id + "/a.jpg", jpeg, {}, ""},
+                     {testsites::PicturePlace::Site, "/blogimgs/" + post.Id + "/b.png", png, {}, ""}};
+    blog.Posts.push_back(std::move(post));
+  }
+  return blog;
+}
+
+class NullTarget : public TMessageTarget {
+public:
+  void Deliver(int, const void*, std::string_view) override {}
+};
+
+struct Figures {
+  long PeakGrowthKiB = -1;  // the run's peak above what the process held when it began
+  int64_t FileBytes = 0;
+};
+
+long StatusKiB(const char* Key) {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return -1;
+  char line[256];
+  long value = -1;
+  const std::string format = std::string(Key) + ": %ld kB";
+  while (std::fgets(line, sizeof line, status) != nullptr)
+    if (std::sscanf(line, format.c_str(), &value) == 1) break;
+  std::fclose(status);
+  return value;
+}
+
+// The stand-in runs in this process, the job in a forked child that asks it
+// over HTTP: the child's figures are the job's and the writer's alone. Its
+// file size and memory come back through a file beside the home.
+Figures RunExport(const testsites::NaverSite& Site, int Posts, TBackupFormat Format) {
+  Site.SetEnvironment();
+  const auto home = std::filesystem::temp_directory_path() / ("tavrin-bench-wxr-" + std::to_string(getpid()));
+  const auto figuresFile = home.string() + ".figures";
+  Figures figures;
+  const long peak = bench::PeakKiBOfChild([&] {
+    const long baseline = StatusKiB("VmRSS");
+    BuildSiteList();
+    std::filesystem::create_directories(home / "webroot" / "blog");
+    NullTarget target;
+    TJobParameters parameters;
+    parameters.SiteId = SiteNaver;
+    parameters.BlogId = "bench";
+    parameters.Format = Format;
+    parameters.MediaUrl = "http://203.0.113.7:8080";
+    parameters.Home = THomeFolder(home.string());
+    auto job = Tjobwork::Create(std::move(parameters), &target);
+    job->Resume();
+    job->WaitFor();
+    const bool ok = job->Outcome() == TJobOutcome::Completed && job->PostsWritten() == Posts &&
+                    job->PicturesEmbedded() == 2 * Posts;
+    const long long size = GetFileSize(job->BackupPath());
+    const long growth = StatusKiB("VmHWM") - baseline;
+    std::filesystem::remove_all(home);
+    FILE* out = std::fopen(figuresFile.c_str(), "w");
+    if (out != nullptr) {
+      std::fprintf(out, "%lld %ld", size, growth);
+      std::fclose(out);
+    }
+    return ok;
+  });
+  if (FILE* in = std::fopen(figuresFile.c_str(), "r")) {
+    long long size = 0;
+    long growth = 0;
+    if (peak >= 0 && std::fscanf(in, "%lld %ld", &size, &growth) == 2) {
+      figures.FileBytes = size;
+      figures.PeakGrowthKiB = growth;
+    }
+    std::fclose(in);
+  }
+  std::remove(figuresFile.c_str());
+  return figures;
+}
+
+// The Tattertools file of the same blog, whose pictures travel inside it, for comparison.
+void Measure(benchmark::State& State, TBackupFormat Format) {
+  const int posts = static_cast<int>(State.range(0));
+  const testsites::NaverSite site(GeneratedBlog(posts));
+  Figures figures;
+  for (auto _ : State) figures = RunExport(site, posts, Format);
+  if (figures.PeakGrowthKiB < 0) State.SkipWithError("export failed");
+  State.counters["posts"] = posts;
+  State.counters["peak_growth_KiB"] = static_cast<double>(figures.PeakGrowthKiB);
+  State.counters["file_bytes"] = static_cast<double>(figures.FileBytes);
+  State.counters["file_bytes_per_post"] = static_cast<double>(figures.FileBytes) / posts;
+}
+
+void BM_WxrExport(benchmark::State& State) { Measure(State, TBackupFormat::WordPress); }
+void BM_TattertoolsExport(benchmark::State& State) { Measure(State, TBackupFormat::Tattertools); }
+
+BENCHMARK(BM_WxrExport)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_TattertoolsExport)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace tavrin
+
+BENCHMARK_MAIN();

@@ -1,0 +1,110 @@
+// The window's choice of format: a WordPress export from the input page, its
+// pictures under the outside address on the server port, the import's steps
+// in the log at its end.
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextBlock>
+
+#include "tests/gui/WindowTest.h"
+#include "tests/support/WxrRead.h"
+#include "tests/support/Ports.h"
+#include "testsites/MakerService.h"
+#include "testsites/NaverSite.h"
+#include "testsites/SampleBlog.h"
+#include "webserver/MediaUrl.h"
+
+namespace tavrin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> MemoLines(const QPlainTextEdit& Memo) {
+  std::vector<std::string> lines;
+  for (QTextBlock block = Memo.document()->begin(); block.isValid(); block = block.next())
+    lines.push_back(ToStdString(block.text()));
+  return lines;
+}
+
+class WordPressWindowTest : public WindowTest {
+protected:
+  void SetUp() override { WriteConfig("[Config]\nc_alertstart=0\n"); }
+  void TearDown() override {
+    WindowTest::TearDown();
+    ::unsetenv("TAVRIN_UPDATE_SERVER_BASE");
+  }
+  void ChooseWordPress() {
+    auto& format = Control<QComboBox>("ComboBoxFormat");
+    ASSERT_EQ(format.count(), 2);
+    EXPECT_EQ(ToStdString(format.itemText(0)), "태터툴즈 백업파일 (Textcube)");
+    EXPECT_EQ(ToStdString(format.itemText(1)), "워드프레스 (WordPress WXR)");
+    EXPECT_EQ(format.currentIndex(), 0);
+    EXPECT_TRUE(Control<QWidget>("Panel2").isEnabled());
+    format.setCurrentIndex(1);
+    // WordPress always adds: the overwrite-or-add choice is no choice there.
+    EXPECT_FALSE(Control<QWidget>("Panel2").isEnabled());
+  }
+};
+
+TEST_F(WordPressWindowTest, WordPressChoiceWritesTheExportWithPicturesUnderTheOutsideAddress) {
+  testsites::NaverSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Naver));
+  site.SetEnvironment();
+  testsites::MakerService maker;
+  maker.SetEnvironment();
+  maker.SetCheckIpAnswer("203.0.113.9\r\n");
+  Open();
+  auto& port = Control<QSpinBox>("SpinEdit1");
+  port.setValue(8080);
+  ChooseWordPress();
+  Type("Edit3", site.Blog().BlogId);
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+
+  const fs::path file = BlogFolder() / ("네이버블로그_" + site.Blog().BlogId + ".wordpress.xml");
+  const Wxr wxr = ReadWxr(ReadFile(file));
+  ASSERT_TRUE(wxr.Ok) << wxr.Error;
+  ASSERT_FALSE(wxr.OfType("attachment").empty());
+  for (const auto* attachment : wxr.OfType("attachment"))
+    EXPECT_TRUE(attachment->Field("wp:attachment_url").starts_with("http://203.0.113.9:8080/media/tavrin_sample/"));
+  EXPECT_FALSE(fs::exists(BlogFolder() / ("네이버블로그_" + site.Blog().BlogId + ".xml")));
+
+  const auto log = MemoLines(Control<QPlainTextEdit>("Memo1"));
+  const auto step = [&](std::string_view Start) {
+    return std::find_if(log.begin(), log.end(), [&](const std::string& Line) { return Line.starts_with(Start); });
+  };
+  ASSERT_NE(step("1. 웹서버를 시작하세요"), log.end());
+  EXPECT_NE(step("1. ")->find("http://203.0.113.9:8080/media/"), std::string::npos);
+  ASSERT_NE(step("2. "), log.end());
+  EXPECT_NE(step("2. ")->find(file.string()), std::string::npos);
+  ASSERT_NE(step("3. "), log.end());
+  EXPECT_NE(step("3. ")->find("Download and import file attachments"), std::string::npos);
+  EXPECT_LT(step("1. "), step("2. "));
+  EXPECT_LT(step("2. "), step("3. "));
+}
+
+TEST_F(WordPressWindowTest, WithoutAnOutsideAddressTheWindowAsksForTheSitesOwnAddresses) {
+  testsites::NaverSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Naver));
+  site.SetEnvironment();
+  ::setenv("TAVRIN_UPDATE_SERVER_BASE", UnreachableBaseUrl().c_str(), 1);
+  Open();
+  ChooseWordPress();
+  Type("Edit3", site.Blog().BlogId);
+  // No to the question starts nothing.
+  boxes_.Answers = {true, false};
+  Click(Control<QWidget>("Button1"));
+  EXPECT_FALSE(Running());
+  ASSERT_EQ(boxes_.Shown.size(), 2u);
+  EXPECT_EQ(boxes_.Shown[1].Text, std::string(MediaUrlOriginalQuestion));
+  // Yes backs up with the pictures' own addresses.
+  boxes_.Answers = {true, true};
+  Click(Control<QWidget>("Button1"));
+  ASSERT_TRUE(WaitForJobEnd());
+  const Wxr wxr = ReadWxr(ReadFile(BlogFolder() / ("네이버블로그_" + site.Blog().BlogId + ".wordpress.xml")));
+  ASSERT_TRUE(wxr.Ok) << wxr.Error;
+  ASSERT_FALSE(wxr.OfType("attachment").empty());
+  for (const auto* attachment : wxr.OfType("attachment"))
+    EXPECT_TRUE(attachment->Field("wp:attachment_url").starts_with(site.PictureUrl(testsites::BlogPicture{})));
+}
+
+}  // namespace
+}  // namespace tavrin::test

@@ -1,0 +1,40 @@
+#include "webserver/MediaUrl.h"
+
+#include <algorithm>
+
+#include "backup/TJobParameters.h"
+#include "support/WordPressUrl.h"
+#include "webserver/WebAddressCheck.h"
+
+namespace tavrin {
+
+std::string DefaultMediaUrl(THTTPSend& Http, int Port) {
+  const std::string address = CheckWebAddress(Http, Port);
+  // The service's answer goes into every attachment URL: only a host may.
+  const bool host = !address.empty() && std::all_of(address.begin(), address.end(), [](char C) {
+    return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '.' || C == '-';
+  });
+  return host ? "http://" + address + ":" + std::to_string(Port) : std::string();
+}
+
+std::vector<std::string> MediaUrlWarnings(std::string_view MediaUrl) {
+  if (MediaUrl == MediaUrlOriginal) return {};
+  std::string url(MediaUrl);
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  return AttachmentUrlRefusals(url + "/media/");
+}
+
+std::vector<std::string> WordPressImportSteps(std::string_view BackupPath, std::string_view MediaUrl, int Port) {
+  std::vector<std::string> steps{"워드프레스로 옮기기:"};
+  if (MediaUrl == MediaUrlOriginal)
+    steps.emplace_back("1. 그림은 블로그 사이트의 원래 주소에서 받아 갑니다: 블로그가 열려 있는 동안 가져오세요.");
+  else
+    steps.push_back("1. 웹서버를 시작하세요 (웹서버시작, 또는 tavrin-cli serve --port " + std::to_string(Port) +
+                    "). 워드프레스가 그림을 받아 갈 주소: " + std::string(MediaUrl) + "/media/");
+  steps.push_back("2. 워드프레스 관리자 화면의 도구 → 가져오기 → WordPress 에서 이 파일을 올리세요: " +
+                  std::string(BackupPath));
+  steps.emplace_back("3. \"Download and import file attachments\" (첨부 파일 다운로드 및 가져오기) 를 체크하고 실행하세요.");
+  return steps;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,35 @@
+// Where WordPress's importer fetches a WXR backup's pictures from: this
+// computer's outside address on the backup web server's port, unless the user
+// names another.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/THTTPSend.h"
+
+namespace tavrin {
+
+// "http://<address>:<port>" with the address the web address check reports;
+// empty when the check gives no host name or IPv4 address.
+std::string DefaultMediaUrl(THTTPSend& Http, int Port);
+
+// Why WordPress will refuse the pictures under MediaUrl, one Korean line each;
+// nothing for MediaUrlOriginal.
+std::vector<std::string> MediaUrlWarnings(std::string_view MediaUrl);
+
+// Printed when DefaultMediaUrl gives nothing.
+inline constexpr std::string_view MediaUrlUnknownText =
+    "워드프레스가 그림을 받아 갈 이 컴퓨터의 외부 주소를 알 수 없습니다. "
+    "--media-url http://주소:8080 으로 지정하거나, 블로그가 아직 열려 있으면 --media-url original 을 쓰세요.";
+
+// Asked by the window when DefaultMediaUrl gives nothing.
+inline constexpr std::string_view MediaUrlOriginalQuestion =
+    "워드프레스가 그림을 받아 갈 이 컴퓨터의 외부 주소를 알 수 없습니다. "
+    "블로그 사이트의 원래 그림 주소를 쓸까요? (블로그가 열려 있는 동안만 가져올 수 있습니다)";
+
+// What the user does next with a finished WordPress export at BackupPath.
+std::vector<std::string> WordPressImportSteps(std::string_view BackupPath, std::string_view MediaUrl, int Port);
+
+}  // namespace tavrin
