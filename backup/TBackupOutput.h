@@ -54,6 +54,12 @@ public:
   virtual int64_t Size() const = 0;
   // Reads the committed output back as its importer will; lines for the log.
   virtual std::vector<std::string> Check(const std::function<bool()>& Stop) = 0;
+
+  // True when a picture that could not be had keeps its address in the post
+  // instead of leaving it.
+  virtual bool KeepsLostPictures() const { return false; }
+  // What the output adds to the run's summary line; empty for nothing.
+  virtual std::string SummaryText() const { return {}; }
 };
 
 }  // namespace tavrin

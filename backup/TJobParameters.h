@@ -15,7 +15,11 @@
 
 namespace tavrin {
 
-enum class TBackupFormat { Tattertools };
+enum class TBackupFormat { Tattertools, Markdown };
+// The static site generator a Markdown folder is laid out for.
+enum class TMarkdownFlavour { Hugo, Jekyll };
+// Where a Markdown post's address comes from: its title, or the site's post id.
+enum class TSlugRule { Title, PostId };
 
 struct TJobParameters;
 using TSourceFactory = std::function<std::unique_ptr<Tblogbase>(uint8_t SiteId)>;
@@ -36,6 +40,8 @@ struct TJobParameters {
   bool Migrational = false;     // added to the target blog rather than replacing it
   bool CheckBackup = true;      // read the finished output back as its importer will
   TBackupFormat Format = TBackupFormat::Tattertools;
+  TMarkdownFlavour Markdown = TMarkdownFlavour::Hugo;
+  TSlugRule Slug = TSlugRule::Title;
   THomeFolder Home = THomeFolder::Current();
   // Asked when a cancelled run has finished its file: true deletes it. Asked
   // then, not at the start, so a change of the user's choice during the run

@@ -5,6 +5,7 @@
 
 #include "backup/BackupCheck.h"
 #include "backup/BackupTemplates.h"
+#include "backup/TMarkdownOutput.h"
 #include "backup/WorkingFile.h"
 #include "platform/Clock.h"
 #include "platform/Endpoints.h"
@@ -136,6 +137,7 @@ void TTattertoolsOutput::WriteLine(std::string&& Line) {
 std::unique_ptr<TBackupOutput> CreateBackupOutput(const TJobParameters& Parameters) {
   switch (Parameters.Format) {
     case TBackupFormat::Tattertools: return std::make_unique<TTattertoolsOutput>(Parameters);
+    case TBackupFormat::Markdown: return std::make_unique<TMarkdownOutput>(Parameters);
   }
   return nullptr;
 }

@@ -46,7 +46,8 @@ void Tjobwork::PostProblem(std::string_view Text) { PostMessage(WM_JOB_PROBLEM, 
 std::string Tjobwork::SummaryText() const {
   return FormatText("찾은 글 %d개, 백업한 글 %d개, 내용 없는 글 %d개, 받지 못한 페이지 %d개, 넣은 그림 %d개, 받지 못한 그림 %d개",
                     {postsFound_, postsWritten_, postsWithoutContent_, pagesNotReceived_, picturesEmbedded_,
-                     picturesNotReceived_});
+                     picturesNotReceived_}) +
+         (output_ ? output_->SummaryText() : std::string());
 }
 
 void Tjobwork::Execute() {
