@@ -1,10 +1,16 @@
 #include "cli/CheckCommand.h"
 
 #include "backup/BackupCheck.h"
+#include "backup/MarkdownCheck.h"
 
 namespace tavrin::cli {
 
 int RunCheckCommand(const std::string& Path, TConsolePrinter& Printer) {
+  if (IsMarkdownFolder(Path)) {
+    const TMarkdownCheck check = CheckMarkdownFolder(Path);
+    for (const auto& line : MarkdownCheckReport(check)) Printer.Log(line);
+    return check.BuildsWhole() ? ExitImportsWhole : ExitWouldLose;
+  }
   const TBackupCheck check = CheckBackupFile(Path);
   for (const auto& line : BackupCheckReport(check)) Printer.Log(line);
   return check.ImportsWhole() ? ExitImportsWhole : ExitWouldLose;
