@@ -246,7 +246,7 @@ QWidget* Tfrmmain::BuildInputPage() {
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(10);
-  grid->setVerticalSpacing(5);
+  grid->setVerticalSpacing(4);  // room for the format row in the window's fixed height
   grid->setColumnStretch(1, 1);
   int row = 0;
   const auto caption = [&](const QString& Text, const char* Name) {
@@ -302,6 +302,14 @@ QWidget* Tfrmmain::BuildInputPage() {
   countLine->addWidget(SpinEdit2);
   countLine->addStretch(1);
   grid->addLayout(countLine, row++, 1);
+  // What the backup becomes: the Tattertools file, or a Markdown folder for a static site.
+  caption(QStringLiteral("백업 형식"), "LabelFormat");
+  ComboBoxFormat = Named(new QComboBox(page), "ComboBoxFormat");
+  ComboBoxFormat->addItems({QStringLiteral("태터툴즈 백업파일 (XML)"), QStringLiteral("Markdown 폴더 (Hugo)"),
+                            QStringLiteral("Markdown 폴더 (Jekyll)")});
+  // A static site has no blog to overwrite or add to.
+  connect(ComboBoxFormat, &QComboBox::currentIndexChanged, this, [this](int Index) { Panel2->setEnabled(Index == 0); });
+  grid->addWidget(ComboBoxFormat, row++, 1);
   column->addLayout(grid);
   column->addStretch(1);
 
@@ -443,6 +451,11 @@ void Tfrmmain::Button1Click() {
   parameters.CategoryFilter = ToStdString(Edit4->text());
   parameters.PostDateFixToday = CheckBox2->isChecked();
   parameters.MaxCount = NumberFieldValue(*SpinEdit2);
+  if (ComboBoxFormat->currentIndex() > 0) {
+    parameters.Format = TBackupFormat::Markdown;
+    parameters.Markdown = ComboBoxFormat->currentIndex() == 1 ? TMarkdownFlavour::Hugo : TMarkdownFlavour::Jekyll;
+    parameters.Migrational = false;
+  }
   // Asked when the run ends, so the options dialog may change it meanwhile.
   parameters.DeleteFileOnCancel = [] { return Config.DeleteFileOnCancel.load(); };
   CurrentJob = Tjobwork::Create(std::move(parameters), jobTarget_.get());

@@ -81,6 +81,7 @@ public:
   QRadioButton* RadioButton2 = nullptr;
   QLabel* Label3 = nullptr;
   QComboBox* ComboBox1 = nullptr;
+  QComboBox* ComboBoxFormat = nullptr;
   TClickLabel* Label12 = nullptr;
   QLineEdit* Edit3 = nullptr;
   QLineEdit* Edit1 = nullptr;
