@@ -280,6 +280,11 @@ void TConverter::SerializeInto(const THtmlNode& Node, std::string& Out, int Dept
     Out += HtmlEscapeRaw(Node.AllText(), false);
     return;
   }
+  // A tag name the page made up may hold anything; only its content comes along.
+  if (tag.empty() || tag.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") != std::string::npos) {
+    for (size_t i = 0; i < Node.ChildCount(); ++i) SerializeInto(Node.Child(i), Out, Depth + 1);
+    return;
+  }
   Out += '<';
   Out += tag;
   Node.ForEachAttr([&](std::string_view Name, std::string_view Value) {
