@@ -10,7 +10,8 @@ packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
           clang libclang-rt-14-dev
           qt6-base-dev qt6-translations-l10n fonts-nanum xvfb xauth xdotool
-          nginx minisign libgumbo-dev)
+          nginx minisign libgumbo-dev
+          libcmark-gfm-dev libcmark-gfm-extensions-dev hugo jekyll ruby-jekyll-commonmark)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -59,6 +59,19 @@ constexpr int StripHeight = 45;
 constexpr int LogLineLimit = 1000;
 const char* const TealStyle = "color: #008080;";
 
+// The window's choice of what a backup becomes.
+struct TFormatChoice {
+  const char* Caption;
+  TBackupFormat Format;
+  TMarkdownFlavour Flavour;
+};
+constexpr TFormatChoice FormatChoices[] = {
+    {"태터툴즈 백업파일 (Textcube)", TBackupFormat::Tattertools, TMarkdownFlavour::Hugo},
+    {"워드프레스 (WordPress WXR)", TBackupFormat::WordPress, TMarkdownFlavour::Hugo},
+    {"Markdown 폴더 (Hugo)", TBackupFormat::Markdown, TMarkdownFlavour::Hugo},
+    {"Markdown 폴더 (Jekyll)", TBackupFormat::Markdown, TMarkdownFlavour::Jekyll},
+};
+
 // Names an object as the layout does, so tests and accessibility tools find it.
 template <typename T>
 T* Named(T* Object, const char* Name) {
@@ -274,11 +287,11 @@ QWidget* Tfrmmain::BuildInputPage() {
   ++row;
   caption(QStringLiteral("백업 형식"), "LabelFormat");
   ComboBoxFormat = Named(new QComboBox(page), "ComboBoxFormat");
-  ComboBoxFormat->addItem(QStringLiteral("태터툴즈 백업파일 (Textcube)"), int(TBackupFormat::Tattertools));
-  ComboBoxFormat->addItem(QStringLiteral("워드프레스 (WordPress WXR)"), int(TBackupFormat::WordPress));
-  // WordPress always adds and skips what it has: overwrite or add is no choice there.
-  connect(ComboBoxFormat, &QComboBox::currentIndexChanged, this, [this] {
-    Panel2->setEnabled(ComboBoxFormat->currentData().toInt() != int(TBackupFormat::WordPress));
+  for (const auto& choice : FormatChoices) ComboBoxFormat->addItem(QString::fromUtf8(choice.Caption));
+  // Overwrite or add is a choice for a Tattertools blog only: WordPress always adds
+  // and skips what it has, a static site has no blog to add to.
+  connect(ComboBoxFormat, &QComboBox::currentIndexChanged, this, [this](int Index) {
+    Panel2->setEnabled(Index >= 0 && FormatChoices[static_cast<size_t>(Index)].Format == TBackupFormat::Tattertools);
   });
   grid->addWidget(ComboBoxFormat, row++, 1);
 
@@ -453,7 +466,10 @@ void Tfrmmain::Button1Click() {
   parameters.CategoryFilter = ToStdString(Edit4->text());
   parameters.PostDateFixToday = CheckBox2->isChecked();
   parameters.MaxCount = NumberFieldValue(*SpinEdit2);
-  parameters.Format = static_cast<TBackupFormat>(ComboBoxFormat->currentData().toInt());
+  const TFormatChoice& format = FormatChoices[static_cast<size_t>(std::max(0, ComboBoxFormat->currentIndex()))];
+  parameters.Format = format.Format;
+  parameters.Markdown = format.Flavour;
+  if (parameters.Format == TBackupFormat::Markdown) parameters.Migrational = false;
   if (parameters.Format == TBackupFormat::WordPress) {
     parameters.Migrational = false;
     parameters.ServerPort = SpinEdit1->value();

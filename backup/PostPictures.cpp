@@ -46,6 +46,13 @@ size_t StartMarkAcrossSeam(std::string_view Done, std::string_view Rest) {
   return 0;
 }
 
+// The marker's URL back in an attribute: nothing in it may end the value.
+std::string AttributeText(std::string_view Url) {
+  std::string text;
+  for (const char c : Url) text += c == '"' ? std::string("&quot;") : c == '<' ? std::string("&lt;") : std::string(1, c);
+  return text;
+}
+
 }  // namespace
 
 bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Pictures) {
@@ -100,6 +107,7 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
     }
     if (!downloaded) {
       ++picturesNotReceived_;
+      if (output_ && output_->KeepsLostPictures()) done += "<img src=\"" + AttributeText(url) + "\">";
       http_.Document.clear();
       http_.Document.shrink_to_fit();
       continue;

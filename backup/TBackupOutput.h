@@ -66,6 +66,11 @@ public:
   // Where an output says what it could not take (a picture of a type it
   // cannot name); set by the job, may be unset.
   std::function<void(std::string_view Text)> OnProblem;
+  // True when a picture that could not be had keeps its address in the post
+  // instead of leaving it.
+  virtual bool KeepsLostPictures() const { return false; }
+  // What the output adds to the run's summary line; empty for nothing.
+  virtual std::string SummaryText() const { return {}; }
 };
 
 }  // namespace tavrin

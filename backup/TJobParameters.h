@@ -19,7 +19,11 @@ namespace tavrin {
 // The attachment URLs stay the pictures' addresses on the blog site.
 inline constexpr std::string_view MediaUrlOriginal = "original";
 
-enum class TBackupFormat { Tattertools, WordPress };
+enum class TBackupFormat { Tattertools, WordPress, Markdown };
+// The static site generator a Markdown folder is laid out for.
+enum class TMarkdownFlavour { Hugo, Jekyll };
+// Where a Markdown post's address comes from: its title, or the site's post id.
+enum class TSlugRule { Title, PostId };
 
 struct TJobParameters;
 using TSourceFactory = std::function<std::unique_ptr<Tblogbase>(uint8_t SiteId)>;
@@ -44,6 +48,8 @@ struct TJobParameters {
   // pictures then under /media/), or MediaUrlOriginal for the sites' own.
   std::string MediaUrl;
   int ServerPort = 8080;  // the backup web server's port the media URL is made for
+  TMarkdownFlavour Markdown = TMarkdownFlavour::Hugo;
+  TSlugRule Slug = TSlugRule::Title;
   THomeFolder Home = THomeFolder::Current();
   // Asked when a cancelled run has finished its file: true deletes it. Asked
   // then, not at the start, so a change of the user's choice during the run

@@ -7,6 +7,7 @@
 #include "backup/BackupCheck.h"
 #include "backup/BackupTemplates.h"
 #include "backup/TWordPressOutput.h"
+#include "backup/TMarkdownOutput.h"
 #include "backup/WorkingFile.h"
 #include "platform/Clock.h"
 #include "platform/Endpoints.h"
@@ -139,6 +140,7 @@ std::unique_ptr<TBackupOutput> CreateBackupOutput(const TJobParameters& Paramete
   switch (Parameters.Format) {
     case TBackupFormat::Tattertools: return std::make_unique<TTattertoolsOutput>(Parameters);
     case TBackupFormat::WordPress: return std::make_unique<TWordPressOutput>(Parameters);
+    case TBackupFormat::Markdown: return std::make_unique<TMarkdownOutput>(Parameters);
   }
   return nullptr;
 }

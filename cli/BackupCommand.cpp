@@ -35,8 +35,16 @@ void PrintResult(const Tjobwork& Job, TConsolePrinter& Printer) {
   const std::string& path = Job.BackupPath();
   std::error_code ec;
   Printer.Log("백업파일: " + path);
+  // A Markdown backup is a folder: its size is that of the files in it.
+  uintmax_t size = 0;
+  if (std::filesystem::is_directory(path, ec)) {
+    for (std::filesystem::recursive_directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+      if (it->is_regular_file(ec)) size += it->file_size(ec);
+  } else {
+    size = std::filesystem::file_size(path, ec);
+  }
   Printer.Log(FormatText("글 %d개, 그림 %d개, 파일 크기 %s byte",
-                         {Job.PostsWritten(), Job.PicturesEmbedded(), FormatThousands(static_cast<int64_t>(std::filesystem::file_size(path, ec)))}));
+                         {Job.PostsWritten(), Job.PicturesEmbedded(), FormatThousands(static_cast<int64_t>(size))}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <optional>
 
 #include "platform/CodePage.h"
@@ -15,8 +17,9 @@ constexpr std::string_view Usage =
     "  tavrin-cli backup --site naver|daum|naver-now --blog ID\n"
     "                    [--title TEXT] [--description TEXT]\n"
     "                    [--category NAME] [--max N] [--no-images] [--date-today] [--add]\n"
-    "                    [--no-check] [--format ttxml|wxr] [--media-url URL|original] [--port N]\n"
-    "  tavrin-cli check FILE\n"
+    "                    [--no-check] [--format ttxml|wxr|markdown] [--media-url URL|original] [--port N]\n"
+    "                    [--markdown hugo|jekyll] [--slug title|id]\n"
+    "  tavrin-cli check FILE|FOLDER\n"
     "  tavrin-cli serve [--port N]\n"
     "  tavrin-cli address [--port N]\n"
     "  tavrin-cli --help\n"
@@ -35,12 +38,18 @@ constexpr std::string_view Usage =
     "  --date-today         모든 글 백업한 오늘 날짜로 셋팅\n"
     "  --add                블로그에 추가 (기존내용 삭제없이 추가); 없으면 덮어 씌움\n"
     "  --no-check           다 만든 백업파일을 검사하지 않음\n"
-    "  --format ttxml|wxr   백업 형식: ttxml 태터툴즈 백업파일 (기본), wxr 워드프레스 (WXR)\n"
+    "  --format ttxml|wxr|markdown\n"
+    "                       백업 형식: ttxml 태터툴즈 백업파일 (기본), wxr 워드프레스 (WXR),\n"
+    "                       markdown 정적 사이트용 Markdown 폴더 (markdown/)\n"
     "  --media-url URL      wxr: 워드프레스가 그림을 받아 갈 주소 (URL/media/...);\n"
     "                       original 이면 블로그 사이트의 원래 그림 주소 (기본: 외부 웹주소:포트)\n"
     "  --port N             wxr: 그림을 보여 줄 웹서버 포트 (기본 8080)\n"
+    "  --markdown hugo|jekyll\n"
+    "                       Markdown 폴더의 구성 (기본 hugo)\n"
+    "  --slug title|id      글 주소(slug)를 제목에서 (기본) 또는 글번호로\n"
     "\n"
     "check 는 백업파일을 읽어 블로그로 모두 가져올 수 있는지 검사합니다.\n"
+    "Markdown 폴더는 머리말과 그림, 겹치는 주소를 검사합니다.\n"
     "check 의 종료 코드: 0 모두 가져올 수 있음, 1 가져오면 잃는 것이 있음\n"
     "\n"
     "serve 는 webroot 폴더를 이 컴퓨터의 모든 IPv4 주소에서 웹서버로 보여 주고\n"
@@ -63,7 +72,7 @@ constexpr TOptionRule BackupOptionRules[] = {
     {"--description", true}, {"--category", true}, {"--max", true},
     {"--no-images", false}, {"--date-today", false}, {"--add", false},
     {"--no-check", false},  {"--format", true},    {"--media-url", true},
-    {"--port", true},
+    {"--port", true},       {"--markdown", true},  {"--slug", true},
 };
 
 struct TFormatName {
@@ -71,7 +80,15 @@ struct TFormatName {
   TBackupFormat Format;
 };
 
-constexpr TFormatName FormatNames[] = {{"ttxml", TBackupFormat::Tattertools}, {"wxr", TBackupFormat::WordPress}};
+constexpr TFormatName FormatNames[] = {
+    {"ttxml", TBackupFormat::Tattertools}, {"wxr", TBackupFormat::WordPress}, {"markdown", TBackupFormat::Markdown}};
+
+struct TFlavourName {
+  std::string_view Name;
+  TMarkdownFlavour Flavour;
+};
+
+constexpr TFlavourName FlavourNames[] = {{"hugo", TMarkdownFlavour::Hugo}, {"jekyll", TMarkdownFlavour::Jekyll}};
 
 struct TSiteName {
   std::string_view Name;
@@ -122,6 +139,7 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
   auto& options = result.Backup;
   std::optional<std::string> site;
   std::optional<std::string> blog;
+  bool markdownChosen = false;  // --markdown or --slug given
 
   for (size_t i = 0; i < Args.size(); ++i) {
     const std::string_view arg = Args[i];
@@ -159,7 +177,7 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
     else if (name == "--no-check") options.CheckBackup = false;
     else if (name == "--format") {
       const auto format = FindFormat(*value);
-      if (!format) return Fail("알 수 없는 백업 형식: " + *value + " (ttxml 또는 wxr)");
+      if (!format) return Fail("알 수 없는 백업 형식: " + *value + " (ttxml, wxr 또는 markdown)");
       options.Format = *format;
     }
     else if (name == "--media-url") {
@@ -172,12 +190,26 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
       const auto port = ParseCount(*value);
       if (!port || *port < 1 || *port > 65535) return Fail("--port 는 1 부터 65535 까지의 정수여야 합니다: " + *value);
       options.ServerPort = *port;
+    } else if (name == "--markdown") {
+      const auto* flavour = std::find_if(std::begin(FlavourNames), std::end(FlavourNames),
+                                         [&](const TFlavourName& Known) { return Known.Name == *value; });
+      if (flavour == std::end(FlavourNames)) return Fail("알 수 없는 Markdown 구성: " + *value + " (hugo 또는 jekyll)");
+      options.Markdown = flavour->Flavour;
+      markdownChosen = true;
+    } else if (name == "--slug") {
+      if (*value != "title" && *value != "id") return Fail("--slug 는 title 또는 id 입니다: " + *value);
+      options.Slug = *value == "id" ? TSlugRule::PostId : TSlugRule::Title;
+      markdownChosen = true;
     }
   }
   const bool wordPress = options.Format == TBackupFormat::WordPress;
   if (wordPress && options.Migrational)
     return Fail("--add 는 --format wxr 에 쓸 수 없습니다: 워드프레스는 언제나 글을 더하고 이미 있는 글은 건너뜁니다");
   if (!wordPress && !options.MediaUrl.empty()) return Fail("--media-url 은 --format wxr 에만 씁니다");
+  const bool markdown = options.Format == TBackupFormat::Markdown;
+  if (markdownChosen && !markdown) return Fail("--markdown 과 --slug 는 --format markdown 과 함께 씁니다");
+  // A static site has no blog to add to.
+  if (markdown && options.Migrational) return Fail("--add 는 --format markdown 과 함께 쓸 수 없습니다");
 
   if (!site) return Fail("사이트를 지정해야 합니다: --site naver|daum|naver-now");
   const auto siteId = FindSite(*site);

@@ -71,6 +71,15 @@ bool THtmlNode::HasAttr(std::string_view Name) const {
   return IsElement() && gumbo_get_attribute(&node_->v.element.attributes, std::string(Name).c_str()) != nullptr;
 }
 
+void THtmlNode::ForEachAttr(const std::function<void(std::string_view, std::string_view)>& Visit) const {
+  if (!IsElement()) return;
+  const GumboVector& attributes = node_->v.element.attributes;
+  for (unsigned i = 0; i < attributes.length; ++i) {
+    const auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
+    Visit(attribute->name, attribute->value);
+  }
+}
+
 bool THtmlNode::HasClass(std::string_view Class) const {
   std::string_view classes = Attr("class");
   while (!classes.empty()) {

@@ -37,6 +37,8 @@ public:
   // The attribute's decoded value; empty when absent.
   std::string_view Attr(std::string_view Name) const;
   bool HasAttr(std::string_view Name) const;
+  // Every attribute in the order written: lower-case name, decoded value.
+  void ForEachAttr(const std::function<void(std::string_view Name, std::string_view Value)>& Visit) const;
   // Whether the class attribute lists this class.
   bool HasClass(std::string_view Class) const;
   // A text node's decoded text.

@@ -157,6 +157,16 @@ TEST_F(CliTest, BadInputGetsOneLineAndStatusTwoWithoutTouchingTheHome) {
       {"value given to a flag", {"backup", "--site", "naver", "--blog", "a", "--add=yes"},
        "값을 받지 않는 옵션입니다: --add"},
       {"stray argument", {"backup", "--site", "naver", "--blog", "a", "extra"}, "알 수 없는 인자: extra"},
+      {"unknown format", {"backup", "--site", "naver", "--blog", "a", "--format", "pdf"},
+       "알 수 없는 백업 형식: pdf (ttxml, wxr 또는 markdown)"},
+      {"unknown generator", {"backup", "--site", "naver", "--blog", "a", "--format", "markdown", "--markdown", "zola"},
+       "알 수 없는 Markdown 구성: zola (hugo 또는 jekyll)"},
+      {"generator without the format", {"backup", "--site", "naver", "--blog", "a", "--markdown", "hugo"},
+       "--markdown 과 --slug 는 --format markdown 과 함께 씁니다"},
+      {"unknown slug rule", {"backup", "--site", "naver", "--blog", "a", "--format", "markdown", "--slug", "date"},
+       "--slug 는 title 또는 id 입니다: date"},
+      {"a static site has nothing to add to", {"backup", "--site", "naver", "--blog", "a", "--format=markdown", "--add"},
+       "--add 는 --format markdown 과 함께 쓸 수 없습니다"},
       {"check without a file", {"check"}, "검사할 백업파일을 지정해야 합니다: tavrin-cli check FILE"},
       {"check with two files", {"check", "a.xml", "b.xml"}, "검사할 파일은 하나만 지정합니다: b.xml"},
       {"check with an option", {"check", "--fast", "a.xml"}, "알 수 없는 옵션: --fast"},
@@ -275,6 +285,42 @@ TEST_F(CliTest, CheckSaysWhetherTheFileImportsWholeByItsStatus) {
   const CliResult missing = Run({"check", home_.Str() + "none.xml"});
   EXPECT_EQ(missing.ExitCode, 1);
   EXPECT_NE(missing.Out.find("문제: 파일을 열 수 없습니다: "), std::string::npos) << missing.Out;
+}
+
+TEST_F(CliTest, MarkdownFolderIsWrittenAndCheckedByItsStatus) {
+  const CliResult result = Run(Backup({"--format", "markdown", "--markdown", "jekyll", "--slug", "id"}));
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  const fs::path folder = home_.Path() / "markdown" / (std::string("네이버블로그_") + StandInBlog::BlogId);
+  ASSERT_TRUE(fs::is_directory(folder / "_posts"));
+  EXPECT_FALSE(fs::exists(BackupFile()));
+  const auto out = Lines(result.Out);
+  ASSERT_GE(out.size(), 4u);
+  EXPECT_EQ(out[out.size() - 2], "백업파일: " + folder.string());
+  EXPECT_NE(result.Out.find("검사 결과: 사이트로 모두 만들 수 있습니다.\n"), std::string::npos) << result.Out;
+  EXPECT_NE(result.Out.find(", Markdown 으로 쓴 글 6개, HTML 로 남긴 부분 0개\n"), std::string::npos) << result.Out;
+
+  const CliResult good = Run({"check", folder.string()});
+  EXPECT_EQ(good.ExitCode, 0) << good.Out;
+  EXPECT_EQ(Lines(good.Out).front(), "Markdown 폴더 검사 (Jekyll): 글 6개, 그림 0개");
+
+  // A second post at the first one's address, and a post whose front matter does not parse.
+  std::vector<fs::path> posts;
+  for (const auto& entry : fs::directory_iterator(folder / "_posts")) posts.push_back(entry.path());
+  ASSERT_EQ(posts.size(), 6u);
+  std::sort(posts.begin(), posts.end());
+  fs::copy_file(posts[0], folder / "_posts" / "2000-01-01-copy.md");
+  std::string text = LoadFileBytes(posts[1].string());
+  text.replace(text.find("title: \""), 8, "title: \"\\x");
+  SaveBytesToFile(posts[1].string(), text);
+  SaveBytesToFile((folder / "_posts" / "2000-01-02-picture.md").string(),
+                  "---\ntitle: \"t\"\ndate: 2000-01-02T00:00:00+09:00\nslug: \"p\"\ncategories: []\ntags: []\n"
+                  "original_url: \"\"\n---\n\n![](/assets/posts/none/1.jpg)\n");
+  const CliResult bad = Run({"check", folder.string()});
+  EXPECT_EQ(bad.ExitCode, 1);
+  EXPECT_NE(bad.Out.find("\" 를 _posts/2000-01-01-copy.md 도 씁니다\n"), std::string::npos) << bad.Out;
+  EXPECT_NE(bad.Out.find("머리말의 값을 읽을 수 없습니다: title: "), std::string::npos) << bad.Out;
+  EXPECT_NE(bad.Out.find("2000-01-02-picture.md: 그림이 없습니다: /assets/posts/none/1.jpg"), std::string::npos) << bad.Out;
+  EXPECT_TRUE(bad.Out.ends_with("검사 결과: 사이트를 만들면 잃는 것이 있습니다. 문제 3건.\n")) << bad.Out;
 }
 
 TEST_F(CliTest, ReadiesTheHomeFolderAndTakesItsSettingsFromConfigIni) {

@@ -287,6 +287,34 @@ TEST_F(BackupRunTest, InputControlsBecomeTheJobsParameters) {
   EXPECT_GE(categories, 1);
 }
 
+TEST_F(BackupRunTest, FormatChoiceWritesAMarkdownFolderForTheChosenGenerator) {
+  testsites::NaverSite site(SixPostBlog());
+  site.SetEnvironment();
+  Open();
+  auto& formats = Control<QComboBox>("ComboBoxFormat");
+  ASSERT_EQ(formats.count(), 4);
+  EXPECT_EQ(formats.currentIndex(), 0);
+  EXPECT_TRUE(Control<QWidget>("Panel2").isEnabled());
+  formats.setFocus();
+  QTest::keyClick(&formats, Qt::Key_Down);
+  QTest::keyClick(&formats, Qt::Key_Down);
+  QTest::keyClick(&formats, Qt::Key_Down);
+  ASSERT_EQ(ToStdString(formats.currentText()), "Markdown 폴더 (Jekyll)");
+  EXPECT_FALSE(Control<QWidget>("Panel2").isEnabled()) << "a static site has no blog to add to";
+  Tick("RadioButton2");
+  Type("Edit3", "params");
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+
+  const std::filesystem::path folder = BlogFolder().parent_path().parent_path() / "markdown" / "네이버블로그_params";
+  ASSERT_TRUE(std::filesystem::is_directory(folder / "_posts"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "_config.yml.example"));
+  int posts = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "_posts")) posts += entry.path().extension() == ".md";
+  EXPECT_EQ(posts, 6);
+  EXPECT_FALSE(std::filesystem::exists(BlogFolder() / "네이버블로그_params.xml"));
+}
+
 TEST_F(BackupRunTest, CountThatIsNegativeOrNoNumberMeansNoLimit) {
   testsites::NaverSite site(SixPostBlog());
   site.SetEnvironment();

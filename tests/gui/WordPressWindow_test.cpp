@@ -35,7 +35,7 @@ protected:
   }
   void ChooseWordPress() {
     auto& format = Control<QComboBox>("ComboBoxFormat");
-    ASSERT_EQ(format.count(), 2);
+    ASSERT_EQ(format.count(), 4);
     EXPECT_EQ(ToStdString(format.itemText(0)), "태터툴즈 백업파일 (Textcube)");
     EXPECT_EQ(ToStdString(format.itemText(1)), "워드프레스 (WordPress WXR)");
     EXPECT_EQ(format.currentIndex(), 0);

@@ -1,0 +1,36 @@
+// The YAML front matter of a Markdown post, as both generators read it: written
+// in one fixed form, and read back in that form by the folder's check.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrin {
+
+struct TFrontMatter {
+  std::string Title;
+  std::string Date;  // "2024-03-02T10:30:00+09:00"
+  std::string Slug;
+  std::vector<std::string> Categories;
+  std::vector<std::string> Tags;
+  std::string OriginalUrl;
+  bool Jekyll = false;  // adds the layout and turns Liquid off
+};
+
+// Between "---" lines, ending with a line end.
+std::string WriteFrontMatter(const TFrontMatter& Matter);
+// Reads front matter as WriteFrontMatter writes it; Body is set to where the
+// post's text starts. False, with Error, when it does not parse.
+bool ReadFrontMatter(std::string_view Text, TFrontMatter& Matter, size_t& Body, std::string& Error);
+
+// A YAML double-quoted scalar: '"' and '\' escaped, control characters dropped.
+std::string YamlQuoted(std::string_view Text);
+// A post's address from its title: blanks and "/" become "-", punctuation goes,
+// Korean and other letters stay, ASCII letters lower case. Empty when nothing is left.
+std::string SlugOfTitle(std::string_view Title);
+// Unix seconds as Korea time with its offset.
+std::string KoreaDateText(int64_t UnixSeconds);
+
+}  // namespace tavrin
