@@ -153,6 +153,13 @@ void Tjobwork::Run(Tblogbase& Source) {
     outcome_ = TJobOutcome::Failed;
     return;
   }
+  // A file without a post would stand in for the blog with nothing and
+  // replace a good backup: every source and format refuses it here.
+  if (Source.Articles.empty() && !Terminated()) {
+    ReportNothingFound(Source);
+    outcome_ = TJobOutcome::Failed;
+    return;
+  }
 
   output_ = parameters_.OutputFactory(parameters_);
   if (!output_) throw std::runtime_error("백업 형식을 알 수 없습니다");
@@ -213,6 +220,29 @@ void Tjobwork::Run(Tblogbase& Source) {
   if (!deleted) PostLog(FormatText("%s %s byte", {fileName, FormatThousands(output_->Size())}));
   if (parameters_.CheckBackup && (outcome_ == TJobOutcome::Completed || outcome_ == TJobOutcome::CompletedWithLosses))
     CheckWrittenOutput();
+}
+
+void Tjobwork::ReportNothingFound(const Tblogbase& Source) {
+  const std::string& filter = parameters_.CategoryFilter;
+  if (filter.empty()) {
+    PostProblem(FormatText("찾은 글이 없어 백업파일을 만들지 않았습니다. 블로그에 공개된 글이 없거나 블로그 아이디가 틀렸습니다: %s",
+                           {parameters_.BlogId}));
+    return;
+  }
+  if (!Source.FindCategoryId().empty()) {
+    PostProblem(FormatText("분류에 공개된 글이 없어 백업파일을 만들지 않았습니다: %s", {filter}));
+    return;
+  }
+  PostProblem(FormatText("분류를 찾지 못했습니다: %s", {filter}));
+  std::string names;
+  for (const auto& category : Source.Categories) {
+    const std::string name = StripTags(category.Name);
+    if (name.empty()) continue;
+    if (!names.empty()) names += ", ";
+    names += name;
+  }
+  PostProblem(names.empty() ? std::string("이 블로그에는 분류가 없습니다. 백업파일을 만들지 않았습니다.")
+                            : "이 블로그의 분류: " + names + " (백업파일을 만들지 않았습니다.)");
 }
 
 void Tjobwork::CheckWrittenOutput() {

@@ -65,6 +65,8 @@ private:
   // Walks the post list; false when the blog could not be read at all.
   bool Discover(Tblogbase& Source);
   void SetUpSource(Tblogbase& Source);
+  // Says why a run that found no post makes no file.
+  void ReportNothingFound(const Tblogbase& Source);
   void PostMessage(int Message, std::string_view Text);
   void CheckWrittenOutput();
   // Resolves the post's image markers; false when cancellation cut it short.

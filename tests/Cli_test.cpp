@@ -336,6 +336,38 @@ TEST_F(CliTest, SiteNamesTheSourceAndTheFile) {
   EXPECT_EQ(test::ElementTexts(xml, "post").size(), static_cast<size_t>(StandInBlog::PostCount));
 }
 
+// --- a run that finds nothing keeps the backup from before ---
+
+TEST_F(CliTest, RunThatFindsNoPostFailsWithoutReplacingTheBackupFromBefore) {
+  ASSERT_EQ(Run(Backup({"--no-check"})).ExitCode, 0);
+  const std::string before = LoadFileBytes(BackupFile().string());
+  struct Case {
+    const char* Label;
+    int Listed;
+    std::vector<std::string> Extra;
+    std::vector<std::string> Problems;
+  };
+  const std::vector<Case> cases = {
+      {"unknown category", StandInBlog::PostCount, {"--category", "없는카테고리"},
+       {"분류를 찾지 못했습니다: 없는카테고리", "이 블로그의 분류: Diary (백업파일을 만들지 않았습니다.)"}},
+      {"part of a category's name", StandInBlog::PostCount, {"--category", "Dia"},
+       {"분류를 찾지 못했습니다: Dia", "이 블로그의 분류: Diary (백업파일을 만들지 않았습니다.)"}},
+      {"a blog id the site lists nothing for", 0, {},
+       {std::string("찾은 글이 없어 백업파일을 만들지 않았습니다. 블로그에 공개된 글이 없거나 블로그 아이디가 틀렸습니다: ") +
+        StandInBlog::BlogId}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    blog_.ListedPosts = c.Listed;
+    const CliResult result = Run(Backup(c.Extra));
+    EXPECT_EQ(result.ExitCode, 1) << result.Err;
+    EXPECT_EQ(Lines(result.Err), c.Problems);
+    EXPECT_EQ(result.Out.find("백업파일:"), std::string::npos) << result.Out;
+    EXPECT_EQ(LoadFileBytes(BackupFile().string()), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(BackupFile().parent_path()), fs::directory_iterator()), 1);
+  }
+}
+
 // --- a run that cannot write its file ---
 
 TEST_F(CliTest, RunThatCannotWriteItsFileEndsWithStatusOne) {
@@ -519,6 +551,22 @@ TEST_F(CliSiteTest, LogLinesGoToStdoutProblemLinesToStderrAndTheSummaryCountsWha
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(out.back(), "글 2개, 그림 1개, 파일 크기 " +
                             FormatThousands(static_cast<int64_t>(fs::file_size(BackupFile()))) + " byte");
+}
+
+// The 2008 Naver layout answers an unknown blog id with a page of no post.
+TEST_F(CliSiteTest, UnknownBlogIdOnThe2008LayoutFailsAndKeepsTheBackupFromBefore) {
+  const fs::path other = home_.Path() / "webroot" / "blog" / "네이버블로그_nobody_here.xml";
+  fs::create_directories(other.parent_path());
+  SaveBytesToFile(other.string(), "the backup from before");
+  const CliResult result =
+      CliProcess({"backup", "--site", "naver", "--blog", "nobody_here"},
+                 {"TAVRIN_HOME=" + home_.Str(), "TAVRIN_NAVER_BLOG_BASE=" + site_.BaseUrl(),
+                  "TAVRIN_NAVER_IMAGE_MASKS=" + site_.ImageMasks()})
+          .Finish();
+  EXPECT_EQ(result.ExitCode, 1) << result.Err;
+  EXPECT_EQ(Lines(result.Err).back(),
+            "찾은 글이 없어 백업파일을 만들지 않았습니다. 블로그에 공개된 글이 없거나 블로그 아이디가 틀렸습니다: nobody_here");
+  EXPECT_EQ(LoadFileBytes(other.string()), "the backup from before");
 }
 
 TEST(CliControlCharacters, TitlesFromThePageCannotDriveTheTerminal) {

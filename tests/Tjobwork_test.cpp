@@ -382,21 +382,41 @@ TEST_F(JobTest, CategoryFilterWritesOnlyTheMatchingCategoryWithItsPlaceInTheList
   }
 }
 
-TEST_F(JobTest, BlogWithoutPostsGetsACompleteFile) {
-  auto script = MakeBlog(0, 10);
-  script.Categories.clear();
-  auto job = MakeJob(script, [](TJobParameters& P) {
-    P.Migrational = true;
-    P.BlogTitle = "A&B <\"블로그\">";
-    P.BlogDescription = "100% (진짜)";
-  });
-  Run(*job);
-  const std::string file =
-      Header("True", "A&amp;B &lt;&quot;블로그&quot;&gt;", "100&#37; &#40;진짜&#41;") + "</blog>\r\n";
-  EXPECT_EQ(ParsedBackup(), file);
-  EXPECT_EQ(target.Lines(), (std::vector<JobLine>{{WM_JOB_STATUS, "0 개의 글을 찾았습니다."},
-                                                  {WM_JOB_LOG, "네이버블로그_myblog.xml " + std::to_string(file.size()) + " byte"},
-                                                  SummaryLine(0, 0)}));
+// A file without a post would replace a good backup with nothing.
+TEST_F(JobTest, RunThatFindsNoPostMakesNoFileKeepsTheOldBackupAndSaysWhy) {
+  struct Case {
+    const char* Label;
+    std::string Filter;
+    std::vector<Tcatedata> Categories;
+    std::vector<std::string> Problems;
+  };
+  const std::vector<Case> cases = {
+      {"no post at all", "", {{"일기", "11"}},
+       {"찾은 글이 없어 백업파일을 만들지 않았습니다. 블로그에 공개된 글이 없거나 블로그 아이디가 틀렸습니다: myblog"}},
+      {"a category that is not there", "요리", {{"<b>요리 레시피</b>", "11"}, {"여행&nbsp;", "12"}},
+       {"분류를 찾지 못했습니다: 요리", "이 블로그의 분류: 요리 레시피, 여행 (백업파일을 만들지 않았습니다.)"}},
+      {"a blog without categories", "요리", {},
+       {"분류를 찾지 못했습니다: 요리", "이 블로그에는 분류가 없습니다. 백업파일을 만들지 않았습니다."}},
+      {"a category without posts", "여행", {{"일기", "11"}, {"여행", "12"}},
+       {"분류에 공개된 글이 없어 백업파일을 만들지 않았습니다: 여행"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    test::RecordingTarget lines;
+    SaveBytesToFile(BackupPath(), "the backup from before");
+    auto script = MakeBlog(0, 10);
+    script.Categories = c.Categories;
+    auto job = MakeJob(script, [&](TJobParameters& P) { P.CategoryFilter = c.Filter; }, &lines);
+    Run(*job);
+    EXPECT_EQ(BackupBytes(), "the backup from before");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Path() / "webroot" / "blog"),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(lines.Texts(WM_JOB_PROBLEM), c.Problems);
+    EXPECT_EQ(lines.Lines().back(), SummaryLine(0, 0));
+    EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
+    EXPECT_FALSE(job->BackupWritten());
+  }
 }
 
 TEST_F(JobTest, ErrorInTheMiddleEndsTheRunSaysWhyAndLeavesTheOldBackup) {
