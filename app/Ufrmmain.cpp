@@ -44,6 +44,7 @@
 #include "platform/SyncMessageTarget.h"
 #include "platform/THTTPSend.h"
 #include "platform/TThread.h"
+#include "sources/BlogIdInput.h"
 #include "sources/SiteList.h"
 #include "support/FormatText.h"
 #include "webserver/TBackupWebServer.h"
@@ -427,18 +428,22 @@ void Tfrmmain::FormDestroy() {
 }
 
 void Tfrmmain::Button1Click() {
-  if (Edit3->text().isEmpty()) {
-    boxes_.Error(this, "블로그아이디를 입력해야 합니다.");
+  const auto siteId = static_cast<uint8_t>(SiteList.at(static_cast<size_t>(ComboBox1->currentIndex())).SiteId);
+  const TBlogIdInput blogId = ReadBlogIdInput(siteId, ToStdString(Edit3->text()));
+  if (!blogId.Error.empty() || blogId.BlogId.empty()) {
+    boxes_.Error(this, blogId.Error.empty() ? std::string("블로그아이디를 입력해야 합니다.") : blogId.Error);
     Edit3->setFocus();
     return;
   }
+  // A pasted address shows as the id it stands for.
+  Edit3->setText(ToQString(blogId.BlogId));
   if (!boxes_.Confirm(this, "입력내용이 모두 맞습니까? 계속 진행할까요?")) return;
   TJobParameters parameters;
   parameters.Migrational = !RadioButton1->isChecked();
   parameters.BlogTitle = ToStdString(Edit1->text());
   parameters.BlogDescription = ToStdString(Edit2->text());
-  parameters.SiteId = static_cast<uint8_t>(SiteList.at(static_cast<size_t>(ComboBox1->currentIndex())).SiteId);
-  parameters.BlogId = ToStdString(Edit3->text());
+  parameters.SiteId = siteId;
+  parameters.BlogId = blogId.BlogId;
   parameters.WithImages = CheckBox1->isChecked();
   parameters.CategoryFilter = ToStdString(Edit4->text());
   parameters.PostDateFixToday = CheckBox2->isChecked();

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/CodePage.h"
+#include "sources/BlogIdInput.h"
 #include "sources/BlogSources.h"
 
 namespace tavrin::cli {
@@ -146,8 +147,10 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
   if (!siteId) return Fail("알 수 없는 사이트: " + *site + " (naver, daum 또는 naver-now)");
   options.SiteId = *siteId;
   if (!blog) return Fail("블로그아이디를 입력해야 합니다: --blog ID");
-  if (blog->empty()) return Fail("블로그 아이디가 비어 있습니다: --blog");
-  options.BlogId = std::move(*blog);
+  TBlogIdInput input = ReadBlogIdInput(*siteId, *blog);
+  if (!input.Error.empty()) return Fail(input.Error);
+  if (input.BlogId.empty()) return Fail("블로그 아이디가 비어 있습니다: --blog");
+  options.BlogId = std::move(input.BlogId);
   return result;
 }
 

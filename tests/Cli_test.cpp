@@ -143,6 +143,12 @@ TEST_F(CliTest, BadInputGetsOneLineAndStatusTwoWithoutTouchingTheHome) {
       {"site missing", {"backup", "--blog", "a"}, "사이트를 지정해야 합니다: --site naver|daum|naver-now"},
       {"no blog", {"backup", "--site", "naver"}, "블로그아이디를 입력해야 합니다: --blog ID"},
       {"empty blog", {"backup", "--site", "daum", "--blog", ""}, "블로그 아이디가 비어 있습니다: --blog"},
+      {"blank blog", {"backup", "--site", "daum", "--blog", "  "}, "블로그 아이디가 비어 있습니다: --blog"},
+      {"blog id with a blank", {"backup", "--site", "naver", "--blog", "my blog"},
+       "블로그 아이디에는 영문자, 숫자, -, _ 만 쓸 수 있습니다: my blog (블로그 주소 https://blog.naver.com/아이디 의 "
+       "아이디 부분이나 주소 전체를 입력하세요.)"},
+      {"address of the other site", {"backup", "--site", "daum", "--blog", "https://blog.naver.com/a"},
+       "고른 사이트의 블로그 주소가 아닙니다: https://blog.naver.com/a (https://blog.daum.net/아이디 꼴의 주소나 아이디를 입력하세요.)"},
       {"max not a number", {"backup", "--site", "naver", "--blog", "a", "--max", "ten"},
        "--max 는 0 이상의 정수여야 합니다: ten"},
       {"max with a tail", {"backup", "--site", "naver", "--blog", "a", "--max", "5x"},
@@ -334,6 +340,16 @@ TEST_F(CliTest, SiteNamesTheSourceAndTheFile) {
   const auto xml = ParseBackupFile(BackupFile());
   ASSERT_TRUE(xml.Ok) << xml.Error;
   EXPECT_EQ(test::ElementTexts(xml, "post").size(), static_cast<size_t>(StandInBlog::PostCount));
+}
+
+TEST_F(CliTest, PastedAddressBacksUpTheBlogItNames) {
+  const CliResult result = Run(
+      {"backup", "--site", "naver", "--blog", std::string(" https://blog.naver.com/") + StandInBlog::BlogId + "/1001 "});
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  const auto xml = ParseBackupFile(BackupFile());
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(test::ElementTexts(xml, "post").size(), static_cast<size_t>(StandInBlog::PostCount));
+  EXPECT_EQ(std::distance(fs::directory_iterator(BackupFile().parent_path()), fs::directory_iterator()), 1);
 }
 
 // --- a run that finds nothing keeps the backup from before ---

@@ -151,6 +151,36 @@ TEST_F(WindowTest, EmptyBlogIdIsRefusedWithFocusInTheField) {
   EXPECT_EQ(Control<QStackedWidget>("PageControl1").currentIndex(), 0);
 }
 
+TEST_F(WindowTest, PastedAddressBecomesTheIdAndAnIdNoBlogHasIsRefused) {
+  WriteConfig("[Config]\nc_alertstart=0\n");
+  Open();
+  struct Case {
+    const char* Typed;
+    std::vector<ShownBox> Boxes;
+    const char* FieldAfter;
+  };
+  const Case cases[] = {
+      {"  https://m.blog.naver.com/someone  ",
+       {{BoxKind::Confirm, "입력내용이 모두 맞습니까? 계속 진행할까요?"}}, "someone"},
+      {"some one",
+       {{BoxKind::Error, "블로그 아이디에는 영문자, 숫자, -, _ 만 쓸 수 있습니다: some one (블로그 주소 "
+                         "https://blog.naver.com/아이디 의 아이디 부분이나 주소 전체를 입력하세요.)"}},
+       "some one"},
+      {"   ", {{BoxKind::Error, "블로그아이디를 입력해야 합니다."}}, "   "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    boxes_.Shown.clear();
+    Control<QLineEdit>("Edit3").setText(QString::fromUtf8(c.Typed));
+    boxes_.Answers.push_back(false);
+    Click(Control<QWidget>("Button1"));
+    boxes_.Answers.clear();
+    EXPECT_EQ(boxes_.Shown, c.Boxes);
+    EXPECT_EQ(ToStdString(Control<QLineEdit>("Edit3").text()), c.FieldAfter);
+    EXPECT_FALSE(Running());
+  }
+}
+
 TEST_F(WindowTest, NoToTheConfirmationStartsNothing) {
   WriteConfig("[Config]\nc_alertstart=0\n");
   Open();
@@ -309,7 +339,7 @@ TEST_F(BackupRunTest, CountThatIsNegativeOrNoNumberMeansNoLimit) {
   }
 }
 
-TEST_F(BackupRunTest, SecondSiteAndABlankBlogIdAreTakenAsGiven) {
+TEST_F(BackupRunTest, SecondSiteAndAPastedAddressWithBlanksGiveTheSitesOwnId) {
   testsites::DaumSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Daum));
   site.SetEnvironment();
   Open();
@@ -317,13 +347,14 @@ TEST_F(BackupRunTest, SecondSiteAndABlankBlogIdAreTakenAsGiven) {
   sites.setFocus();
   QTest::keyClick(&sites, Qt::Key_Down);
   ASSERT_EQ(ToStdString(sites.currentText()), "다음블로그");
-  Type("Edit3", " ");
+  Type("Edit3", " https://blog.daum.net/" + site.Blog().BlogId + " ");
   StartBackup();
-  ASSERT_TRUE(Running()) << "a blank blog id counts as filled in";
+  ASSERT_TRUE(Running());
   ASSERT_TRUE(WaitForJobEnd());
   const auto targets = site.Log().Targets(testsites::DaumSite::SiteHostName);
   ASSERT_FALSE(targets.empty()) << "the Daum source ran";
-  EXPECT_EQ(targets.front(), "/%20") << "the blog's front page, asked for with the id as typed";
+  EXPECT_EQ(targets.front(), "/" + site.Blog().BlogId) << "the blog's front page, asked for with the id alone";
+  EXPECT_TRUE(fs::exists(BlogFolder() / ("다음블로그_" + site.Blog().BlogId + ".xml")));
 }
 
 TEST_F(BackupRunTest, SecondRunAppendsToTheLogAndProblemList) {
