@@ -58,6 +58,8 @@ constexpr int BannerHeight = 90;
 constexpr int StripHeight = 45;
 constexpr int LogLineLimit = 1000;
 const char* const TealStyle = "color: #008080;";
+// The window's own message: the job asks whether to replace a larger backup.
+constexpr int ReplaceQuestionMessage = 2040;
 
 // Names an object as the layout does, so tests and accessibility tools find it.
 template <typename T>
@@ -247,7 +249,7 @@ QWidget* Tfrmmain::BuildInputPage() {
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(10);
-  grid->setVerticalSpacing(5);
+  grid->setVerticalSpacing(4);
   grid->setColumnStretch(1, 1);
   int row = 0;
   const auto caption = [&](const QString& Text, const char* Name) {
@@ -292,6 +294,13 @@ QWidget* Tfrmmain::BuildInputPage() {
   categoryNote->setStyleSheet(QString::fromLatin1(TealStyle));
   categoryNote->setWordWrap(true);
   grid->addWidget(categoryNote, row++, 1);
+
+  caption(QStringLiteral("저장 위치"), "Label16");
+  Edit5 = Named(new QLineEdit(page), "Edit5");
+  Edit5->setPlaceholderText(
+      ToQString(THomeFolder::Current().BlogFolder() + "사이트_아이디.xml (비워 두면 이곳에 만듭니다)"));
+  Edit5->setToolTip(QStringLiteral("백업파일의 경로, 또는 백업파일을 만들 폴더"));
+  grid->addWidget(Edit5, row++, 1);
 
   CheckBox1 = Named(new QCheckBox(QStringLiteral("첨부이미지도 묶어서 같이 백업"), page), "CheckBox1");
   grid->addWidget(CheckBox1, row++, 0, 1, 2);
@@ -448,6 +457,16 @@ void Tfrmmain::Button1Click() {
   parameters.CategoryFilter = ToStdString(Edit4->text());
   parameters.PostDateFixToday = CheckBox2->isChecked();
   parameters.MaxCount = NumberFieldValue(*SpinEdit2);
+  parameters.OutputPath = ToStdString(Edit5->text().trimmed());
+  // Asked on the job's thread when the run is done; the answer comes back through the window.
+  parameters.ReplaceLargerBackup = [this](int Previous, int Now, const std::string& Path) {
+    replaceAnswer_ = false;
+    jobTarget_->Deliver(ReplaceQuestionMessage, nullptr,
+                        FormatText("이미 있는 백업파일에는 글이 %d개 있고, 이번 백업에는 %d개 있습니다.\r\n%s\r\n\r\n"
+                                   "이번 백업으로 바꿀까요? (아니오: 이미 있는 백업파일을 그대로 둡니다)",
+                                   {Previous, Now, Path}));
+    return replaceAnswer_.load();
+  };
   // Asked when the run ends, so the options dialog may change it meanwhile.
   parameters.DeleteFileOnCancel = [] { return Config.DeleteFileOnCancel.load(); };
   CurrentJob = Tjobwork::Create(std::move(parameters), jobTarget_.get());
@@ -489,6 +508,9 @@ void Tfrmmain::WndProc(int Message, const std::string& Text) {
       break;
     case WM_JOB_PROBLEM:
       AppendLine(*Memo3, ToQString(Text));
+      break;
+    case ReplaceQuestionMessage:
+      replaceAnswer_ = boxes_.Confirm(this, Text);
       break;
     default:
       break;

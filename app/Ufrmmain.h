@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +87,8 @@ public:
   QLineEdit* Edit1 = nullptr;
   QLineEdit* Edit2 = nullptr;
   QLineEdit* Edit4 = nullptr;
+  // Where the backup goes; empty = the usual place.
+  QLineEdit* Edit5 = nullptr;
   QCheckBox* CheckBox1 = nullptr;
   QCheckBox* CheckBox2 = nullptr;
   QSpinBox* SpinEdit2 = nullptr;
@@ -140,6 +143,8 @@ private:
   std::string programFileName_;
   std::unique_ptr<TSyncMessageTarget> jobTarget_;
   TClosing closing_ = TClosing::No;
+  // The user's answer to the job's question, read by the job once its delivery returns.
+  std::atomic<bool> replaceAnswer_{false};
 };
 
 }  // namespace tavrin

@@ -6,6 +6,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "backup/BackupLock.h"
 #include "backup/JobMessages.h"
 #include "backup/RunTempFolder.h"
 #include "platform/Endpoints.h"
@@ -74,6 +75,7 @@ void Tjobwork::Execute() {
   // An output given up on is no backup: the one from before stays as it was.
   if (output_ && !outputSettled_) output_->Discard();
   if (source) pagesNotReceived_ = source->PagesFailed;
+  lock_.reset();
   PostLog(SummaryText());
 }
 
@@ -141,6 +143,18 @@ void Tjobwork::Run(Tblogbase& Source) {
     const Tblogbase*& Source;
     ~SourceGuard() { Source = nullptr; }
   } sourceGuard{source_};
+  output_ = parameters_.OutputFactory(parameters_);
+  if (!output_) throw std::runtime_error("백업 형식을 알 수 없습니다");
+  backupPath_ = output_->Path();
+  // Taken before the blog is read, so a second run of the same backup is
+  // refused at once instead of racing the first to the file.
+  lock_ = std::make_unique<TBackupLock>(backupPath_);
+  if (!lock_->Held()) {
+    PostProblem(FormatText("같은 백업파일을 다른 작업이 만들고 있습니다: %s (그 작업이 끝난 뒤에 다시 하거나 다른 저장 위치를 고르세요)",
+                           {backupPath_}));
+    outcome_ = TJobOutcome::Failed;
+    return;
+  }
   SetUpSource(Source);
   Source.LoadCategories();
   if (Source.FirstPageFailed && !Terminated()) {
@@ -161,9 +175,6 @@ void Tjobwork::Run(Tblogbase& Source) {
     return;
   }
 
-  output_ = parameters_.OutputFactory(parameters_);
-  if (!output_) throw std::runtime_error("백업 형식을 알 수 없습니다");
-  backupPath_ = output_->Path();
   output_->Begin();
   for (size_t i = 0; i < Source.Categories.size(); ++i) {
     auto& category = Source.Categories[i];
@@ -202,6 +213,13 @@ void Tjobwork::Run(Tblogbase& Source) {
 
   // Only a complete output takes the backup's name, replacing the one before.
   const bool cancelled = Terminated();
+  if (!cancelled && !KeepsLargerBackup()) {
+    output_->Discard();
+    outputSettled_ = true;
+    PostProblem(FormatText("이미 있는 백업파일을 그대로 두고 이번 백업은 버렸습니다: %s", {backupPath_}));
+    outcome_ = TJobOutcome::Cancelled;
+    return;
+  }
   const bool deleted = cancelled && parameters_.DeleteFileOnCancel && parameters_.DeleteFileOnCancel();
   if (deleted)
     output_->Discard();
@@ -220,6 +238,13 @@ void Tjobwork::Run(Tblogbase& Source) {
   if (!deleted) PostLog(FormatText("%s %s byte", {fileName, FormatThousands(output_->Size())}));
   if (parameters_.CheckBackup && (outcome_ == TJobOutcome::Completed || outcome_ == TJobOutcome::CompletedWithLosses))
     CheckWrittenOutput();
+}
+
+bool Tjobwork::KeepsLargerBackup() {
+  if (!parameters_.ReplaceLargerBackup) return true;
+  const int previous = output_->PreviousPostCount();
+  if (previous <= postsWritten_) return true;
+  return parameters_.ReplaceLargerBackup(previous, postsWritten_, backupPath_);
 }
 
 void Tjobwork::ReportNothingFound(const Tblogbase& Source) {

@@ -21,6 +21,8 @@
 
 namespace tavrin {
 
+class TBackupLock;
+
 // CompletedWithLosses: the file is whole, but some page or picture could not be
 // had after its retries. Failed: no file was made (or it was given up), and
 // whatever backup was there before is untouched.
@@ -65,6 +67,8 @@ private:
   // Walks the post list; false when the blog could not be read at all.
   bool Discover(Tblogbase& Source);
   void SetUpSource(Tblogbase& Source);
+  // True unless the front end, asked, keeps a backup holding more posts than this run's.
+  bool KeepsLargerBackup();
   // Says why a run that found no post makes no file.
   void ReportNothingFound(const Tblogbase& Source);
   void PostMessage(int Message, std::string_view Text);
@@ -78,6 +82,7 @@ private:
   THTTPSend http_;
   std::vector<std::string> tagList_;  // a post's tag text split, reused for every post
   std::unique_ptr<TBackupOutput> output_;
+  std::unique_ptr<TBackupLock> lock_;  // held from the start of the run to its end
   bool outputSettled_ = false;  // committed or discarded by the run itself
   // The source of the running backup: its masks say which markers are its own.
   const Tblogbase* source_ = nullptr;

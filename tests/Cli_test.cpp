@@ -384,6 +384,57 @@ TEST_F(CliTest, RunThatFindsNoPostFailsWithoutReplacingTheBackupFromBefore) {
   }
 }
 
+constexpr std::string_view PostDoneMark = "완료하였습니다.";
+
+// --- runs that would overwrite each other ---
+
+TEST_F(CliTest, OutputPutsTheBackupElsewhereAndLeavesTheUsualOneAlone) {
+  ASSERT_EQ(Run(Backup({"--no-check"})).ExitCode, 0);
+  const std::string full = LoadFileBytes(BackupFile().string());
+  const fs::path mine = home_.Path() / "three.xml";
+  const CliResult result = Run(Backup({"--no-check", "--max", "3", "--output", mine.string()}));
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_EQ(result.Err, "");
+  EXPECT_NE(result.Out.find("백업파일: " + mine.string() + "\n"), std::string::npos) << result.Out;
+  const auto xml = ParseBackupFile(mine);
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(test::ElementTexts(xml, "post").size(), 3u);
+  EXPECT_EQ(LoadFileBytes(BackupFile().string()), full);
+}
+
+TEST_F(CliTest, ReplacingABackupOfMorePostsIsSaidOnStderr) {
+  ASSERT_EQ(Run(Backup({"--no-check"})).ExitCode, 0);
+  const CliResult result = Run(Backup({"--no-check", "--max", "3"}));
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_EQ(Lines(result.Err), std::vector<std::string>{"이미 있던 백업파일(글 6개)을 글 3개인 이번 백업으로 바꿉니다: " +
+                                                        BackupFile().string() +
+                                                        " (따로 두려면 --output 으로 다른 파일을 고르세요)"});
+  // As many posts again: nothing to say.
+  ASSERT_EQ(Run(Backup({"--no-check", "--max", "3"})).Err, "");
+}
+
+TEST_F(CliTest, SecondRunOfTheSameBackupIsRefusedAtOnce) {
+  blog_.PostDelay = 30s;
+  blog_.PromptPosts = 1;
+  CliProcess first(Backup(), Env());
+  ASSERT_TRUE(first.WaitForStdout(PostDoneMark)) << "no post was written";
+  const int asked = blog_.PostPagesAsked.load();
+  const CliResult second = Run(Backup());
+  EXPECT_EQ(second.ExitCode, 1) << second.Err;
+  EXPECT_EQ(Lines(second.Err), std::vector<std::string>{"같은 백업파일을 다른 작업이 만들고 있습니다: " +
+                                                        BackupFile().string() +
+                                                        " (그 작업이 끝난 뒤에 다시 하거나 다른 저장 위치를 고르세요)"});
+  EXPECT_LE(blog_.PostPagesAsked.load(), asked + 1) << "the second run read no post";
+  // Another name is free meanwhile; its one post page comes at once.
+  blog_.PromptPosts = blog_.PostPagesAsked.load() + 1;
+  const CliResult elsewhere = Run(Backup({"--no-check", "--max", "1", "--output", home_.Str() + "other.xml"}));
+  EXPECT_EQ(elsewhere.ExitCode, 0) << elsewhere.Err;
+  blog_.Released = true;
+  const CliResult result = first.Finish();
+  EXPECT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_TRUE(ParseBackupFile(BackupFile()).Ok);
+}
+
 // --- a run that cannot write its file ---
 
 TEST_F(CliTest, RunThatCannotWriteItsFileEndsWithStatusOne) {
@@ -402,8 +453,6 @@ TEST_F(CliTest, RunThatCannotWriteItsFileEndsWithStatusOne) {
 }
 
 // --- stopping a run ---
-
-constexpr std::string_view PostDoneMark = "완료하였습니다.";
 
 struct CancelCase {
   const char* Label;

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 
+#include "backup/BackupLock.h"
 #include "backup/JobMessages.h"
 #include "platform/Clock.h"
 #include "platform/FileStream.h"
@@ -416,6 +418,101 @@ TEST_F(JobTest, RunThatFindsNoPostMakesNoFileKeepsTheOldBackupAndSaysWhy) {
     EXPECT_EQ(lines.Lines().back(), SummaryLine(0, 0));
     EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
     EXPECT_FALSE(job->BackupWritten());
+  }
+}
+
+TEST_F(JobTest, ASecondRunOfTheSameBackupIsRefusedBeforeItReadsTheBlog) {
+  SaveBytesToFile(BackupPath(), "the backup from before");
+  const TBackupLock running(BackupPath());
+  ASSERT_TRUE(running.Held());
+  auto script = MakeBlog(3, 10);
+  auto job = MakeJob(script);
+  Run(*job);
+  EXPECT_TRUE(script.PagesAsked.empty());
+  EXPECT_EQ(BackupBytes(), "the backup from before");
+  EXPECT_EQ(target.Texts(WM_JOB_PROBLEM),
+            std::vector<std::string>{"같은 백업파일을 다른 작업이 만들고 있습니다: " + BackupPath() +
+                                     " (그 작업이 끝난 뒤에 다시 하거나 다른 저장 위치를 고르세요)"});
+  EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
+  EXPECT_FALSE(job->BackupWritten());
+}
+
+TEST_F(JobTest, TheLockIsGoneWhenTheRunHasEnded) {
+  for (const int posts : {2, 0}) {
+    SCOPED_TRACE(posts);
+    auto script = MakeBlog(posts, 10);
+    auto job = MakeJob(script);
+    Run(*job);
+    EXPECT_FALSE(std::filesystem::exists(TBackupLock::LockFileName(BackupPath())));
+    EXPECT_TRUE(TBackupLock(BackupPath()).Held());
+  }
+}
+
+TEST_F(JobTest, OutputPathNamesTheFileOrTheFolderThatHoldsIt) {
+  const std::filesystem::path folder = home.Path() / "elsewhere";
+  std::filesystem::create_directories(folder);
+  SaveBytesToFile(BackupPath(), "the usual backup");
+  const std::pair<std::string, std::string> cases[] = {
+      {(folder / "mine.xml").string(), (folder / "mine.xml").string()},
+      {folder.string(), (folder / "네이버블로그_myblog.xml").string()},
+  };
+  for (const auto& [given, written] : cases) {
+    SCOPED_TRACE(given);
+    auto script = MakeBlog(2, 10);
+    auto job = MakeJob(script, [&](TJobParameters& P) { P.OutputPath = given; });
+    Run(*job);
+    EXPECT_EQ(job->BackupPath(), written);
+    EXPECT_EQ(LoadFileBytes(written), Header() + DefaultCategories() + PostLines(2, 1) + PostLines(1, 2) + "</blog>\r\n");
+    EXPECT_EQ(BackupBytes(), "the usual backup");
+  }
+}
+
+TEST_F(JobTest, ReplacingABackupOfMorePostsIsAskedAndNoKeepsIt) {
+  struct Case {
+    const char* Label;
+    int Posts;
+    bool Answer;
+    bool Asked;
+    bool Replaced;
+  };
+  const Case cases[] = {
+      {"fewer posts, yes", 2, true, true, true},
+      {"fewer posts, no", 2, false, true, false},
+      {"as many posts", 5, false, false, true},
+      {"more posts", 6, false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    auto full = MakeBlog(5, 10);
+    auto first = MakeJob(full);
+    Run(*first);
+    const std::string before = BackupBytes();
+
+    test::RecordingTarget lines;
+    std::vector<std::tuple<int, int, std::string>> asked;
+    auto script = MakeBlog(c.Posts, 10);
+    auto job = MakeJob(script, [&](TJobParameters& P) {
+      P.BlogTitle = "second run";  // tells the files apart when they hold the same posts
+      P.ReplaceLargerBackup = [&](int Previous, int Now, const std::string& Path) {
+        asked.emplace_back(Previous, Now, Path);
+        return c.Answer;
+      };
+    }, &lines);
+    Run(*job);
+    if (c.Asked)
+      EXPECT_EQ(asked, (std::vector<std::tuple<int, int, std::string>>{{5, c.Posts, BackupPath()}}));
+    else
+      EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(BackupBytes() == before, !c.Replaced);
+    EXPECT_EQ(job->BackupWritten(), c.Replaced);
+    ParsedBackup();
+    if (!c.Replaced) {
+      EXPECT_EQ(lines.Texts(WM_JOB_PROBLEM),
+                std::vector<std::string>{"이미 있는 백업파일을 그대로 두고 이번 백업은 버렸습니다: " + BackupPath()});
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Path() / "webroot" / "blog"),
+                              std::filesystem::directory_iterator()),
+                1);
+    }
   }
 }
 

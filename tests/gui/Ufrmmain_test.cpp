@@ -317,6 +317,49 @@ TEST_F(BackupRunTest, InputControlsBecomeTheJobsParameters) {
   EXPECT_GE(categories, 1);
 }
 
+TEST_F(BackupRunTest, ReplacingALargerBackupIsAskedAndTheSaveLocationTakesARunElsewhere) {
+  testsites::NaverSite site(SixPostBlog());
+  site.SetEnvironment();
+  Open();
+  Type("Edit3", "params");
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+  const fs::path usual = BlogFolder() / "네이버블로그_params.xml";
+  const std::string full = ReadFile(usual);
+  Click(Control<QWidget>("Label13"));
+
+  auto& count = Control<QSpinBox>("SpinEdit2");
+  count.selectAll();
+  QTest::keyClicks(&count, "2");
+  boxes_.Shown.clear();
+  boxes_.Answers = {true, false};  // start: yes; replace the larger backup: no
+  Click(Control<QWidget>("Button1"));
+  ASSERT_TRUE(WaitForJobEnd());
+  ASSERT_EQ(boxes_.Shown.size(), 2u);
+  EXPECT_EQ(boxes_.Shown[1], (ShownBox{BoxKind::Confirm,
+                                       "이미 있는 백업파일에는 글이 6개 있고, 이번 백업에는 2개 있습니다.\r\n" + usual.string() +
+                                           "\r\n\r\n이번 백업으로 바꿀까요? (아니오: 이미 있는 백업파일을 그대로 둡니다)"}));
+  EXPECT_EQ(ReadFile(usual), full);
+  const auto problems = Lines(Control<QPlainTextEdit>("Memo3"));
+  EXPECT_NE(std::find(problems.begin(), problems.end(),
+                      "이미 있는 백업파일을 그대로 두고 이번 백업은 버렸습니다: " + usual.string()),
+            problems.end());
+  Click(Control<QWidget>("Label13"));
+
+  const fs::path elsewhere = home_.Path() / "two.xml";
+  Type("Edit5", elsewhere.string());
+  boxes_.Shown.clear();
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+  EXPECT_EQ(boxes_.Shown.size(), 1u) << "nothing to replace there";
+  const XmlResult xml = ParseXml(ReadFile(elsewhere));
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(std::count_if(xml.Elements.begin(), xml.Elements.end(),
+                          [](const XmlElement& Element) { return Element.Name == "post"; }),
+            2);
+  EXPECT_EQ(ReadFile(usual), full);
+}
+
 TEST_F(BackupRunTest, CountThatIsNegativeOrNoNumberMeansNoLimit) {
   testsites::NaverSite site(SixPostBlog());
   site.SetEnvironment();
