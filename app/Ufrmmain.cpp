@@ -29,6 +29,7 @@
 #include <climits>
 #include <filesystem>
 
+#include "app/AddressLookup.h"
 #include "app/ClickLabel.h"
 #include "app/Pictures.h"
 #include "app/QtText.h"
@@ -47,6 +48,7 @@
 #include "sources/BlogIdInput.h"
 #include "sources/SiteList.h"
 #include "support/FormatText.h"
+#include "webserver/ImportUrl.h"
 #include "webserver/TBackupWebServer.h"
 #include "webserver/WebAddressCheck.h"
 
@@ -347,6 +349,34 @@ QWidget* Tfrmmain::BuildProgressPage() {
   Splitter1->setStretchFactor(1, 0);
   Splitter1->setSizes({300, 107});
   column->addWidget(Splitter1, 1);
+
+  Panel5 = Named(new QWidget(page), "Panel5");
+  PaintWhite(Panel5);
+  auto* finish = new QGridLayout(Panel5);
+  finish->setContentsMargins(14, 6, 14, 6);
+  finish->setHorizontalSpacing(8);
+  finish->setVerticalSpacing(4);
+  finish->setColumnStretch(0, 1);
+  Label17 = Named(new QLabel(Panel5), "Label17");
+  Label17->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  Label17->setWordWrap(true);
+  Button2 = Named(new QPushButton(QStringLiteral("폴더 열기"), Panel5), "Button2");
+  connect(Button2, &QPushButton::clicked, this, &Tfrmmain::Button2Click);
+  Label18 = Named(new QLabel(Panel5), "Label18");
+  Label18->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  Label18->setWordWrap(true);
+  Button3 = Named(new QPushButton(QStringLiteral("주소 복사"), Panel5), "Button3");
+  connect(Button3, &QPushButton::clicked, this, &Tfrmmain::Button3Click);
+  Label19 = Named(new QLabel(Panel5), "Label19");
+  Label19->setWordWrap(true);
+  Label19->setStyleSheet(QString::fromLatin1(TealStyle));
+  finish->addWidget(Label17, 0, 0);
+  finish->addWidget(Button2, 0, 1);
+  finish->addWidget(Label18, 1, 0);
+  finish->addWidget(Button3, 1, 1);
+  finish->addWidget(Label19, 2, 0, 1, 2);
+  Panel5->setVisible(false);
+  column->addWidget(Panel5);
   return page;
 }
 
@@ -488,7 +518,14 @@ void Tfrmmain::Image2Click() {
 }
 
 void Tfrmmain::JobDone() {
+  if (CurrentJob) {
+    const Tjobwork& job = *CurrentJob;
+    finishedPath_ = job.BackupWritten() ? job.BackupPath() : std::string();
+    // A whole run whose check found nothing to lose; a check that finds a loss makes the run one with losses.
+    finishedVouched_ = job.Outcome() == TJobOutcome::Completed && job.Parameters().CheckBackup;
+  }
   CurrentJob.reset();
+  UpdateFinishPanel();
   AddLog("작업이 종료되었습니다.");
   Label13->setText(QStringLiteral("처음으로"));
   emit JobEnded();
@@ -520,6 +557,64 @@ void Tfrmmain::WndProc(int Message, const std::string& Text) {
 void Tfrmmain::AddLog(std::string_view Text) {
   if (LineCount(*Memo1) > LogLineLimit) Memo1->clear();
   AppendLine(*Memo1, ToQString(Text));
+}
+
+void Tfrmmain::Button2Click() {
+  const std::string folder = std::filesystem::path(finishedPath_).parent_path().string();
+  if (OpenFolder)
+    OpenFolder(folder);
+  else
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(folder)));
+}
+
+void Tfrmmain::Button3Click() { QGuiApplication::clipboard()->setText(Button3->property("url").toString()); }
+
+void Tfrmmain::UpdateFinishPanel() {
+  Panel5->setVisible(!finishedPath_.empty());
+  if (finishedPath_.empty()) return;
+  const std::filesystem::path path(finishedPath_);
+  Label17->setText(ToQString("백업파일: " + finishedPath_));
+  Button3->setEnabled(false);
+  Label19->clear();
+  // The server shows only what lies in webroot/blog.
+  const bool served = path.parent_path() == std::filesystem::path(THomeFolder::Current().BlogFolder()).parent_path();
+  if (!served) {
+    Label18->setText(QStringLiteral("이 백업파일은 webroot/blog 밖에 있어 웹서버가 보여 주지 않습니다."));
+    return;
+  }
+  if (!HTTPServer->Active()) {
+    Label18->setText(QStringLiteral("웹서버를 시작하면(아래 '웹서버시작') 가져올 블로그에 줄 주소가 여기에 나옵니다."));
+    return;
+  }
+  const int port = HTTPServer->Port();
+  if (!addressAsked_) {
+    addressAsked_ = true;
+    addressLookup_ = std::make_unique<TAddressLookup>(this, port, [this](const std::string& Address) {
+      addressAnswered_ = true;
+      addressKnown_ = IsUrlHost(Address);
+      serverAddress_ = Address;
+      UpdateFinishPanel();
+      if (HTTPServer->Active() && !finishedPath_.empty())
+        AddLog("가져올 블로그에 줄 주소: " + ToStdString(Button3->property("url").toString()));
+    });
+  }
+  if (!addressAnswered_) {
+    Label18->setText(QStringLiteral("가져올 블로그에 줄 웹주소를 확인하는 중입니다..."));
+    return;
+  }
+  const std::string file = path.filename().string();
+  const std::string url = ImportUrl(addressKnown_ ? serverAddress_ : "127.0.0.1", port, file);
+  Button3->setProperty("url", ToQString(url));
+  // The encoded name beside the one the user knows.
+  std::string shown = url;
+  if (url.substr(url.rfind('/') + 1) != file) shown += "  (" + file + ")";
+  if (!addressKnown_) shown += "  (외부 웹주소를 확인하지 못했습니다: 기타 메뉴 → 나의 웹주소 확인)";
+  Label18->setText(ToQString(shown));
+  Button3->setEnabled(true);
+  Label19->setText(ToQString(
+      FormatText("가져올 블로그가 이 PC의 포트 %d 에 접속할 수 있어야 합니다(공유기를 쓰면 그 포트를 이 PC로 포트 포워딩하세요).",
+                 {port}) +
+      (finishedVouched_ ? " 이 백업파일은 검사에서 모두 가져올 수 있다고 확인되었습니다." : "")));
 }
 
 void Tfrmmain::Image1Click() { QDesktopServices::openUrl(QUrl(ToQString(HomePageUrl()))); }
@@ -569,6 +664,11 @@ void Tfrmmain::Image3Click() {
       boxes_.Information(this, "정지되었습니다.");
       Label14->setText(QStringLiteral("웹서버시작"));
     }
+    // A new start may be on another port: its address is asked again.
+    addressLookup_.reset();
+    addressAsked_ = addressAnswered_ = addressKnown_ = false;
+    serverAddress_.clear();
+    UpdateFinishPanel();
   } catch (const std::exception&) {
   }
 }

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@ class QToolButton;
 
 namespace tavrin {
 
+class TAddressLookup;
 class TBackupWebServer;
 class TClickLabel;
 class TMessageTarget;
@@ -93,6 +95,17 @@ public:
   QCheckBox* CheckBox2 = nullptr;
   QSpinBox* SpinEdit2 = nullptr;
   QPushButton* Button1 = nullptr;
+  // What the last run made, on the progress page once it has ended: the
+  // file's path with "폴더 열기", the import URL with "주소 복사", and what the
+  // target blog needs to reach it.
+  QWidget* Panel5 = nullptr;
+  QLabel* Label17 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QLabel* Label18 = nullptr;
+  QPushButton* Button3 = nullptr;
+  QLabel* Label19 = nullptr;
+  // Opens a folder in the desktop's file manager; tests put their own here.
+  std::function<void(const std::string& Folder)> OpenFolder;
 
   // The running job, or null.
   std::shared_ptr<Tjobwork> CurrentJob;
@@ -134,6 +147,10 @@ private:
   void N2Click();
 
   void JobDone();
+  void Button2Click();
+  void Button3Click();
+  // Fills the finish panel from the last backup, the server's state and its address.
+  void UpdateFinishPanel();
   // The job's three messages, on the window's thread.
   void WndProc(int Message, const std::string& Text);
 
@@ -145,6 +162,16 @@ private:
   TClosing closing_ = TClosing::No;
   // The user's answer to the job's question, read by the job once its delivery returns.
   std::atomic<bool> replaceAnswer_{false};
+  // The last run's backup (empty when it made none), and whether its check vouched for it.
+  std::string finishedPath_;
+  bool finishedVouched_ = false;
+  // The address the maker's service names for the running server; looked up
+  // in the background once there is a backup to give a URL for.
+  std::unique_ptr<TAddressLookup> addressLookup_;
+  bool addressAsked_ = false;
+  bool addressAnswered_ = false;
+  bool addressKnown_ = false;
+  std::string serverAddress_;
 };
 
 }  // namespace tavrin

@@ -15,6 +15,7 @@
 #include "platform/THTTPSend.h"
 #include "support/PercentEncode.h"
 #include "support/Ufunction.h"
+#include "webserver/ImportUrl.h"
 #include "webserver/TBackupWebServer.h"
 #include "webserver/WebAddressCheck.h"
 
@@ -60,8 +61,7 @@ std::vector<std::string> CrLfLines(std::string_view Text) {
 }  // namespace
 
 std::string BackupFileUrl(std::string_view Address, int Port, std::string_view FileName) {
-  return "http://" + std::string(Address) + ":" + std::to_string(Port) + "/blog/" +
-         PercentEncode(FileName, PercentUnreserved);
+  return ImportUrl(Address, Port, FileName);
 }
 
 int RunServeCommand(int Port, TConsolePrinter& Printer) {
@@ -92,7 +92,7 @@ int RunServeCommand(int Port, TConsolePrinter& Printer) {
   if (files.empty()) Printer.Log("아직 백업파일이 없습니다 (" + (webroot / "blog").string() + ")");
   for (const auto& file : files)
     Printer.Log(BackupFileUrl(address, port, file.Name) + "  " + FormatThousands(static_cast<int64_t>(file.Size)) +
-                " byte");
+                " byte" + (PercentEncode(file.Name, PercentUnreserved) == file.Name ? "" : "  (" + file.Name + ")"));
   Printer.Log("Ctrl-C 를 누르면 웹서버를 정지합니다.");
 
   while (!interrupt.TakeRequest()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -108,7 +108,10 @@ int RunAddressCommand(int Port, TConsolePrinter& Printer) {
     Printer.Problem("웹주소를 받지 못했습니다: " + UpdateServerBase());
     return ExitFailed;
   }
-  for (const auto& line : CrLfLines(address)) Printer.Log(line);
+  const auto lines = CrLfLines(address);
+  for (const auto& line : lines) Printer.Log(line);
+  if (lines.size() == 1 && IsUrlHost(lines.front()))
+    Printer.Log("가져올 블로그에 줄 주소: http://" + lines.front() + ":" + std::to_string(Port) + "/blog/백업파일이름");
   return ExitCompleted;
 }
 

@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -27,6 +29,8 @@
 #include "tests/support/XmlCheck.h"
 #include "testsites/NaverSite.h"
 #include "testsites/DaumSite.h"
+#include "testsites/MakerService.h"
+#include "webserver/TBackupWebServer.h"
 #include "testsites/PictureFiles.h"
 #include "testsites/SampleBlog.h"
 
@@ -358,6 +362,58 @@ TEST_F(BackupRunTest, ReplacingALargerBackupIsAskedAndTheSaveLocationTakesARunEl
                           [](const XmlElement& Element) { return Element.Name == "post"; }),
             2);
   EXPECT_EQ(ReadFile(usual), full);
+}
+
+TEST_F(BackupRunTest, FinishedRunShowsWhereTheFileIsAndOnceServedTheURLToGiveTheTargetBlog) {
+  testsites::NaverSite site(SixPostBlog());
+  site.SetEnvironment();
+  testsites::MakerService maker;
+  maker.SetEnvironment();
+  maker.SetCheckIpAnswer("203.0.113.5\r\n");
+  Open();
+  std::vector<std::string> opened;
+  window_->OpenFolder = [&](const std::string& Folder) { opened.push_back(Folder); };
+  EXPECT_FALSE(Control<QWidget>("Panel5").isVisibleTo(window_.get())) << "nothing made yet";
+  Type("Edit3", "params");
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+
+  const fs::path file = BlogFolder() / "네이버블로그_params.xml";
+  EXPECT_TRUE(Control<QWidget>("Panel5").isVisible());
+  EXPECT_EQ(ToStdString(Control<QLabel>("Label17").text()), "백업파일: " + file.string());
+  Click(Control<QPushButton>("Button2"));
+  EXPECT_EQ(opened, std::vector<std::string>{file.parent_path().string()});
+  EXPECT_EQ(ToStdString(Control<QLabel>("Label18").text()),
+            "웹서버를 시작하면(아래 '웹서버시작') 가져올 블로그에 줄 주소가 여기에 나옵니다.");
+  EXPECT_FALSE(Control<QPushButton>("Button3").isEnabled());
+
+  auto& port = Control<QSpinBox>("SpinEdit1");
+  port.selectAll();
+  QTest::keyClicks(&port, "0");
+  boxes_.Shown.clear();
+  Click(Control<QWidget>("Image3"));
+  EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Information, "시작되었습니다."}}));
+  ASSERT_TRUE(window_->HTTPServer->Active());
+  const std::string served = std::to_string(window_->HTTPServer->Port());
+  const std::string url = "http://203.0.113.5:" + served +
+                          "/blog/%EB%84%A4%EC%9D%B4%EB%B2%84%EB%B8%94%EB%A1%9C%EA%B7%B8_params.xml";
+  ASSERT_TRUE(WaitUntil([&] { return Control<QPushButton>("Button3").isEnabled(); })) << "the address never came";
+  EXPECT_EQ(ToStdString(Control<QLabel>("Label18").text()), url + "  (네이버블로그_params.xml)");
+  EXPECT_EQ(ToStdString(Control<QLabel>("Label19").text()),
+            "가져올 블로그가 이 PC의 포트 " + served +
+                " 에 접속할 수 있어야 합니다(공유기를 쓰면 그 포트를 이 PC로 포트 포워딩하세요). 이 백업파일은 검사에서 모두 "
+                "가져올 수 있다고 확인되었습니다.");
+  const auto log = Lines(Control<QPlainTextEdit>("Memo1"));
+  EXPECT_EQ(log.back(), "가져올 블로그에 줄 주소: " + url);
+  QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+  Click(Control<QPushButton>("Button3"));
+  EXPECT_EQ(ToStdString(QGuiApplication::clipboard()->text()), url);
+  EXPECT_EQ(maker.Log().Targets(testsites::MakerService::HostName),
+            std::vector<std::string>{"/update/checkip.php?port=" + served});
+
+  Click(Control<QWidget>("Image3"));
+  EXPECT_FALSE(Control<QPushButton>("Button3").isEnabled()) << "stopped: nothing to give";
+  ::unsetenv("TAVRIN_UPDATE_SERVER_BASE");
 }
 
 TEST_F(BackupRunTest, CountThatIsNegativeOrNoNumberMeansNoLimit) {
