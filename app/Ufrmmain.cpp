@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 
@@ -46,6 +47,7 @@
 #include "platform/THTTPSend.h"
 #include "platform/TThread.h"
 #include "sources/BlogIdInput.h"
+#include "sources/BlogSources.h"
 #include "sources/SiteList.h"
 #include "support/FormatText.h"
 #include "webserver/ImportUrl.h"
@@ -251,7 +253,7 @@ QWidget* Tfrmmain::BuildInputPage() {
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(10);
-  grid->setVerticalSpacing(4);
+  grid->setVerticalSpacing(5);
   grid->setColumnStretch(1, 1);
   int row = 0;
   const auto caption = [&](const QString& Text, const char* Name) {
@@ -276,6 +278,12 @@ QWidget* Tfrmmain::BuildInputPage() {
   connect(Label12, &TClickLabel::Clicked, this, &Tfrmmain::Label12Click);
   fieldWithNote(ComboBox1, Label12);
   ++row;
+  auto* siteNote =
+      Named(new QLabel(QStringLiteral("네이버블로그·다음블로그: 2008년의 옛 화면을 읽습니다 (다음블로그는 닫힌 서비스)"), page),
+            "Label20");
+  siteNote->setStyleSheet(QString::fromLatin1(TealStyle));
+  siteNote->setWordWrap(true);
+  grid->addWidget(siteNote, row++, 1);
 
   caption(QStringLiteral("블로그 아이디"), "Label4");
   Edit3 = Named(new QLineEdit(page), "Edit3");
@@ -297,13 +305,6 @@ QWidget* Tfrmmain::BuildInputPage() {
   categoryNote->setWordWrap(true);
   grid->addWidget(categoryNote, row++, 1);
 
-  caption(QStringLiteral("저장 위치"), "Label16");
-  Edit5 = Named(new QLineEdit(page), "Edit5");
-  Edit5->setPlaceholderText(
-      ToQString(THomeFolder::Current().BlogFolder() + "사이트_아이디.xml (비워 두면 이곳에 만듭니다)"));
-  Edit5->setToolTip(QStringLiteral("백업파일의 경로, 또는 백업파일을 만들 폴더"));
-  grid->addWidget(Edit5, row++, 1);
-
   CheckBox1 = Named(new QCheckBox(QStringLiteral("첨부이미지도 묶어서 같이 백업"), page), "CheckBox1");
   grid->addWidget(CheckBox1, row++, 0, 1, 2);
   CheckBox2 = Named(new QCheckBox(QStringLiteral("모든 글 백업한 오늘 날짜로 셋팅"), page), "CheckBox2");
@@ -321,7 +322,18 @@ QWidget* Tfrmmain::BuildInputPage() {
   Button1->setCursor(Qt::PointingHandCursor);
   Button1->setMinimumSize(160, 34);
   connect(Button1, &QPushButton::clicked, this, &Tfrmmain::Button1Click);
-  column->addWidget(Button1, 0, Qt::AlignHCenter);
+  // Where the backup goes sits beside the button that makes it.
+  auto* startLine = new QHBoxLayout;
+  startLine->setSpacing(8);
+  startLine->addWidget(Named(new QLabel(QStringLiteral("저장 위치"), page), "Label16"));
+  Edit5 = Named(new QLineEdit(page), "Edit5");
+  Edit5->setPlaceholderText(QStringLiteral("비워 두면 webroot/blog/ 에 만듭니다"));
+  Edit5->setToolTip(ToQString("백업파일의 경로, 또는 백업파일을 만들 폴더. 비워 두면 " +
+                              THomeFolder::Current().BlogFolder() + " 에 사이트_아이디.xml 로 만듭니다."));
+  startLine->addWidget(Edit5, 1);
+  startLine->addSpacing(12);
+  startLine->addWidget(Button1);
+  column->addLayout(startLine);
   return page;
 }
 
@@ -405,7 +417,9 @@ void Tfrmmain::FormCreate() {
   HTTPServer = std::make_unique<TBackupWebServer>(home.WebRoot());
   BuildSiteList();
   for (const Tjobtypedata& site : SiteList) ComboBox1->addItem(ToQString(site.SiteName), int(site.SiteId));
-  ComboBox1->setCurrentIndex(0);
+  // A new user starts on the site as it is today; a saved choice wins.
+  const int wantedSite = Config.LastSiteId >= 0 ? Config.LastSiteId : SiteNaverNow;
+  ComboBox1->setCurrentIndex(std::max(0, ComboBox1->findData(wantedSite)));
   home.Prepare();
 
   PaintWhite(this);
@@ -417,7 +431,7 @@ void Tfrmmain::FormCreate() {
   setWindowTitle(ToQString(FormatText("Tavrin 블로그 백업,변환,이사 (버젼:%s)", {GetFileVersionText(programFileName_)})));
   ToolBar1->setVisible(false);
   PageControl1->setCurrentIndex(0);
-  Edit3->clear();
+  Edit3->setText(ToQString(Config.LastBlogId));
   if (Config.AlertOnStart)
     boxes_.Information(this,
                        "프로그램 변환이 정상적으로 되지 않는다면\r\n"
@@ -463,6 +477,8 @@ bool Tfrmmain::FormCloseQuery() { return boxes_.Confirm(this, "종료하시겠�
 void Tfrmmain::FormDestroy() {
   Config.PostDateFixToday = CheckBox2->isChecked();
   Config.WithImages = CheckBox1->isChecked();
+  Config.LastSiteId = ComboBox1->currentData().toInt();
+  Config.LastBlogId = ReadBlogIdInput(static_cast<uint8_t>(Config.LastSiteId), ToStdString(Edit3->text())).BlogId;
   Config.SaveToFile(THomeFolder::Current().ConfigFile());
 }
 

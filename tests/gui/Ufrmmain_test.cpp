@@ -110,8 +110,42 @@ TEST_F(WindowTest, StartsWithoutConfigFile) {
   auto& sites = Control<QComboBox>("ComboBox1");
   ASSERT_EQ(static_cast<size_t>(sites.count()), SiteList.size());
   for (int i = 0; i < sites.count(); ++i) EXPECT_EQ(ToStdString(sites.itemText(i)), SiteList[static_cast<size_t>(i)].SiteName);
-  EXPECT_EQ(sites.currentIndex(), 0);
-  EXPECT_EQ(ToStdString(sites.currentText()), "네이버블로그");
+  // A new user starts on the site as it is today.
+  EXPECT_EQ(ToStdString(sites.currentText()), "네이버블로그(현재)");
+  EXPECT_EQ(Control<QLineEdit>("Edit3").text(), "");
+  EXPECT_EQ(ToStdString(Control<QLabel>("Label20").text()),
+            "네이버블로그·다음블로그: 2008년의 옛 화면을 읽습니다 (다음블로그는 닫힌 서비스)");
+}
+
+TEST_F(WindowTest, TheLastSiteAndBlogIdComeBackAndAreSavedAfterTheFourKeys) {
+  const struct {
+    const char* Config;
+    const char* Site;
+    const char* BlogId;
+  } cases[] = {
+      {"[Config]\nc_alertstart=0\nc_site=1\nc_blogid=daumblog\n", "다음블로그", "daumblog"},
+      {"[Config]\nc_alertstart=0\nc_site=0\n", "네이버블로그", ""},
+      {"[Config]\nc_alertstart=0\nc_site=9\n", "네이버블로그", ""},  // no such site: the list's first
+      {"[Config]\nc_alertstart=0\nc_site=x\n", "네이버블로그(현재)", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Config);
+    WriteConfig(c.Config);
+    Open();
+    EXPECT_EQ(ToStdString(Control<QComboBox>("ComboBox1").currentText()), c.Site);
+    EXPECT_EQ(ToStdString(Control<QLineEdit>("Edit3").text()), c.BlogId);
+    window_.reset();
+  }
+  WriteConfig("[Config]\nc_alertstart=0\n");
+  Open();
+  Control<QComboBox>("ComboBox1").setCurrentIndex(1);
+  Type("Edit3", " https://blog.daum.net/writer ");
+  boxes_.Answers = {true};
+  window_->close();
+  window_.reset();
+  EXPECT_EQ(ReadFile(home_.Path() / "config.ini"),
+            "[Config]\r\nc_alertstart=0\r\nc_deletefilecancel=1\r\nc_postdatefixtoday=0\r\nc_withimage=1\r\nc_site=1\r\n"
+            "c_blogid=writer\r\n");
 }
 
 TEST_F(WindowTest, StartsFromConfigFile) {
@@ -201,7 +235,8 @@ TEST_F(WindowTest, NoToTheConfirmationStartsNothing) {
 
 class BackupRunTest : public WindowTest {
 protected:
-  void SetUp() override { WriteConfig("[Config]\nc_alertstart=0\n"); }
+  // The stand-ins here are of the 2008 layouts: the saved choice picks Naver 2008.
+  void SetUp() override { WriteConfig("[Config]\nc_alertstart=0\nc_site=0\n"); }
 };
 
 TEST_F(BackupRunTest, WholeBackupOfTheSampleBlogFillsStatusLogAndProblems) {
@@ -631,7 +666,7 @@ TEST_F(WindowTest, ClosingAsksAndOnlyYesCloses) {
                                                   {BoxKind::Confirm, "종료하시겠습니까?"}}));
 }
 
-TEST_F(WindowTest, FirstExitWritesTheFourKeysInOrder) {
+TEST_F(WindowTest, FirstExitWritesTheFourKeysInOrderAndThenTheLastChoices) {
   Open();
   Tick("CheckBox1");  // pictures off
   Tick("CheckBox2");  // date today on
@@ -639,7 +674,8 @@ TEST_F(WindowTest, FirstExitWritesTheFourKeysInOrder) {
   window_->close();
   window_.reset();
   EXPECT_EQ(ReadFile(home_.Path() / "config.ini"),
-            "[Config]\r\nc_deletefilecancel=1\r\nc_alertstart=1\r\nc_postdatefixtoday=1\r\nc_withimage=0\r\n");
+            "[Config]\r\nc_deletefilecancel=1\r\nc_alertstart=1\r\nc_postdatefixtoday=1\r\nc_withimage=0\r\n"
+            "c_site=2\r\nc_blogid=\r\n");
 }
 
 TEST_F(WindowTest, ExitKeepsTheFilesOtherContentAndTakesTheCheckBoxes) {
