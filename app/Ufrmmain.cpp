@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,6 +51,7 @@
 #include "sources/BlogSources.h"
 #include "sources/SiteList.h"
 #include "support/FormatText.h"
+#include "support/ProgressEstimate.h"
 #include "webserver/ImportUrl.h"
 #include "webserver/TBackupWebServer.h"
 #include "webserver/WebAddressCheck.h"
@@ -348,7 +350,19 @@ QWidget* Tfrmmain::BuildProgressPage() {
   auto* statusRow = new QHBoxLayout(Panel1);
   statusRow->setContentsMargins(14, 0, 14, 0);
   Label2 = Named(new QLabel(QStringLiteral("........."), Panel1), "Label2");
-  statusRow->addWidget(Label2);
+  auto* statusColumn = new QVBoxLayout;
+  statusColumn->setSpacing(2);
+  statusColumn->addWidget(Label2);
+  auto* barRow = new QHBoxLayout;
+  ProgressBar1 = Named(new QProgressBar(Panel1), "ProgressBar1");
+  ProgressBar1->setRange(0, 1);
+  ProgressBar1->setValue(0);
+  ProgressBar1->setFormat(QStringLiteral("%v/%m"));
+  Label21 = Named(new QLabel(Panel1), "Label21");
+  barRow->addWidget(ProgressBar1, 1);
+  barRow->addWidget(Label21);
+  statusColumn->addLayout(barRow);
+  statusRow->addLayout(statusColumn);
   column->addWidget(Panel1);
   PaintWhite(Panel1);
 
@@ -520,6 +534,9 @@ void Tfrmmain::Button1Click() {
   job.OnTerminate = [window = QPointer<Tfrmmain>(this)](TThread&) {
     if (window) window->JobDone();
   };
+  startedAt_.start();
+  ProgressBar1->setRange(0, 0);
+  Label21->clear();
   job.Resume();
   PageControl1->setCurrentIndex(1);
   Label13->setText(QStringLiteral("중지하기"));
@@ -555,6 +572,7 @@ void Tfrmmain::WndProc(int Message, const std::string& Text) {
   switch (Message) {
     case WM_JOB_STATUS:
       Label2->setText(ToQString(Text));
+      ShowProgress();
       break;
     case WM_JOB_LOG:
       AddLog(Text);
@@ -568,6 +586,22 @@ void Tfrmmain::WndProc(int Message, const std::string& Text) {
     default:
       break;
   }
+}
+
+void Tfrmmain::ShowProgress() {
+  if (!CurrentJob) return;
+  const auto progress = CurrentJob->Progress();
+  if (progress.PostsTotal <= 0) {
+    ProgressBar1->setRange(0, 0);  // still looking for posts
+    Label21->setText(ToQString("지난 시간 " + ElapsedTimeText(startedAt_.elapsed() / 1000)));
+    return;
+  }
+  ProgressBar1->setRange(0, progress.PostsTotal);
+  ProgressBar1->setValue(std::min(progress.PostsDone, progress.PostsTotal));
+  std::string times = FormatText("그림 %d개, 지난 시간 ", {progress.Pictures}) + ElapsedTimeText(startedAt_.elapsed() / 1000);
+  if (const auto left = EstimateSecondsLeft(progress.PostsDone, progress.PostsTotal, progress.Seconds))
+    times += ", 남은 시간 " + RemainingTimeText(*left);
+  Label21->setText(ToQString(times));
 }
 
 void Tfrmmain::AddLog(std::string_view Text) {

@@ -3,6 +3,7 @@
 // else; the work is done by tavrin_core.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <atomic>
 #include <functional>
@@ -20,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -62,6 +64,9 @@ public:
   QWidget* TabSheet2 = nullptr;
   QWidget* Panel1 = nullptr;
   QLabel* Label2 = nullptr;
+  // Posts done of those found, and the time so far and the time left.
+  QProgressBar* ProgressBar1 = nullptr;
+  QLabel* Label21 = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
   QSplitter* Splitter1 = nullptr;
   QPlainTextEdit* Memo3 = nullptr;
@@ -153,6 +158,8 @@ private:
   void UpdateFinishPanel();
   // The job's three messages, on the window's thread.
   void WndProc(int Message, const std::string& Text);
+  // The bar and the times from the running job's numbers.
+  void ShowProgress();
 
   enum class TClosing { No, AfterJob, Confirmed };
 
@@ -162,6 +169,7 @@ private:
   TClosing closing_ = TClosing::No;
   // The user's answer to the job's question, read by the job once its delivery returns.
   std::atomic<bool> replaceAnswer_{false};
+  QElapsedTimer startedAt_;  // the running job's start
   // The last run's backup (empty when it made none), and whether its check vouched for it.
   std::string finishedPath_;
   bool finishedVouched_ = false;

@@ -1,5 +1,6 @@
 #include "backup/Tjobwork.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -43,6 +44,19 @@ void Tjobwork::PostMessage(int Message, std::string_view Text) {
 void Tjobwork::PostStatus(std::string_view Text) { PostMessage(WM_JOB_STATUS, Text); }
 void Tjobwork::PostLog(std::string_view Text) { PostMessage(WM_JOB_LOG, Text); }
 void Tjobwork::PostProblem(std::string_view Text) { PostMessage(WM_JOB_PROBLEM, Text); }
+
+namespace {
+int64_t SteadyMillis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+Tjobwork::TProgress Tjobwork::Progress() const {
+  const int64_t start = loopStartMs_.load();
+  return {progressDone_.load(), progressTotal_.load(), progressPictures_.load(),
+          start == 0 ? 0 : (SteadyMillis() - start) / 1000};
+}
 
 std::string Tjobwork::SummaryText() const {
   return FormatText("찾은 글 %d개, 백업한 글 %d개, 내용 없는 글 %d개, 받지 못한 페이지 %d개, 넣은 그림 %d개, 받지 못한 그림 %d개",
@@ -185,6 +199,8 @@ void Tjobwork::Run(Tblogbase& Source) {
 
   const int total = static_cast<int>(Source.Articles.size());
   const int32_t maxCount = parameters_.MaxCount;
+  progressTotal_ = maxCount > 0 ? std::min(total, maxCount) : total;
+  loopStartMs_ = SteadyMillis();
   int32_t id = 1;
   while (!Source.Articles.empty()) {
     if (Terminated()) break;
@@ -203,6 +219,8 @@ void Tjobwork::Run(Tblogbase& Source) {
       ++postsWithoutContent_;
       PostProblem(FormatText("[%s] \"%s\" 내용이 없습니다.", {article.Category, article.Title}));
     }
+    progressPictures_ = picturesEmbedded_;
+    progressDone_ = id;
     PostStatus(FormatText("%d/%d 글을 진행하였습니다. [백업파일사이즈:%s byte]",
                           {id, total, FormatThousands(output_->Size())}));
     ++id;

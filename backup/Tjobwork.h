@@ -55,6 +55,15 @@ public:
   int PostsWithoutContent() const { return postsWithoutContent_; }
   int PagesNotReceived() const { return pagesNotReceived_; }
   int PicturesNotReceived() const { return picturesNotReceived_; }
+  // Where the post loop stands, readable from any thread while the job runs
+  // (for a progress bar): posts done of those to do, pictures embedded so far.
+  struct TProgress {
+    int PostsDone = 0;
+    int PostsTotal = 0;
+    int Pictures = 0;
+    int64_t Seconds = 0;  // since the post loop began
+  };
+  TProgress Progress() const;
   // The line that ends every run: what was found, written and lost.
   std::string SummaryText() const;
 
@@ -97,6 +106,10 @@ private:
   int postsWithoutContent_ = 0;
   int pagesNotReceived_ = 0;
   int picturesNotReceived_ = 0;
+  std::atomic<int> progressDone_{0};
+  std::atomic<int> progressTotal_{0};
+  std::atomic<int> progressPictures_{0};
+  std::atomic<int64_t> loopStartMs_{0};  // steady clock, 0 until the post loop begins
 };
 
 

@@ -557,6 +557,9 @@ TEST_F(CliTest, StatusLineIsRewrittenInPlaceWhenStderrIsATerminal) {
   const CliResult result = process.Finish();
   ASSERT_EQ(result.ExitCode, 0) << result.Err;
   EXPECT_NE(result.Err.find(" 개의 글을 찾았습니다.\x1b[K"), std::string::npos) << result.Err;
+  // In the post loop: posts done of those to do and the pictures so far.
+  EXPECT_NE(result.Err.find("\r1/6 글, 그림 0개\x1b[K"), std::string::npos) << result.Err;
+  EXPECT_NE(result.Err.find("\r6/6 글, 그림 0개\x1b[K"), std::string::npos) << result.Err;
   EXPECT_TRUE(result.Err.starts_with("\r")) << result.Err;
   // Log lines still go to stdout only.
   EXPECT_EQ(result.Err.find("작업이 종료되었습니다."), std::string::npos);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -414,6 +415,11 @@ TEST_F(BackupRunTest, FinishedRunShowsWhereTheFileIsAndOnceServedTheURLToGiveThe
   ASSERT_TRUE(WaitForJobEnd());
 
   const fs::path file = BlogFolder() / "네이버블로그_params.xml";
+  auto& bar = Control<QProgressBar>("ProgressBar1");
+  EXPECT_EQ(bar.maximum(), 6);
+  EXPECT_EQ(bar.value(), 6);
+  EXPECT_TRUE(ToStdString(Control<QLabel>("Label21").text()).starts_with("그림 6개, 지난 시간 "))
+      << ToStdString(Control<QLabel>("Label21").text());
   EXPECT_TRUE(Control<QWidget>("Panel5").isVisible());
   EXPECT_EQ(ToStdString(Control<QLabel>("Label17").text()), "백업파일: " + file.string());
   Click(Control<QPushButton>("Button2"));
