@@ -53,6 +53,7 @@
 #include "support/FormatText.h"
 #include "support/ProgressEstimate.h"
 #include "webserver/ImportUrl.h"
+#include "webserver/ServerStartProblem.h"
 #include "webserver/TBackupWebServer.h"
 #include "webserver/WebAddressCheck.h"
 
@@ -702,8 +703,7 @@ bool Tfrmmain::eventFilter(QObject* Watched, QEvent* Event) {
 // --- commands wired by the web server and the self-update ---
 
 void Tfrmmain::Image3Click() {
-  // A server that cannot start or stop (the port in use, say) is nothing the
-  // user can act on here: no box, and the caption keeps its text.
+  // A server that cannot start says why and what to do; the caption keeps its text.
   try {
     if (!HTTPServer->Active()) {
       HTTPServer->Start(NumberFieldValue(*SpinEdit1));
@@ -719,7 +719,9 @@ void Tfrmmain::Image3Click() {
     addressAsked_ = addressAnswered_ = addressKnown_ = false;
     serverAddress_.clear();
     UpdateFinishPanel();
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    if (!HTTPServer->Active())
+      boxes_.Error(this, ServerStartProblem(NumberFieldValue(*SpinEdit1), error, "아래 '서버포트' 칸에서 다른 포트를 고르세요."));
   }
 }
 

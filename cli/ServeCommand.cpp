@@ -16,6 +16,7 @@
 #include "support/PercentEncode.h"
 #include "support/Ufunction.h"
 #include "webserver/ImportUrl.h"
+#include "webserver/ServerStartProblem.h"
 #include "webserver/TBackupWebServer.h"
 #include "webserver/WebAddressCheck.h"
 
@@ -76,7 +77,7 @@ int RunServeCommand(int Port, TConsolePrinter& Printer) {
     TBlockInterruptForNewThreads block;
     server.Start(Port);
   } catch (const std::exception& error) {
-    Printer.Problem("웹서버를 시작할 수 없습니다 (포트 " + std::to_string(Port) + "): " + error.what());
+    Printer.Problem(ServerStartProblem(Port, error, "--port 로 다른 포트를 고르세요."));
     return ExitFailed;
   }
   const int port = server.Port();

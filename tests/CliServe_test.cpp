@@ -99,8 +99,8 @@ TEST_F(CliServeTest, ServeOnAPortInUseFails) {
   other.Start("0.0.0.0", 0);
   const CliResult result = Run({"serve", "--port", std::to_string(other.Port())});
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_NE(result.Err.find("웹서버를 시작할 수 없습니다 (포트 " + std::to_string(other.Port()) + ")"), std::string::npos)
-      << result.Err;
+  EXPECT_EQ(result.Err, "웹서버를 시작할 수 없습니다 (포트 " + std::to_string(other.Port()) +
+                            "): 다른 프로그램이 이 포트를 쓰고 있습니다. --port 로 다른 포트를 고르세요.\n");
   EXPECT_TRUE(maker_.Log().Entries().empty());
 }
 

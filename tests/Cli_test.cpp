@@ -280,7 +280,8 @@ TEST_F(CliTest, CheckSaysWhetherTheFileImportsWholeByItsStatus) {
 
   const CliResult missing = Run({"check", home_.Str() + "none.xml"});
   EXPECT_EQ(missing.ExitCode, 1);
-  EXPECT_NE(missing.Out.find("문제: 파일을 열 수 없습니다: "), std::string::npos) << missing.Out;
+  EXPECT_EQ(missing.Err, "파일이 없습니다: " + home_.Str() + "none.xml\n");
+  EXPECT_EQ(missing.Out, "");
 }
 
 TEST_F(CliTest, ReadiesTheHomeFolderAndTakesItsSettingsFromConfigIni) {
