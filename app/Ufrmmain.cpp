@@ -290,6 +290,8 @@ QWidget* Tfrmmain::BuildInputPage() {
 
   caption(QStringLiteral("블로그 아이디"), "Label4");
   Edit3 = Named(new QLineEdit(page), "Edit3");
+  // Enter in the id field starts the backup as the button does.
+  connect(Edit3, &QLineEdit::returnPressed, this, &Tfrmmain::Button1Click);
   fieldWithNote(Edit3, Named(new QLabel(QStringLiteral("(필수입력사항)"), page), "Label5"));
   ++row;
   caption(QStringLiteral("블로그 제목"), "Label6");
@@ -507,7 +509,13 @@ void Tfrmmain::Button1Click() {
   }
   // A pasted address shows as the id it stands for.
   Edit3->setText(ToQString(blogId.BlogId));
-  if (!boxes_.Confirm(this, "입력내용이 모두 맞습니까? 계속 진행할까요?")) return;
+  // The question repeats what it asks about.
+  const std::string category = ToStdString(Edit4->text());
+  if (!boxes_.Confirm(this, FormatText("사이트: %s\r\n블로그 아이디: %s\r\n카테고리: %s\r\n\r\n"
+                                       "입력내용이 모두 맞습니까? 계속 진행할까요?",
+                                       {ToStdString(ComboBox1->currentText()), blogId.BlogId,
+                                        category.empty() ? std::string("(전체)") : category})))
+    return;
   TJobParameters parameters;
   parameters.Migrational = !RadioButton1->isChecked();
   parameters.BlogTitle = ToStdString(Edit1->text());

@@ -200,7 +200,9 @@ TEST_F(WindowTest, PastedAddressBecomesTheIdAndAnIdNoBlogHasIsRefused) {
   };
   const Case cases[] = {
       {"  https://m.blog.naver.com/someone  ",
-       {{BoxKind::Confirm, "입력내용이 모두 맞습니까? 계속 진행할까요?"}}, "someone"},
+       {{BoxKind::Confirm, "사이트: 네이버블로그(현재)\r\n블로그 아이디: someone\r\n카테고리: (전체)\r\n\r\n"
+                           "입력내용이 모두 맞습니까? 계속 진행할까요?"}},
+       "someone"},
       {"some one",
        {{BoxKind::Error, "블로그 아이디에는 영문자, 숫자, -, _ 만 쓸 수 있습니다: some one (블로그 주소 "
                          "https://blog.naver.com/아이디 의 아이디 부분이나 주소 전체를 입력하세요.)"}},
@@ -226,10 +228,23 @@ TEST_F(WindowTest, NoToTheConfirmationStartsNothing) {
   Type("Edit3", "someone");
   boxes_.Answers.push_back(false);
   Click(Control<QWidget>("Button1"));
-  EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Confirm, "입력내용이 모두 맞습니까? 계속 진행할까요?"}}));
+  EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Confirm, "사이트: 네이버블로그(현재)\r\n블로그 아이디: someone\r\n"
+                                                                     "카테고리: (전체)\r\n\r\n입력내용이 모두 맞습니까? 계속 진행할까요?"}}));
   EXPECT_FALSE(Running());
   EXPECT_EQ(Control<QStackedWidget>("PageControl1").currentIndex(), 0);
   EXPECT_EQ(ToStdString(Control<QLabel>("Label13").text()), "처음으로");
+}
+
+TEST_F(WindowTest, EnterInTheBlogIdFieldAsksAsTheButtonDoesRepeatingSiteIdAndCategory) {
+  WriteConfig("[Config]\nc_alertstart=0\nc_site=1\n");
+  Open();
+  Type("Edit3", "writer");
+  Type("Edit4", "여행 일기");
+  boxes_.Answers.push_back(false);
+  QTest::keyClick(&Control<QWidget>("Edit3"), Qt::Key_Return);
+  EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Confirm, "사이트: 다음블로그\r\n블로그 아이디: writer\r\n"
+                                                                     "카테고리: 여행 일기\r\n\r\n입력내용이 모두 맞습니까? 계속 진행할까요?"}}));
+  EXPECT_FALSE(Running());
 }
 
 // --- whole runs against the stand-in sites ---
