@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,9 +27,11 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 
+#include "app/AddressLookup.h"
 #include "app/ClickLabel.h"
 #include "app/Pictures.h"
 #include "app/QtText.h"
@@ -44,9 +47,14 @@
 #include "platform/SyncMessageTarget.h"
 #include "platform/THTTPSend.h"
 #include "platform/TThread.h"
+#include "sources/BlogIdInput.h"
+#include "sources/BlogSources.h"
 #include "sources/SiteList.h"
 #include "support/FormatText.h"
+#include "support/ProgressEstimate.h"
+#include "webserver/ImportUrl.h"
 #include "webserver/MediaUrl.h"
+#include "webserver/ServerStartProblem.h"
 #include "webserver/TBackupWebServer.h"
 #include "webserver/WebAddressCheck.h"
 
@@ -58,6 +66,8 @@ constexpr int BannerHeight = 90;
 constexpr int StripHeight = 45;
 constexpr int LogLineLimit = 1000;
 const char* const TealStyle = "color: #008080;";
+// The window's own message: the job asks whether to replace a larger backup.
+constexpr int ReplaceQuestionMessage = 2040;
 
 // The window's choice of what a backup becomes.
 struct TFormatChoice {
@@ -260,7 +270,7 @@ QWidget* Tfrmmain::BuildInputPage() {
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(10);
-  grid->setVerticalSpacing(4);  // room for the format row in the fixed height
+  grid->setVerticalSpacing(2);  // room for every row in the fixed height
   grid->setColumnStretch(1, 1);
   int row = 0;
   const auto caption = [&](const QString& Text, const char* Name) {
@@ -285,6 +295,12 @@ QWidget* Tfrmmain::BuildInputPage() {
   connect(Label12, &TClickLabel::Clicked, this, &Tfrmmain::Label12Click);
   fieldWithNote(ComboBox1, Label12);
   ++row;
+  auto* siteNote =
+      Named(new QLabel(QStringLiteral("네이버블로그·다음블로그: 2008년의 옛 화면을 읽습니다 (다음블로그는 닫힌 서비스)"), page),
+            "Label20");
+  siteNote->setStyleSheet(QString::fromLatin1(TealStyle));
+  siteNote->setWordWrap(true);
+  grid->addWidget(siteNote, row++, 1);
   caption(QStringLiteral("백업 형식"), "LabelFormat");
   ComboBoxFormat = Named(new QComboBox(page), "ComboBoxFormat");
   for (const auto& choice : FormatChoices) ComboBoxFormat->addItem(QString::fromUtf8(choice.Caption));
@@ -297,6 +313,8 @@ QWidget* Tfrmmain::BuildInputPage() {
 
   caption(QStringLiteral("블로그 아이디"), "Label4");
   Edit3 = Named(new QLineEdit(page), "Edit3");
+  // Enter in the id field starts the backup as the button does.
+  connect(Edit3, &QLineEdit::returnPressed, this, &Tfrmmain::Button1Click);
   fieldWithNote(Edit3, Named(new QLabel(QStringLiteral("(필수입력사항)"), page), "Label5"));
   ++row;
   caption(QStringLiteral("블로그 제목"), "Label6");
@@ -332,7 +350,18 @@ QWidget* Tfrmmain::BuildInputPage() {
   Button1->setCursor(Qt::PointingHandCursor);
   Button1->setMinimumSize(160, 34);
   connect(Button1, &QPushButton::clicked, this, &Tfrmmain::Button1Click);
-  column->addWidget(Button1, 0, Qt::AlignHCenter);
+  // Where the backup goes sits beside the button that makes it.
+  auto* startLine = new QHBoxLayout;
+  startLine->setSpacing(8);
+  startLine->addWidget(Named(new QLabel(QStringLiteral("저장 위치"), page), "Label16"));
+  Edit5 = Named(new QLineEdit(page), "Edit5");
+  Edit5->setPlaceholderText(QStringLiteral("비워 두면 webroot/blog/ 에 만듭니다"));
+  Edit5->setToolTip(ToQString("백업파일의 경로, 또는 백업파일을 만들 폴더. 비워 두면 " +
+                              THomeFolder::Current().BlogFolder() + " 에 사이트_아이디.xml 로 만듭니다."));
+  startLine->addWidget(Edit5, 1);
+  startLine->addSpacing(12);
+  startLine->addWidget(Button1);
+  column->addLayout(startLine);
   return page;
 }
 
@@ -347,7 +376,19 @@ QWidget* Tfrmmain::BuildProgressPage() {
   auto* statusRow = new QHBoxLayout(Panel1);
   statusRow->setContentsMargins(14, 0, 14, 0);
   Label2 = Named(new QLabel(QStringLiteral("........."), Panel1), "Label2");
-  statusRow->addWidget(Label2);
+  auto* statusColumn = new QVBoxLayout;
+  statusColumn->setSpacing(2);
+  statusColumn->addWidget(Label2);
+  auto* barRow = new QHBoxLayout;
+  ProgressBar1 = Named(new QProgressBar(Panel1), "ProgressBar1");
+  ProgressBar1->setRange(0, 1);
+  ProgressBar1->setValue(0);
+  ProgressBar1->setFormat(QStringLiteral("%v/%m"));
+  Label21 = Named(new QLabel(Panel1), "Label21");
+  barRow->addWidget(ProgressBar1, 1);
+  barRow->addWidget(Label21);
+  statusColumn->addLayout(barRow);
+  statusRow->addLayout(statusColumn);
   column->addWidget(Panel1);
   PaintWhite(Panel1);
 
@@ -360,6 +401,34 @@ QWidget* Tfrmmain::BuildProgressPage() {
   Splitter1->setStretchFactor(1, 0);
   Splitter1->setSizes({300, 107});
   column->addWidget(Splitter1, 1);
+
+  Panel5 = Named(new QWidget(page), "Panel5");
+  PaintWhite(Panel5);
+  auto* finish = new QGridLayout(Panel5);
+  finish->setContentsMargins(14, 6, 14, 6);
+  finish->setHorizontalSpacing(8);
+  finish->setVerticalSpacing(4);
+  finish->setColumnStretch(0, 1);
+  Label17 = Named(new QLabel(Panel5), "Label17");
+  Label17->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  Label17->setWordWrap(true);
+  Button2 = Named(new QPushButton(QStringLiteral("폴더 열기"), Panel5), "Button2");
+  connect(Button2, &QPushButton::clicked, this, &Tfrmmain::Button2Click);
+  Label18 = Named(new QLabel(Panel5), "Label18");
+  Label18->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  Label18->setWordWrap(true);
+  Button3 = Named(new QPushButton(QStringLiteral("주소 복사"), Panel5), "Button3");
+  connect(Button3, &QPushButton::clicked, this, &Tfrmmain::Button3Click);
+  Label19 = Named(new QLabel(Panel5), "Label19");
+  Label19->setWordWrap(true);
+  Label19->setStyleSheet(QString::fromLatin1(TealStyle));
+  finish->addWidget(Label17, 0, 0);
+  finish->addWidget(Button2, 0, 1);
+  finish->addWidget(Label18, 1, 0);
+  finish->addWidget(Button3, 1, 1);
+  finish->addWidget(Label19, 2, 0, 1, 2);
+  Panel5->setVisible(false);
+  column->addWidget(Panel5);
   return page;
 }
 
@@ -388,7 +457,9 @@ void Tfrmmain::FormCreate() {
   HTTPServer = std::make_unique<TBackupWebServer>(home.WebRoot());
   BuildSiteList();
   for (const Tjobtypedata& site : SiteList) ComboBox1->addItem(ToQString(site.SiteName), int(site.SiteId));
-  ComboBox1->setCurrentIndex(0);
+  // A new user starts on the site as it is today; a saved choice wins.
+  const int wantedSite = Config.LastSiteId >= 0 ? Config.LastSiteId : SiteNaverNow;
+  ComboBox1->setCurrentIndex(std::max(0, ComboBox1->findData(wantedSite)));
   home.Prepare();
 
   PaintWhite(this);
@@ -400,7 +471,7 @@ void Tfrmmain::FormCreate() {
   setWindowTitle(ToQString(FormatText("Tavrin 블로그 백업,변환,이사 (버젼:%s)", {GetFileVersionText(programFileName_)})));
   ToolBar1->setVisible(false);
   PageControl1->setCurrentIndex(0);
-  Edit3->clear();
+  Edit3->setText(ToQString(Config.LastBlogId));
   if (Config.AlertOnStart)
     boxes_.Information(this,
                        "프로그램 변환이 정상적으로 되지 않는다면\r\n"
@@ -446,22 +517,34 @@ bool Tfrmmain::FormCloseQuery() { return boxes_.Confirm(this, "종료하시겠�
 void Tfrmmain::FormDestroy() {
   Config.PostDateFixToday = CheckBox2->isChecked();
   Config.WithImages = CheckBox1->isChecked();
+  Config.LastSiteId = ComboBox1->currentData().toInt();
+  Config.LastBlogId = ReadBlogIdInput(static_cast<uint8_t>(Config.LastSiteId), ToStdString(Edit3->text())).BlogId;
   Config.SaveToFile(THomeFolder::Current().ConfigFile());
 }
 
 void Tfrmmain::Button1Click() {
-  if (Edit3->text().isEmpty()) {
-    boxes_.Error(this, "블로그아이디를 입력해야 합니다.");
+  const auto siteId = static_cast<uint8_t>(SiteList.at(static_cast<size_t>(ComboBox1->currentIndex())).SiteId);
+  const TBlogIdInput blogId = ReadBlogIdInput(siteId, ToStdString(Edit3->text()));
+  if (!blogId.Error.empty() || blogId.BlogId.empty()) {
+    boxes_.Error(this, blogId.Error.empty() ? std::string("블로그아이디를 입력해야 합니다.") : blogId.Error);
     Edit3->setFocus();
     return;
   }
-  if (!boxes_.Confirm(this, "입력내용이 모두 맞습니까? 계속 진행할까요?")) return;
+  // A pasted address shows as the id it stands for.
+  Edit3->setText(ToQString(blogId.BlogId));
+  // The question repeats what it asks about.
+  const std::string category = ToStdString(Edit4->text());
+  if (!boxes_.Confirm(this, FormatText("사이트: %s\r\n블로그 아이디: %s\r\n카테고리: %s\r\n\r\n"
+                                       "입력내용이 모두 맞습니까? 계속 진행할까요?",
+                                       {ToStdString(ComboBox1->currentText()), blogId.BlogId,
+                                        category.empty() ? std::string("(전체)") : category})))
+    return;
   TJobParameters parameters;
   parameters.Migrational = !RadioButton1->isChecked();
   parameters.BlogTitle = ToStdString(Edit1->text());
   parameters.BlogDescription = ToStdString(Edit2->text());
-  parameters.SiteId = static_cast<uint8_t>(SiteList.at(static_cast<size_t>(ComboBox1->currentIndex())).SiteId);
-  parameters.BlogId = ToStdString(Edit3->text());
+  parameters.SiteId = siteId;
+  parameters.BlogId = blogId.BlogId;
   parameters.WithImages = CheckBox1->isChecked();
   parameters.CategoryFilter = ToStdString(Edit4->text());
   parameters.PostDateFixToday = CheckBox2->isChecked();
@@ -480,6 +563,16 @@ void Tfrmmain::Button1Click() {
     }
   }
   wordPressRun_ = parameters.Format == TBackupFormat::WordPress;
+  parameters.OutputPath = ToStdString(Edit5->text().trimmed());
+  // Asked on the job's thread when the run is done; the answer comes back through the window.
+  parameters.ReplaceLargerBackup = [this](int Previous, int Now, const std::string& Path) {
+    replaceAnswer_ = false;
+    jobTarget_->Deliver(ReplaceQuestionMessage, nullptr,
+                        FormatText("이미 있는 백업파일에는 글이 %d개 있고, 이번 백업에는 %d개 있습니다.\r\n%s\r\n\r\n"
+                                   "이번 백업으로 바꿀까요? (아니오: 이미 있는 백업파일을 그대로 둡니다)",
+                                   {Previous, Now, Path}));
+    return replaceAnswer_.load();
+  };
   // Asked when the run ends, so the options dialog may change it meanwhile.
   parameters.DeleteFileOnCancel = [] { return Config.DeleteFileOnCancel.load(); };
   CurrentJob = Tjobwork::Create(std::move(parameters), jobTarget_.get());
@@ -487,6 +580,9 @@ void Tfrmmain::Button1Click() {
   job.OnTerminate = [window = QPointer<Tfrmmain>(this)](TThread&) {
     if (window) window->JobDone();
   };
+  startedAt_.start();
+  ProgressBar1->setRange(0, 0);
+  Label21->clear();
   job.Resume();
   PageControl1->setCurrentIndex(1);
   Label13->setText(QStringLiteral("중지하기"));
@@ -501,11 +597,18 @@ void Tfrmmain::Image2Click() {
 }
 
 void Tfrmmain::JobDone() {
+  if (CurrentJob) {
+    const Tjobwork& job = *CurrentJob;
+    finishedPath_ = job.BackupWritten() ? job.BackupPath() : std::string();
+    // A whole run whose check found nothing to lose; a check that finds a loss makes the run one with losses.
+    finishedVouched_ = job.Outcome() == TJobOutcome::Completed && job.Parameters().CheckBackup;
+  }
   if (wordPressRun_ && CurrentJob && CurrentJob->BackupWritten())
     for (const auto& line : WordPressImportSteps(CurrentJob->BackupPath(), CurrentJob->Parameters().MediaUrl,
                                                  SpinEdit1->value()))
       AddLog(line);
   CurrentJob.reset();
+  UpdateFinishPanel();
   AddLog("작업이 종료되었습니다.");
   Label13->setText(QStringLiteral("처음으로"));
   emit JobEnded();
@@ -519,6 +622,7 @@ void Tfrmmain::WndProc(int Message, const std::string& Text) {
   switch (Message) {
     case WM_JOB_STATUS:
       Label2->setText(ToQString(Text));
+      ShowProgress();
       break;
     case WM_JOB_LOG:
       AddLog(Text);
@@ -526,14 +630,91 @@ void Tfrmmain::WndProc(int Message, const std::string& Text) {
     case WM_JOB_PROBLEM:
       AppendLine(*Memo3, ToQString(Text));
       break;
+    case ReplaceQuestionMessage:
+      replaceAnswer_ = boxes_.Confirm(this, Text);
+      break;
     default:
       break;
   }
 }
 
+void Tfrmmain::ShowProgress() {
+  if (!CurrentJob) return;
+  const auto progress = CurrentJob->Progress();
+  if (progress.PostsTotal <= 0) {
+    ProgressBar1->setRange(0, 0);  // still looking for posts
+    Label21->setText(ToQString("지난 시간 " + ElapsedTimeText(startedAt_.elapsed() / 1000)));
+    return;
+  }
+  ProgressBar1->setRange(0, progress.PostsTotal);
+  ProgressBar1->setValue(std::min(progress.PostsDone, progress.PostsTotal));
+  std::string times = FormatText("그림 %d개, 지난 시간 ", {progress.Pictures}) + ElapsedTimeText(startedAt_.elapsed() / 1000);
+  if (const auto left = EstimateSecondsLeft(progress.PostsDone, progress.PostsTotal, progress.Seconds))
+    times += ", 남은 시간 " + RemainingTimeText(*left);
+  Label21->setText(ToQString(times));
+}
+
 void Tfrmmain::AddLog(std::string_view Text) {
   if (LineCount(*Memo1) > LogLineLimit) Memo1->clear();
   AppendLine(*Memo1, ToQString(Text));
+}
+
+void Tfrmmain::Button2Click() {
+  const std::string folder = std::filesystem::path(finishedPath_).parent_path().string();
+  if (OpenFolder)
+    OpenFolder(folder);
+  else
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(folder)));
+}
+
+void Tfrmmain::Button3Click() { QGuiApplication::clipboard()->setText(Button3->property("url").toString()); }
+
+void Tfrmmain::UpdateFinishPanel() {
+  Panel5->setVisible(!finishedPath_.empty());
+  if (finishedPath_.empty()) return;
+  const std::filesystem::path path(finishedPath_);
+  Label17->setText(ToQString("백업파일: " + finishedPath_));
+  Button3->setEnabled(false);
+  Label19->clear();
+  // The server shows only what lies in webroot/blog.
+  const bool served = path.parent_path() == std::filesystem::path(THomeFolder::Current().BlogFolder()).parent_path();
+  if (!served) {
+    Label18->setText(QStringLiteral("이 백업파일은 webroot/blog 밖에 있어 웹서버가 보여 주지 않습니다."));
+    return;
+  }
+  if (!HTTPServer->Active()) {
+    Label18->setText(QStringLiteral("웹서버를 시작하면(아래 '웹서버시작') 가져올 블로그에 줄 주소가 여기에 나옵니다."));
+    return;
+  }
+  const int port = HTTPServer->Port();
+  if (!addressAsked_) {
+    addressAsked_ = true;
+    addressLookup_ = std::make_unique<TAddressLookup>(this, port, [this](const std::string& Address) {
+      addressAnswered_ = true;
+      addressKnown_ = IsUrlHost(Address);
+      serverAddress_ = Address;
+      UpdateFinishPanel();
+      if (HTTPServer->Active() && !finishedPath_.empty())
+        AddLog("가져올 블로그에 줄 주소: " + ToStdString(Button3->property("url").toString()));
+    });
+  }
+  if (!addressAnswered_) {
+    Label18->setText(QStringLiteral("가져올 블로그에 줄 웹주소를 확인하는 중입니다..."));
+    return;
+  }
+  const std::string file = path.filename().string();
+  const std::string url = ImportUrl(addressKnown_ ? serverAddress_ : "127.0.0.1", port, file);
+  Button3->setProperty("url", ToQString(url));
+  // The encoded name beside the one the user knows.
+  std::string shown = url;
+  if (url.substr(url.rfind('/') + 1) != file) shown += "  (" + file + ")";
+  if (!addressKnown_) shown += "  (외부 웹주소를 확인하지 못했습니다: 기타 메뉴 → 나의 웹주소 확인)";
+  Label18->setText(ToQString(shown));
+  Button3->setEnabled(true);
+  Label19->setText(ToQString(
+      FormatText("가져올 블로그가 이 PC의 포트 %d 에 접속할 수 있어야 합니다(공유기를 쓰면 그 포트를 이 PC로 포트 포워딩하세요).",
+                 {port}) +
+      (finishedVouched_ ? " 이 백업파일은 검사에서 모두 가져올 수 있다고 확인되었습니다." : "")));
 }
 
 void Tfrmmain::Image1Click() { QDesktopServices::openUrl(QUrl(ToQString(HomePageUrl()))); }
@@ -571,8 +752,7 @@ bool Tfrmmain::eventFilter(QObject* Watched, QEvent* Event) {
 // --- commands wired by the web server and the self-update ---
 
 void Tfrmmain::Image3Click() {
-  // A server that cannot start or stop (the port in use, say) is nothing the
-  // user can act on here: no box, and the caption keeps its text.
+  // A server that cannot start says why and what to do; the caption keeps its text.
   try {
     if (!HTTPServer->Active()) {
       HTTPServer->Start(NumberFieldValue(*SpinEdit1));
@@ -583,7 +763,14 @@ void Tfrmmain::Image3Click() {
       boxes_.Information(this, "정지되었습니다.");
       Label14->setText(QStringLiteral("웹서버시작"));
     }
-  } catch (const std::exception&) {
+    // A new start may be on another port: its address is asked again.
+    addressLookup_.reset();
+    addressAsked_ = addressAnswered_ = addressKnown_ = false;
+    serverAddress_.clear();
+    UpdateFinishPanel();
+  } catch (const std::exception& error) {
+    if (!HTTPServer->Active())
+      boxes_.Error(this, ServerStartProblem(NumberFieldValue(*SpinEdit1), error, "아래 '서버포트' 칸에서 다른 포트를 고르세요."));
   }
 }
 

@@ -3,7 +3,10 @@
 // else; the work is done by tavrin_core.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -28,6 +32,7 @@ class QToolButton;
 
 namespace tavrin {
 
+class TAddressLookup;
 class TBackupWebServer;
 class TClickLabel;
 class TMessageTarget;
@@ -59,6 +64,9 @@ public:
   QWidget* TabSheet2 = nullptr;
   QWidget* Panel1 = nullptr;
   QLabel* Label2 = nullptr;
+  // Posts done of those found, and the time so far and the time left.
+  QProgressBar* ProgressBar1 = nullptr;
+  QLabel* Label21 = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
   QSplitter* Splitter1 = nullptr;
   QPlainTextEdit* Memo3 = nullptr;
@@ -87,10 +95,23 @@ public:
   QLineEdit* Edit1 = nullptr;
   QLineEdit* Edit2 = nullptr;
   QLineEdit* Edit4 = nullptr;
+  // Where the backup goes; empty = the usual place.
+  QLineEdit* Edit5 = nullptr;
   QCheckBox* CheckBox1 = nullptr;
   QCheckBox* CheckBox2 = nullptr;
   QSpinBox* SpinEdit2 = nullptr;
   QPushButton* Button1 = nullptr;
+  // What the last run made, on the progress page once it has ended: the
+  // file's path with "폴더 열기", the import URL with "주소 복사", and what the
+  // target blog needs to reach it.
+  QWidget* Panel5 = nullptr;
+  QLabel* Label17 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QLabel* Label18 = nullptr;
+  QPushButton* Button3 = nullptr;
+  QLabel* Label19 = nullptr;
+  // Opens a folder in the desktop's file manager; tests put their own here.
+  std::function<void(const std::string& Folder)> OpenFolder;
 
   // The running job, or null.
   std::shared_ptr<Tjobwork> CurrentJob;
@@ -132,8 +153,14 @@ private:
   void N2Click();
 
   void JobDone();
+  void Button2Click();
+  void Button3Click();
+  // Fills the finish panel from the last backup, the server's state and its address.
+  void UpdateFinishPanel();
   // The job's three messages, on the window's thread.
   void WndProc(int Message, const std::string& Text);
+  // The bar and the times from the running job's numbers.
+  void ShowProgress();
 
   enum class TClosing { No, AfterJob, Confirmed };
   bool wordPressRun_ = false;  // the running job writes a WordPress export
@@ -142,6 +169,19 @@ private:
   std::string programFileName_;
   std::unique_ptr<TSyncMessageTarget> jobTarget_;
   TClosing closing_ = TClosing::No;
+  // The user's answer to the job's question, read by the job once its delivery returns.
+  std::atomic<bool> replaceAnswer_{false};
+  QElapsedTimer startedAt_;  // the running job's start
+  // The last run's backup (empty when it made none), and whether its check vouched for it.
+  std::string finishedPath_;
+  bool finishedVouched_ = false;
+  // The address the maker's service names for the running server; looked up
+  // in the background once there is a backup to give a URL for.
+  std::unique_ptr<TAddressLookup> addressLookup_;
+  bool addressAsked_ = false;
+  bool addressAnswered_ = false;
+  bool addressKnown_ = false;
+  std::string serverAddress_;
 };
 
 }  // namespace tavrin

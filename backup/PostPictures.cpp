@@ -102,10 +102,12 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
       if (http_.Failure == THttpFailure::Aborted) return finish(false);
       // A body cut short would embed a broken picture: that is a failed attempt too.
       downloaded = http_.ResultCode == 200 && http_.ErrorText.empty();
-      if (!downloaded)
-        PostProblem(FormatText("[%s] \"%s\" %s 다운로드 실패.", {Article.Category, Article.Title, url}));
+      // Only a picture lost after both tries is a problem; a first failure is the log's.
+      if (!downloaded && attempt == 0)
+        PostLog(FormatText("[%s] \"%s\" %s 다운로드 실패, 다시 받습니다.", {Article.Category, Article.Title, url}));
     }
     if (!downloaded) {
+      PostProblem(FormatText("[%s] \"%s\" %s 다운로드 실패.", {Article.Category, Article.Title, url}));
       ++picturesNotReceived_;
       if (output_ && output_->KeepsLostPictures()) done += "<img src=\"" + AttributeText(url) + "\">";
       http_.Document.clear();

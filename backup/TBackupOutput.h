@@ -58,6 +58,9 @@ public:
 
   // The output's own path (file or folder), known from construction.
   virtual const std::string& Path() const = 0;
+  // Posts in the backup this output would replace; -1 when there is none or
+  // the format cannot tell.
+  virtual int PreviousPostCount() const { return -1; }
   // Bytes written so far.
   virtual int64_t Size() const = 0;
   // Reads the committed output back as its importer will.

@@ -50,11 +50,17 @@ struct TJobParameters {
   int ServerPort = 8080;  // the backup web server's port the media URL is made for
   TMarkdownFlavour Markdown = TMarkdownFlavour::Hugo;
   TSlugRule Slug = TSlugRule::Title;
+  // Where the output goes: a file (or an existing folder to hold it under its
+  // usual name); empty = the usual place in the home's blog folder.
+  std::string OutputPath;
   THomeFolder Home = THomeFolder::Current();
   // Asked when a cancelled run has finished its file: true deletes it. Asked
   // then, not at the start, so a change of the user's choice during the run
   // holds for it. Unset keeps the file.
   std::function<bool()> DeleteFileOnCancel;
+  // Asked before a finished run replaces a backup that holds more posts than
+  // it: true replaces it, false keeps it and drops this run's. Unset replaces.
+  std::function<bool(int PreviousPosts, int NewPosts, const std::string& Path)> ReplaceLargerBackup;
 
   // Largest page and picture taken, and how pages are asked for again.
   int64_t MaxPageBytes = tavrin::MaxPageBytes();

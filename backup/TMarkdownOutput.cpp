@@ -68,7 +68,14 @@ TMarkdownOutput::TMarkdownOutput(const TJobParameters& Parameters)
       blogId_(Parameters.BlogId),
       blogTitle_(Parameters.BlogTitle),
       blogDescription_(Parameters.BlogDescription),
-      folder_(Parameters.Home.MarkdownFolder() + BackupBaseName(Parameters.SiteId, Parameters.BlogId)) {}
+      folder_(Parameters.OutputPath.empty()
+                  ? Parameters.Home.MarkdownFolder() + BackupBaseName(Parameters.SiteId, Parameters.BlogId)
+                  : Parameters.OutputPath) {
+  // The folder the Markdown folder goes in, as the blog folder is for files; a
+  // failure shows when the folder itself cannot be made.
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(folder_).parent_path(), ec);
+}
 
 TMarkdownOutput::~TMarkdownOutput() { Discard(); }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "backup/BackupCheck.h"
 #include "backup/BackupTemplates.h"
@@ -55,11 +56,20 @@ std::string BackupBaseName(uint8_t SiteId, std::string_view BlogId) {
   return SafeFileName(FormatText("%s_%s", {GetSiteName(SiteId), BlogId}));
 }
 
+std::string OutputFilePath(const TJobParameters& Parameters, std::string_view Extension) {
+  const std::string name = BackupBaseName(Parameters.SiteId, Parameters.BlogId) + std::string(Extension);
+  if (Parameters.OutputPath.empty()) return Parameters.Home.BlogFolder() + name;
+  std::error_code ec;
+  if (std::filesystem::is_directory(Parameters.OutputPath, ec))
+    return (std::filesystem::path(Parameters.OutputPath) / name).string();
+  return Parameters.OutputPath;
+}
+
 TTattertoolsOutput::TTattertoolsOutput(const TJobParameters& Parameters)
     : migrational_(Parameters.Migrational),
       blogTitle_(Parameters.BlogTitle),
       blogDescription_(Parameters.BlogDescription),
-      backupPath_(Parameters.Home.BlogFolder() + BackupBaseName(Parameters.SiteId, Parameters.BlogId) + ".xml") {}
+      backupPath_(OutputFilePath(Parameters, ".xml")) {}
 
 TTattertoolsOutput::~TTattertoolsOutput() { Discard(); }
 
@@ -112,6 +122,27 @@ void TTattertoolsOutput::Discard() noexcept {
   std::error_code ec;
   std::filesystem::remove(workingPath_, ec);
   workingPath_.clear();
+}
+
+// Every post starts a line, and its markup cannot stand escaped inside a
+// text: counting line starts is enough, read in pieces so a large file costs
+// no memory.
+int TTattertoolsOutput::PreviousPostCount() const {
+  std::ifstream file(backupPath_, std::ios::binary);
+  if (!file) return -1;
+  constexpr std::string_view mark = "\n<post ";
+  std::string piece(1 << 20, '\0');
+  std::string carry;
+  int count = 0;
+  while (file) {
+    file.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    const auto got = static_cast<size_t>(file.gcount());
+    if (got == 0) break;
+    std::string text = carry + piece.substr(0, got);
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) ++count;
+    carry = text.substr(text.size() - std::min(text.size(), mark.size() - 1));
+  }
+  return count;
 }
 
 TOutputCheck TTattertoolsOutput::Check(const std::function<bool()>& Stop) {

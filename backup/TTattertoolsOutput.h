@@ -24,6 +24,7 @@ public:
   void Discard() noexcept override;
   const std::string& Path() const override { return backupPath_; }
   int64_t Size() const override { return BackupStream.Size(); }
+  int PreviousPostCount() const override;
   TOutputCheck Check(const std::function<bool()>& Stop) override;
 
   // Writes one line, dropping the characters XML forbids, and ends it with CR LF.
@@ -41,6 +42,9 @@ private:
 
 // "<site name>_<blog id>", with the characters a file name cannot hold made "_".
 std::string BackupBaseName(uint8_t SiteId, std::string_view BlogId);
+// The output's path: Parameters.OutputPath, or the usual name with Extension
+// inside it when it is a folder, or in the home's blog folder when it is empty.
+std::string OutputFilePath(const TJobParameters& Parameters, std::string_view Extension);
 // Base64 (standard alphabet, padded, no line breaks) of the whole file.
 std::string FileToBase64(const std::string& Path);
 

@@ -139,7 +139,7 @@ std::string ItemText(int32_t Id, std::string_view Title, std::string_view Link, 
 }  // namespace
 
 std::string WordPressBackupPath(const TJobParameters& Parameters) {
-  return Parameters.Home.BlogFolder() + BackupBaseName(Parameters.SiteId, Parameters.BlogId) + ".wordpress.xml";
+  return OutputFilePath(Parameters, ".wordpress.xml");
 }
 
 std::string MediaFolderName(std::string_view BlogId) {

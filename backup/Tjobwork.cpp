@@ -1,11 +1,13 @@
 #include "backup/Tjobwork.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <filesystem>
 #include <thread>
 #include <unordered_set>
 
+#include "backup/BackupLock.h"
 #include "backup/JobMessages.h"
 #include "backup/RunTempFolder.h"
 #include "platform/Endpoints.h"
@@ -43,6 +45,19 @@ void Tjobwork::PostStatus(std::string_view Text) { PostMessage(WM_JOB_STATUS, Te
 void Tjobwork::PostLog(std::string_view Text) { PostMessage(WM_JOB_LOG, Text); }
 void Tjobwork::PostProblem(std::string_view Text) { PostMessage(WM_JOB_PROBLEM, Text); }
 
+namespace {
+int64_t SteadyMillis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+Tjobwork::TProgress Tjobwork::Progress() const {
+  const int64_t start = loopStartMs_.load();
+  return {progressDone_.load(), progressTotal_.load(), progressPictures_.load(),
+          start == 0 ? 0 : (SteadyMillis() - start) / 1000};
+}
+
 std::string Tjobwork::SummaryText() const {
   std::string summary =
       FormatText("찾은 글 %d개, 백업한 글 %d개, 내용 없는 글 %d개, 받지 못한 페이지 %d개, 넣은 그림 %d개, 받지 못한 그림 %d개",
@@ -78,6 +93,7 @@ void Tjobwork::Execute() {
   // An output given up on is no backup: the one from before stays as it was.
   if (output_ && !outputSettled_) output_->Discard();
   if (source) pagesNotReceived_ = source->PagesFailed;
+  lock_.reset();
   PostLog(SummaryText());
 }
 
@@ -147,6 +163,19 @@ void Tjobwork::Run(Tblogbase& Source) {
     const Tblogbase*& Source;
     ~SourceGuard() { Source = nullptr; }
   } sourceGuard{source_};
+  output_ = parameters_.OutputFactory(parameters_);
+  if (!output_) throw std::runtime_error("백업 형식을 알 수 없습니다");
+  output_->OnProblem = [this](std::string_view Text) { PostProblem(Text); };
+  backupPath_ = output_->Path();
+  // Taken before the blog is read, so a second run of the same backup is
+  // refused at once instead of racing the first to the file.
+  lock_ = std::make_unique<TBackupLock>(backupPath_);
+  if (!lock_->Held()) {
+    PostProblem(FormatText("같은 백업파일을 다른 작업이 만들고 있습니다: %s (그 작업이 끝난 뒤에 다시 하거나 다른 저장 위치를 고르세요)",
+                           {backupPath_}));
+    outcome_ = TJobOutcome::Failed;
+    return;
+  }
   SetUpSource(Source);
   Source.LoadCategories();
   if (Source.FirstPageFailed && !Terminated()) {
@@ -159,11 +188,14 @@ void Tjobwork::Run(Tblogbase& Source) {
     outcome_ = TJobOutcome::Failed;
     return;
   }
+  // A file without a post would stand in for the blog with nothing and
+  // replace a good backup: every source and format refuses it here.
+  if (Source.Articles.empty() && !Terminated()) {
+    ReportNothingFound(Source);
+    outcome_ = TJobOutcome::Failed;
+    return;
+  }
 
-  output_ = parameters_.OutputFactory(parameters_);
-  if (!output_) throw std::runtime_error("백업 형식을 알 수 없습니다");
-  output_->OnProblem = [this](std::string_view Text) { PostProblem(Text); };
-  backupPath_ = output_->Path();
   output_->Begin();
   for (size_t i = 0; i < Source.Categories.size(); ++i) {
     auto& category = Source.Categories[i];
@@ -175,6 +207,8 @@ void Tjobwork::Run(Tblogbase& Source) {
 
   const int total = static_cast<int>(Source.Articles.size());
   const int32_t maxCount = parameters_.MaxCount;
+  progressTotal_ = maxCount > 0 ? std::min(total, maxCount) : total;
+  loopStartMs_ = SteadyMillis();
   int32_t id = 1;
   while (!Source.Articles.empty()) {
     if (Terminated()) break;
@@ -193,6 +227,8 @@ void Tjobwork::Run(Tblogbase& Source) {
       ++postsWithoutContent_;
       PostProblem(FormatText("[%s] \"%s\" 내용이 없습니다.", {article.Category, article.Title}));
     }
+    progressPictures_ = picturesEmbedded_;
+    progressDone_ = id;
     PostStatus(FormatText("%d/%d 글을 진행하였습니다. [백업파일사이즈:%s byte]",
                           {id, total, FormatThousands(output_->Size())}));
     ++id;
@@ -203,6 +239,13 @@ void Tjobwork::Run(Tblogbase& Source) {
 
   // Only a complete output takes the backup's name, replacing the one before.
   const bool cancelled = Terminated();
+  if (!cancelled && !KeepsLargerBackup()) {
+    output_->Discard();
+    outputSettled_ = true;
+    PostProblem(FormatText("이미 있는 백업파일을 그대로 두고 이번 백업은 버렸습니다: %s", {backupPath_}));
+    outcome_ = TJobOutcome::Cancelled;
+    return;
+  }
   const bool deleted = cancelled && parameters_.DeleteFileOnCancel && parameters_.DeleteFileOnCancel();
   if (deleted)
     output_->Discard();
@@ -221,6 +264,36 @@ void Tjobwork::Run(Tblogbase& Source) {
   if (!deleted) PostLog(FormatText("%s %s byte", {fileName, FormatThousands(output_->Size())}));
   if (parameters_.CheckBackup && (outcome_ == TJobOutcome::Completed || outcome_ == TJobOutcome::CompletedWithLosses))
     CheckWrittenOutput();
+}
+
+bool Tjobwork::KeepsLargerBackup() {
+  if (!parameters_.ReplaceLargerBackup) return true;
+  const int previous = output_->PreviousPostCount();
+  if (previous <= postsWritten_) return true;
+  return parameters_.ReplaceLargerBackup(previous, postsWritten_, backupPath_);
+}
+
+void Tjobwork::ReportNothingFound(const Tblogbase& Source) {
+  const std::string& filter = parameters_.CategoryFilter;
+  if (filter.empty()) {
+    PostProblem(FormatText("찾은 글이 없어 백업파일을 만들지 않았습니다. 블로그에 공개된 글이 없거나 블로그 아이디가 틀렸습니다: %s",
+                           {parameters_.BlogId}));
+    return;
+  }
+  if (!Source.FindCategoryId().empty()) {
+    PostProblem(FormatText("분류에 공개된 글이 없어 백업파일을 만들지 않았습니다: %s", {filter}));
+    return;
+  }
+  PostProblem(FormatText("분류를 찾지 못했습니다: %s", {filter}));
+  std::string names;
+  for (const auto& category : Source.Categories) {
+    const std::string name = StripTags(category.Name);
+    if (name.empty()) continue;
+    if (!names.empty()) names += ", ";
+    names += name;
+  }
+  PostProblem(names.empty() ? std::string("이 블로그에는 분류가 없습니다. 백업파일을 만들지 않았습니다.")
+                            : "이 블로그의 분류: " + names + " (백업파일을 만들지 않았습니다.)");
 }
 
 void Tjobwork::CheckWrittenOutput() {

@@ -21,6 +21,8 @@
 
 namespace tavrin {
 
+class TBackupLock;
+
 // CompletedWithLosses: the file is whole, but some page or picture could not be
 // had after its retries. Failed: no file was made (or it was given up), and
 // whatever backup was there before is untouched.
@@ -53,6 +55,15 @@ public:
   int PostsWithoutContent() const { return postsWithoutContent_; }
   int PagesNotReceived() const { return pagesNotReceived_; }
   int PicturesNotReceived() const { return picturesNotReceived_; }
+  // Where the post loop stands, readable from any thread while the job runs
+  // (for a progress bar): posts done of those to do, pictures embedded so far.
+  struct TProgress {
+    int PostsDone = 0;
+    int PostsTotal = 0;
+    int Pictures = 0;
+    int64_t Seconds = 0;  // since the post loop began
+  };
+  TProgress Progress() const;
   // The line that ends every run: what was found, written and lost.
   std::string SummaryText() const;
 
@@ -65,6 +76,10 @@ private:
   // Walks the post list; false when the blog could not be read at all.
   bool Discover(Tblogbase& Source);
   void SetUpSource(Tblogbase& Source);
+  // True unless the front end, asked, keeps a backup holding more posts than this run's.
+  bool KeepsLargerBackup();
+  // Says why a run that found no post makes no file.
+  void ReportNothingFound(const Tblogbase& Source);
   void PostMessage(int Message, std::string_view Text);
   void CheckWrittenOutput();
   // Resolves the post's image markers; false when cancellation cut it short.
@@ -76,6 +91,7 @@ private:
   THTTPSend http_;
   std::vector<std::string> tagList_;  // a post's tag text split, reused for every post
   std::unique_ptr<TBackupOutput> output_;
+  std::unique_ptr<TBackupLock> lock_;  // held from the start of the run to its end
   bool outputSettled_ = false;  // committed or discarded by the run itself
   // The source of the running backup: its masks say which markers are its own.
   const Tblogbase* source_ = nullptr;
@@ -91,6 +107,10 @@ private:
   int pagesNotReceived_ = 0;
   int picturesNotReceived_ = 0;
   int64_t checkProblems_ = 0;  // what the check of the written file found lost
+  std::atomic<int> progressDone_{0};
+  std::atomic<int> progressTotal_{0};
+  std::atomic<int> progressPictures_{0};
+  std::atomic<int64_t> loopStartMs_{0};  // steady clock, 0 until the post loop begins
 };
 
 

@@ -28,6 +28,9 @@ constexpr std::array<ConfigKey, 4> ConfigKeys{{
     {"c_withimage", &TSimpleConfig::WithImages, true},
 }};
 
+constexpr std::string_view LastSiteKey = "c_site";
+constexpr std::string_view LastBlogIdKey = "c_blogid";
+
 }  // namespace
 
 void TSimpleConfig::LoadFromFile(const std::string& FileName) {
@@ -39,6 +42,11 @@ void TSimpleConfig::LoadFromFile(const std::string& FileName) {
         if (const auto number = ParseIniInteger(*text)) value = *number != 0;
       (this->*key.Field).store(value);
     }
+    LastSiteId = -1;
+    if (const auto text = ini.ReadString(ConfigSection, LastSiteKey))
+      if (const auto number = ParseIniInteger(*text); number && *number >= 0 && *number <= 255)
+        LastSiteId = static_cast<int>(*number);
+    LastBlogId = ini.ReadString(ConfigSection, LastBlogIdKey).value_or("");
   } catch (...) {
     // Settings that cannot be read keep what they had.
   }
@@ -50,6 +58,10 @@ void TSimpleConfig::SaveToFile(const std::string& FileName) const {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
     TIniFile ini(FileName);
     for (const auto& key : ConfigKeys) ini.WriteString(ConfigSection, key.Name, (this->*key.Field).load() ? "1" : "0");
+    if (LastSiteId >= 0) {
+      ini.WriteString(ConfigSection, LastSiteKey, std::to_string(LastSiteId));
+      ini.WriteString(ConfigSection, LastBlogIdKey, LastBlogId);
+    }
     ini.UpdateFile();
   } catch (...) {
     // Nothing the user could act on: the settings are simply not saved.

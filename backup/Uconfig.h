@@ -1,4 +1,5 @@
-// The four user preferences, kept in config.ini's section "Config".
+// The four user preferences and the window's last choices, kept in
+// config.ini's section "Config".
 #pragma once
 
 #include <atomic>
@@ -18,6 +19,11 @@ public:
   std::atomic<bool> AlertOnStart{false};
   std::atomic<bool> PostDateFixToday{false};
   std::atomic<bool> WithImages{false};
+
+  // The window's last site and blog id, kept after the four in the same
+  // section; only the main thread touches them.
+  int LastSiteId = -1;  // none saved
+  std::string LastBlogId;
 };
 
 extern TSimpleConfig Config;

@@ -67,6 +67,13 @@ int RunBackupCommand(TJobParameters Parameters, TConsolePrinter& Printer) {
   auto config = std::make_shared<TSimpleConfig>();
   config->LoadFromFile(home.ConfigFile());
   Parameters.DeleteFileOnCancel = [config] { return config->DeleteFileOnCancel.load(); };
+  // Nobody is there to answer: the run goes on, and says what it replaces.
+  Parameters.ReplaceLargerBackup = [&Printer](int Previous, int Now, const std::string& Path) {
+    Printer.Problem(FormatText("이미 있던 백업파일(글 %d개)을 글 %d개인 이번 백업으로 바꿉니다: %s "
+                               "(따로 두려면 --output 으로 다른 파일을 고르세요)",
+                               {Previous, Now, Path}));
+    return true;
+  };
   BuildSiteList();
   home.Prepare();
 

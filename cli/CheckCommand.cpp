@@ -1,5 +1,7 @@
 #include "cli/CheckCommand.h"
 
+#include <filesystem>
+
 #include "backup/BackupCheck.h"
 #include "backup/MarkdownCheck.h"
 #include "backup/WxrCheck.h"
@@ -7,6 +9,11 @@
 namespace tavrin::cli {
 
 int RunCheckCommand(const std::string& Path, TConsolePrinter& Printer) {
+  std::error_code ec;
+  if (!std::filesystem::exists(Path, ec)) {
+    Printer.Problem("파일이 없습니다: " + Path);
+    return ExitWouldLose;
+  }
   if (IsMarkdownFolder(Path)) {
     const TMarkdownCheck check = CheckMarkdownFolder(Path);
     for (const auto& line : MarkdownCheckReport(check)) Printer.Log(line);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <iterator>
 #include <optional>
 
 #include "platform/CodePage.h"
+#include "sources/BlogIdInput.h"
 #include "sources/BlogSources.h"
 
 namespace tavrin::cli {
@@ -18,7 +20,7 @@ constexpr std::string_view Usage =
     "                    [--title TEXT] [--description TEXT]\n"
     "                    [--category NAME] [--max N] [--no-images] [--date-today] [--add]\n"
     "                    [--no-check] [--format ttxml|wxr|markdown] [--media-url URL|original] [--port N]\n"
-    "                    [--markdown hugo|jekyll] [--slug title|id]\n"
+    "                    [--markdown hugo|jekyll] [--slug title|id] [--output PATH]\n"
     "  tavrin-cli check FILE|FOLDER\n"
     "  tavrin-cli serve [--port N]\n"
     "  tavrin-cli address [--port N]\n"
@@ -47,6 +49,8 @@ constexpr std::string_view Usage =
     "  --markdown hugo|jekyll\n"
     "                       Markdown 폴더의 구성 (기본 hugo)\n"
     "  --slug title|id      글 주소(slug)를 제목에서 (기본) 또는 글번호로\n"
+    "  --output PATH        백업파일을 만들 곳 (파일, 또는 그 안에 만들 폴더);\n"
+    "                       없으면 webroot/blog/사이트_아이디.xml\n"
     "\n"
     "check 는 백업파일을 읽어 블로그로 모두 가져올 수 있는지 검사합니다.\n"
     "Markdown 폴더는 머리말과 그림, 겹치는 주소를 검사합니다.\n"
@@ -73,6 +77,7 @@ constexpr TOptionRule BackupOptionRules[] = {
     {"--no-images", false}, {"--date-today", false}, {"--add", false},
     {"--no-check", false},  {"--format", true},    {"--media-url", true},
     {"--port", true},       {"--markdown", true},  {"--slug", true},
+    {"--output", true},
 };
 
 struct TFormatName {
@@ -201,6 +206,12 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
       options.Slug = *value == "id" ? TSlugRule::PostId : TSlugRule::Title;
       markdownChosen = true;
     }
+    else if (name == "--output") {
+      if (value->empty()) return Fail("--output 에 백업파일의 경로가 없습니다");
+      std::error_code ec;
+      const auto absolute = std::filesystem::absolute(*value, ec);
+      options.OutputPath = ec ? *value : absolute.string();
+    }
   }
   const bool wordPress = options.Format == TBackupFormat::WordPress;
   if (wordPress && options.Migrational)
@@ -216,8 +227,10 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
   if (!siteId) return Fail("알 수 없는 사이트: " + *site + " (naver, daum 또는 naver-now)");
   options.SiteId = *siteId;
   if (!blog) return Fail("블로그아이디를 입력해야 합니다: --blog ID");
-  if (blog->empty()) return Fail("블로그 아이디가 비어 있습니다: --blog");
-  options.BlogId = std::move(*blog);
+  TBlogIdInput input = ReadBlogIdInput(*siteId, *blog);
+  if (!input.Error.empty()) return Fail(input.Error);
+  if (input.BlogId.empty()) return Fail("블로그 아이디가 비어 있습니다: --blog");
+  options.BlogId = std::move(input.BlogId);
   return result;
 }
 

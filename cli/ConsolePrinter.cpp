@@ -1,6 +1,9 @@
 #include "backup/JobMessages.h"
 #include "cli/ConsolePrinter.h"
 
+#include "backup/Tjobwork.h"
+#include "support/ProgressEstimate.h"
+
 #include <unistd.h>
 
 namespace tavrin::cli {
@@ -36,9 +39,19 @@ TConsolePrinter::TConsolePrinter(std::FILE* Out, std::FILE* Err, bool ShowStatus
 
 bool TConsolePrinter::StatusWanted() { return ::isatty(STDERR_FILENO) == 1; }
 
-void TConsolePrinter::Deliver(int Message, const void*, std::string_view Text) {
+void TConsolePrinter::Deliver(int Message, const void* Job, std::string_view Text) {
   switch (Message) {
-    case WM_JOB_STATUS: Status(Text); break;
+    case WM_JOB_STATUS: {
+      // In the post loop the terminal shows how far the run is and how long it may take.
+      const auto* job = static_cast<const Tjobwork*>(Job);
+      const auto progress = job != nullptr ? job->Progress() : Tjobwork::TProgress{};
+      if (progress.PostsDone > 0)
+        Status(ProgressLine(progress.PostsDone, progress.PostsTotal, progress.Pictures,
+                            EstimateSecondsLeft(progress.PostsDone, progress.PostsTotal, progress.Seconds)));
+      else
+        Status(Text);
+      break;
+    }
     case WM_JOB_LOG: Log(Text); break;
     case WM_JOB_PROBLEM: Problem(Text); break;
     default: break;

@@ -15,6 +15,8 @@
 #include "platform/THTTPSend.h"
 #include "support/PercentEncode.h"
 #include "support/Ufunction.h"
+#include "webserver/ImportUrl.h"
+#include "webserver/ServerStartProblem.h"
 #include "webserver/TBackupWebServer.h"
 #include "webserver/WebAddressCheck.h"
 
@@ -68,8 +70,7 @@ void PrintWordPressHints(const std::filesystem::path& File, const std::string& A
 }  // namespace
 
 std::string BackupFileUrl(std::string_view Address, int Port, std::string_view FileName) {
-  return "http://" + std::string(Address) + ":" + std::to_string(Port) + "/blog/" +
-         PercentEncode(FileName, PercentUnreserved);
+  return ImportUrl(Address, Port, FileName);
 }
 
 int RunServeCommand(int Port, TConsolePrinter& Printer) {
@@ -84,7 +85,7 @@ int RunServeCommand(int Port, TConsolePrinter& Printer) {
     TBlockInterruptForNewThreads block;
     server.Start(Port);
   } catch (const std::exception& error) {
-    Printer.Problem("웹서버를 시작할 수 없습니다 (포트 " + std::to_string(Port) + "): " + error.what());
+    Printer.Problem(ServerStartProblem(Port, error, "--port 로 다른 포트를 고르세요."));
     return ExitFailed;
   }
   const int port = server.Port();
@@ -100,7 +101,7 @@ int RunServeCommand(int Port, TConsolePrinter& Printer) {
   if (files.empty()) Printer.Log("아직 백업파일이 없습니다 (" + (webroot / "blog").string() + ")");
   for (const auto& file : files)
     Printer.Log(BackupFileUrl(address, port, file.Name) + "  " + FormatThousands(static_cast<int64_t>(file.Size)) +
-                " byte");
+                " byte" + (PercentEncode(file.Name, PercentUnreserved) == file.Name ? "" : "  (" + file.Name + ")"));
   for (const auto& file : files)
     if (file.Name.ends_with(".wordpress.xml")) PrintWordPressHints(webroot / "blog" / file.Name, address, port, Printer);
   Printer.Log("Ctrl-C 를 누르면 웹서버를 정지합니다.");
@@ -118,7 +119,10 @@ int RunAddressCommand(int Port, TConsolePrinter& Printer) {
     Printer.Problem("웹주소를 받지 못했습니다: " + UpdateServerBase());
     return ExitFailed;
   }
-  for (const auto& line : CrLfLines(address)) Printer.Log(line);
+  const auto lines = CrLfLines(address);
+  for (const auto& line : lines) Printer.Log(line);
+  if (lines.size() == 1 && IsUrlHost(lines.front()))
+    Printer.Log("가져올 블로그에 줄 주소: http://" + lines.front() + ":" + std::to_string(Port) + "/blog/백업파일이름");
   return ExitCompleted;
 }
 

@@ -72,7 +72,7 @@ TEST_F(CliServeTest, ServeListsEachBackupsUrlServesItAndStopsOnCtrlC) {
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 3),
             (std::vector<std::string>{
                 "http://203.0.113.5:" + port + "/blog/daum_writer.xml  1,234 byte",
-                "http://203.0.113.5:" + port + "/blog/%EB%B0%B1%EC%97%85%20blog.xml  6 byte",
+                "http://203.0.113.5:" + port + "/blog/%EB%B0%B1%EC%97%85%20blog.xml  6 byte  (백업 blog.xml)",
             }));
   EXPECT_EQ(result.Out.find("half"), std::string::npos);
   EXPECT_EQ(result.Out.find("hidden"), std::string::npos);
@@ -99,8 +99,8 @@ TEST_F(CliServeTest, ServeOnAPortInUseFails) {
   other.Start("0.0.0.0", 0);
   const CliResult result = Run({"serve", "--port", std::to_string(other.Port())});
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_NE(result.Err.find("웹서버를 시작할 수 없습니다 (포트 " + std::to_string(other.Port()) + ")"), std::string::npos)
-      << result.Err;
+  EXPECT_EQ(result.Err, "웹서버를 시작할 수 없습니다 (포트 " + std::to_string(other.Port()) +
+                            "): 다른 프로그램이 이 포트를 쓰고 있습니다. --port 로 다른 포트를 고르세요.\n");
   EXPECT_TRUE(maker_.Log().Entries().empty());
 }
 
@@ -111,7 +111,7 @@ TEST_F(CliServeTest, AddressPrintsTheServicesAnswerForThePort) {
     std::string out;
   };
   const Case cases[] = {
-      {" 1.2.3.4\r\n", 0, "1.2.3.4\n"},
+      {" 1.2.3.4\r\n", 0, "1.2.3.4\n가져올 블로그에 줄 주소: http://1.2.3.4:9090/blog/백업파일이름\n"},
       {"first\nsecond\r\n", 0, "first\nsecond\n"},
       {"a\x1b[2Jb", 0, "a?[2Jb\n"},
       {"\r\n", 1, ""},

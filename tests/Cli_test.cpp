@@ -143,6 +143,12 @@ TEST_F(CliTest, BadInputGetsOneLineAndStatusTwoWithoutTouchingTheHome) {
       {"site missing", {"backup", "--blog", "a"}, "사이트를 지정해야 합니다: --site naver|daum|naver-now"},
       {"no blog", {"backup", "--site", "naver"}, "블로그아이디를 입력해야 합니다: --blog ID"},
       {"empty blog", {"backup", "--site", "daum", "--blog", ""}, "블로그 아이디가 비어 있습니다: --blog"},
+      {"blank blog", {"backup", "--site", "daum", "--blog", "  "}, "블로그 아이디가 비어 있습니다: --blog"},
+      {"blog id with a blank", {"backup", "--site", "naver", "--blog", "my blog"},
+       "블로그 아이디에는 영문자, 숫자, -, _ 만 쓸 수 있습니다: my blog (블로그 주소 https://blog.naver.com/아이디 의 "
+       "아이디 부분이나 주소 전체를 입력하세요.)"},
+      {"address of the other site", {"backup", "--site", "daum", "--blog", "https://blog.naver.com/a"},
+       "고른 사이트의 블로그 주소가 아닙니다: https://blog.naver.com/a (https://blog.daum.net/아이디 꼴의 주소나 아이디를 입력하세요.)"},
       {"max not a number", {"backup", "--site", "naver", "--blog", "a", "--max", "ten"},
        "--max 는 0 이상의 정수여야 합니다: ten"},
       {"max with a tail", {"backup", "--site", "naver", "--blog", "a", "--max", "5x"},
@@ -284,7 +290,8 @@ TEST_F(CliTest, CheckSaysWhetherTheFileImportsWholeByItsStatus) {
 
   const CliResult missing = Run({"check", home_.Str() + "none.xml"});
   EXPECT_EQ(missing.ExitCode, 1);
-  EXPECT_NE(missing.Out.find("문제: 파일을 열 수 없습니다: "), std::string::npos) << missing.Out;
+  EXPECT_EQ(missing.Err, "파일이 없습니다: " + home_.Str() + "none.xml\n");
+  EXPECT_EQ(missing.Out, "");
 }
 
 TEST_F(CliTest, MarkdownFolderIsWrittenAndCheckedByItsStatus) {
@@ -382,6 +389,99 @@ TEST_F(CliTest, SiteNamesTheSourceAndTheFile) {
   EXPECT_EQ(test::ElementTexts(xml, "post").size(), static_cast<size_t>(StandInBlog::PostCount));
 }
 
+TEST_F(CliTest, PastedAddressBacksUpTheBlogItNames) {
+  const CliResult result = Run(
+      {"backup", "--site", "naver", "--blog", std::string(" https://blog.naver.com/") + StandInBlog::BlogId + "/1001 "});
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  const auto xml = ParseBackupFile(BackupFile());
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(test::ElementTexts(xml, "post").size(), static_cast<size_t>(StandInBlog::PostCount));
+  EXPECT_EQ(std::distance(fs::directory_iterator(BackupFile().parent_path()), fs::directory_iterator()), 1);
+}
+
+// --- a run that finds nothing keeps the backup from before ---
+
+TEST_F(CliTest, RunThatFindsNoPostFailsWithoutReplacingTheBackupFromBefore) {
+  ASSERT_EQ(Run(Backup({"--no-check"})).ExitCode, 0);
+  const std::string before = LoadFileBytes(BackupFile().string());
+  struct Case {
+    const char* Label;
+    int Listed;
+    std::vector<std::string> Extra;
+    std::vector<std::string> Problems;
+  };
+  const std::vector<Case> cases = {
+      {"unknown category", StandInBlog::PostCount, {"--category", "없는카테고리"},
+       {"분류를 찾지 못했습니다: 없는카테고리", "이 블로그의 분류: Diary (백업파일을 만들지 않았습니다.)"}},
+      {"part of a category's name", StandInBlog::PostCount, {"--category", "Dia"},
+       {"분류를 찾지 못했습니다: Dia", "이 블로그의 분류: Diary (백업파일을 만들지 않았습니다.)"}},
+      {"a blog id the site lists nothing for", 0, {},
+       {std::string("찾은 글이 없어 백업파일을 만들지 않았습니다. 블로그에 공개된 글이 없거나 블로그 아이디가 틀렸습니다: ") +
+        StandInBlog::BlogId}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    blog_.ListedPosts = c.Listed;
+    const CliResult result = Run(Backup(c.Extra));
+    EXPECT_EQ(result.ExitCode, 1) << result.Err;
+    EXPECT_EQ(Lines(result.Err), c.Problems);
+    EXPECT_EQ(result.Out.find("백업파일:"), std::string::npos) << result.Out;
+    EXPECT_EQ(LoadFileBytes(BackupFile().string()), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(BackupFile().parent_path()), fs::directory_iterator()), 1);
+  }
+}
+
+constexpr std::string_view PostDoneMark = "완료하였습니다.";
+
+// --- runs that would overwrite each other ---
+
+TEST_F(CliTest, OutputPutsTheBackupElsewhereAndLeavesTheUsualOneAlone) {
+  ASSERT_EQ(Run(Backup({"--no-check"})).ExitCode, 0);
+  const std::string full = LoadFileBytes(BackupFile().string());
+  const fs::path mine = home_.Path() / "three.xml";
+  const CliResult result = Run(Backup({"--no-check", "--max", "3", "--output", mine.string()}));
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_EQ(result.Err, "");
+  EXPECT_NE(result.Out.find("백업파일: " + mine.string() + "\n"), std::string::npos) << result.Out;
+  const auto xml = ParseBackupFile(mine);
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(test::ElementTexts(xml, "post").size(), 3u);
+  EXPECT_EQ(LoadFileBytes(BackupFile().string()), full);
+}
+
+TEST_F(CliTest, ReplacingABackupOfMorePostsIsSaidOnStderr) {
+  ASSERT_EQ(Run(Backup({"--no-check"})).ExitCode, 0);
+  const CliResult result = Run(Backup({"--no-check", "--max", "3"}));
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_EQ(Lines(result.Err), std::vector<std::string>{"이미 있던 백업파일(글 6개)을 글 3개인 이번 백업으로 바꿉니다: " +
+                                                        BackupFile().string() +
+                                                        " (따로 두려면 --output 으로 다른 파일을 고르세요)"});
+  // As many posts again: nothing to say.
+  ASSERT_EQ(Run(Backup({"--no-check", "--max", "3"})).Err, "");
+}
+
+TEST_F(CliTest, SecondRunOfTheSameBackupIsRefusedAtOnce) {
+  blog_.PostDelay = 30s;
+  blog_.PromptPosts = 1;
+  CliProcess first(Backup(), Env());
+  ASSERT_TRUE(first.WaitForStdout(PostDoneMark)) << "no post was written";
+  const int asked = blog_.PostPagesAsked.load();
+  const CliResult second = Run(Backup());
+  EXPECT_EQ(second.ExitCode, 1) << second.Err;
+  EXPECT_EQ(Lines(second.Err), std::vector<std::string>{"같은 백업파일을 다른 작업이 만들고 있습니다: " +
+                                                        BackupFile().string() +
+                                                        " (그 작업이 끝난 뒤에 다시 하거나 다른 저장 위치를 고르세요)"});
+  EXPECT_LE(blog_.PostPagesAsked.load(), asked + 1) << "the second run read no post";
+  // Another name is free meanwhile; its one post page comes at once.
+  blog_.PromptPosts = blog_.PostPagesAsked.load() + 1;
+  const CliResult elsewhere = Run(Backup({"--no-check", "--max", "1", "--output", home_.Str() + "other.xml"}));
+  EXPECT_EQ(elsewhere.ExitCode, 0) << elsewhere.Err;
+  blog_.Released = true;
+  const CliResult result = first.Finish();
+  EXPECT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_TRUE(ParseBackupFile(BackupFile()).Ok);
+}
+
 // --- a run that cannot write its file ---
 
 TEST_F(CliTest, RunThatCannotWriteItsFileEndsWithStatusOne) {
@@ -400,8 +500,6 @@ TEST_F(CliTest, RunThatCannotWriteItsFileEndsWithStatusOne) {
 }
 
 // --- stopping a run ---
-
-constexpr std::string_view PostDoneMark = "완료하였습니다.";
 
 struct CancelCase {
   const char* Label;
@@ -506,6 +604,9 @@ TEST_F(CliTest, StatusLineIsRewrittenInPlaceWhenStderrIsATerminal) {
   const CliResult result = process.Finish();
   ASSERT_EQ(result.ExitCode, 0) << result.Err;
   EXPECT_NE(result.Err.find(" 개의 글을 찾았습니다.\x1b[K"), std::string::npos) << result.Err;
+  // In the post loop: posts done of those to do and the pictures so far.
+  EXPECT_NE(result.Err.find("\r1/6 글, 그림 0개\x1b[K"), std::string::npos) << result.Err;
+  EXPECT_NE(result.Err.find("\r6/6 글, 그림 0개\x1b[K"), std::string::npos) << result.Err;
   EXPECT_TRUE(result.Err.starts_with("\r")) << result.Err;
   // Log lines still go to stdout only.
   EXPECT_EQ(result.Err.find("작업이 종료되었습니다."), std::string::npos);
@@ -565,6 +666,22 @@ TEST_F(CliSiteTest, LogLinesGoToStdoutProblemLinesToStderrAndTheSummaryCountsWha
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(out.back(), "글 2개, 그림 1개, 파일 크기 " +
                             FormatThousands(static_cast<int64_t>(fs::file_size(BackupFile()))) + " byte");
+}
+
+// The 2008 Naver layout answers an unknown blog id with a page of no post.
+TEST_F(CliSiteTest, UnknownBlogIdOnThe2008LayoutFailsAndKeepsTheBackupFromBefore) {
+  const fs::path other = home_.Path() / "webroot" / "blog" / "네이버블로그_nobody_here.xml";
+  fs::create_directories(other.parent_path());
+  SaveBytesToFile(other.string(), "the backup from before");
+  const CliResult result =
+      CliProcess({"backup", "--site", "naver", "--blog", "nobody_here"},
+                 {"TAVRIN_HOME=" + home_.Str(), "TAVRIN_NAVER_BLOG_BASE=" + site_.BaseUrl(),
+                  "TAVRIN_NAVER_IMAGE_MASKS=" + site_.ImageMasks()})
+          .Finish();
+  EXPECT_EQ(result.ExitCode, 1) << result.Err;
+  EXPECT_EQ(Lines(result.Err).back(),
+            "찾은 글이 없어 백업파일을 만들지 않았습니다. 블로그에 공개된 글이 없거나 블로그 아이디가 틀렸습니다: nobody_here");
+  EXPECT_EQ(LoadFileBytes(other.string()), "the backup from before");
 }
 
 TEST(CliControlCharacters, TitlesFromThePageCannotDriveTheTerminal) {

@@ -189,9 +189,10 @@ TEST_F(EndToEnd, NaverBlogWithEveryKindOfPicture) {
   EXPECT_EQ(backup.Problems, (std::vector<std::string>{
                                  "[일기] \"비공개 글\" 내용이 없습니다.",
                                  "[여행 사진] \"실패하는 사진들\" " + gone + " 다운로드 실패.",
-                                 "[여행 사진] \"실패하는 사진들\" " + gone + " 다운로드 실패.",
-                                 "[여행 사진] \"실패하는 사진들\" " + busy + " 다운로드 실패.",
                              }));
+  EXPECT_NE(std::find(backup.Logs.begin(), backup.Logs.end(),
+                      "[여행 사진] \"실패하는 사진들\" " + busy + " 다운로드 실패, 다시 받습니다."),
+            backup.Logs.end());
   EXPECT_NE(std::find(backup.Logs.begin(), backup.Logs.end(),
                       "[여행 사진] \"실패하는 사진들\" " + busy + " 다운로드 성공."),
             backup.Logs.end());
@@ -353,9 +354,7 @@ TEST_F(EndToEnd, DaumBlogKeepsEmojiAndEmbedsItsPictures) {
             std::string::npos);
   const std::string gone = site.PictureUrl(posts[1].Pictures[0]), busy = site.PictureUrl(posts[1].Pictures[1]);
   EXPECT_EQ(backup.Problems, (std::vector<std::string>{"[일상] \"본문 없음\" 내용이 없습니다.",
-                                                       "[일상] \"실패\" " + gone + " 다운로드 실패.",
-                                                       "[일상] \"실패\" " + gone + " 다운로드 실패.",
-                                                       "[일상] \"실패\" " + busy + " 다운로드 실패."}));
+                                                       "[일상] \"실패\" " + gone + " 다운로드 실패."}));
 
   // Pages and pictures share the blog host; each client brings its own cookie back.
   std::vector<std::string> expected = {"/e2e_daum", "/_blog/blogMain.do?blogid=0E2eD"};

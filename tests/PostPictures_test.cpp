@@ -197,7 +197,7 @@ TEST_F(PictureTest, EachKindIsSniffedSavedEmbeddedAndPointedToInOrder) {
 
 TEST_F(PictureTest, FailedDownloadsAreRetriedOnceThenDropped) {
   const std::string content = "A" + Marker("/missing.png") + "B" + Marker("/flaky.png") + "C" + Marker("/moved.png") + "D" + Marker("/cut.png");
-  Run(content);
+  const auto run = Run(content);
   const auto xml = test::ParseXml(Backup());
   ASSERT_TRUE(xml.Ok) << xml.Error;
   const auto names = test::ElementTexts(xml, "name");
@@ -205,15 +205,15 @@ TEST_F(PictureTest, FailedDownloadsAreRetriedOnceThenDropped) {
   EXPECT_EQ(test::ElementTexts(xml, "content")[1],
             "AB[##_1C|" + names[3] + "|width=\"320\" height=\"240\"|_##]CD");
   const std::string prefix = "[사진] \"사진 글\" ";
+  // Only the pictures lost after both tries are problems, once each.
   EXPECT_EQ(target.Texts(WM_JOB_PROBLEM),
             (std::vector<std::string>{prefix + Url("/missing.png") + " 다운로드 실패.",
-                                      prefix + Url("/missing.png") + " 다운로드 실패.",
-                                      prefix + Url("/flaky.png") + " 다운로드 실패.",
                                       prefix + Url("/moved.png") + " 다운로드 실패.",
-                                      prefix + Url("/moved.png") + " 다운로드 실패.",
-                                      prefix + Url("/cut.png") + " 다운로드 실패.",
                                       prefix + Url("/cut.png") + " 다운로드 실패."}));
   const auto logs = target.Texts(WM_JOB_LOG);
+  for (const char* path : {"/missing.png", "/flaky.png", "/moved.png", "/cut.png"})
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), prefix + Url(path) + " 다운로드 실패, 다시 받습니다."), 1) << path;
+  EXPECT_EQ(run->PicturesNotReceived(), 3);
   EXPECT_EQ(std::count(logs.begin(), logs.end(), prefix + Url("/flaky.png") + " 다운로드 성공."), 1);
   EXPECT_EQ(asked["/missing.png"], 2);
   EXPECT_EQ(asked["/g/anim.gif"], 0);  // the redirect was not followed
@@ -229,14 +229,15 @@ TEST_F(PictureTest, AMarkerThatFormsWhereADroppedOneWasIsResolvedToo) {
   EXPECT_EQ(asked["/g/anim.gif"], 1);
 }
 
-TEST_F(PictureTest, ARetriedDownloadReportsTheFailureBeforeTheSuccess) {
+TEST_F(PictureTest, ARetriedDownloadLogsTheFailureBeforeTheSuccessAndIsNoProblem) {
   Run(Marker("/flaky.png"));
   const std::string prefix = "[사진] \"사진 글\" " + Url("/flaky.png");
   std::vector<test::JobLine> pictureLines;
   for (const auto& line : target.Lines())
     if (line.Text.rfind(prefix, 0) == 0) pictureLines.push_back(line);
-  EXPECT_EQ(pictureLines, (std::vector<test::JobLine>{{WM_JOB_PROBLEM, prefix + " 다운로드 실패."},
+  EXPECT_EQ(pictureLines, (std::vector<test::JobLine>{{WM_JOB_LOG, prefix + " 다운로드 실패, 다시 받습니다."},
                                                       {WM_JOB_LOG, prefix + " 다운로드 성공."}}));
+  EXPECT_TRUE(target.Texts(WM_JOB_PROBLEM).empty());
 }
 
 TEST_F(PictureTest, APictureThatCannotBeSavedEndsTheRunWithAProblemLine) {

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 
+#include "backup/BackupLock.h"
 #include "backup/JobMessages.h"
 #include "platform/Clock.h"
 #include "platform/FileStream.h"
@@ -382,21 +384,136 @@ TEST_F(JobTest, CategoryFilterWritesOnlyTheMatchingCategoryWithItsPlaceInTheList
   }
 }
 
-TEST_F(JobTest, BlogWithoutPostsGetsACompleteFile) {
-  auto script = MakeBlog(0, 10);
-  script.Categories.clear();
-  auto job = MakeJob(script, [](TJobParameters& P) {
-    P.Migrational = true;
-    P.BlogTitle = "A&B <\"블로그\">";
-    P.BlogDescription = "100% (진짜)";
-  });
+// A file without a post would replace a good backup with nothing.
+TEST_F(JobTest, RunThatFindsNoPostMakesNoFileKeepsTheOldBackupAndSaysWhy) {
+  struct Case {
+    const char* Label;
+    std::string Filter;
+    std::vector<Tcatedata> Categories;
+    std::vector<std::string> Problems;
+  };
+  const std::vector<Case> cases = {
+      {"no post at all", "", {{"일기", "11"}},
+       {"찾은 글이 없어 백업파일을 만들지 않았습니다. 블로그에 공개된 글이 없거나 블로그 아이디가 틀렸습니다: myblog"}},
+      {"a category that is not there", "요리", {{"<b>요리 레시피</b>", "11"}, {"여행&nbsp;", "12"}},
+       {"분류를 찾지 못했습니다: 요리", "이 블로그의 분류: 요리 레시피, 여행 (백업파일을 만들지 않았습니다.)"}},
+      {"a blog without categories", "요리", {},
+       {"분류를 찾지 못했습니다: 요리", "이 블로그에는 분류가 없습니다. 백업파일을 만들지 않았습니다."}},
+      {"a category without posts", "여행", {{"일기", "11"}, {"여행", "12"}},
+       {"분류에 공개된 글이 없어 백업파일을 만들지 않았습니다: 여행"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    test::RecordingTarget lines;
+    SaveBytesToFile(BackupPath(), "the backup from before");
+    auto script = MakeBlog(0, 10);
+    script.Categories = c.Categories;
+    auto job = MakeJob(script, [&](TJobParameters& P) { P.CategoryFilter = c.Filter; }, &lines);
+    Run(*job);
+    EXPECT_EQ(BackupBytes(), "the backup from before");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Path() / "webroot" / "blog"),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(lines.Texts(WM_JOB_PROBLEM), c.Problems);
+    EXPECT_EQ(lines.Lines().back(), SummaryLine(0, 0));
+    EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
+    EXPECT_FALSE(job->BackupWritten());
+  }
+}
+
+TEST_F(JobTest, ASecondRunOfTheSameBackupIsRefusedBeforeItReadsTheBlog) {
+  SaveBytesToFile(BackupPath(), "the backup from before");
+  const TBackupLock running(BackupPath());
+  ASSERT_TRUE(running.Held());
+  auto script = MakeBlog(3, 10);
+  auto job = MakeJob(script);
   Run(*job);
-  const std::string file =
-      Header("True", "A&amp;B &lt;&quot;블로그&quot;&gt;", "100&#37; &#40;진짜&#41;") + "</blog>\r\n";
-  EXPECT_EQ(ParsedBackup(), file);
-  EXPECT_EQ(target.Lines(), (std::vector<JobLine>{{WM_JOB_STATUS, "0 개의 글을 찾았습니다."},
-                                                  {WM_JOB_LOG, "네이버블로그_myblog.xml " + std::to_string(file.size()) + " byte"},
-                                                  SummaryLine(0, 0)}));
+  EXPECT_TRUE(script.PagesAsked.empty());
+  EXPECT_EQ(BackupBytes(), "the backup from before");
+  EXPECT_EQ(target.Texts(WM_JOB_PROBLEM),
+            std::vector<std::string>{"같은 백업파일을 다른 작업이 만들고 있습니다: " + BackupPath() +
+                                     " (그 작업이 끝난 뒤에 다시 하거나 다른 저장 위치를 고르세요)"});
+  EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
+  EXPECT_FALSE(job->BackupWritten());
+}
+
+TEST_F(JobTest, TheLockIsGoneWhenTheRunHasEnded) {
+  for (const int posts : {2, 0}) {
+    SCOPED_TRACE(posts);
+    auto script = MakeBlog(posts, 10);
+    auto job = MakeJob(script);
+    Run(*job);
+    EXPECT_FALSE(std::filesystem::exists(TBackupLock::LockFileName(BackupPath())));
+    EXPECT_TRUE(TBackupLock(BackupPath()).Held());
+  }
+}
+
+TEST_F(JobTest, OutputPathNamesTheFileOrTheFolderThatHoldsIt) {
+  const std::filesystem::path folder = home.Path() / "elsewhere";
+  std::filesystem::create_directories(folder);
+  SaveBytesToFile(BackupPath(), "the usual backup");
+  const std::pair<std::string, std::string> cases[] = {
+      {(folder / "mine.xml").string(), (folder / "mine.xml").string()},
+      {folder.string(), (folder / "네이버블로그_myblog.xml").string()},
+  };
+  for (const auto& [given, written] : cases) {
+    SCOPED_TRACE(given);
+    auto script = MakeBlog(2, 10);
+    auto job = MakeJob(script, [&](TJobParameters& P) { P.OutputPath = given; });
+    Run(*job);
+    EXPECT_EQ(job->BackupPath(), written);
+    EXPECT_EQ(LoadFileBytes(written), Header() + DefaultCategories() + PostLines(2, 1) + PostLines(1, 2) + "</blog>\r\n");
+    EXPECT_EQ(BackupBytes(), "the usual backup");
+  }
+}
+
+TEST_F(JobTest, ReplacingABackupOfMorePostsIsAskedAndNoKeepsIt) {
+  struct Case {
+    const char* Label;
+    int Posts;
+    bool Answer;
+    bool Asked;
+    bool Replaced;
+  };
+  const Case cases[] = {
+      {"fewer posts, yes", 2, true, true, true},
+      {"fewer posts, no", 2, false, true, false},
+      {"as many posts", 5, false, false, true},
+      {"more posts", 6, false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    auto full = MakeBlog(5, 10);
+    auto first = MakeJob(full);
+    Run(*first);
+    const std::string before = BackupBytes();
+
+    test::RecordingTarget lines;
+    std::vector<std::tuple<int, int, std::string>> asked;
+    auto script = MakeBlog(c.Posts, 10);
+    auto job = MakeJob(script, [&](TJobParameters& P) {
+      P.BlogTitle = "second run";  // tells the files apart when they hold the same posts
+      P.ReplaceLargerBackup = [&](int Previous, int Now, const std::string& Path) {
+        asked.emplace_back(Previous, Now, Path);
+        return c.Answer;
+      };
+    }, &lines);
+    Run(*job);
+    if (c.Asked)
+      EXPECT_EQ(asked, (std::vector<std::tuple<int, int, std::string>>{{5, c.Posts, BackupPath()}}));
+    else
+      EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(BackupBytes() == before, !c.Replaced);
+    EXPECT_EQ(job->BackupWritten(), c.Replaced);
+    ParsedBackup();
+    if (!c.Replaced) {
+      EXPECT_EQ(lines.Texts(WM_JOB_PROBLEM),
+                std::vector<std::string>{"이미 있는 백업파일을 그대로 두고 이번 백업은 버렸습니다: " + BackupPath()});
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Path() / "webroot" / "blog"),
+                              std::filesystem::directory_iterator()),
+                1);
+    }
+  }
 }
 
 TEST_F(JobTest, ACheckThatFindsALossMakesTheRunCompleteWithLosses) {

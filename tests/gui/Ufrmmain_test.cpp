@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -6,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -27,6 +30,8 @@
 #include "tests/support/XmlCheck.h"
 #include "testsites/NaverSite.h"
 #include "testsites/DaumSite.h"
+#include "testsites/MakerService.h"
+#include "webserver/TBackupWebServer.h"
 #include "testsites/PictureFiles.h"
 #include "testsites/SampleBlog.h"
 
@@ -106,8 +111,42 @@ TEST_F(WindowTest, StartsWithoutConfigFile) {
   auto& sites = Control<QComboBox>("ComboBox1");
   ASSERT_EQ(static_cast<size_t>(sites.count()), SiteList.size());
   for (int i = 0; i < sites.count(); ++i) EXPECT_EQ(ToStdString(sites.itemText(i)), SiteList[static_cast<size_t>(i)].SiteName);
-  EXPECT_EQ(sites.currentIndex(), 0);
-  EXPECT_EQ(ToStdString(sites.currentText()), "네이버블로그");
+  // A new user starts on the site as it is today.
+  EXPECT_EQ(ToStdString(sites.currentText()), "네이버블로그(현재)");
+  EXPECT_EQ(Control<QLineEdit>("Edit3").text(), "");
+  EXPECT_EQ(ToStdString(Control<QLabel>("Label20").text()),
+            "네이버블로그·다음블로그: 2008년의 옛 화면을 읽습니다 (다음블로그는 닫힌 서비스)");
+}
+
+TEST_F(WindowTest, TheLastSiteAndBlogIdComeBackAndAreSavedAfterTheFourKeys) {
+  const struct {
+    const char* Config;
+    const char* Site;
+    const char* BlogId;
+  } cases[] = {
+      {"[Config]\nc_alertstart=0\nc_site=1\nc_blogid=daumblog\n", "다음블로그", "daumblog"},
+      {"[Config]\nc_alertstart=0\nc_site=0\n", "네이버블로그", ""},
+      {"[Config]\nc_alertstart=0\nc_site=9\n", "네이버블로그", ""},  // no such site: the list's first
+      {"[Config]\nc_alertstart=0\nc_site=x\n", "네이버블로그(현재)", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Config);
+    WriteConfig(c.Config);
+    Open();
+    EXPECT_EQ(ToStdString(Control<QComboBox>("ComboBox1").currentText()), c.Site);
+    EXPECT_EQ(ToStdString(Control<QLineEdit>("Edit3").text()), c.BlogId);
+    window_.reset();
+  }
+  WriteConfig("[Config]\nc_alertstart=0\n");
+  Open();
+  Control<QComboBox>("ComboBox1").setCurrentIndex(1);
+  Type("Edit3", " https://blog.daum.net/writer ");
+  boxes_.Answers = {true};
+  window_->close();
+  window_.reset();
+  EXPECT_EQ(ReadFile(home_.Path() / "config.ini"),
+            "[Config]\r\nc_alertstart=0\r\nc_deletefilecancel=1\r\nc_postdatefixtoday=0\r\nc_withimage=1\r\nc_site=1\r\n"
+            "c_blogid=writer\r\n");
 }
 
 TEST_F(WindowTest, StartsFromConfigFile) {
@@ -151,23 +190,69 @@ TEST_F(WindowTest, EmptyBlogIdIsRefusedWithFocusInTheField) {
   EXPECT_EQ(Control<QStackedWidget>("PageControl1").currentIndex(), 0);
 }
 
+TEST_F(WindowTest, PastedAddressBecomesTheIdAndAnIdNoBlogHasIsRefused) {
+  WriteConfig("[Config]\nc_alertstart=0\n");
+  Open();
+  struct Case {
+    const char* Typed;
+    std::vector<ShownBox> Boxes;
+    const char* FieldAfter;
+  };
+  const Case cases[] = {
+      {"  https://m.blog.naver.com/someone  ",
+       {{BoxKind::Confirm, "사이트: 네이버블로그(현재)\r\n블로그 아이디: someone\r\n카테고리: (전체)\r\n\r\n"
+                           "입력내용이 모두 맞습니까? 계속 진행할까요?"}},
+       "someone"},
+      {"some one",
+       {{BoxKind::Error, "블로그 아이디에는 영문자, 숫자, -, _ 만 쓸 수 있습니다: some one (블로그 주소 "
+                         "https://blog.naver.com/아이디 의 아이디 부분이나 주소 전체를 입력하세요.)"}},
+       "some one"},
+      {"   ", {{BoxKind::Error, "블로그아이디를 입력해야 합니다."}}, "   "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    boxes_.Shown.clear();
+    Control<QLineEdit>("Edit3").setText(QString::fromUtf8(c.Typed));
+    boxes_.Answers.push_back(false);
+    Click(Control<QWidget>("Button1"));
+    boxes_.Answers.clear();
+    EXPECT_EQ(boxes_.Shown, c.Boxes);
+    EXPECT_EQ(ToStdString(Control<QLineEdit>("Edit3").text()), c.FieldAfter);
+    EXPECT_FALSE(Running());
+  }
+}
+
 TEST_F(WindowTest, NoToTheConfirmationStartsNothing) {
   WriteConfig("[Config]\nc_alertstart=0\n");
   Open();
   Type("Edit3", "someone");
   boxes_.Answers.push_back(false);
   Click(Control<QWidget>("Button1"));
-  EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Confirm, "입력내용이 모두 맞습니까? 계속 진행할까요?"}}));
+  EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Confirm, "사이트: 네이버블로그(현재)\r\n블로그 아이디: someone\r\n"
+                                                                     "카테고리: (전체)\r\n\r\n입력내용이 모두 맞습니까? 계속 진행할까요?"}}));
   EXPECT_FALSE(Running());
   EXPECT_EQ(Control<QStackedWidget>("PageControl1").currentIndex(), 0);
   EXPECT_EQ(ToStdString(Control<QLabel>("Label13").text()), "처음으로");
+}
+
+TEST_F(WindowTest, EnterInTheBlogIdFieldAsksAsTheButtonDoesRepeatingSiteIdAndCategory) {
+  WriteConfig("[Config]\nc_alertstart=0\nc_site=1\n");
+  Open();
+  Type("Edit3", "writer");
+  Type("Edit4", "여행 일기");
+  boxes_.Answers.push_back(false);
+  QTest::keyClick(&Control<QWidget>("Edit3"), Qt::Key_Return);
+  EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Confirm, "사이트: 다음블로그\r\n블로그 아이디: writer\r\n"
+                                                                     "카테고리: 여행 일기\r\n\r\n입력내용이 모두 맞습니까? 계속 진행할까요?"}}));
+  EXPECT_FALSE(Running());
 }
 
 // --- whole runs against the stand-in sites ---
 
 class BackupRunTest : public WindowTest {
 protected:
-  void SetUp() override { WriteConfig("[Config]\nc_alertstart=0\n"); }
+  // The stand-ins here are of the 2008 layouts: the saved choice picks Naver 2008.
+  void SetUp() override { WriteConfig("[Config]\nc_alertstart=0\nc_site=0\n"); }
 };
 
 TEST_F(BackupRunTest, WholeBackupOfTheSampleBlogFillsStatusLogAndProblems) {
@@ -315,6 +400,106 @@ TEST_F(BackupRunTest, FormatChoiceWritesAMarkdownFolderForTheChosenGenerator) {
   EXPECT_FALSE(std::filesystem::exists(BlogFolder() / "네이버블로그_params.xml"));
 }
 
+TEST_F(BackupRunTest, ReplacingALargerBackupIsAskedAndTheSaveLocationTakesARunElsewhere) {
+  testsites::NaverSite site(SixPostBlog());
+  site.SetEnvironment();
+  Open();
+  Type("Edit3", "params");
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+  const fs::path usual = BlogFolder() / "네이버블로그_params.xml";
+  const std::string full = ReadFile(usual);
+  Click(Control<QWidget>("Label13"));
+
+  auto& count = Control<QSpinBox>("SpinEdit2");
+  count.selectAll();
+  QTest::keyClicks(&count, "2");
+  boxes_.Shown.clear();
+  boxes_.Answers = {true, false};  // start: yes; replace the larger backup: no
+  Click(Control<QWidget>("Button1"));
+  ASSERT_TRUE(WaitForJobEnd());
+  ASSERT_EQ(boxes_.Shown.size(), 2u);
+  EXPECT_EQ(boxes_.Shown[1], (ShownBox{BoxKind::Confirm,
+                                       "이미 있는 백업파일에는 글이 6개 있고, 이번 백업에는 2개 있습니다.\r\n" + usual.string() +
+                                           "\r\n\r\n이번 백업으로 바꿀까요? (아니오: 이미 있는 백업파일을 그대로 둡니다)"}));
+  EXPECT_EQ(ReadFile(usual), full);
+  const auto problems = Lines(Control<QPlainTextEdit>("Memo3"));
+  EXPECT_NE(std::find(problems.begin(), problems.end(),
+                      "이미 있는 백업파일을 그대로 두고 이번 백업은 버렸습니다: " + usual.string()),
+            problems.end());
+  Click(Control<QWidget>("Label13"));
+
+  const fs::path elsewhere = home_.Path() / "two.xml";
+  Type("Edit5", elsewhere.string());
+  boxes_.Shown.clear();
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+  EXPECT_EQ(boxes_.Shown.size(), 1u) << "nothing to replace there";
+  const XmlResult xml = ParseXml(ReadFile(elsewhere));
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  EXPECT_EQ(std::count_if(xml.Elements.begin(), xml.Elements.end(),
+                          [](const XmlElement& Element) { return Element.Name == "post"; }),
+            2);
+  EXPECT_EQ(ReadFile(usual), full);
+}
+
+TEST_F(BackupRunTest, FinishedRunShowsWhereTheFileIsAndOnceServedTheURLToGiveTheTargetBlog) {
+  testsites::NaverSite site(SixPostBlog());
+  site.SetEnvironment();
+  testsites::MakerService maker;
+  maker.SetEnvironment();
+  maker.SetCheckIpAnswer("203.0.113.5\r\n");
+  Open();
+  std::vector<std::string> opened;
+  window_->OpenFolder = [&](const std::string& Folder) { opened.push_back(Folder); };
+  EXPECT_FALSE(Control<QWidget>("Panel5").isVisibleTo(window_.get())) << "nothing made yet";
+  Type("Edit3", "params");
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+
+  const fs::path file = BlogFolder() / "네이버블로그_params.xml";
+  auto& bar = Control<QProgressBar>("ProgressBar1");
+  EXPECT_EQ(bar.maximum(), 6);
+  EXPECT_EQ(bar.value(), 6);
+  EXPECT_TRUE(ToStdString(Control<QLabel>("Label21").text()).starts_with("그림 6개, 지난 시간 "))
+      << ToStdString(Control<QLabel>("Label21").text());
+  EXPECT_TRUE(Control<QWidget>("Panel5").isVisible());
+  EXPECT_EQ(ToStdString(Control<QLabel>("Label17").text()), "백업파일: " + file.string());
+  Click(Control<QPushButton>("Button2"));
+  EXPECT_EQ(opened, std::vector<std::string>{file.parent_path().string()});
+  EXPECT_EQ(ToStdString(Control<QLabel>("Label18").text()),
+            "웹서버를 시작하면(아래 '웹서버시작') 가져올 블로그에 줄 주소가 여기에 나옵니다.");
+  EXPECT_FALSE(Control<QPushButton>("Button3").isEnabled());
+
+  auto& port = Control<QSpinBox>("SpinEdit1");
+  port.selectAll();
+  QTest::keyClicks(&port, "0");
+  boxes_.Shown.clear();
+  Click(Control<QWidget>("Image3"));
+  EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Information, "시작되었습니다."}}));
+  ASSERT_TRUE(window_->HTTPServer->Active());
+  const std::string served = std::to_string(window_->HTTPServer->Port());
+  const std::string url = "http://203.0.113.5:" + served +
+                          "/blog/%EB%84%A4%EC%9D%B4%EB%B2%84%EB%B8%94%EB%A1%9C%EA%B7%B8_params.xml";
+  ASSERT_TRUE(WaitUntil([&] { return Control<QPushButton>("Button3").isEnabled(); })) << "the address never came";
+  EXPECT_EQ(ToStdString(Control<QLabel>("Label18").text()), url + "  (네이버블로그_params.xml)");
+  EXPECT_EQ(ToStdString(Control<QLabel>("Label19").text()),
+            "가져올 블로그가 이 PC의 포트 " + served +
+                " 에 접속할 수 있어야 합니다(공유기를 쓰면 그 포트를 이 PC로 포트 포워딩하세요). 이 백업파일은 검사에서 모두 "
+                "가져올 수 있다고 확인되었습니다.");
+  const auto log = Lines(Control<QPlainTextEdit>("Memo1"));
+  EXPECT_EQ(log.back(), "가져올 블로그에 줄 주소: " + url);
+  QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+  Click(Control<QPushButton>("Button3"));
+  EXPECT_EQ(ToStdString(QGuiApplication::clipboard()->text()), url);
+  EXPECT_EQ(maker.Log().Targets(testsites::MakerService::HostName),
+            std::vector<std::string>{"/update/checkip.php?port=" + served});
+
+  Click(Control<QWidget>("Image3"));
+  EXPECT_FALSE(Control<QPushButton>("Button3").isEnabled()) << "stopped: nothing to give";
+  ::unsetenv("TAVRIN_UPDATE_SERVER_BASE");
+}
+
 TEST_F(BackupRunTest, CountThatIsNegativeOrNoNumberMeansNoLimit) {
   testsites::NaverSite site(SixPostBlog());
   site.SetEnvironment();
@@ -337,7 +522,7 @@ TEST_F(BackupRunTest, CountThatIsNegativeOrNoNumberMeansNoLimit) {
   }
 }
 
-TEST_F(BackupRunTest, SecondSiteAndABlankBlogIdAreTakenAsGiven) {
+TEST_F(BackupRunTest, SecondSiteAndAPastedAddressWithBlanksGiveTheSitesOwnId) {
   testsites::DaumSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Daum));
   site.SetEnvironment();
   Open();
@@ -345,13 +530,14 @@ TEST_F(BackupRunTest, SecondSiteAndABlankBlogIdAreTakenAsGiven) {
   sites.setFocus();
   QTest::keyClick(&sites, Qt::Key_Down);
   ASSERT_EQ(ToStdString(sites.currentText()), "다음블로그");
-  Type("Edit3", " ");
+  Type("Edit3", " https://blog.daum.net/" + site.Blog().BlogId + " ");
   StartBackup();
-  ASSERT_TRUE(Running()) << "a blank blog id counts as filled in";
+  ASSERT_TRUE(Running());
   ASSERT_TRUE(WaitForJobEnd());
   const auto targets = site.Log().Targets(testsites::DaumSite::SiteHostName);
   ASSERT_FALSE(targets.empty()) << "the Daum source ran";
-  EXPECT_EQ(targets.front(), "/%20") << "the blog's front page, asked for with the id as typed";
+  EXPECT_EQ(targets.front(), "/" + site.Blog().BlogId) << "the blog's front page, asked for with the id alone";
+  EXPECT_TRUE(fs::exists(BlogFolder() / ("다음블로그_" + site.Blog().BlogId + ".xml")));
 }
 
 TEST_F(BackupRunTest, SecondRunAppendsToTheLogAndProblemList) {
@@ -529,7 +715,7 @@ TEST_F(WindowTest, ClosingAsksAndOnlyYesCloses) {
                                                   {BoxKind::Confirm, "종료하시겠습니까?"}}));
 }
 
-TEST_F(WindowTest, FirstExitWritesTheFourKeysInOrder) {
+TEST_F(WindowTest, FirstExitWritesTheFourKeysInOrderAndThenTheLastChoices) {
   Open();
   Tick("CheckBox1");  // pictures off
   Tick("CheckBox2");  // date today on
@@ -537,7 +723,8 @@ TEST_F(WindowTest, FirstExitWritesTheFourKeysInOrder) {
   window_->close();
   window_.reset();
   EXPECT_EQ(ReadFile(home_.Path() / "config.ini"),
-            "[Config]\r\nc_deletefilecancel=1\r\nc_alertstart=1\r\nc_postdatefixtoday=1\r\nc_withimage=0\r\n");
+            "[Config]\r\nc_deletefilecancel=1\r\nc_alertstart=1\r\nc_postdatefixtoday=1\r\nc_withimage=0\r\n"
+            "c_site=2\r\nc_blogid=\r\n");
 }
 
 TEST_F(WindowTest, ExitKeepsTheFilesOtherContentAndTakesTheCheckBoxes) {

@@ -67,12 +67,16 @@ TEST_F(WebServerWindowTest, TheCommandStartsAndStopsTheServerWithABoxEachTime) {
   EXPECT_EQ(RawRequest(ServerPort(), "GET", "/blog/naver_x.xml").Status, 200);
 }
 
-TEST_F(WebServerWindowTest, APortInUseLeavesTheServerStoppedWithoutABox) {
+TEST_F(WebServerWindowTest, APortInUseLeavesTheServerStoppedAndSaysSoNamingThePortBox) {
   THttpServerEngine other([](const THttpServerRequest&) { return THttpServerResponse{}; });
   other.Start("0.0.0.0", 0);
   SetPort(std::to_string(other.Port()).c_str());
   ClickServer();
-  EXPECT_TRUE(boxes_.Shown.empty());
+  EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Error, "웹서버를 시작할 수 없습니다 (포트 " +
+                                                                      std::to_string(other.Port()) +
+                                                                      "): 다른 프로그램이 이 포트를 쓰고 있습니다. "
+                                                                      "아래 '서버포트' 칸에서 다른 포트를 고르세요."}}));
+  boxes_.Shown.clear();
   EXPECT_EQ(Caption(), "웹서버시작");
   EXPECT_FALSE(window_->HTTPServer->Active());
 

@@ -28,7 +28,8 @@ std::vector<std::string> MemoLines(const QPlainTextEdit& Memo) {
 
 class WordPressWindowTest : public WindowTest {
 protected:
-  void SetUp() override { WriteConfig("[Config]\nc_alertstart=0\n"); }
+  // The 2008 Naver layout, which the stand-in serves.
+  void SetUp() override { WriteConfig("[Config]\nc_alertstart=0\nc_site=0\n"); }
   void TearDown() override {
     WindowTest::TearDown();
     ::unsetenv("TAVRIN_UPDATE_SERVER_BASE");
