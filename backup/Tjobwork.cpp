@@ -96,6 +96,8 @@ void Tjobwork::SetUpSource(Tblogbase& Source) {
     PostProblem(FormatText("페이지를 받지 못했습니다: %s (%s)", {Url, Reason}));
   };
   Source.SetUp(std::move(setup));
+  // Pictures go over the source's open connections, if it keeps any.
+  http_.Pool = Source.Http.Pool;
 }
 
 bool Tjobwork::Discover(Tblogbase& Source) {

@@ -425,5 +425,16 @@ TEST_F(NaverNowEndToEnd, WithoutPicturesTheOriginalAddressesStayInPlainTags) {
   EXPECT_TRUE(site.Log().Targets(NaverNowSite::PictureHostName).empty());
 }
 
+// One pool for the run: the pages and the pictures each keep one connection
+// to their host open for every request, as HTTP/1.1 allows.
+TEST_F(NaverNowEndToEnd, EachHostIsConnectedToOnceForTheWholeRun) {
+  Run();
+  const auto entries = site.Log().Entries();
+  ASSERT_GT(entries.size(), 100u);
+  for (const auto& request : entries) EXPECT_TRUE(request.RequestLine.ends_with(" HTTP/1.1")) << request.RequestLine;
+  EXPECT_EQ(site.RequestsServed(), static_cast<int>(entries.size()));
+  EXPECT_EQ(site.AcceptedConnections(), 3);  // the mobile host, the desktop host, the pictures
+}
+
 }  // namespace
 }  // namespace tavrin

@@ -85,6 +85,14 @@ void NaverNowSite::SetEnvironment() const {
   setenv("TAVRIN_NAVERNOW_IMAGE_MASKS", ImageMasks().c_str(), 1);
 }
 
+int NaverNowSite::AcceptedConnections() const {
+  return server_.AcceptedConnections() + mobile_.AcceptedConnections() + pictures_.AcceptedConnections();
+}
+
+int NaverNowSite::RequestsServed() const {
+  return server_.RequestsServed() + mobile_.RequestsServed() + pictures_.RequestsServed();
+}
+
 std::string NaverNowSite::PictureUrl(const NowPicture& Picture) const {
   return pictures_.BaseUrl() + "/" + Picture.Host + Picture.Path;
 }

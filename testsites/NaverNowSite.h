@@ -45,6 +45,9 @@ public:
   std::string PictureUrl(const NowPicture& Picture) const;
   const NowBlog& Blog() const { return blog_; }
   RequestLog& Log() const { return *log_; }
+  // Over the three hosts: connections accepted and requests read on them.
+  int AcceptedConnections() const;
+  int RequestsServed() const;
 
 private:
   HttpResponse HandleDesktop(const HttpRequest& Request);
