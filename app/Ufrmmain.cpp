@@ -309,7 +309,13 @@ QWidget* Tfrmmain::BuildInputPage() {
   Button1->setCursor(Qt::PointingHandCursor);
   Button1->setMinimumSize(160, 34);
   connect(Button1, &QPushButton::clicked, this, &Tfrmmain::Button1Click);
-  column->addWidget(Button1, 0, Qt::AlignHCenter);
+  CheckBox3 = Named(new QCheckBox(QStringLiteral("처음부터 다시 받기"), page), "CheckBox3");
+  auto* startLine = new QHBoxLayout;
+  startLine->addStretch(1);
+  startLine->addWidget(Button1);
+  startLine->addWidget(CheckBox3);
+  startLine->addStretch(1);
+  column->addLayout(startLine);
   return page;
 }
 
@@ -442,6 +448,7 @@ void Tfrmmain::Button1Click() {
   parameters.WithImages = CheckBox1->isChecked();
   parameters.CategoryFilter = ToStdString(Edit4->text());
   parameters.PostDateFixToday = CheckBox2->isChecked();
+  parameters.Refresh = CheckBox3->isChecked();
   parameters.MaxCount = NumberFieldValue(*SpinEdit2);
   // Asked when the run ends, so the options dialog may change it meanwhile.
   parameters.DeleteFileOnCancel = [] { return Config.DeleteFileOnCancel.load(); };

@@ -90,6 +90,7 @@ public:
   QCheckBox* CheckBox2 = nullptr;
   QSpinBox* SpinEdit2 = nullptr;
   QPushButton* Button1 = nullptr;
+  QCheckBox* CheckBox3 = nullptr;  // fetch every post again, not what an earlier run kept
 
   // The running job, or null.
   std::shared_ptr<Tjobwork> CurrentJob;

@@ -88,7 +88,7 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
     done.resize(done.size() - inDone);
     pos = end + ImageMarkerEnd.size();
 
-    bool downloaded = false;
+    bool downloaded = TakeStoredPicture(url, http_.Document);
     for (int attempt = 0; attempt < 2 && !downloaded; ++attempt) {
       http_.Clear();
       http_.HTTPMethod("GET", source_->RequestUrl(url));
@@ -99,12 +99,14 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
         PostProblem(FormatText("[%s] \"%s\" %s 다운로드 실패.", {Article.Category, Article.Title, url}));
     }
     if (!downloaded) {
+      DropStoring();
       ++picturesNotReceived_;
       http_.Document.clear();
       http_.Document.shrink_to_fit();
       continue;
     }
     PostLog(FormatText("[%s] \"%s\" %s 다운로드 성공.", {Article.Category, Article.Title, url}));
+    StorePicture(url, http_.Document);
 
     Timgdata picture;
     picture.Url = url;

@@ -35,6 +35,7 @@ struct TJobParameters {
   bool PostDateFixToday = false;
   bool Migrational = false;     // added to the target blog rather than replacing it
   bool CheckBackup = true;      // read the finished output back as its importer will
+  bool Refresh = false;         // fetch every post afresh, not from the store (which is refilled)
   TBackupFormat Format = TBackupFormat::Tattertools;
   THomeFolder Home = THomeFolder::Current();
   // Asked when a cancelled run has finished its file: true deletes it. Asked

@@ -44,9 +44,12 @@ void Tjobwork::PostLog(std::string_view Text) { PostMessage(WM_JOB_LOG, Text); }
 void Tjobwork::PostProblem(std::string_view Text) { PostMessage(WM_JOB_PROBLEM, Text); }
 
 std::string Tjobwork::SummaryText() const {
-  return FormatText("찾은 글 %d개, 백업한 글 %d개, 내용 없는 글 %d개, 받지 못한 페이지 %d개, 넣은 그림 %d개, 받지 못한 그림 %d개",
-                    {postsFound_, postsWritten_, postsWithoutContent_, pagesNotReceived_, picturesEmbedded_,
-                     picturesNotReceived_});
+  std::string text =
+      FormatText("찾은 글 %d개, 백업한 글 %d개, 내용 없는 글 %d개, 받지 못한 페이지 %d개, 넣은 그림 %d개, 받지 못한 그림 %d개",
+                 {postsFound_, postsWritten_, postsWithoutContent_, pagesNotReceived_, picturesEmbedded_,
+                  picturesNotReceived_});
+  if (store_) text += FormatText(", 저장해 둔 것을 쓴 글 %d개", {postsFromStore_});
+  return text;
 }
 
 void Tjobwork::Execute() {
@@ -167,6 +170,12 @@ void Tjobwork::Run(Tblogbase& Source) {
     output_->Category({category.Name, static_cast<int32_t>(i + 1)});
   }
 
+  OpenStore(Source);
+  std::unordered_set<std::string> listed;
+  if (store_)
+    for (const auto& article : Source.Articles) listed.insert(article.PostId);
+  const int listFailures = Source.PagesFailed;
+
   const int total = static_cast<int>(Source.Articles.size());
   const int32_t maxCount = parameters_.MaxCount;
   int32_t id = 1;
@@ -177,9 +186,16 @@ void Tjobwork::Run(Tblogbase& Source) {
       break;
     }
     Tarticle& article = Source.Articles.back();
-    Source.LoadArticle(article);
-    // A page abandoned by the stop request is no post without content.
-    if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) break;
+    if (TakeStoredPost(article)) {
+      PostLog(FormatText("[%s] \"%s\" 저장해 둔 것을 씁니다.", {article.Category, article.Title}));
+    } else {
+      const double listDate = article.PostDate;
+      Source.LoadArticle(article);
+      // A page abandoned by the stop request is no post without content.
+      if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) break;
+      StartStoring(article, listDate);
+    }
+    const int writtenBefore = postsWritten_;
     if (!article.Content.empty()) {
       WritePost(article, id);
       PostLog(FormatText("[%s] \"%s\" 완료하였습니다.", {article.Category, article.Title}));
@@ -189,6 +205,7 @@ void Tjobwork::Run(Tblogbase& Source) {
     }
     PostStatus(FormatText("%d/%d 글을 진행하였습니다. [백업파일사이즈:%s byte]",
                           {id, total, FormatThousands(output_->Size())}));
+    FinishStoredPost(postsWritten_ > writtenBefore);
     ++id;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     Source.Articles.pop_back();
@@ -204,6 +221,9 @@ void Tjobwork::Run(Tblogbase& Source) {
     output_->Commit();
   outputSettled_ = true;
   backupWritten_ = !deleted;
+  // Only a list read whole names every post the blog still has.
+  if (!cancelled && parameters_.MaxCount == 0 && parameters_.CategoryFilter.empty() && listFailures == 0)
+    PruneStore(listed);
   if (cancelled) {
     PostProblem("취소되었습니다.");
     outcome_ = TJobOutcome::Cancelled;

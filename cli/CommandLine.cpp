@@ -15,7 +15,7 @@ constexpr std::string_view Usage =
     "  tavrin-cli backup --site naver|daum|naver-now --blog ID\n"
     "                    [--title TEXT] [--description TEXT]\n"
     "                    [--category NAME] [--max N] [--no-images] [--date-today] [--add]\n"
-    "                    [--no-check]\n"
+    "                    [--no-check] [--refresh]\n"
     "  tavrin-cli check FILE\n"
     "  tavrin-cli serve [--port N]\n"
     "  tavrin-cli address [--port N]\n"
@@ -35,6 +35,7 @@ constexpr std::string_view Usage =
     "  --date-today         모든 글 백업한 오늘 날짜로 셋팅\n"
     "  --add                블로그에 추가 (기존내용 삭제없이 추가); 없으면 덮어 씌움\n"
     "  --no-check           다 만든 백업파일을 검사하지 않음\n"
+    "  --refresh            저장해 둔 글을 쓰지 않고 처음부터 다시 받기 (naver-now)\n"
     "\n"
     "check 는 백업파일을 읽어 블로그로 모두 가져올 수 있는지 검사합니다.\n"
     "check 의 종료 코드: 0 모두 가져올 수 있음, 1 가져오면 잃는 것이 있음\n"
@@ -58,7 +59,7 @@ constexpr TOptionRule BackupOptionRules[] = {
     {"--site", true},       {"--blog", true},      {"--title", true},
     {"--description", true}, {"--category", true}, {"--max", true},
     {"--no-images", false}, {"--date-today", false}, {"--add", false},
-    {"--no-check", false},
+    {"--no-check", false},  {"--refresh", false},
 };
 
 struct TSiteName {
@@ -139,6 +140,7 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
     else if (name == "--date-today") options.PostDateFixToday = true;
     else if (name == "--add") options.Migrational = true;
     else if (name == "--no-check") options.CheckBackup = false;
+    else if (name == "--refresh") options.Refresh = true;
   }
 
   if (!site) return Fail("사이트를 지정해야 합니다: --site naver|daum|naver-now");

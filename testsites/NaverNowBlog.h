@@ -3,6 +3,7 @@
 // and their pictures on the site's picture hosts.
 #pragma once
 
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ struct NowBlog {
   // and those whose first request answers resultCode "E".
   std::set<int> BusyListPages;
   std::set<int> FailingListPages;
+  // Every answer of every host waits this long first, as a distant site would.
+  std::chrono::milliseconds AnswerDelay{0};
 };
 
 }  // namespace tavrin::testsites

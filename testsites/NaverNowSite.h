@@ -50,6 +50,7 @@ public:
   int RequestsServed() const;
 
 private:
+  void Delay() const;
   HttpResponse HandleDesktop(const HttpRequest& Request);
   HttpResponse HandleMobile(const HttpRequest& Request);
   HttpResponse HandlePicture(const HttpRequest& Request);
