@@ -19,6 +19,13 @@ constexpr std::string_view EntryPrefix = "post-";
 // Longer fields than this mean a damaged entry, not a post.
 constexpr int64_t MaxFieldBytes = int64_t{1} << 31;
 
+// An entry being read: a length it names is believed only up to what the file still holds.
+struct TEntryReader {
+  std::ifstream& In;
+  int64_t FileSize;
+  bool Fits(int64_t Size) { return Size <= FileSize - static_cast<int64_t>(In.tellg()); }
+};
+
 std::string DateText(double Date) {
   char buffer[64];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, Date);
@@ -35,17 +42,17 @@ bool ReadNumber(std::istream& In, int64_t& Value, char End) {
   return ec == std::errc() && end == text.data() + text.size() && Value >= 0 && Value < MaxFieldBytes;
 }
 
-bool ReadField(std::istream& In, std::string& Value) {
+bool ReadField(TEntryReader& Entry, std::string& Value) {
   int64_t size = 0;
-  if (!ReadNumber(In, size, '\n')) return false;
+  if (!ReadNumber(Entry.In, size, '\n') || !Entry.Fits(size)) return false;
   Value.resize(static_cast<size_t>(size));
-  if (!In.read(Value.data(), size)) return false;
-  return In.get() == '\n';
+  if (!Entry.In.read(Value.data(), size)) return false;
+  return Entry.In.get() == '\n';
 }
 
-bool ReadDate(std::istream& In, double& Value) {
+bool ReadDate(TEntryReader& Entry, double& Value) {
   std::string text;
-  if (!ReadField(In, text)) return false;
+  if (!ReadField(Entry, text)) return false;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), Value);
   return ec == std::errc() && end == text.data() + text.size();
 }
@@ -110,15 +117,18 @@ std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, double List
   TStoredPost stored;
   stored.path_ = EntryPath(PostId);
   std::ifstream in(stored.path_, std::ios::binary);
-  if (!in) return std::nullopt;
+  std::error_code sizeError;
+  const auto fileSize = std::filesystem::file_size(stored.path_, sizeError);
+  if (!in || sizeError) return std::nullopt;
+  TEntryReader entry{in, static_cast<int64_t>(fileSize)};
   std::string magic(Magic.size(), '\0');
   if (!in.read(magic.data(), static_cast<std::streamsize>(magic.size())) || magic != Magic) return std::nullopt;
   std::string id, images;
   double listDate = 0;
   Tarticle& post = stored.Post;
-  if (!ReadField(in, id) || !ReadDate(in, listDate) || !ReadField(in, images) || !ReadField(in, post.Title) ||
-      !ReadField(in, post.Category) || !ReadDate(in, post.PostDate) || !ReadField(in, post.Content) ||
-      !ReadField(in, post.Tags))
+  if (!ReadField(entry, id) || !ReadDate(entry, listDate) || !ReadField(entry, images) ||
+      !ReadField(entry, post.Title) || !ReadField(entry, post.Category) || !ReadDate(entry, post.PostDate) ||
+      !ReadField(entry, post.Content) || !ReadField(entry, post.Tags))
     return std::nullopt;
   if (id != PostId || listDate != ListDate || images != (WithImages ? "1" : "0")) return std::nullopt;
   post.PostId = id;
@@ -135,7 +145,7 @@ std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, double List
     int64_t urlSize = 0, size = 0;
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), urlSize);
     if (ec != std::errc() || end != word.data() + word.size() || urlSize < 0 || urlSize > MaxFieldBytes ||
-        !ReadNumber(in, size, '\n'))
+        !ReadNumber(in, size, '\n') || !entry.Fits(urlSize + size))
       return std::nullopt;
     std::string url(static_cast<size_t>(urlSize), '\0');
     if (!in.read(url.data(), urlSize)) return std::nullopt;

@@ -103,6 +103,27 @@ TEST_F(PostStoreTest, NoCutOfAnEntryIsTaken) {
   EXPECT_TRUE(TPostStore(Folder()).Find("1", 45123.0, true));
 }
 
+// Lengths are the file's own word: one past its end is a damaged entry, not a reason to allocate.
+TEST_F(PostStoreTest, DamagedEntriesAreNotTaken) {
+  Write(Post("1"), 45123.0);
+  const std::string path = Folder() + "post-1.entry";
+  const std::string whole = LoadFileBytes(path);
+  const std::string magic = "tavrin-store 1\n";
+  struct Case {
+    const char* Label;
+    std::string Bytes;
+  } const cases[] = {
+      {"a length past the end", magic + "1999999999\n1\n"},
+      {"a length that is no number", magic + "1x\n1\n"},
+      {"another format", "tavrin-store 2\n" + whole.substr(magic.size())},
+      {"a picture past the end", whole.substr(0, whole.rfind("end ")) + "5 1999999999\nhttp:x\nend 3\n"},
+  };
+  for (const auto& c : cases) {
+    SaveBytesToFile(path, c.Bytes);
+    EXPECT_FALSE(TPostStore(Folder()).Find("1", 45123.0, true)) << c.Label;
+  }
+}
+
 TEST_F(PostStoreTest, AnEntryNotCommittedLeavesNothingAndTheOldOneStands) {
   Write(Post("1"), 45123.0);
   {
