@@ -351,6 +351,7 @@ QWidget* Tfrmmain::BuildInputPage() {
   Button1->setMinimumSize(160, 34);
   connect(Button1, &QPushButton::clicked, this, &Tfrmmain::Button1Click);
   // Where the backup goes sits beside the button that makes it.
+  CheckBox3 = Named(new QCheckBox(QStringLiteral("처음부터 다시 받기"), page), "CheckBox3");
   auto* startLine = new QHBoxLayout;
   startLine->setSpacing(8);
   startLine->addWidget(Named(new QLabel(QStringLiteral("저장 위치"), page), "Label16"));
@@ -361,6 +362,7 @@ QWidget* Tfrmmain::BuildInputPage() {
   startLine->addWidget(Edit5, 1);
   startLine->addSpacing(12);
   startLine->addWidget(Button1);
+  startLine->addWidget(CheckBox3);
   column->addLayout(startLine);
   return page;
 }
@@ -548,6 +550,7 @@ void Tfrmmain::Button1Click() {
   parameters.WithImages = CheckBox1->isChecked();
   parameters.CategoryFilter = ToStdString(Edit4->text());
   parameters.PostDateFixToday = CheckBox2->isChecked();
+  parameters.Refresh = CheckBox3->isChecked();
   parameters.MaxCount = NumberFieldValue(*SpinEdit2);
   const TFormatChoice& format = FormatChoices[static_cast<size_t>(std::max(0, ComboBoxFormat->currentIndex()))];
   parameters.Format = format.Format;

@@ -112,6 +112,7 @@ public:
   QLabel* Label19 = nullptr;
   // Opens a folder in the desktop's file manager; tests put their own here.
   std::function<void(const std::string& Folder)> OpenFolder;
+  QCheckBox* CheckBox3 = nullptr;  // fetch every post again, not what an earlier run kept
 
   // The running job, or null.
   std::shared_ptr<Tjobwork> CurrentJob;

@@ -95,7 +95,7 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
     done.resize(done.size() - inDone);
     pos = end + ImageMarkerEnd.size();
 
-    bool downloaded = false;
+    bool downloaded = TakeStoredPicture(url, http_.Document);
     for (int attempt = 0; attempt < 2 && !downloaded; ++attempt) {
       http_.Clear();
       http_.HTTPMethod("GET", source_->RequestUrl(url));
@@ -108,6 +108,7 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
     }
     if (!downloaded) {
       PostProblem(FormatText("[%s] \"%s\" %s 다운로드 실패.", {Article.Category, Article.Title, url}));
+      DropStoring();
       ++picturesNotReceived_;
       if (output_ && output_->KeepsLostPictures()) done += "<img src=\"" + AttributeText(url) + "\">";
       http_.Document.clear();
@@ -115,6 +116,7 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
       continue;
     }
     PostLog(FormatText("[%s] \"%s\" %s 다운로드 성공.", {Article.Category, Article.Title, url}));
+    StorePicture(url, http_.Document);
 
     Timgdata picture;
     picture.Url = url;

@@ -43,6 +43,7 @@ struct TJobParameters {
   bool PostDateFixToday = false;
   bool Migrational = false;     // added to the target blog rather than replacing it
   bool CheckBackup = true;      // read the finished output back as its importer will
+  bool Refresh = false;         // fetch every post afresh, not from the store (which is refilled)
   TBackupFormat Format = TBackupFormat::Tattertools;
   // WordPress: the base of the attachment URLs ("http://host:port", the
   // pictures then under /media/), or MediaUrlOriginal for the sites' own.

@@ -63,6 +63,7 @@ std::string Tjobwork::SummaryText() const {
       FormatText("찾은 글 %d개, 백업한 글 %d개, 내용 없는 글 %d개, 받지 못한 페이지 %d개, 넣은 그림 %d개, 받지 못한 그림 %d개",
                  {postsFound_, postsWritten_, postsWithoutContent_, pagesNotReceived_, picturesEmbedded_,
                   picturesNotReceived_});
+  if (store_) summary += FormatText(", 저장해 둔 것을 쓴 글 %d개", {postsFromStore_});
   if (output_) summary += output_->SummaryText();
   if (checkProblems_ > 0) summary += FormatText(", 검사에서 찾은 문제 %d건", {checkProblems_});
   return summary;
@@ -118,6 +119,8 @@ void Tjobwork::SetUpSource(Tblogbase& Source) {
   setup.Events.OnNote = [this](std::string_view Text) { PostLog(Text); };
   setup.Events.OnPartLost = [this](std::string_view Text) { PostProblem(Text); };
   Source.SetUp(std::move(setup));
+  // Pictures go over the source's open connections, if it keeps any.
+  http_.Pool = Source.Http.Pool;
 }
 
 bool Tjobwork::Discover(Tblogbase& Source) {
@@ -205,6 +208,12 @@ void Tjobwork::Run(Tblogbase& Source) {
     output_->Category({category.Name, static_cast<int32_t>(i + 1)});
   }
 
+  OpenStore(Source);
+  std::unordered_set<std::string> listed;
+  if (store_)
+    for (const auto& article : Source.Articles) listed.insert(article.PostId);
+  const int listFailures = Source.PagesFailed;
+
   const int total = static_cast<int>(Source.Articles.size());
   const int32_t maxCount = parameters_.MaxCount;
   progressTotal_ = maxCount > 0 ? std::min(total, maxCount) : total;
@@ -217,9 +226,16 @@ void Tjobwork::Run(Tblogbase& Source) {
       break;
     }
     Tarticle& article = Source.Articles.back();
-    Source.LoadArticle(article);
-    // A page abandoned by the stop request is no post without content.
-    if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) break;
+    if (TakeStoredPost(article)) {
+      PostLog(FormatText("[%s] \"%s\" 저장해 둔 것을 씁니다.", {article.Category, article.Title}));
+    } else {
+      const double listDate = article.PostDate;
+      Source.LoadArticle(article);
+      // A page abandoned by the stop request is no post without content.
+      if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) break;
+      StartStoring(article, listDate);
+    }
+    const int writtenBefore = postsWritten_;
     if (!article.Content.empty()) {
       WritePost(article, id);
       PostLog(FormatText("[%s] \"%s\" 완료하였습니다.", {article.Category, article.Title}));
@@ -231,6 +247,7 @@ void Tjobwork::Run(Tblogbase& Source) {
     progressDone_ = id;
     PostStatus(FormatText("%d/%d 글을 진행하였습니다. [백업파일사이즈:%s byte]",
                           {id, total, FormatThousands(output_->Size())}));
+    FinishStoredPost(postsWritten_ > writtenBefore);
     ++id;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     Source.Articles.pop_back();
@@ -253,6 +270,9 @@ void Tjobwork::Run(Tblogbase& Source) {
     output_->Commit();
   outputSettled_ = true;
   backupWritten_ = !deleted;
+  // Only a list read whole names every post the blog still has.
+  if (!cancelled && parameters_.MaxCount == 0 && parameters_.CategoryFilter.empty() && listFailures == 0)
+    PruneStore(listed);
   if (cancelled) {
     PostProblem("취소되었습니다.");
     outcome_ = TJobOutcome::Cancelled;

@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "backup/TBackupOutput.h"
 #include "backup/TJobParameters.h"
+#include "backup/TPostStore.h"
 #include "platform/MessageTarget.h"
 #include "platform/THTTPSend.h"
 #include "platform/TThread.h"
@@ -64,6 +67,7 @@ public:
     int64_t Seconds = 0;  // since the post loop began
   };
   TProgress Progress() const;
+  int PostsFromStore() const { return postsFromStore_; }
   // The line that ends every run: what was found, written and lost.
   std::string SummaryText() const;
 
@@ -84,6 +88,21 @@ private:
   void CheckWrittenOutput();
   // Resolves the post's image markers; false when cancellation cut it short.
   bool ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Pictures);
+
+  // What earlier runs fetched (JobStore.cpp). Without a store, for a source
+  // that keeps none, each of these does nothing.
+  void OpenStore(const Tblogbase& Source);
+  // Fills the post from its entry; false when it is to be read from the site.
+  bool TakeStoredPost(Tarticle& Article);
+  void StartStoring(const Tarticle& Article, double ListDate);
+  bool TakeStoredPicture(std::string_view Url, std::string& Bytes);
+  void StorePicture(std::string_view Url, std::string_view Bytes);
+  void DropStoring();
+  // Written: the post went whole into the output; only then is its entry kept.
+  void FinishStoredPost(bool Written);
+  // After a whole run: entries of posts the list no longer names go.
+  void PruneStore(const std::unordered_set<std::string>& Listed);
+  void StoreFailed(const std::exception& Error);
 
   const TJobParameters parameters_;
   TMessageTarget* const windowHandle_;
@@ -111,6 +130,10 @@ private:
   std::atomic<int> progressTotal_{0};
   std::atomic<int> progressPictures_{0};
   std::atomic<int64_t> loopStartMs_{0};  // steady clock, 0 until the post loop begins
+  std::unique_ptr<TPostStore> store_;
+  std::optional<TStoredPost> storedPost_;   // the post being written came from the store
+  std::unique_ptr<TStoreWriter> storing_;   // the post being written goes into it
+  int postsFromStore_ = 0;
 };
 
 

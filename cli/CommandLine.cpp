@@ -20,7 +20,7 @@ constexpr std::string_view Usage =
     "                    [--title TEXT] [--description TEXT]\n"
     "                    [--category NAME] [--max N] [--no-images] [--date-today] [--add]\n"
     "                    [--no-check] [--format ttxml|wxr|markdown] [--media-url URL|original] [--port N]\n"
-    "                    [--markdown hugo|jekyll] [--slug title|id] [--output PATH]\n"
+    "                    [--markdown hugo|jekyll] [--slug title|id] [--output PATH] [--refresh]\n"
     "  tavrin-cli check FILE|FOLDER\n"
     "  tavrin-cli serve [--port N]\n"
     "  tavrin-cli address [--port N]\n"
@@ -51,6 +51,7 @@ constexpr std::string_view Usage =
     "  --slug title|id      글 주소(slug)를 제목에서 (기본) 또는 글번호로\n"
     "  --output PATH        백업파일을 만들 곳 (파일, 또는 그 안에 만들 폴더);\n"
     "                       없으면 webroot/blog/사이트_아이디.xml\n"
+    "  --refresh            저장해 둔 글을 쓰지 않고 처음부터 다시 받기 (naver-now)\n"
     "\n"
     "check 는 백업파일을 읽어 블로그로 모두 가져올 수 있는지 검사합니다.\n"
     "Markdown 폴더는 머리말과 그림, 겹치는 주소를 검사합니다.\n"
@@ -77,7 +78,7 @@ constexpr TOptionRule BackupOptionRules[] = {
     {"--no-images", false}, {"--date-today", false}, {"--add", false},
     {"--no-check", false},  {"--format", true},    {"--media-url", true},
     {"--port", true},       {"--markdown", true},  {"--slug", true},
-    {"--output", true},
+    {"--output", true},     {"--refresh", false},
 };
 
 struct TFormatName {
@@ -212,6 +213,7 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
       const auto absolute = std::filesystem::absolute(*value, ec);
       options.OutputPath = ec ? *value : absolute.string();
     }
+    else if (name == "--refresh") options.Refresh = true;
   }
   const bool wordPress = options.Format == TBackupFormat::WordPress;
   if (wordPress && options.Migrational)

@@ -21,6 +21,8 @@ public:
   // Where backup files are written and served from.
   std::string BlogFolder() const { return root_ + "webroot/blog/"; }
   std::string MarkdownFolder() const { return root_ + "markdown/"; }
+  // What earlier runs fetched, one folder per site and blog; outside the web root.
+  std::string StoreFolder() const { return root_ + "store/"; }
 
   // As the programs do at start: empties the temp folder and makes the blog
   // folder. Failures are left for whoever then cannot write there to report.

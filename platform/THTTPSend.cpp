@@ -54,6 +54,8 @@ std::string UrlPart(CURLU* Url, CURLUPart Part, unsigned Flags) {
 
 struct THTTPSend::Impl {
   using Clock = std::chrono::steady_clock;
+  // The pool the handle last used; goes after the handles, which may still refer to it.
+  std::shared_ptr<TConnectionPool> PoolInUse;
   curl::Easy Easy;
   curl::Multi Multi;
   char ErrorBuffer[CURL_ERROR_SIZE] = {};
@@ -288,12 +290,18 @@ bool THTTPSend::HTTPMethod(std::string_view Method, std::string_view Url) {
   impl_->ErrorBuffer[0] = '\0';
   curl_easy_setopt(easy, CURLOPT_CURLU, url.get());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+  if (Pool) {
+    impl_->PoolInUse = Pool;
+    curl_easy_setopt(easy, CURLOPT_SHARE, Pool->Handle());
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+  } else {
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+  }
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.Get());
   curl_easy_setopt(easy, CURLOPT_PROXY, "");
   curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
-  curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
-  curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
   curl_easy_setopt(easy, CURLOPT_HTTP_TRANSFER_DECODING, 1L);

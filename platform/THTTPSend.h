@@ -1,6 +1,8 @@
 // HTTP client with the exact behaviour the blog sites have always seen from us:
 // HTTP/1.0, headers Host, Cookie, User-Agent only, no redirects, no decompression,
-// a cookie store kept for the client's lifetime.
+// a cookie store kept for the client's lifetime. Given a connection pool it
+// keeps its connections open (HTTP/1.1, or HTTP/2 where offered) and sends the
+// same header lines.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/TConnectionPool.h"
 
 namespace tavrin {
 
@@ -47,6 +51,9 @@ public:
   // Looked at several times a second while a request is under way; true
   // abandons it (Aborted). Called on the requesting thread; must not throw.
   std::function<bool()> AbortCheck;
+  // Null: HTTP/1.0 and a fresh connection for every request. Set: requests go
+  // over the pool's open connections, shared with the other clients given it.
+  std::shared_ptr<TConnectionPool> Pool;
 
   int ResultCode = 500;
   std::string ResultString;

@@ -63,6 +63,10 @@ public:
   // what is shown to the user stays the text form.
   virtual std::string RequestUrl(std::string_view Url) const { return std::string(Url); }
 
+  // Whether a later run may take this site's posts from what an earlier run
+  // kept instead of asking again. The 2008 layouts are read as they always were.
+  virtual bool Resumable() const { return false; }
+
   // Takes the run's blog, filter and fetch rules; called once, before LoadCategories.
   void SetUp(TSourceSetup Setup);
 

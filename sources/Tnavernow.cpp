@@ -42,6 +42,9 @@ Tnavernow::Tnavernow() : RunStart(std::time(nullptr)) {
   blogBase_ = NaverNowBlogBase();
   mobileBase_ = NaverNowMobileBase();
   Http.UserAgent = BrowserAgent;
+  // Hundreds of requests to the same few hosts: each would pay a connection
+  // (and on the real site a TLS handshake) of its own.
+  Http.Pool = std::make_shared<TConnectionPool>();
 }
 
 std::string Tnavernow::FetchDesktop(const std::string& PathAndQuery, TExpected Expected) {

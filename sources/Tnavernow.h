@@ -27,6 +27,7 @@ public:
   void LoadCategories() override;
   bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) override;
   void LoadArticle(Tarticle& Article) override;
+  bool Resumable() const override { return true; }
 
   // Unix time that relative dates ("3시간 전") count back from: the run's start.
   int64_t RunStart = 0;

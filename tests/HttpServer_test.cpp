@@ -134,5 +134,49 @@ TEST(HttpServer, StopsWhileClientsAreIdleOrHalfDone) {
   EXPECT_EQ(partial.ReadToClose().value_or("(no close)"), "");
 }
 
+// As real sites: an HTTP/1.1 client may send its next request on the same
+// connection, unless it or the answer's kind says the connection ends.
+TEST(HttpServer, KeepsAnHttp11ConnectionOpenForTheNextRequest) {
+  HttpServer server([](const HttpRequest& Req) {
+    HttpResponse resp;
+    if (Req.Target == "/raw") resp.Raw = "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nraw";
+    if (Req.Target == "/stream")
+      resp.BodyStream = [](std::string& Piece) {
+        Piece = "str";
+        return false;
+      };
+    resp.Body = Req.Target.substr(1);
+    return resp;
+  });
+  const std::string open = "HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\n";
+  const std::string closing = "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nConnection: close\r\n\r\n";
+  const std::string streamed = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nstr";
+  const std::string raw = "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nraw";
+  struct Case {
+    const char* Label;
+    std::string Requests;  // sent at once
+    std::string Answers;   // all that comes back until the server closes
+    int Connections;
+    int Served;
+  } const cases[] = {
+      {"two then close", "GET /a HTTP/1.1\r\nHost: h\r\n\r\nGET /b HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n",
+       open + "a" + closing + "b", 1, 2},
+      {"1.0 closes", "GET /a HTTP/1.0\r\n\r\nGET /b HTTP/1.1\r\n\r\n", closing + "a", 1, 1},
+      {"a streamed body closes", "GET /x HTTP/1.1\r\n\r\nGET /stream HTTP/1.1\r\n\r\nGET /b HTTP/1.1\r\n\r\n",
+       open + "x" + streamed, 1, 2},
+      {"raw bytes close", "GET /raw HTTP/1.1\r\n\r\nGET /b HTTP/1.1\r\n\r\n", raw, 1, 1},
+  };
+  int connections = 0;
+  int requests = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    EXPECT_EQ(Exchange(server.Port(), c.Requests), c.Answers);
+    connections += c.Connections;
+    requests += c.Served;
+    EXPECT_EQ(server.AcceptedConnections(), connections);
+    EXPECT_EQ(server.RequestsServed(), requests);
+  }
+}
+
 }  // namespace
 }  // namespace tavrin::testsites

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "testsites/HttpServer.h"
 #include "testsites/NaverNowSite.h"
 #include "testsites/PictureFiles.h"
+#include "tests/support/CliProcess.h"
 #include "tests/support/ExpectedBackup.h"
 #include "tests/support/JobRun.h"
 #include "tests/support/RecordingTarget.h"
@@ -257,7 +259,9 @@ protected:
     site.SetEnvironment();
   }
 
-  Backup Run(const std::function<void(TJobParameters&)>& Prepare = {}) {
+  // Watch sees each of the job's lines as it comes, with the job.
+  Backup Run(const std::function<void(TJobParameters&)>& Prepare = {},
+             const std::function<void(Tjobwork&, int, std::string_view)>& Watch = {}) {
     test::RecordingTarget target;
     TJobParameters parameters;
     parameters.SiteId = SiteNaverNow;
@@ -270,7 +274,9 @@ protected:
       return source;
     };
     if (Prepare) Prepare(parameters);
-    const test::JobRun run = test::RunJob(std::move(parameters), target);
+    const test::JobRun run = test::RunJob(std::move(parameters), target, [&](Tjobwork& Job) {
+      if (Watch) target.OnLine = [&Job, &Watch](int Message, std::string_view Text) { Watch(Job, Message, Text); };
+    });
     Backup backup;
     backup.Started = run.Started;
     backup.Ended = run.Ended;
@@ -601,6 +607,175 @@ TEST_F(NaverNowEndToEnd, AnUnreadableFormulaIsALossOfTheRun) {
   const auto contents = test::ElementTexts(test::ParseXml(backup.File), "content");
   ASSERT_EQ(contents.size(), 2u);
   EXPECT_EQ(contents[1], "<p>보이는 글</p><p><code>a^2</code></p>");
+}
+
+// One pool for the run: the pages and the pictures each keep one connection
+// to their host open for every request, as HTTP/1.1 allows.
+TEST_F(NaverNowEndToEnd, EachHostIsConnectedToOnceForTheWholeRun) {
+  Run();
+  const auto entries = site.Log().Entries();
+  ASSERT_GT(entries.size(), 100u);
+  for (const auto& request : entries) EXPECT_TRUE(request.RequestLine.ends_with(" HTTP/1.1")) << request.RequestLine;
+  EXPECT_EQ(site.RequestsServed(), static_cast<int>(entries.size()));
+  EXPECT_EQ(site.AcceptedConnections(), 3);  // the mobile host, the desktop host, the pictures
+}
+
+// What the second run asked for: the post pages, tag answers and pictures.
+struct PostRequests {
+  std::vector<std::string> Pages, Tags, Pictures, Lists;
+};
+
+PostRequests RequestsOf(const NaverNowSite& Site) {
+  PostRequests got;
+  for (const auto& request : Site.Log().Entries()) {
+    const std::string& target = request.Target;
+    if (request.Host == NaverNowSite::PictureHostName) got.Pictures.push_back(target);
+    // A post page the desktop view gives without its body is asked of the mobile view too: one post.
+    else if (target.starts_with("/PostView.naver?") && request.Host == NaverNowSite::SiteHostName)
+      got.Pages.push_back(target.substr(target.find("logNo=") + 6, 12));
+    else if (target.starts_with("/PostView.naver?")) continue;
+    else if (target.starts_with("/BlogTagListInfo.naver?")) got.Tags.push_back(target);
+    else got.Lists.push_back(target);
+  }
+  return got;
+}
+
+const std::vector<std::string> NoContentPosts = {"223300000002", "223300000003"};  // asked again every run
+
+std::vector<std::string> StoreEntries(const test::TestHome& Home) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& item : std::filesystem::directory_iterator(Home.Path() / "store" / "네이버블로그(현재)_now_blog", ec))
+    names.push_back(item.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A weekly backup of a blog that has not changed asks only for its lists (and
+// the posts that had nothing to keep) and writes the same file.
+TEST_F(NaverNowEndToEnd, SecondRunTakesEveryPostFromTheStore) {
+  const Backup first = Run();
+  ExpectFile(first, Want(site));
+  EXPECT_EQ(StoreEntries(home).size(), site.Blog().Posts.size() - 2);
+  site.Log().Clear();
+
+  const Backup second = Run();
+  ExpectFile(second, Want(site));
+  const PostRequests got = RequestsOf(site);
+  EXPECT_EQ(got.Pages, (std::vector<std::string>{"223300000002", "223300000003"}));
+  EXPECT_TRUE(got.Tags.empty());
+  EXPECT_TRUE(got.Pictures.empty());
+  EXPECT_EQ(got.Lists.size(), 4u);  // the category list and three list pages
+  EXPECT_NE(std::find(second.Logs.begin(), second.Logs.end(),
+                      "찾은 글 66개, 백업한 글 64개, 내용 없는 글 2개, 받지 못한 페이지 1개, 넣은 그림 14개, "
+                      "받지 못한 그림 0개, 저장해 둔 것을 쓴 글 64개"),
+            second.Logs.end());
+  // The store is the home's own: nothing of it in the run's temp folder or below the web root.
+  EXPECT_TRUE(std::filesystem::is_empty(home.Path() / "temp"));
+  for (const auto& item : std::filesystem::recursive_directory_iterator(home.Path() / "webroot"))
+    EXPECT_TRUE(item.is_directory() || item.path().extension() == ".xml") << item.path();
+}
+
+TEST_F(NaverNowEndToEnd, StoppedRunIsResumedWhereItStopped) {
+  constexpr int StopAfter = 10;
+  int done = 0;
+  const Backup stopped = Run({}, [&](Tjobwork& Job, int Message, std::string_view Text) {
+    if (Message == WM_JOB_LOG && Text.ends_with("완료하였습니다.") && ++done == StopAfter) Job.Terminate();
+  });
+  EXPECT_EQ(stopped.Outcome, TJobOutcome::Cancelled);
+  EXPECT_EQ(StoreEntries(home).size(), static_cast<size_t>(StopAfter));
+  site.Log().Clear();
+
+  const Backup resumed = Run();
+  ExpectFile(resumed, Want(site));
+  // Oldest first: the ten oldest fillers came from the store, every other post from the site.
+  std::vector<std::string> want;
+  const auto& posts = site.Blog().Posts;
+  for (auto post = posts.rbegin() + StopAfter; post != posts.rend(); ++post) want.push_back(post->LogNo);
+  EXPECT_EQ(RequestsOf(site).Pages, want);
+}
+
+// --refresh asks for everything again; without it only what changed is asked
+// for: the command line's run counts "3시간 전" from its own start, so that
+// post's date in the list is not the one it was stored with.
+TEST_F(NaverNowEndToEnd, RefreshFetchesEveryPostAndAChangedListDateItsPost) {
+  Run();
+  struct Case {
+    const char* Options;
+    size_t Pages;
+    size_t Pictures;
+  } const cases[] = {
+      {"", 4, 3},  // the two posts with relative dates (and their pictures) and the two without content
+      {" --refresh", 66, 14},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Options);
+    site.Log().Clear();
+    const CliRun run = RunCli(std::string("backup --site naver-now --blog now_blog") + c.Options);
+    EXPECT_EQ(run.ExitCode, 3) << run.Output;  // the missing post
+    const PostRequests got = RequestsOf(site);
+    EXPECT_EQ(got.Pages.size(), c.Pages);
+    EXPECT_EQ(got.Pictures.size(), c.Pictures);
+  }
+}
+
+TEST_F(NaverNowEndToEnd, APostWhoseListDateChangedIsFetchedAgain) {
+  const auto noImages = [](TJobParameters& Job) { Job.WithImages = false; };
+  Run(noImages);
+  NowBlog blog = Blog();
+  blog.Posts[20].AddDate = "2010. 2. 1.";
+  NaverNowSite changed(std::move(blog));
+  changed.SetEnvironment();
+  Run(noImages);
+  std::vector<std::string> want{changed.Blog().Posts[20].LogNo};
+  want.insert(want.end(), NoContentPosts.begin(), NoContentPosts.end());
+  EXPECT_EQ(RequestsOf(changed).Pages, want);
+}
+
+TEST_F(NaverNowEndToEnd, EntriesOfPostsNoLongerListedGoAfterAWholeRun) {
+  Run();
+  const size_t before = StoreEntries(home).size();
+  NowBlog blog = Blog();
+  blog.Posts.erase(blog.Posts.begin() + 20, blog.Posts.begin() + 25);
+  NaverNowSite shrunk(std::move(blog));
+  shrunk.SetEnvironment();
+  // A run that sees only part of the list removes nothing.
+  Run([](TJobParameters& Job) { Job.CategoryFilter = "여행"; });
+  EXPECT_EQ(StoreEntries(home).size(), before);
+  Run([](TJobParameters& Job) { Job.MaxCount = 5; });
+  EXPECT_EQ(StoreEntries(home).size(), before);
+  Run();
+  EXPECT_EQ(StoreEntries(home).size(), before - 5);
+}
+
+// A run killed anywhere leaves no entry that a later run takes half.
+TEST_F(NaverNowEndToEnd, KilledRunLeavesNothingHalfForTheNextRun) {
+  NowBlog blog = Blog();
+  blog.AnswerDelay = std::chrono::milliseconds(3);
+  NaverNowSite slow(std::move(blog));
+  slow.SetEnvironment();
+  {
+    test::CliProcess cli({"backup", "--site", "naver-now", "--blog", BlogId},
+                         {"TAVRIN_HOME=" + home.Str(), "TAVRIN_NAVERNOW_BLOG_BASE=" + slow.BaseUrl(),
+                          "TAVRIN_NAVERNOW_MOBILE_BASE=" + slow.MobileBaseUrl(),
+                          "TAVRIN_NAVERNOW_IMAGE_MASKS=" + slow.ImageMasks()});
+    ASSERT_TRUE(cli.WaitForStdout("\"채운 글 40\" 완료하였습니다.")) << cli.StdoutSoFar();
+    cli.Signal(SIGKILL);
+    EXPECT_EQ(cli.Finish().Signal, SIGKILL);
+  }
+  // The entry of the post last logged may or may not have taken its name; the
+  // post under way may have left its working file.
+  const auto names = StoreEntries(home);
+  const auto kept = static_cast<size_t>(
+      std::count_if(names.begin(), names.end(), [](const std::string& Name) { return Name.ends_with(".entry"); }));
+  EXPECT_GE(kept, 18u);
+  EXPECT_LE(names.size(), kept + 1);
+  slow.Log().Clear();
+  const Backup next = Run();
+  ExpectFile(next, Want(slow));
+  // Exactly the posts not kept are asked for: every entry there was whole.
+  EXPECT_EQ(RequestsOf(slow).Pages.size(), site.Blog().Posts.size() - kept) << kept;
+  for (const auto& name : StoreEntries(home)) EXPECT_TRUE(name.ends_with(".entry")) << name;
 }
 
 }  // namespace

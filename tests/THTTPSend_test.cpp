@@ -392,5 +392,56 @@ TEST(THTTPSendRequest, RejectsOtherSchemesWithoutSending) {
   EXPECT_TRUE(server.Heads().empty());
 }
 
+// Clients given one pool share its open connections and still send only the
+// three header lines; without a pool every request has its own HTTP/1.0 connection.
+TEST(THTTPSendPool, ClientsOfOnePoolReuseItsConnections) {
+  std::mutex mutex;
+  std::vector<std::string> heads;
+  HttpServer server([&](const HttpRequest& Request) {
+    std::lock_guard lock(mutex);
+    heads.push_back(Request.RawHead);
+    HttpResponse response;
+    response.Headers = {{"Set-Cookie", "sid=" + std::to_string(heads.size()) + "; Path=/"}};
+    response.Body = Request.Target;
+    return response;
+  });
+  const std::string host = "127.0.0.1:" + std::to_string(server.Port());
+  struct Case {
+    const char* Label;
+    bool Pooled;
+    int Connections;  // for the six requests
+    const char* Version;
+  } const cases[] = {{"no pool", false, 6, "HTTP/1.0"}, {"one pool", true, 1, "HTTP/1.1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const int before = server.AcceptedConnections();
+    {
+      std::lock_guard lock(mutex);
+      heads.clear();
+    }
+    THTTPSend pages, pictures;
+    if (c.Pooled) pages.Pool = pictures.Pool = std::make_shared<TConnectionPool>();
+    for (int i = 0; i < 3; ++i)
+      for (THTTPSend* http : {&pages, &pictures}) {
+        http->Clear();
+        const std::string target = "/" + std::to_string(i) + (http == &pages ? "p" : "i");
+        ASSERT_TRUE(http->HTTPMethod("GET", server.BaseUrl() + target));
+        EXPECT_EQ(http->ResultCode, 200);
+        EXPECT_EQ(http->Document, target);
+      }
+    EXPECT_EQ(server.AcceptedConnections() - before, c.Connections);
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(heads.size(), 6u);
+    // Each client sends back the cookie of its own last answer only.
+    const std::string cookies[] = {"", "", "sid=1", "sid=2", "sid=3", "sid=4"};
+    for (size_t i = 0; i < heads.size(); ++i) {
+      const std::string target = "/" + std::to_string(i / 2) + (i % 2 == 0 ? "p" : "i");
+      std::string want = "GET " + target + " " + c.Version + "\r\nHost: " + host + "\r\n";
+      if (!cookies[i].empty()) want += "Cookie: " + cookies[i] + "\r\n";
+      EXPECT_EQ(heads[i], want + std::string(kAgentLine) + "\r\n");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavrin

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -97,25 +98,28 @@ bool ParseHead(HttpRequest& Req) {
   return !first;
 }
 
-// Reads one request; false when the client went away or sent garbage.
-bool ReadRequest(int Sock, HttpRequest& Req) {
-  std::string buf;
+// Reads one request; false when the client went away or sent garbage. Pending
+// holds bytes read past the last request, and keeps those past this one.
+bool ReadRequest(int Sock, HttpRequest& Req, std::string& Pending) {
+  std::string buf = std::move(Pending);
+  Pending.clear();
   char chunk[16384];
   size_t headEnd = std::string::npos;
   size_t scanFrom = 0;
-  while (headEnd == std::string::npos) {
-    const ssize_t n = ::recv(Sock, chunk, sizeof chunk, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    buf.append(chunk, static_cast<size_t>(n));
+  for (;;) {
     // A blank line ends the head; bare LF line ends are tolerated.
     for (size_t i = scanFrom; i < buf.size(); ++i) {
       if (buf[i] != '\n') continue;
       if (i >= 1 && buf[i - 1] == '\n') { headEnd = i + 1; break; }
       if (i >= 2 && buf[i - 1] == '\r' && buf[i - 2] == '\n') { headEnd = i + 1; break; }
     }
+    if (headEnd != std::string::npos) break;
     scanFrom = buf.size();
-    if (headEnd == std::string::npos && buf.size() > kMaxHead) return false;
+    if (buf.size() > kMaxHead) return false;
+    const ssize_t n = ::recv(Sock, chunk, sizeof chunk, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    buf.append(chunk, static_cast<size_t>(n));
   }
   Req.RawHead = buf.substr(0, headEnd);
   if (!ParseHead(Req)) return false;
@@ -127,7 +131,10 @@ bool ReadRequest(int Sock, HttpRequest& Req) {
     if (ec != std::errc() || end != value.data() + value.size() || length > kMaxBody) return false;
   }
   Req.Body = buf.substr(headEnd);
-  if (Req.Body.size() > length) Req.Body.resize(length);
+  if (Req.Body.size() > length) {
+    Pending = Req.Body.substr(length);
+    Req.Body.resize(length);
+  }
   Req.Body.reserve(length);
   while (Req.Body.size() < length) {
     const ssize_t n = ::recv(Sock, chunk, std::min(sizeof chunk, length - Req.Body.size()), 0);
@@ -138,7 +145,15 @@ bool ReadRequest(int Sock, HttpRequest& Req) {
   return true;
 }
 
-bool SendResponse(int Sock, const HttpResponse& Resp, const std::atomic<bool>& Stopping) {
+// Whether the connection may carry a further request after this answer.
+bool KeepsConnection(const HttpRequest& Req, const HttpResponse& Resp) {
+  if (Req.Version != "HTTP/1.1" || Resp.Reset || Resp.Raw || Resp.BodyStream) return false;
+  for (const auto& [name, value] : Req.Headers)
+    if (EqualsNoCase(name, "Connection") && EqualsNoCase(value, "close")) return false;
+  return true;
+}
+
+bool SendResponse(int Sock, const HttpResponse& Resp, bool KeepOpen, const std::atomic<bool>& Stopping) {
   if (Resp.Reset) {
     // Closing with a zero linger time sends a reset instead of an orderly end.
     const linger now{1, 0};
@@ -149,7 +164,7 @@ bool SendResponse(int Sock, const HttpResponse& Resp, const std::atomic<bool>& S
   std::string head = "HTTP/1.1 " + std::to_string(Resp.Status) + " " + Resp.Reason + "\r\n";
   for (const auto& [name, value] : Resp.Headers) head += name + ": " + value + "\r\n";
   if (!Resp.BodyStream) head += "Content-Length: " + std::to_string(Resp.Body.size()) + "\r\n";
-  head += "Connection: close\r\n\r\n";
+  head += KeepOpen ? "\r\n" : "Connection: close\r\n\r\n";
   if (!SendAll(Sock, head)) return false;
   if (!Resp.BodyStream) return SendAll(Sock, Resp.Body);
   std::string piece;
@@ -175,6 +190,8 @@ struct HttpServer::Impl {
   Fd WakeRead, WakeWrite;
   uint16_t Port = 0;
   std::atomic<bool> Stopping{false};
+  std::atomic<int> Accepted{0};
+  std::atomic<int> Served{0};
   std::mutex Mutex;
   std::set<int> OpenSockets;  // shut down by the destructor to wake blocked connections
   std::list<Connection> Connections;  // only the accept thread and the destructor touch this
@@ -190,6 +207,10 @@ struct HttpServer::Impl {
       if (Stopping.load() || (fds[1].revents & POLLIN)) return;
       const int sock = ::accept4(Listener.Get(), nullptr, nullptr, SOCK_CLOEXEC);
       if (sock < 0) continue;
+      ++Accepted;
+      // Head and body go in two sends; on a kept connection Nagle would hold the second.
+      const int one = 1;
+      ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
       ReapFinished();
       {
         std::lock_guard lock(Mutex);
@@ -216,25 +237,30 @@ struct HttpServer::Impl {
 
   void Serve(int RawSock) {
     Fd sock(RawSock);
-    HttpRequest req;
-    if (ReadRequest(sock.Get(), req)) {
+    std::string pending;
+    for (;;) {
+      HttpRequest req;
+      if (!ReadRequest(sock.Get(), req, pending)) break;
+      ++Served;
       HttpResponse resp;
       try {
         resp = Handler(req);
       } catch (const std::exception& e) {
         resp = HttpResponse{500, "Internal Server Error", {}, e.what(), std::nullopt};
       }
-      if (SendResponse(sock.Get(), resp, Stopping)) {
-        // Half-close and drain what the client still sends, so closing does not
-        // reset the connection before the client has read the answer.
-        ::shutdown(sock.Get(), SHUT_WR);
-        char sink[4096];
-        for (int i = 0; i < 64; ++i) {
-          pollfd p{sock.Get(), POLLIN, 0};
-          if (::poll(&p, 1, 1000) <= 0) break;
-          if (::recv(sock.Get(), sink, sizeof sink, 0) <= 0) break;
-        }
+      const bool keepOpen = KeepsConnection(req, resp) && !Stopping.load();
+      if (!SendResponse(sock.Get(), resp, keepOpen, Stopping)) break;
+      if (keepOpen) continue;
+      // Half-close and drain what the client still sends, so closing does not
+      // reset the connection before the client has read the answer.
+      ::shutdown(sock.Get(), SHUT_WR);
+      char sink[4096];
+      for (int i = 0; i < 64; ++i) {
+        pollfd p{sock.Get(), POLLIN, 0};
+        if (::poll(&p, 1, 1000) <= 0) break;
+        if (::recv(sock.Get(), sink, sizeof sink, 0) <= 0) break;
       }
+      break;
     }
     std::lock_guard lock(Mutex);
     OpenSockets.erase(RawSock);
@@ -278,6 +304,9 @@ HttpServer::~HttpServer() {
 }
 
 uint16_t HttpServer::Port() const { return impl_->Port; }
+
+int HttpServer::AcceptedConnections() const { return impl_->Accepted.load(); }
+int HttpServer::RequestsServed() const { return impl_->Served.load(); }
 
 std::string HttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->Port); }
 

@@ -1,6 +1,8 @@
-// A small HTTP/1.x server on 127.0.0.1 for tests and the stand-in sites: one
-// request per connection, each connection on its own thread, the answer either
-// built from status, headers and body or sent as raw bytes.
+// A small HTTP/1.x server on 127.0.0.1 for tests and the stand-in sites: each
+// connection on its own thread, the answer either built from status, headers
+// and body or sent as raw bytes. An HTTP/1.1 request that does not ask to close
+// keeps its connection open for the next one, as real sites do, when the answer
+// has a length; everything else is one request per connection.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +25,8 @@ struct HttpRequest {
 struct HttpResponse {
   int Status = 200;
   std::string Reason = "OK";
-  std::vector<std::pair<std::string, std::string>> Headers;  // sent in order; Content-Length and Connection: close are added
+  // Sent in order; Content-Length is added, and Connection: close when the connection ends with the answer.
+  std::vector<std::pair<std::string, std::string>> Headers;
   std::string Body;
   std::optional<std::string> Raw;  // when set: exactly these bytes are sent, then the connection is closed
   // When set, the body is sent piece by piece instead of Body, without a
@@ -46,6 +49,9 @@ public:
 
   uint16_t Port() const;
   std::string BaseUrl() const;  // "http://127.0.0.1:<port>"
+  // Connections accepted so far, and requests read on them.
+  int AcceptedConnections() const;
+  int RequestsServed() const;
 
 private:
   struct Impl;

@@ -3,6 +3,7 @@
 // and their pictures on the site's picture hosts.
 #pragma once
 
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,6 +77,8 @@ struct NowBlog {
   // many posts its totalCount names beyond those it lists.
   std::string ListNumberField = "logNo";
   int UnlistedPosts = 0;
+  // Every answer of every host waits this long first, as a distant site would.
+  std::chrono::milliseconds AnswerDelay{0};
 };
 
 }  // namespace tavrin::testsites

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <exception>
+#include <thread>
 #include <utility>
 
 #include "support/EscapeMarkup.h"
@@ -86,6 +87,18 @@ void NaverNowSite::SetEnvironment() const {
   setenv("TAVRIN_NAVERNOW_IMAGE_MASKS", ImageMasks().c_str(), 1);
 }
 
+void NaverNowSite::Delay() const {
+  if (blog_.AnswerDelay.count() > 0) std::this_thread::sleep_for(blog_.AnswerDelay);
+}
+
+int NaverNowSite::AcceptedConnections() const {
+  return server_.AcceptedConnections() + mobile_.AcceptedConnections() + pictures_.AcceptedConnections();
+}
+
+int NaverNowSite::RequestsServed() const {
+  return server_.RequestsServed() + mobile_.RequestsServed() + pictures_.RequestsServed();
+}
+
 std::string NaverNowSite::PictureUrl(const NowPicture& Picture) const {
   return pictures_.BaseUrl() + "/" + Picture.Host + Picture.Path;
 }
@@ -103,6 +116,7 @@ bool NaverNowSite::Once(std::map<int, bool>& Done, int Page) {
 
 HttpResponse NaverNowSite::HandleDesktop(const HttpRequest& Request) {
   log_->Add(SiteHostName, Request);
+  Delay();
   HttpResponse response;
   try {
     const auto target = RequestTarget::Parse(Request.Target);
@@ -158,6 +172,7 @@ HttpResponse NaverNowSite::HandleDesktop(const HttpRequest& Request) {
 
 HttpResponse NaverNowSite::HandleMobile(const HttpRequest& Request) {
   log_->Add(MobileHostName, Request);
+  Delay();
   const auto target = RequestTarget::Parse(Request.Target);
   if (target.Path == "/PostView.naver" && target.ParamOr("blogId") == blog_.BlogId) {
     const NowPost* post = Find(target.ParamOr("logNo"));
@@ -182,6 +197,7 @@ HttpResponse NaverNowSite::HandleMobile(const HttpRequest& Request) {
 
 HttpResponse NaverNowSite::HandlePicture(const HttpRequest& Request) {
   log_->Add(PictureHostName, Request);
+  Delay();
   const auto query = Request.Target.find('?');
   const std::string path = Request.Target.substr(0, query);
   for (const auto& post : blog_.Posts)

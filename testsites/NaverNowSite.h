@@ -45,8 +45,12 @@ public:
   std::string PictureUrl(const NowPicture& Picture) const;
   const NowBlog& Blog() const { return blog_; }
   RequestLog& Log() const { return *log_; }
+  // Over the three hosts: connections accepted and requests read on them.
+  int AcceptedConnections() const;
+  int RequestsServed() const;
 
 private:
+  void Delay() const;
   HttpResponse HandleDesktop(const HttpRequest& Request);
   HttpResponse HandleMobile(const HttpRequest& Request);
   HttpResponse HandlePicture(const HttpRequest& Request);

@@ -32,6 +32,8 @@
 #include "testsites/DaumSite.h"
 #include "testsites/MakerService.h"
 #include "webserver/TBackupWebServer.h"
+#include "testsites/NaverNowSample.h"
+#include "testsites/NaverNowSite.h"
 #include "testsites/PictureFiles.h"
 #include "testsites/SampleBlog.h"
 
@@ -538,6 +540,42 @@ TEST_F(BackupRunTest, SecondSiteAndAPastedAddressWithBlanksGiveTheSitesOwnId) {
   ASSERT_FALSE(targets.empty()) << "the Daum source ran";
   EXPECT_EQ(targets.front(), "/" + site.Blog().BlogId) << "the blog's front page, asked for with the id alone";
   EXPECT_TRUE(fs::exists(BlogFolder() / ("다음블로그_" + site.Blog().BlogId + ".xml")));
+}
+
+// Today's Naver keeps what it fetched; "처음부터 다시 받기" asks for every post again.
+TEST_F(BackupRunTest, RefreshBoxFetchesThePostsAgain) {
+  testsites::NaverNowSite site(testsites::MakeNaverNowSampleBlog());
+  site.SetEnvironment();
+  Open();
+  auto& sites = Control<QComboBox>("ComboBox1");
+  sites.setCurrentIndex(2);
+  ASSERT_EQ(ToStdString(sites.currentText()), "네이버블로그(현재)");
+  Type("Edit3", site.Blog().BlogId);
+  const auto pages = [&] {
+    const auto targets = site.Log().Targets(testsites::NaverNowSite::SiteHostName);
+    return std::count_if(targets.begin(), targets.end(),
+                         [](const std::string& Target) { return Target.starts_with("/PostView.naver?"); });
+  };
+  const auto posts = static_cast<long>(site.Blog().Posts.size());
+  struct Case {
+    const char* Label;
+    bool Refresh;
+    bool FromSite;  // every post page asked for
+  } const cases[] = {{"first run", false, true}, {"second run", false, false}, {"refresh", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    auto& box = Control<QCheckBox>("CheckBox3");
+    if (box.isChecked() != c.Refresh) Tick("CheckBox3");
+    ASSERT_EQ(ToStdString(box.text()), "처음부터 다시 받기");
+    site.Log().Clear();
+    StartBackup();
+    ASSERT_TRUE(WaitForJobEnd());
+    Click(Control<QWidget>("Label13"));  // back to the input page
+    if (c.FromSite)
+      EXPECT_EQ(pages(), posts);
+    else
+      EXPECT_LT(pages(), posts);  // only the posts that had nothing to keep
+  }
 }
 
 TEST_F(BackupRunTest, SecondRunAppendsToTheLogAndProblemList) {

@@ -1,0 +1,87 @@
+// The job's side of the store: posts and pictures an earlier run fetched are
+// taken from it, what this run fetches goes into it. A store that cannot be
+// written is given up for the run; the backup goes on without it.
+#include <exception>
+
+#include "backup/Tjobwork.h"
+#include "sources/SiteList.h"
+#include "support/FormatText.h"
+
+namespace tavrin {
+
+void Tjobwork::OpenStore(const Tblogbase& Source) {
+  if (!Source.Resumable()) return;
+  try {
+    store_ = std::make_unique<TPostStore>(
+        TPostStore::BlogFolder(parameters_.Home.StoreFolder(), GetSiteName(parameters_.SiteId), parameters_.BlogId));
+  } catch (const std::exception& error) {
+    StoreFailed(error);
+  }
+}
+
+void Tjobwork::StoreFailed(const std::exception& Error) {
+  PostProblem(std::string("받은 글을 저장해 두지 못했습니다: ") + Error.what());
+  storing_.reset();
+  store_.reset();
+}
+
+bool Tjobwork::TakeStoredPost(Tarticle& Article) {
+  storedPost_.reset();
+  if (!store_ || parameters_.Refresh) return false;
+  storedPost_ = store_->Find(Article.PostId, Article.PostDate, parameters_.WithImages);
+  if (!storedPost_) return false;
+  Article = storedPost_->Post;
+  ++postsFromStore_;
+  return true;
+}
+
+void Tjobwork::StartStoring(const Tarticle& Article, double ListDate) {
+  storing_.reset();
+  if (!store_ || Article.Content.empty()) return;
+  try {
+    storing_ = store_->Begin(Article, ListDate, parameters_.WithImages);
+  } catch (const std::exception& error) {
+    StoreFailed(error);
+  }
+}
+
+bool Tjobwork::TakeStoredPicture(std::string_view Url, std::string& Bytes) {
+  if (!storedPost_) return false;
+  try {
+    auto bytes = storedPost_->Picture(Url);
+    if (!bytes) return false;
+    Bytes = std::move(*bytes);
+    return true;
+  } catch (const std::exception&) {
+    return false;  // the site is asked instead
+  }
+}
+
+void Tjobwork::StorePicture(std::string_view Url, std::string_view Bytes) {
+  if (!storing_) return;
+  try {
+    storing_->AddPicture(Url, Bytes);
+  } catch (const std::exception& error) {
+    StoreFailed(error);
+  }
+}
+
+// A post with a picture not had is fetched again next time.
+void Tjobwork::DropStoring() { storing_.reset(); }
+
+void Tjobwork::FinishStoredPost(bool Written) {
+  storedPost_.reset();
+  if (!storing_) return;
+  try {
+    if (Written) storing_->Commit();
+  } catch (const std::exception& error) {
+    StoreFailed(error);
+  }
+  storing_.reset();
+}
+
+void Tjobwork::PruneStore(const std::unordered_set<std::string>& Listed) {
+  if (store_) store_->KeepOnly(Listed);
+}
+
+}  // namespace tavrin
