@@ -248,7 +248,6 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
                                std::string(type->Mime)};
       attachments_.Write(std::to_string(record.Parent) + "\t" + std::to_string(record.Published) + "\t" + record.Url +
                          "\t" + record.Name + "\t" + record.Mime + "\n");
-      ++attachmentCount_;
     } else if (OnProblem) {
       OnProblem(FormatText("[%s] \"%s\" %s 그림 형식을 알 수 없어 원래 주소에 둡니다.",
                            {Post.Category, Post.Title, picture.Url}));
