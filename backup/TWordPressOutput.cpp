@@ -172,6 +172,7 @@ void TWordPressOutput::Begin() {
   workingPath_ = WorkingFileName(backupPath_);
   attachmentsPath_ = WorkingFileName(backupPath_);
   const std::string media = mediaFolder_.substr(0, mediaFolder_.size() - 1);
+  RemoveStaleWorkingFiles(media);
   mediaWorking_ = WorkingFileName(media) + "/";
   fs::create_directories(mediaWorking_);
   stream_.Create(workingPath_);

@@ -51,7 +51,7 @@ void RemoveStaleWorkingFiles(const std::string& BackupPath) {
     if (parsed != std::errc() || pid <= 0 || dash == middle.data() + middle.size() || *dash != '-') continue;
     if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
     std::error_code removeError;
-    fs::remove(it->path(), removeError);
+    fs::remove_all(it->path(), removeError);  // a folder written under a working name goes whole
   }
 }
 

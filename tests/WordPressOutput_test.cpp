@@ -2,6 +2,8 @@
 // table, each file read back with expat.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <set>
 
@@ -146,6 +148,23 @@ TEST_F(WordPressOutputTest, DiscardLeavesTheBackupFromBeforeAndItsPicturesAlone)
   for (const auto& entry : fs::directory_iterator(home.Path() / "webroot" / "media")) left.push_back(entry.path().filename());
   for (const auto& entry : fs::directory_iterator(home.Path() / "webroot" / "blog")) left.push_back(entry.path().filename());
   EXPECT_EQ(left.size(), 2u);
+}
+
+TEST_F(WordPressOutputTest, WorkingFilesOfEndedRunsGoThoseOfLivingRunsStay) {
+  // 4194303 is past any pid the system hands out: that run has ended.
+  const fs::path media = home.Path() / "webroot" / "media";
+  const fs::path ended = media / "my_blog.4194303-1.part";
+  const fs::path living = media / ("my_blog." + std::to_string(::getpid()) + "-999.part");
+  for (const auto& folder : {ended, living}) {
+    fs::create_directories(folder);
+    SaveBytesToFile((folder / "1-1.jpg").string(), "half");
+  }
+  const std::string endedFile = home.Str() + "webroot/blog/네이버블로그(현재)_my blog.wordpress.xml.4194303-2.part";
+  SaveBytesToFile(endedFile, "half");
+  Write({}, {PostIn("글", "", "본문")});
+  EXPECT_FALSE(fs::exists(ended));
+  EXPECT_FALSE(fs::exists(endedFile));
+  EXPECT_TRUE(fs::exists(living / "1-1.jpg"));
 }
 
 TEST_F(WordPressOutputTest, TextsThatBreakTheImportersParsersComeThroughWhole) {
