@@ -472,6 +472,8 @@ void Tfrmmain::Button1Click() {
     if (window) window->JobDone();
   };
   job.Resume();
+  for (const auto& warning : wordPressRun_ ? MediaUrlWarnings(job.Parameters().MediaUrl) : std::vector<std::string>{})
+    AppendLine(*Memo3, ToQString("경고: " + warning));
   PageControl1->setCurrentIndex(1);
   Label13->setText(QStringLiteral("중지하기"));
 }
