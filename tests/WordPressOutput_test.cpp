@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <set>
 
@@ -111,7 +112,9 @@ TEST_F(WordPressOutputTest, FileTakesItsNameAndItsPicturesTheirFolderOnlyWhenCom
   fs::create_directories(home.Path() / "temp");
   const std::string picture = (home.Path() / "temp" / "a").string();
   SaveBytesToFile(picture, testsites::MakePng(3, 3));
+  const int64_t before = std::time(nullptr);
   output.Begin();
+  const int64_t after = std::time(nullptr);
   TOutputPost post;
   post.Id = 1;
   post.Title = "글";
@@ -123,6 +126,11 @@ TEST_F(WordPressOutputTest, FileTakesItsNameAndItsPicturesTheirFolderOnlyWhenCom
   EXPECT_FALSE(fs::exists(output.MediaFolder() + "1-1.png"));
   output.Commit();
   EXPECT_TRUE(fs::exists(output.Path()));
+  // The channel's date is the moment of writing, in GMT.
+  const test::Wxr wxr = test::ReadWxr(LoadFileBytes(output.Path()));
+  ASSERT_TRUE(wxr.Ok) << wxr.Error;
+  const std::string channelDate = test::ElementTexts(wxr.Xml, "pubDate").at(0);
+  EXPECT_TRUE(channelDate == Rfc2822Date(before) || channelDate == Rfc2822Date(after)) << channelDate;
   EXPECT_EQ(LoadFileBytes(output.MediaFolder() + "1-1.png"), testsites::MakePng(3, 3));
   // Nothing of the run's working names is left beside them.
   for (const auto& folder : {home.Path() / "webroot" / "blog", home.Path() / "webroot" / "media"})
