@@ -587,6 +587,8 @@ void Tfrmmain::Button1Click() {
   ProgressBar1->setRange(0, 0);
   Label21->clear();
   job.Resume();
+  for (const auto& warning : wordPressRun_ ? MediaUrlWarnings(job.Parameters().MediaUrl) : std::vector<std::string>{})
+    AppendLine(*Memo3, ToQString("경고: " + warning));
   PageControl1->setCurrentIndex(1);
   Label13->setText(QStringLiteral("중지하기"));
 }

@@ -3,6 +3,7 @@
 // last post, so memory stays flat whatever the blog's size.
 #include "backup/TWordPressOutput.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,11 +13,9 @@
 #include "backup/TTattertoolsOutput.h"
 #include "backup/WorkingFile.h"
 #include "backup/WxrCheck.h"
-#include "platform/Clock.h"
 #include "platform/Endpoints.h"
 #include "sources/BlogSources.h"
 #include "support/AsciiText.h"
-#include "support/DateTime.h"
 #include "support/FormatText.h"
 #include "support/PercentEncode.h"
 #include "support/PictureType.h"
@@ -172,6 +171,7 @@ void TWordPressOutput::Begin() {
   workingPath_ = WorkingFileName(backupPath_);
   attachmentsPath_ = WorkingFileName(backupPath_);
   const std::string media = mediaFolder_.substr(0, mediaFolder_.size() - 1);
+  RemoveStaleWorkingFiles(media);
   mediaWorking_ = WorkingFileName(media) + "/";
   fs::create_directories(mediaWorking_);
   stream_.Create(workingPath_);
@@ -181,7 +181,8 @@ void TWordPressOutput::Begin() {
   head += PlainTag("title", blogTitle_.empty() ? blogId_ : blogTitle_);
   head += PlainTag("link", blogUrl);
   head += PlainTag("description", blogDescription_);
-  head += PlainTag("pubDate", Rfc2822Date(DateTimeToUnix(NowDateTime() - 0.375)));
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  head += PlainTag("pubDate", Rfc2822Date(std::chrono::duration_cast<std::chrono::seconds>(now).count()));
   head += PlainTag("language", "ko-KR");
   head += PlainTag("wp:wxr_version", "1.2");
   head += PlainTag("wp:base_site_url", blogUrl);
@@ -248,7 +249,6 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
                                std::string(type->Mime)};
       attachments_.Write(std::to_string(record.Parent) + "\t" + std::to_string(record.Published) + "\t" + record.Url +
                          "\t" + record.Name + "\t" + record.Mime + "\n");
-      ++attachmentCount_;
     } else if (OnProblem) {
       OnProblem(FormatText("[%s] \"%s\" %s 그림 형식을 알 수 없어 원래 주소에 둡니다.",
                            {Post.Category, Post.Title, picture.Url}));

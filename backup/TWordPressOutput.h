@@ -55,7 +55,6 @@ private:
   TFileStream stream_;
   TFileStream attachments_;
   int32_t posts_ = 0;
-  int32_t attachmentCount_ = 0;
   int32_t terms_ = 0;
   std::unordered_map<std::string, std::string> categorySlugs_;  // name to nicename
   std::unordered_set<std::string> usedCategorySlugs_;

@@ -13,7 +13,7 @@ std::string WorkingFileName(std::string_view BackupPath);
 // True for any name (or path) made by WorkingFileName, in any letter case.
 bool IsWorkingFileName(std::string_view Name);
 // Removes the working files of BackupPath whose run has ended (a run stopped
-// at once by a second Ctrl-C leaves its own behind); those of living runs stay.
+// at once by a second Ctrl-C leaves its own behind), folders too; those of living runs stay.
 void RemoveStaleWorkingFiles(const std::string& BackupPath);
 
 }  // namespace tavrin

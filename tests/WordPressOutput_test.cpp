@@ -2,6 +2,9 @@
 // table, each file read back with expat.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <ctime>
 #include <filesystem>
 #include <set>
 
@@ -109,7 +112,9 @@ TEST_F(WordPressOutputTest, FileTakesItsNameAndItsPicturesTheirFolderOnlyWhenCom
   fs::create_directories(home.Path() / "temp");
   const std::string picture = (home.Path() / "temp" / "a").string();
   SaveBytesToFile(picture, testsites::MakePng(3, 3));
+  const int64_t before = std::time(nullptr);
   output.Begin();
+  const int64_t after = std::time(nullptr);
   TOutputPost post;
   post.Id = 1;
   post.Title = "글";
@@ -121,6 +126,11 @@ TEST_F(WordPressOutputTest, FileTakesItsNameAndItsPicturesTheirFolderOnlyWhenCom
   EXPECT_FALSE(fs::exists(output.MediaFolder() + "1-1.png"));
   output.Commit();
   EXPECT_TRUE(fs::exists(output.Path()));
+  // The channel's date is the moment of writing, in GMT.
+  const test::Wxr wxr = test::ReadWxr(LoadFileBytes(output.Path()));
+  ASSERT_TRUE(wxr.Ok) << wxr.Error;
+  const std::string channelDate = test::ElementTexts(wxr.Xml, "pubDate").at(0);
+  EXPECT_TRUE(channelDate == Rfc2822Date(before) || channelDate == Rfc2822Date(after)) << channelDate;
   EXPECT_EQ(LoadFileBytes(output.MediaFolder() + "1-1.png"), testsites::MakePng(3, 3));
   // Nothing of the run's working names is left beside them.
   for (const auto& folder : {home.Path() / "webroot" / "blog", home.Path() / "webroot" / "media"})
@@ -146,6 +156,23 @@ TEST_F(WordPressOutputTest, DiscardLeavesTheBackupFromBeforeAndItsPicturesAlone)
   for (const auto& entry : fs::directory_iterator(home.Path() / "webroot" / "media")) left.push_back(entry.path().filename());
   for (const auto& entry : fs::directory_iterator(home.Path() / "webroot" / "blog")) left.push_back(entry.path().filename());
   EXPECT_EQ(left.size(), 2u);
+}
+
+TEST_F(WordPressOutputTest, WorkingFilesOfEndedRunsGoThoseOfLivingRunsStay) {
+  // 4194303 is past any pid the system hands out: that run has ended.
+  const fs::path media = home.Path() / "webroot" / "media";
+  const fs::path ended = media / "my_blog.4194303-1.part";
+  const fs::path living = media / ("my_blog." + std::to_string(::getpid()) + "-999.part");
+  for (const auto& folder : {ended, living}) {
+    fs::create_directories(folder);
+    SaveBytesToFile((folder / "1-1.jpg").string(), "half");
+  }
+  const std::string endedFile = home.Str() + "webroot/blog/네이버블로그(현재)_my blog.wordpress.xml.4194303-2.part";
+  SaveBytesToFile(endedFile, "half");
+  Write({}, {PostIn("글", "", "본문")});
+  EXPECT_FALSE(fs::exists(ended));
+  EXPECT_FALSE(fs::exists(endedFile));
+  EXPECT_TRUE(fs::exists(living / "1-1.jpg"));
 }
 
 TEST_F(WordPressOutputTest, TextsThatBreakTheImportersParsersComeThroughWhole) {

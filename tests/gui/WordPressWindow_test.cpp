@@ -55,7 +55,8 @@ TEST_F(WordPressWindowTest, WordPressChoiceWritesTheExportWithPicturesUnderTheOu
   maker.SetCheckIpAnswer("203.0.113.9\r\n");
   Open();
   auto& port = Control<QSpinBox>("SpinEdit1");
-  port.setValue(8080);
+  // A port WordPress will not fetch from is said, not refused.
+  port.setValue(8081);
   ChooseWordPress();
   Type("Edit3", site.Blog().BlogId);
   StartBackup();
@@ -66,7 +67,11 @@ TEST_F(WordPressWindowTest, WordPressChoiceWritesTheExportWithPicturesUnderTheOu
   ASSERT_TRUE(wxr.Ok) << wxr.Error;
   ASSERT_FALSE(wxr.OfType("attachment").empty());
   for (const auto* attachment : wxr.OfType("attachment"))
-    EXPECT_TRUE(attachment->Field("wp:attachment_url").starts_with("http://203.0.113.9:8080/media/tavrin_sample/"));
+    EXPECT_TRUE(attachment->Field("wp:attachment_url").starts_with("http://203.0.113.9:8081/media/tavrin_sample/"));
+  const auto problems = MemoLines(Control<QPlainTextEdit>("Memo3"));
+  EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const std::string& Line) {
+    return Line.starts_with("경고: ") && Line.find("포트 8081") != std::string::npos;
+  }));
   EXPECT_FALSE(fs::exists(BlogFolder() / ("네이버블로그_" + site.Blog().BlogId + ".xml")));
 
   const auto log = MemoLines(Control<QPlainTextEdit>("Memo1"));
@@ -74,7 +79,7 @@ TEST_F(WordPressWindowTest, WordPressChoiceWritesTheExportWithPicturesUnderTheOu
     return std::find_if(log.begin(), log.end(), [&](const std::string& Line) { return Line.starts_with(Start); });
   };
   ASSERT_NE(step("1. 웹서버를 시작하세요"), log.end());
-  EXPECT_NE(step("1. ")->find("http://203.0.113.9:8080/media/"), std::string::npos);
+  EXPECT_NE(step("1. ")->find("http://203.0.113.9:8081/media/"), std::string::npos);
   ASSERT_NE(step("2. "), log.end());
   EXPECT_NE(step("2. ")->find(file.string()), std::string::npos);
   ASSERT_NE(step("3. "), log.end());
