@@ -112,7 +112,7 @@ struct THttpServerEngine::Impl {
   uint16_t BoundPort = 0;
 
   // Shared by every daemon, so that the limits hold across their threads.
-  std::mutex OpenMutex;
+  mutable std::mutex OpenMutex;
   std::unordered_map<MHD_Connection*, TOpenConnection> Open;
   std::unordered_map<uint32_t, unsigned> OpenPerClient;
   std::thread Sweeper;
@@ -331,8 +331,9 @@ uint16_t THttpServerEngine::Port() const {
 }
 
 unsigned THttpServerEngine::OpenConnections() const {
-  std::lock_guard lock(impl_->Mutex);
-  return impl_->Connections();
+  // As the limits count them: from the connection's start to its close.
+  std::lock_guard lock(impl_->OpenMutex);
+  return static_cast<unsigned>(impl_->Open.size());
 }
 
 }  // namespace tavrin
