@@ -155,6 +155,9 @@ TEST_F(BackupWebServerTest, NothingOutsideAFileBelowTheRootIsServed) {
       "/blog/to-working.xml",
       "/blog/pipe.xml",
       "http://127.0.0.1/blog/x.xml",
+      // A name segment longer than any file's name may be.
+      "/blog/" + std::string(256, 'a') + ".xml",
+      "/" + std::string(300, 'b') + "/x.xml",
   };
   for (const auto& target : targets) {
     SCOPED_TRACE(target);
