@@ -108,8 +108,9 @@ std::vector<std::string> SplitCommandLine(std::string_view CommandLine) {
   return result;
 }
 
-void RunProgram(std::string_view CommandLine, bool /*Show*/) {
-  const std::vector<std::string> arguments = SplitCommandLine(CommandLine);
+void RunProgram(std::string_view CommandLine, bool Show) { RunProgram(SplitCommandLine(CommandLine), Show); }
+
+void RunProgram(const std::vector<std::string>& arguments, bool /*Show*/) {
   if (arguments.empty() || arguments.front().empty()) return;
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 1);

@@ -365,10 +365,9 @@ TEST_F(UpdateProcedureTest, AKeySettingThatIsNoKeyFailsBeforeAnyRequest) {
   EXPECT_TRUE(Requests().empty());
 }
 
-TEST(UpdateInstaller, CommandLineQuotesTheFolder) {
-  EXPECT_EQ(InstallerCommandLine("/opt/my tavrin/"), "\"/opt/my tavrin/update\"");
-  EXPECT_EQ(SplitCommandLine(InstallerCommandLine("/opt/my tavrin/")),
-            std::vector<std::string>{"/opt/my tavrin/update"});
+TEST(UpdateInstaller, TheFolderIsOneArgumentWhateverItHolds) {
+  EXPECT_EQ(InstallerArguments("/opt/my tavrin/"), std::vector<std::string>{"/opt/my tavrin/update"});
+  EXPECT_EQ(InstallerArguments("/opt/my \"tavrin\" 2/"), std::vector<std::string>{"/opt/my \"tavrin\" 2/update"});
 }
 
 }  // namespace

@@ -155,8 +155,8 @@ TUpdateOutcome RunUpdateProcedure(const TUpdateSettings& Settings, TTransferProg
   return outcome;
 }
 
-std::string InstallerCommandLine(std::string_view Folder) { return "\"" + std::string(Folder) + "update\""; }
+std::vector<std::string> InstallerArguments(std::string_view Folder) { return {std::string(Folder) + "update"}; }
 
-void StartInstaller(std::string_view Folder) { RunProgram(InstallerCommandLine(Folder), true); }
+void StartInstaller(std::string_view Folder) { RunProgram(InstallerArguments(Folder), true); }
 
 }  // namespace tavrin

@@ -51,8 +51,8 @@ struct TUpdateOutcome {
 TUpdateOutcome RunUpdateProcedure(const TUpdateSettings& Settings, TTransferProgress* Progress = nullptr,
                                   std::function<bool()> Stop = {});
 
-// `update` in Folder, quoted: a folder may hold blanks.
-std::string InstallerCommandLine(std::string_view Folder);
+// `update` in Folder, as an argument vector: a folder may hold blanks and quotes.
+std::vector<std::string> InstallerArguments(std::string_view Folder);
 void StartInstaller(std::string_view Folder);
 
 }  // namespace tavrin
