@@ -1,6 +1,7 @@
 #include "cli/ServeCommand.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -23,6 +24,9 @@
 namespace tavrin::cli {
 
 namespace {
+
+// How long the address service may take: the server runs meanwhile.
+constexpr int AddressLookupMs = 10000;
 
 // The service's answer is shown as it comes, but only a host name or an IPv4
 // address can go into a URL.
@@ -89,8 +93,36 @@ int RunServeCommand(int Port, TConsolePrinter& Printer) {
   const int port = server.Port();
   Printer.Log("웹서버가 시작되었습니다: 포트 " + std::to_string(port) + ", 폴더 " + webroot.string());
 
-  THTTPSend http;
-  std::string address = CheckWebAddress(http, port);
+  // The server answers already; the address is asked for beside it, briefly,
+  // and Ctrl-C ends the wait at once.
+  std::atomic<bool> stop{false};
+  std::atomic<bool> found{false};
+  std::string address;
+  std::thread lookup;
+  {
+    TBlockInterruptForNewThreads block;
+    lookup = std::thread([&] {
+      THTTPSend http;
+      http.Timeout = AddressLookupMs;
+      http.AbortCheck = [&] { return stop.load(); };
+      address = CheckWebAddress(http, port);
+      found = true;
+    });
+  }
+  bool interrupted = false;
+  while (!found) {
+    if (interrupt.TakeRequest()) {
+      interrupted = true;
+      stop = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  lookup.join();
+  if (interrupted) {
+    server.Stop();
+    Printer.Log("웹서버가 정지되었습니다.");
+    return ExitCompleted;
+  }
   if (!IsHostText(address)) {
     Printer.Problem("외부에서 접근할 웹주소를 알 수 없어 이 컴퓨터 안의 주소로 보여 줍니다 (tavrin-cli address 로 확인하세요)");
     address = "127.0.0.1";
