@@ -75,7 +75,7 @@ void Tfrmupdate::Timer1Timer() {
   running_ = true;
   worker_ = std::thread([this, settings = settings_] {
     TProgressRelay relay(this);
-    TUpdateOutcome outcome = RunUpdateProcedure(settings, &relay);
+    TUpdateOutcome outcome = RunUpdateProcedure(settings, &relay, [this] { return stop_.load(); });
     QMetaObject::invokeMethod(
         this, [this, outcome = std::move(outcome)] { ProcedureDone(outcome); }, Qt::QueuedConnection);
   });
@@ -84,6 +84,11 @@ void Tfrmupdate::Timer1Timer() {
 void Tfrmupdate::ProcedureDone(const TUpdateOutcome& Outcome) {
   if (worker_.joinable()) worker_.join();
   running_ = false;
+  if (stopAsked_) {
+    // Stopped on the user's word: nothing more to say, and no installer.
+    QDialog::reject();
+    return;
+  }
   switch (Outcome.Result) {
     case TUpdateResult::NothingToUpdate:
       accept();
@@ -118,17 +123,33 @@ void Tfrmupdate::IdHTTP1Work(int64_t Count) {
 
 void Tfrmupdate::IdHTTP1WorkEnd() { ProgressBar1->setValue(ProgressBar1->maximum()); }
 
-// The close box (and Escape) do not interrupt the check; after a failure they end the dialog.
+void Tfrmupdate::AskToStop() {
+  if (stopAsked_) return;
+  if (!boxes_.Confirm(this, StopCheckQuestion)) return;
+  // The check may have ended while the box was open.
+  if (!running_) {
+    QDialog::reject();
+    return;
+  }
+  stopAsked_ = true;
+  stop_ = true;
+}
+
+// The close box (and Escape) during the check ask whether to stop it; after a failure they end the dialog.
 void Tfrmupdate::closeEvent(QCloseEvent* Event) {
   if (running_) {
     Event->ignore();
+    AskToStop();
     return;
   }
   QDialog::closeEvent(Event);
 }
 
 void Tfrmupdate::reject() {
-  if (running_) return;
+  if (running_) {
+    AskToStop();
+    return;
+  }
   QDialog::reject();
 }
 

@@ -1,9 +1,12 @@
 // The update dialog: shows the progress of the update check, which runs on a
 // thread of its own so the windows keep painting, and ends with OK when
-// nothing was updated or with Cancel once the installer has been started.
+// nothing was updated or with Cancel once the installer has been started. The
+// close box during the check asks whether to stop it; stopped, the dialog ends
+// with Cancel and no installer.
 #pragma once
 
 #include <QDialog>
+#include <atomic>
 #include <cstdint>
 #include <thread>
 
@@ -42,6 +45,8 @@ private:
   void IdHTTP1Work(int64_t Count);
   void IdHTTP1WorkEnd();
   void ProcedureDone(const TUpdateOutcome& Outcome);
+  // The close box during the check: asks, and stops the check on Yes.
+  void AskToStop();
 
   class TProgressRelay;
 
@@ -49,6 +54,8 @@ private:
   TUpdateSettings settings_;
   std::thread worker_;
   bool running_ = false;
+  bool stopAsked_ = false;
+  std::atomic<bool> stop_{false};  // read by the check's thread
   bool folderNotWritable_ = false;
   int64_t scale_ = 1;  // the bar counts in units of this many bytes
 };

@@ -1,10 +1,14 @@
 #include "backup/BackupCheck.h"
 
 #include <expat.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -365,10 +369,13 @@ private:
     ++result_.Attachments;
     attachment_ = Attachment();
     base64_.Reset();
+    // Only plain decimal digits within range: the importer reads no sign, blank or overflow.
     if (const char* size = Attribute(Attributes, "size"); size != nullptr && *size != '\0') {
-      char* end = nullptr;
-      const long long value = std::strtoll(size, &end, 10);
-      if (*end == '\0' && value >= 0) {
+      const std::string_view text(size);
+      int64_t value = 0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (text.find_first_not_of("0123456789") == std::string_view::npos && ec == std::errc() &&
+          end == text.data() + text.size()) {
         attachment_.SizeGiven = true;
         attachment_.Size = value;
       }
@@ -427,8 +434,23 @@ struct ParserFree {
 TBackupCheck CheckBackupFile(const std::string& Path, const std::function<bool()>& Stop) {
   TBackupCheck result;
   Checker checker(result);
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(Path.c_str(), "rb"));
+  // Opened without waiting, so that a named pipe or a device cannot hold the check.
+  const int descriptor = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    checker.FileProblem(FormatText("파일을 열 수 없습니다: %s", {ErrorText(errno)}));
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(descriptor);
+    checker.FileProblem(S_ISDIR(info.st_mode) ? FormatText("파일을 읽을 수 없습니다: %s", {ErrorText(EISDIR)})
+                                              : std::string("보통 파일이 아니어서 검사하지 않았습니다."));
+    return result;
+  }
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  const std::unique_ptr<std::FILE, FileCloser> file(::fdopen(descriptor, "rb"));
   if (!file) {
+    ::close(descriptor);
     checker.FileProblem(FormatText("파일을 열 수 없습니다: %s", {ErrorText(errno)}));
     return result;
   }

@@ -74,7 +74,8 @@ TTattertoolsOutput::TTattertoolsOutput(const TJobParameters& Parameters)
 TTattertoolsOutput::~TTattertoolsOutput() { Discard(); }
 
 void TTattertoolsOutput::Begin() {
-  RemoveStaleWorkingFiles(backupPath_);
+  // A killed run of any blog leaves its working file; none of them is a backup.
+  RemoveStaleWorkingFilesIn(std::filesystem::path(backupPath_).parent_path().string());
   workingPath_ = WorkingFileName(backupPath_);
   BackupStream.Create(workingPath_);
   WriteLine(FormatText(BackupHeaderText,

@@ -15,5 +15,7 @@ bool IsWorkingFileName(std::string_view Name);
 // Removes the working files of BackupPath whose run has ended (a run stopped
 // at once by a second Ctrl-C leaves its own behind), folders too; those of living runs stay.
 void RemoveStaleWorkingFiles(const std::string& BackupPath);
+// The same for the working files of every backup in Folder.
+void RemoveStaleWorkingFilesIn(const std::string& Folder);
 
 }  // namespace tavrin

@@ -3,6 +3,7 @@
 // of this process as the kernel counts it.
 #pragma once
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +38,35 @@ inline long PeakKiBOfThisProcess() {
     if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1) break;
   std::fclose(status);
   return peak;
+}
+
+// The growth of resident memory while Parse runs, in KiB, measured in a forked
+// child whose peak is reset first: what earlier runs left does not count.
+template <class TParse>
+long PeakGrowthKiB(TParse&& Parse) {
+  int channel[2];
+  if (pipe(channel) != 0) return -1;
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    malloc_trim(0);
+    if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", clear);  // resets the peak to the current size
+      std::fclose(clear);
+    }
+    const long before = PeakKiBOfThisProcess();
+    Parse();
+    const long growth = PeakKiBOfThisProcess() - before;
+    const ssize_t written = write(channel[1], &growth, sizeof growth);
+    _exit(written == sizeof growth ? 0 : 1);
+  }
+  close(channel[1]);
+  long growth = -1;
+  if (read(channel[0], &growth, sizeof growth) != sizeof growth) growth = -1;
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return growth;
 }
 
 }  // namespace tavrin::bench

@@ -4,11 +4,7 @@
 // is parsed must grow linearly with the page, from 10 KB to 1 MB, as they do
 // for an ordinary page of the same size.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
 #include "bench/PeakMemory.h"
@@ -52,35 +48,6 @@ std::string OrdinaryPage(size_t Size) {
   return page + "</div></body></html>";
 }
 
-// The growth of resident memory while Parse runs, in KiB, measured in a forked
-// child whose peak is reset first: what earlier runs left does not count.
-template <class TParse>
-long PeakGrowthKiB(TParse&& Parse) {
-  int channel[2];
-  if (pipe(channel) != 0) return -1;
-  const pid_t child = fork();
-  if (child < 0) return -1;
-  if (child == 0) {
-    malloc_trim(0);
-    if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
-      std::fputs("5", clear);  // resets the peak to the current size
-      std::fclose(clear);
-    }
-    const long before = tavrin::bench::PeakKiBOfThisProcess();
-    Parse();
-    const long growth = tavrin::bench::PeakKiBOfThisProcess() - before;
-    const ssize_t written = write(channel[1], &growth, sizeof growth);
-    _exit(written == sizeof growth ? 0 : 1);
-  }
-  close(channel[1]);
-  long growth = -1;
-  if (read(channel[0], &growth, sizeof growth) != sizeof growth) growth = -1;
-  close(channel[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return growth;
-}
-
 template <std::string (*Make)(size_t)>
 void BM_Parse(benchmark::State& state) {
   const std::string page = Make(static_cast<size_t>(state.range(0)));
@@ -90,7 +57,7 @@ void BM_Parse(benchmark::State& state) {
     refused = document.Refused();
     benchmark::DoNotOptimize(document.Root());
   }
-  const long peak = PeakGrowthKiB([&] {
+  const long peak = tavrin::bench::PeakGrowthKiB([&] {
     const tavrin::THtmlDocument document(page);
     benchmark::DoNotOptimize(document.Root());
   });

@@ -1,6 +1,7 @@
 #include "cli/ServeCommand.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include "platform/THTTPSend.h"
 #include "support/PercentEncode.h"
 #include "support/Ufunction.h"
+#include "platform/RootFolder.h"
+#include "webserver/HTTPServerCommandGet.h"
 #include "webserver/ImportUrl.h"
 #include "webserver/ServerStartProblem.h"
 #include "webserver/TBackupWebServer.h"
@@ -23,6 +26,9 @@
 namespace tavrin::cli {
 
 namespace {
+
+// How long the address service may take: the server runs meanwhile.
+constexpr int AddressLookupMs = 10000;
 
 // The service's answer is shown as it comes, but only a host name or an IPv4
 // address can go into a URL.
@@ -37,14 +43,19 @@ struct TServedFile {
   uintmax_t Size = 0;
 };
 
-// The finished backups below webroot/blog, by name.
-std::vector<TServedFile> BackupFiles(const std::filesystem::path& Folder) {
+// The finished backups below webroot/blog, by name: exactly those the server
+// answers for, asked of its own rule, so that no listed address answers 404
+// (a link that leads out of the web root, or to a working file).
+std::vector<TServedFile> BackupFiles(const std::filesystem::path& WebRoot) {
   std::vector<TServedFile> files;
+  const TRootFolder root(WebRoot);
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(Folder, ec)) {
+  for (const auto& entry : std::filesystem::directory_iterator(WebRoot / "blog", ec)) {
     const std::string name = entry.path().filename().string();
-    if (!entry.is_regular_file(ec) || name.starts_with(".") || IsWorkingFileName(name)) continue;
-    files.push_back({name, entry.file_size(ec)});
+    if (name.starts_with(".") || IsWorkingFileName(name)) continue;
+    const std::string path = "/blog/" + PercentEncode(name, PercentUnreserved);
+    const THttpServerResponse answer = HTTPServerCommandGet(root, THttpServerRequest{"HEAD", path});
+    if (answer.Status == 200) files.push_back({name, answer.FileSize});
   }
   std::sort(files.begin(), files.end(), [](const auto& A, const auto& B) { return A.Name < B.Name; });
   return files;
@@ -91,13 +102,41 @@ int RunServeCommand(int Port, TConsolePrinter& Printer) {
   const int port = server.Port();
   Printer.Log("웹서버가 시작되었습니다: 포트 " + std::to_string(port) + ", 폴더 " + webroot.string());
 
-  THTTPSend http;
-  std::string address = CheckWebAddress(http, port);
+  // The server answers already; the address is asked for beside it, briefly,
+  // and Ctrl-C ends the wait at once.
+  std::atomic<bool> stop{false};
+  std::atomic<bool> found{false};
+  std::string address;
+  std::thread lookup;
+  {
+    TBlockInterruptForNewThreads block;
+    lookup = std::thread([&] {
+      THTTPSend http;
+      http.Timeout = AddressLookupMs;
+      http.AbortCheck = [&] { return stop.load(); };
+      address = CheckWebAddress(http, port);
+      found = true;
+    });
+  }
+  bool interrupted = false;
+  while (!found) {
+    if (interrupt.TakeRequest()) {
+      interrupted = true;
+      stop = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  lookup.join();
+  if (interrupted) {
+    server.Stop();
+    Printer.Log("웹서버가 정지되었습니다.");
+    return ExitCompleted;
+  }
   if (!IsHostText(address)) {
     Printer.Problem("외부에서 접근할 웹주소를 알 수 없어 이 컴퓨터 안의 주소로 보여 줍니다 (tavrin-cli address 로 확인하세요)");
     address = "127.0.0.1";
   }
-  const auto files = BackupFiles(webroot / "blog");
+  const auto files = BackupFiles(webroot);
   if (files.empty()) Printer.Log("아직 백업파일이 없습니다 (" + (webroot / "blog").string() + ")");
   for (const auto& file : files)
     Printer.Log(BackupFileUrl(address, port, file.Name) + "  " + FormatThousands(static_cast<int64_t>(file.Size)) +

@@ -84,8 +84,8 @@ void InstallUpdates(const TInstallSettings& Settings) {
   }
 }
 
-std::string RestartCommandLine(std::string_view Folder) {
-  return "\"" + std::string(Folder) + "tavrin\" updatecomplete";
+std::vector<std::string> RestartArguments(std::string_view Folder) {
+  return {std::string(Folder) + "tavrin", "updatecomplete"};
 }
 
 }  // namespace tavrin

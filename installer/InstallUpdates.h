@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrin {
 
@@ -30,6 +31,6 @@ bool IsRunningProgram(const std::string& Path);
 void InstallUpdates(const TInstallSettings& Settings);
 
 // The main program in Folder with the argument that tells it an update ran.
-std::string RestartCommandLine(std::string_view Folder);
+std::vector<std::string> RestartArguments(std::string_view Folder);
 
 }  // namespace tavrin

@@ -17,6 +17,6 @@ int main() {
   } catch (const std::exception&) {
     // Whatever could not be installed waits for the next run; the program starts anyway.
   }
-  tavrin::RunProgram(tavrin::RestartCommandLine(settings.Folder), true);
+  tavrin::RunProgram(tavrin::RestartArguments(settings.Folder), true);
   return 0;
 }

@@ -108,12 +108,13 @@ std::vector<std::string> SplitCommandLine(std::string_view CommandLine) {
   return result;
 }
 
-void RunProgram(std::string_view CommandLine, bool /*Show*/) {
-  const std::vector<std::string> arguments = SplitCommandLine(CommandLine);
-  if (arguments.empty() || arguments.front().empty()) return;
+void RunProgram(std::string_view CommandLine, bool Show) { RunProgram(SplitCommandLine(CommandLine), Show); }
+
+void RunProgram(const std::vector<std::string>& Arguments, bool /*Show*/) {
+  if (Arguments.empty() || Arguments.front().empty()) return;
   std::vector<char*> argv;
-  argv.reserve(arguments.size() + 1);
-  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.reserve(Arguments.size() + 1);
+  for (const auto& argument : Arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
   TSpawnActions actions;

@@ -14,6 +14,9 @@ namespace tavrin {
 // could be started is not reported. Show has no meaning here: a program without a
 // window shows none, one with a window shows it as it starts.
 void RunProgram(std::string_view CommandLine, bool Show);
+// The same with the arguments as they are (the program's path first): nothing
+// in a path, not even a quote, is taken apart again.
+void RunProgram(const std::vector<std::string>& Arguments, bool Show);
 // The arguments of a command line as a Windows program receives them (argv[0] first).
 std::vector<std::string> SplitCommandLine(std::string_view CommandLine);
 

@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -11,6 +13,7 @@
 #include "platform/CurlHandles.h"
 #include "support/AsciiText.h"
 #include "support/FormatText.h"
+#include "support/Ufunction.h"
 
 namespace tavrin {
 
@@ -38,6 +41,7 @@ struct TDownloadClient::Impl {
   bool Began = false;
   bool TooLong = false;
   bool SinkFailed = false;
+  bool Stopped = false;
   int64_t MaxBytes = -1;
 
   static size_t OnHeader(char* Data, size_t Size, size_t Count, void* User) {
@@ -55,6 +59,15 @@ struct TDownloadClient::Impl {
       }
     }
     return Size * Count;
+  }
+
+  static int OnProgress(void* User, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto& self = *static_cast<Impl*>(User);
+    if (self.Owner->Stop && self.Owner->Stop()) {
+      self.Stopped = true;
+      return 1;
+    }
+    return 0;
   }
 
   static size_t OnBody(char* Data, size_t Size, size_t Count, void* User) {
@@ -76,7 +89,7 @@ struct TDownloadClient::Impl {
   TDownloadResult Perform(std::string_view Url) {
     TDownloadResult result;
     Received = 0;
-    Began = TooLong = SinkFailed = false;
+    Began = TooLong = SinkFailed = Stopped = false;
     ErrorBuffer[0] = '\0';
     if (!StartsWithNoCase(Url, "http://") && !StartsWithNoCase(Url, "https://")) {
       result.ErrorText = "http 또는 https 주소가 아닙니다: " + std::string(Url);
@@ -89,15 +102,24 @@ struct TDownloadClient::Impl {
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, readSeconds > 0 ? readSeconds : 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(Owner->ConnectTimeoutMs));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(Owner->TotalTimeoutMs, 1)));
+    // An announced length over the limit fails before any byte is taken.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxBytes >= 0 ? MaxBytes : 0));
+    const auto started = std::chrono::steady_clock::now();
     const CURLcode rc = curl_easy_perform(easy);
+    const auto took = std::chrono::steady_clock::now() - started;
     curl_easy_setopt(easy, CURLOPT_URL, nullptr);
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     result.Status = static_cast<int>(status);
     if (Began && Owner->Progress) Owner->Progress->WorkEnd();
 
-    if (TooLong) {
-      result.ErrorText = "받은 내용이 너무 깁니다.";
+    if (Stopped) {
+      result.ErrorText = "받기를 중지했습니다.";
+    } else if (TooLong || rc == CURLE_FILESIZE_EXCEEDED) {
+      result.ErrorText = FormatText("받은 내용이 너무 깁니다 (%s바이트 넘음).", {FormatThousands(MaxBytes)});
+    } else if (rc == CURLE_OPERATION_TIMEDOUT && took + std::chrono::milliseconds(50) >= std::chrono::milliseconds(Owner->TotalTimeoutMs)) {
+      result.ErrorText = FormatText("%d초 안에 다 받지 못했습니다.", {(Owner->TotalTimeoutMs + 999) / 1000});
     } else if (SinkFailed) {
       result.ErrorText = "받은 내용을 파일에 쓸 수 없습니다.";
     } else if (rc == CURLE_OPERATION_TIMEDOUT) {
@@ -139,6 +161,9 @@ TDownloadClient::TDownloadClient() : impl_(std::make_unique<Impl>()) {
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, impl_.get());
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, impl_.get());
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::OnProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, impl_.get());
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
 }
 
 TDownloadClient::~TDownloadClient() = default;
@@ -155,14 +180,14 @@ TDownloadResult TDownloadClient::Get(std::string_view Url, std::string& Body, in
   return result;
 }
 
-TDownloadResult TDownloadClient::GetToFile(std::string_view Url, const std::string& Path) {
+TDownloadResult TDownloadClient::GetToFile(std::string_view Url, const std::string& Path, int64_t MaxBytes) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(Path.c_str(), "wb"));
   if (!file) {
     TDownloadResult result;
     result.ErrorText = "파일을 만들 수 없습니다: " + Path + " (" + std::strerror(errno) + ")";
     return result;
   }
-  impl_->MaxBytes = -1;
+  impl_->MaxBytes = MaxBytes;
   impl_->Sink = [&file](const char* Data, size_t Size) { return std::fwrite(Data, 1, Size, file.get()) == Size; };
   TDownloadResult result = impl_->Perform(Url);
   impl_->Sink = nullptr;

@@ -4,13 +4,19 @@
 #include <microhttpd.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -43,7 +49,42 @@ MHD_Response* MakeResponse(THttpServerResponse& Answer) {
   return response;
 }
 
+unsigned EnvCount(const char* Name, unsigned Default) {
+  const char* value = std::getenv(Name);
+  if (value == nullptr) return Default;
+  const std::string_view text(value);
+  unsigned number = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+  return ec == std::errc() && end == text.data() + text.size() && number > 0 ? number : Default;
+}
+
+// The client's IPv4 address; 0 for anything else (all such count as one).
+uint32_t ClientKey(const sockaddr* Address) {
+  if (Address == nullptr || Address->sa_family != AF_INET) return 0;
+  return reinterpret_cast<const sockaddr_in*>(Address)->sin_addr.s_addr;
+}
+
 }  // namespace
+
+THttpServerLimits THttpServerLimits::FromEnvironment() {
+  THttpServerLimits limits;
+  limits.MaxPerClient = EnvCount("TAVRIN_SERVE_MAX_PER_CLIENT", limits.MaxPerClient);
+  limits.MaxConnections = EnvCount("TAVRIN_SERVE_MAX_CONNECTIONS", limits.MaxConnections);
+  limits.HeaderDeadline =
+      std::chrono::seconds(EnvCount("TAVRIN_SERVE_HEADER_SECONDS", static_cast<unsigned>(std::chrono::duration_cast<std::chrono::seconds>(limits.HeaderDeadline).count())));
+  return limits;
+}
+
+uint64_t RaiseOpenFileLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
+  if (limit.rlim_cur < limit.rlim_max) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  return limit.rlim_cur == RLIM_INFINITY ? UINT64_MAX : static_cast<uint64_t>(limit.rlim_cur);
+}
 
 // One daemon with one thread per processor, each with a listening socket of
 // its own on the shared port (SO_REUSEPORT): the kernel hands each connection
@@ -54,14 +95,88 @@ struct THttpServerEngine::Impl {
     TFileDescriptor Socket;
   };
 
+  // What the limits need to know of an open connection.
+  struct TOpenConnection {
+    std::chrono::steady_clock::time_point Started;
+    int Socket = -1;
+    uint32_t Client = 0;
+    bool HeaderDone = false;  // the request's header has come
+    bool Cut = false;         // past the deadline without it
+  };
+
   THttpServerHandler Handler;
+  THttpServerLimits Limits;
+  unsigned MaxConnections = 1024;
   mutable std::mutex Mutex;
   std::vector<TListener> Listeners;
   uint16_t BoundPort = 0;
 
+  // Shared by every daemon, so that the limits hold across their threads.
+  mutable std::mutex OpenMutex;
+  std::unordered_map<MHD_Connection*, TOpenConnection> Open;
+  std::unordered_map<uint32_t, unsigned> OpenPerClient;
+  std::thread Sweeper;
+  std::condition_variable SweeperWake;
+  bool SweeperStop = false;
+
+  // A connection over a limit is refused as it is accepted: closed at once.
+  static MHD_Result AcceptPolicy(void* Self, const sockaddr* Address, socklen_t) {
+    auto& impl = *static_cast<Impl*>(Self);
+    std::lock_guard lock(impl.OpenMutex);
+    if (impl.Open.size() >= impl.MaxConnections) return MHD_NO;
+    const auto client = impl.OpenPerClient.find(ClientKey(Address));
+    if (client != impl.OpenPerClient.end() && client->second >= impl.Limits.MaxPerClient) return MHD_NO;
+    return MHD_YES;
+  }
+
+  static void Notify(void* Self, MHD_Connection* Connection, void**, MHD_ConnectionNotificationCode Code) {
+    auto& impl = *static_cast<Impl*>(Self);
+    std::lock_guard lock(impl.OpenMutex);
+    if (Code == MHD_CONNECTION_NOTIFY_STARTED) {
+      TOpenConnection open;
+      open.Started = std::chrono::steady_clock::now();
+      if (const MHD_ConnectionInfo* info = MHD_get_connection_info(Connection, MHD_CONNECTION_INFO_CONNECTION_FD))
+        open.Socket = info->connect_fd;
+      if (const MHD_ConnectionInfo* info = MHD_get_connection_info(Connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
+        open.Client = ClientKey(info->client_addr);
+      ++impl.OpenPerClient[open.Client];
+      impl.Open[Connection] = open;
+    } else if (Code == MHD_CONNECTION_NOTIFY_CLOSED) {
+      const auto found = impl.Open.find(Connection);
+      if (found == impl.Open.end()) return;
+      if (auto client = impl.OpenPerClient.find(found->second.Client); client != impl.OpenPerClient.end())
+        if (--client->second == 0) impl.OpenPerClient.erase(client);
+      impl.Open.erase(found);
+    }
+  }
+
+  // Cuts every connection whose header has not come within the deadline from
+  // its start, however slowly it trickles in; the daemon then closes it.
+  void Sweep() {
+    const auto period = std::clamp<std::chrono::milliseconds>(Limits.HeaderDeadline / 4, std::chrono::milliseconds(10),
+                                                              std::chrono::milliseconds(1000));
+    std::unique_lock lock(OpenMutex);
+    while (!SweeperWake.wait_for(lock, period, [this] { return SweeperStop; })) {
+      const auto now = std::chrono::steady_clock::now();
+      for (auto& [connection, open] : Open)
+        if (!open.HeaderDone && !open.Cut && now - open.Started >= Limits.HeaderDeadline && open.Socket >= 0) {
+          ::shutdown(open.Socket, SHUT_RDWR);
+          open.Cut = true;
+        }
+    }
+  }
+
   static MHD_Result Answer(void* Self, MHD_Connection* Connection, const char* Url, const char* Method,
                            const char*, const char*, size_t*, void**) {
     auto& impl = *static_cast<Impl*>(Self);
+    {
+      std::lock_guard lock(impl.OpenMutex);
+      if (const auto found = impl.Open.find(Connection); found != impl.Open.end()) {
+        // Cut already: the header came too late.
+        if (found->second.Cut) return MHD_NO;
+        found->second.HeaderDone = true;
+      }
+    }
     THttpServerResponse answer;
     try {
       answer = impl.Handler(THttpServerRequest{Method, Url});
@@ -98,15 +213,19 @@ struct THttpServerEngine::Impl {
       // Not MHD_USE_TURBO: it closes without draining a request body nobody
       // read, and the reset that follows can cost the client its answer.
       listener.Daemon = MHD_start_daemon(
-          MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ITC, 0, nullptr, nullptr,
+          MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ITC, 0, &Impl::AcceptPolicy, this,
           &Impl::Answer, this,
           MHD_OPTION_LISTEN_SOCKET, static_cast<MHD_socket>(listener.Socket.Get()),
           MHD_OPTION_CONNECTION_TIMEOUT, IdleTimeoutSeconds,
           MHD_OPTION_UNESCAPE_CALLBACK, &KeepEscapes, nullptr,
+          MHD_OPTION_CONNECTION_LIMIT, MaxConnections,
+          MHD_OPTION_NOTIFY_CONNECTION, &Impl::Notify, this,
           MHD_OPTION_END);
       if (listener.Daemon == nullptr) throw std::runtime_error("the HTTP server did not start");
       Listeners.push_back(std::move(listener));
     }
+    SweeperStop = false;
+    Sweeper = std::thread([this] { Sweep(); });
   }
 
   void Stop(std::chrono::milliseconds Grace) {
@@ -122,6 +241,16 @@ struct THttpServerEngine::Impl {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     for (auto& listener : Listeners) MHD_stop_daemon(listener.Daemon);
     Listeners.clear();
+    StopSweeper();
+  }
+
+  void StopSweeper() {
+    {
+      std::lock_guard lock(OpenMutex);
+      SweeperStop = true;
+    }
+    SweeperWake.notify_all();
+    if (Sweeper.joinable()) Sweeper.join();
   }
 
   unsigned Connections() const {
@@ -134,8 +263,11 @@ struct THttpServerEngine::Impl {
   }
 };
 
-THttpServerEngine::THttpServerEngine(THttpServerHandler Handler) : impl_(std::make_unique<Impl>()) {
+THttpServerEngine::THttpServerEngine(THttpServerHandler Handler, THttpServerLimits Limits)
+    : impl_(std::make_unique<Impl>()) {
   impl_->Handler = std::move(Handler);
+  impl_->Limits = Limits;
+  impl_->Limits.MaxPerClient = std::max(impl_->Limits.MaxPerClient, 1u);
 }
 
 THttpServerEngine::~THttpServerEngine() {
@@ -168,6 +300,12 @@ void THttpServerEngine::Start(const std::string& Address, uint16_t Port) {
     ::getsockname(probe.Get(), reinterpret_cast<sockaddr*>(&bound), &length);
     address.sin_port = bound.sin_port;
   }
+  // One file per connection, and some for the files being sent and the program itself.
+  const uint64_t files = RaiseOpenFileLimit();
+  const uint64_t room = files > 128 ? files - 64 : files / 2;
+  impl_->MaxConnections = impl_->Limits.MaxConnections > 0
+                              ? impl_->Limits.MaxConnections
+                              : static_cast<unsigned>(std::min<uint64_t>(1024, std::max<uint64_t>(room / 2, 1)));
   try {
     impl_->Start(address, ListenerCount());
   } catch (...) {
@@ -193,8 +331,9 @@ uint16_t THttpServerEngine::Port() const {
 }
 
 unsigned THttpServerEngine::OpenConnections() const {
-  std::lock_guard lock(impl_->Mutex);
-  return impl_->Connections();
+  // As the limits count them: from the connection's start to its close.
+  std::lock_guard lock(impl_->OpenMutex);
+  return static_cast<unsigned>(impl_->Open.size());
 }
 
 }  // namespace tavrin

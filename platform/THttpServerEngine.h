@@ -1,7 +1,10 @@
 // HTTP server engine over libmicrohttpd: listens on one IPv4 address and port,
 // answers one request per connection on one thread per processor, sends files with
 // sendfile(2). What to answer is the handler's business; the engine only
-// carries it.
+// carries it. Slow or greedy clients cannot take the server: connections are
+// limited per client address and in all, a request's header must have come
+// within a deadline from the connection's start, and a connection over a
+// limit or past the deadline is closed at once.
 #pragma once
 
 #include <chrono>
@@ -31,12 +34,26 @@ struct THttpServerResponse {
   uint64_t FileSize = 0;
 };
 
+struct THttpServerLimits {
+  unsigned MaxPerClient = 64;    // connections open at once from one address
+  unsigned MaxConnections = 0;   // in all; 0: 1,024 or what the file limit allows
+  std::chrono::milliseconds HeaderDeadline{std::chrono::seconds(30)};
+
+  // The defaults with TAVRIN_SERVE_MAX_PER_CLIENT, TAVRIN_SERVE_MAX_CONNECTIONS
+  // and TAVRIN_SERVE_HEADER_SECONDS where they are set to a positive number.
+  static THttpServerLimits FromEnvironment();
+};
+
+// Raises this process's soft limit of open files to its hard limit (a server
+// holds one per connection); gives the soft limit now in force.
+uint64_t RaiseOpenFileLimit();
+
 // Called on the engine's threads, several at a time.
 using THttpServerHandler = std::function<THttpServerResponse(const THttpServerRequest&)>;
 
 class THttpServerEngine {
 public:
-  explicit THttpServerEngine(THttpServerHandler Handler);
+  explicit THttpServerEngine(THttpServerHandler Handler, THttpServerLimits Limits = {});
   ~THttpServerEngine();  // stops a running server
   THttpServerEngine(const THttpServerEngine&) = delete;
   THttpServerEngine& operator=(const THttpServerEngine&) = delete;

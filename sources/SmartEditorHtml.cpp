@@ -380,11 +380,13 @@ public:
     return {};
   }
 
+  // A picture's address: only http and https, so that no script or SVG document stands in an img.
   std::string AbsoluteUrl(std::string_view Url) const {
     const std::string url(TrimBlanks(Url));
     if (url.starts_with("//")) return "https:" + url;
     if (url.starts_with("/")) return context_.SiteBase + url;
-    return url;
+    if (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://")) return url;
+    return {};
   }
 
   const TEditorContext& Context() const { return context_; }

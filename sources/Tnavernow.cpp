@@ -1,5 +1,6 @@
 #include "sources/Tnavernow.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 #include <functional>
@@ -113,7 +114,12 @@ bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFou
   const std::string path = "/PostTitleListAsync.naver?blogId=" + BlogIdInUrl() + "&viewdate=&currentPage=" +
                            std::to_string(PageNo) + "&categoryNo=" + categoryNo + "&parentCategoryNo=" + parentNo +
                            "&countPerPage=" + std::to_string(CountPerPage);
+  // Thirty entries of a list are a few kilobytes: a larger answer is no list,
+  // and reading it as JSON would cost many times its size.
+  const int64_t pageLimit = Http.MaxDocumentSize;
+  Http.MaxDocumentSize = pageLimit > 0 ? std::min(pageLimit, MaxListBytes) : MaxListBytes;
   const std::string text = FetchDesktop(path, TExpected::List);
+  Http.MaxDocumentSize = pageLimit;
   const auto answer = ReadTolerantJson(text);
   if (!answer || (*answer)["resultCode"].AsText() != "S") return false;
 

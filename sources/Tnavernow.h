@@ -33,6 +33,7 @@ public:
   int64_t RunStart = 0;
 
   static constexpr int CountPerPage = 30;
+  static constexpr int64_t MaxListBytes = int64_t{2} << 20;  // the largest list answer read
 
 private:
   // What a request should bring, so that an answer the site has changed is

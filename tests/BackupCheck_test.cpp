@@ -2,6 +2,7 @@
 #include "backup/BackupCheck.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -82,6 +83,14 @@ TEST(BackupCheck, HandMadeFilesGiveTheRightProblem) {
       {"Base64 cut inside a group", with([](HandMade& f) { f.Base64 = "aGVsbG8"; }), false, 1, 0,
        "Base64 내용이 올바르지 않습니다."},
       {"size missing", with([](HandMade& f) { f.Size = ""; }), false, 1, 0, "올바른 크기(size)가 없습니다."},
+      // The importer reads plain decimal digits only.
+      {"size with a sign", with([](HandMade& f) { f.Size = "+5"; }), false, 1, 0, "올바른 크기(size)가 없습니다."},
+      {"size after a blank", with([](HandMade& f) { f.Size = " 5"; }), false, 1, 0, "올바른 크기(size)가 없습니다."},
+      {"size before a blank", with([](HandMade& f) { f.Size = "5 "; }), false, 1, 0, "올바른 크기(size)가 없습니다."},
+      {"size past any number", with([](HandMade& f) { f.Size = "99999999999999999999999"; }), false, 1, 0,
+       "올바른 크기(size)가 없습니다."},
+      {"size with leading zeros", with([](HandMade& f) { f.Size = "0005"; }), true, 0, 0,
+       "검사 결과: 모두 가져올 수 있습니다."},
       {"empty title", with([](HandMade& f) { f.Title = ""; }), false, 1, 0,
        "문제: 글 7 \"\": 제목이 비어 있어 가져올 때 글이 빠집니다."},
       {"blank title", with([](HandMade& f) { f.Title = " \t&#10; "; }), false, 1, 0, "문제: 글 7 \"    \": 제목이 비어 있어"},
@@ -146,6 +155,13 @@ TEST(BackupCheck, CountsAndAFileThatCannotBeRead) {
   const TBackupCheck folder = CheckBackupFile(home.Str());
   EXPECT_FALSE(folder.ImportsWhole());
   EXPECT_EQ(BackupCheckReport(folder)[1], "문제: 파일을 읽을 수 없습니다: 폴더입니다");
+
+  // A named pipe nobody writes to: refused at once, never waited on.
+  const std::string pipe = home.Str() + "pipe.xml";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const TBackupCheck fifo = CheckBackupFile(pipe);
+  EXPECT_FALSE(fifo.ImportsWhole());
+  EXPECT_EQ(BackupCheckReport(fifo)[1], "문제: 보통 파일이 아니어서 검사하지 않았습니다.");
 }
 
 TEST(BackupCheck, AMarkerAndBase64AcrossReadBoundariesAreReadWhole) {

@@ -155,6 +155,9 @@ TEST_F(BackupWebServerTest, NothingOutsideAFileBelowTheRootIsServed) {
       "/blog/to-working.xml",
       "/blog/pipe.xml",
       "http://127.0.0.1/blog/x.xml",
+      // A name segment longer than any file's name may be.
+      "/blog/" + std::string(256, 'a') + ".xml",
+      "/" + std::string(300, 'b') + "/x.xml",
   };
   for (const auto& target : targets) {
     SCOPED_TRACE(target);
@@ -291,7 +294,9 @@ TEST_F(BackupWebServerTest, TwoHundredClientsAtOnceEachGetEveryByteOfALargeFile)
   std::vector<std::thread> threads;
   for (size_t i = 0; i < clients; ++i)
     threads.emplace_back([&, i] {
-      test::RawConnection connection(Port(), 120);
+      // Four client addresses: each stays within the server's limit per client.
+      const std::string from = "127.0.0." + std::to_string(1 + i % 4);
+      test::RawConnection connection(Port(), 120, from.c_str());
       if (!connection.IsOpen() || !connection.Send("GET /blog/large.xml HTTP/1.0\r\n\r\n")) {
         faults[i] = "no connection";
         return;

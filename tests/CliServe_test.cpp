@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "backup/WorkingFile.h"
 #include "platform/FileStream.h"
@@ -49,7 +52,13 @@ TEST_F(CliServeTest, ServeListsEachBackupsUrlServesItAndStopsOnCtrlC) {
   Put("\xEB\xB0\xB1\xEC\x97\x85 blog.xml", "korean");
   Put("daum_writer.xml", std::string(1234, 'x'));
   Put(".hidden", "no");
-  SaveBytesToFile(WorkingFileName((home_.Path() / "webroot" / "blog" / "naver_half.xml").string()), "half");
+  const auto blog = home_.Path() / "webroot" / "blog";
+  SaveBytesToFile(WorkingFileName((blog / "naver_half.xml").string()), "half");
+  // Links: out of the web root, to a working file, and one that stays inside.
+  SaveBytesToFile((home_.Path() / "outside.xml").string(), "outside");
+  std::filesystem::create_symlink(home_.Path() / "outside.xml", blog / "leads_out.xml");
+  std::filesystem::create_symlink(WorkingFileName((blog / "naver_half.xml").string()), blog / "to_working.xml");
+  std::filesystem::create_symlink(blog / "daum_writer.xml", blog / "z_inside_link.xml");
   maker_.SetCheckIpAnswer(" 203.0.113.5\r\n");
 
   CliProcess process({"serve", "--port", "0"}, Env());
@@ -68,13 +77,16 @@ TEST_F(CliServeTest, ServeListsEachBackupsUrlServesItAndStopsOnCtrlC) {
   EXPECT_EQ(result.ExitCode, 0) << result.Err;
   EXPECT_EQ(result.Err, "");
   const auto lines = test::Lines(result.Out);
-  ASSERT_GE(lines.size(), 5u);
-  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 3),
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 4),
             (std::vector<std::string>{
                 "http://203.0.113.5:" + port + "/blog/daum_writer.xml  1,234 byte",
+                "http://203.0.113.5:" + port + "/blog/z_inside_link.xml  1,234 byte",
                 "http://203.0.113.5:" + port + "/blog/%EB%B0%B1%EC%97%85%20blog.xml  6 byte  (백업 blog.xml)",
             }));
   EXPECT_EQ(result.Out.find("half"), std::string::npos);
+  EXPECT_EQ(result.Out.find("leads_out"), std::string::npos);
+  EXPECT_EQ(result.Out.find("to_working"), std::string::npos);
   EXPECT_EQ(result.Out.find("hidden"), std::string::npos);
   EXPECT_EQ(lines.back(), "웹서버가 정지되었습니다.");
   EXPECT_EQ(maker_.Log().Targets(testsites::MakerService::HostName),
@@ -92,6 +104,35 @@ TEST_F(CliServeTest, ServeWithoutAnAddressForUrlsSaysSoAndUsesLoopback) {
   EXPECT_EQ(result.ExitCode, 0);
   EXPECT_NE(result.Out.find("http://127.0.0.1:"), std::string::npos);
   EXPECT_NE(result.Err.find("tavrin-cli address"), std::string::npos);
+}
+
+TEST_F(CliServeTest, ServeAnswersAtOnceWhileTheAddressServiceIsSilentAndCtrlCEndsTheWait) {
+  Put("daum_writer.xml", "served");
+  std::atomic<bool> release{false};
+  maker_.AddRoute(std::string(testsites::MakerService::CheckIpPath),
+                  [&](const testsites::HttpRequest&, const testsites::RequestTarget&) {
+                    // Silent until the test is over.
+                    for (int i = 0; i < 3000 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    testsites::HttpResponse response;
+                    response.Body = "203.0.113.5\r\n";
+                    return response;
+                  });
+  CliProcess process({"serve", "--port", "0"}, Env());
+  ASSERT_TRUE(process.WaitForStdout("웹서버가 시작되었습니다")) << "server did not come up";
+  const std::string port = PrintedPort(process.StdoutSoFar());
+  ASSERT_FALSE(port.empty()) << process.StdoutSoFar();
+  // Served while the address is still being asked for.
+  const auto served = test::RawRequest(static_cast<uint16_t>(std::stoi(port)), "GET", "/blog/daum_writer.xml");
+  EXPECT_EQ(served.Status, 200);
+  EXPECT_EQ(served.Body, "served");
+  while (maker_.Log().Targets(testsites::MakerService::HostName).empty())
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  process.Signal(SIGINT);
+  const CliResult result = process.Finish();
+  release = true;
+  EXPECT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_EQ(test::Lines(result.Out).back(), "웹서버가 정지되었습니다.");
+  EXPECT_EQ(result.Out.find("http://"), std::string::npos) << result.Out;  // no address was had
 }
 
 TEST_F(CliServeTest, ServeOnAPortInUseFails) {

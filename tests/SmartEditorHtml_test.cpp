@@ -126,6 +126,30 @@ TEST(SmartEditorHtml, NothingOfTheSitesScriptOrStyleComesAlong) {
   for (const auto& c : cases) EXPECT_EQ(Plain(c.Markup), c.Want) << c.Label;
 }
 
+TEST(SmartEditorHtml, PicturesComeOnlyFromHttpAddresses) {
+  const Case plain[] = {
+      {"script and SVG addresses are dropped",
+       R"~(<img src="javascript:alert(1)"><img src=" VBScript:x"><img src="data:image/svg+xml,&lt;svg onload=x&gt;">)~"
+       R"~(<img src="data:image/png;base64,AAAA"><img src="file:///etc/passwd">끝)~",
+       "끝"},
+      {"http, https and addresses of the site stay",
+       R"~(<img src="http://a.example/1.png"><img src="HTTPS://b.example/2.png"><img src="/3.png"><img src="//c.example/4.png">)~",
+       R"~(<img src="http://a.example/1.png"><img src="HTTPS://b.example/2.png"><img src="https://blog.naver.com/3.png"><img src="https://c.example/4.png">)~"},
+  };
+  for (const auto& c : plain) EXPECT_EQ(Plain(c.Markup), c.Want) << c.Label;
+  const Case one[] = {
+      {"an image component",
+       R"~(<div class="se-component se-image"><img class="se-image-resource" src="javascript:alert(1)"></div>)~", ""},
+      {"a sticker",
+       R"~(<div class="se-component se-sticker"><img class="se-sticker-image" src="data:image/svg+xml,x"></div>)~", ""},
+      {"beside an image that stays",
+       R"~(<div class="se-component se-image"><img class="se-image-resource" src="vbscript:x"></div>)~"
+       R"~(<div class="se-component se-image"><img class="se-image-resource" src="https://postfiles.pstatic.net/a.png?type=w80"></div>)~",
+       R"~(<p><img src="https://postfiles.pstatic.net/a.png"></p>)~"},
+  };
+  for (const auto& c : one) EXPECT_EQ(One(c.Markup), c.Want) << c.Label;
+}
+
 TEST(SmartEditorHtml, TextKeepsWhatAReaderSees) {
   const Case cases[] = {
       {"white space folds, zero-width spaces go, no-break spaces stay",

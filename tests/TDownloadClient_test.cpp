@@ -122,11 +122,11 @@ TEST(TDownloadClient, WritesFilesAndReportsProgress) {
     std::ofstream old(path);
     old << "an older, longer content that must go" << std::string(400000, 'o');
   }
-  ASSERT_TRUE(client.GetToFile(server.BaseUrl() + "/tavrin", path).Ok);
+  ASSERT_TRUE(client.GetToFile(server.BaseUrl() + "/tavrin", path, 1 << 20).Ok);
   EXPECT_EQ(std::filesystem::file_size(path), content.size());
   EXPECT_EQ(progress.Events, (std::vector<std::string>{"begin 300000", "end 300000"}));
 
-  const auto cannot = client.GetToFile(server.BaseUrl() + "/tavrin", (home.Path() / "no/such/folder").string());
+  const auto cannot = client.GetToFile(server.BaseUrl() + "/tavrin", (home.Path() / "no/such/folder").string(), 1 << 20);
   EXPECT_FALSE(cannot.Ok);
   EXPECT_FALSE(cannot.ErrorText.empty());
 }

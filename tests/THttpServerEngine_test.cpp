@@ -1,8 +1,13 @@
 // The server engine's life: start, stop, start again, a port in use, and what
 // a stop does to connections that are open at the time.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
+#include <memory>
 #include <future>
 #include <sstream>
 #include <system_error>
@@ -117,6 +122,104 @@ TEST(THttpServerEngine, AHandlerThatThrowsGives500) {
   const auto response = test::RawRequest(engine.Port(), "GET", "/");
   EXPECT_EQ(response.Status, 500);
   EXPECT_TRUE(response.Closed);
+}
+
+// Whether the server has closed the connection: recv sees its end or a reset.
+bool ClosedByServer(const test::RawConnection& Connection) {
+  char byte = 0;
+  const ssize_t n = ::recv(Connection.Fd(), &byte, 1, MSG_DONTWAIT);
+  return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+std::string Served(uint16_t Port, const char* From, const std::string& Path) {
+  test::RawConnection client(Port, 10, From);
+  if (!client.IsOpen() || !client.Send("GET " + Path + " HTTP/1.0\r\n\r\n")) return "not sent";
+  const auto answer = client.ReadToClose();
+  return answer ? test::ParseRawResponse(*answer, true).Body : "no end";
+}
+
+TEST(THttpServerEngine, ConnectionsAreLimitedPerClientAndInAll) {
+  THttpServerLimits limits;
+  limits.MaxPerClient = 3;
+  limits.MaxConnections = 5;
+  THttpServerEngine engine(Echo, limits);
+  engine.Start("127.0.0.1", 0);
+  const uint16_t port = engine.Port();
+  const auto halfRequest = [&](const char* From) {
+    auto connection = std::make_unique<test::RawConnection>(port, 10, From);
+    EXPECT_TRUE(connection->Send("GET /slow HTTP/1.0\r\nHost: x\r\n"));
+    return connection;
+  };
+  std::vector<std::unique_ptr<test::RawConnection>> held;
+  for (int i = 0; i < 3; ++i) held.push_back(halfRequest("127.0.0.1"));
+  while (engine.OpenConnections() < 3) std::this_thread::sleep_for(1ms);
+
+  // One more from the same client is closed at once, without an answer.
+  auto over = halfRequest("127.0.0.1");
+  EXPECT_EQ(over->ReadToClose(), "");
+  // Another client is served all the same.
+  EXPECT_EQ(Served(port, "127.0.0.2", "/other"), "GET /other");
+
+  // Up to the limit in all: then every client is refused.
+  for (int i = 0; i < 2; ++i) held.push_back(halfRequest("127.0.0.3"));
+  while (engine.OpenConnections() < 5) std::this_thread::sleep_for(1ms);
+  EXPECT_EQ(Served(port, "127.0.0.4", "/full"), "");
+  // A connection that goes makes room again.
+  held.pop_back();
+  while (engine.OpenConnections() > 4) std::this_thread::sleep_for(1ms);
+  EXPECT_EQ(Served(port, "127.0.0.4", "/room"), "GET /room");
+}
+
+TEST(THttpServerEngine, AHeaderMustComeWithinItsDeadlineFromTheConnectionsStart) {
+  THttpServerLimits limits;
+  limits.HeaderDeadline = 1s;
+  THttpServerEngine engine(Echo, limits);
+  engine.Start("127.0.0.1", 0);
+  const uint16_t port = engine.Port();
+
+  // One header line every 100 ms keeps the connection busy, never idle: the
+  // deadline counts from its start all the same.
+  test::RawConnection slow(port, 10);
+  ASSERT_TRUE(slow.Send("GET /slow HTTP/1.0\r\n"));
+  constexpr int Lines = 200;  // 20 seconds of them
+  int sent = 0;
+  while (sent < Lines && !ClosedByServer(slow)) {
+    if (!slow.Send("X-Line: " + std::to_string(sent) + "\r\n")) break;
+    ++sent;
+    // Meanwhile a prompt request is answered.
+    if (sent == 3) {
+      EXPECT_EQ(Served(port, nullptr, "/prompt"), "GET /prompt");
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_LT(sent, Lines) << "the connection was kept while its header trickled in";
+  EXPECT_EQ(slow.ReadToClose(), "");
+  // Limits read from the environment.
+  setenv("TAVRIN_SERVE_MAX_PER_CLIENT", "7", 1);
+  setenv("TAVRIN_SERVE_MAX_CONNECTIONS", "99", 1);
+  setenv("TAVRIN_SERVE_HEADER_SECONDS", "5", 1);
+  const auto fromEnvironment = THttpServerLimits::FromEnvironment();
+  EXPECT_EQ(fromEnvironment.MaxPerClient, 7u);
+  EXPECT_EQ(fromEnvironment.MaxConnections, 99u);
+  EXPECT_EQ(fromEnvironment.HeaderDeadline, 5s);
+  setenv("TAVRIN_SERVE_HEADER_SECONDS", "-1", 1);
+  EXPECT_EQ(THttpServerLimits::FromEnvironment().HeaderDeadline, 30s);
+  unsetenv("TAVRIN_SERVE_MAX_PER_CLIENT");
+  unsetenv("TAVRIN_SERVE_MAX_CONNECTIONS");
+  unsetenv("TAVRIN_SERVE_HEADER_SECONDS");
+}
+
+TEST(THttpServerEngine, TheSoftFileLimitIsRaisedToTheHardOne) {
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+  const rlim_t hard = limit.rlim_max;
+  const rlim_t lower = std::min<rlim_t>(limit.rlim_cur, 256);
+  limit.rlim_cur = lower;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+  const uint64_t raised = RaiseOpenFileLimit();
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+  EXPECT_EQ(limit.rlim_cur, hard);
+  EXPECT_EQ(raised, hard == RLIM_INFINITY ? UINT64_MAX : static_cast<uint64_t>(hard));
 }
 
 }  // namespace

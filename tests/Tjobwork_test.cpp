@@ -1,6 +1,7 @@
 #include "backup/Tjobwork.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -514,6 +515,21 @@ TEST_F(JobTest, ReplacingABackupOfMorePostsIsAskedAndNoKeepsIt) {
                 1);
     }
   }
+}
+
+TEST_F(JobTest, DeadRunsWorkingFilesOfEveryBlogAreRemovedAtTheStart) {
+  const std::string folder = home.Str() + "webroot/blog/";
+  const std::string dead = folder + "네이버블로그_other.xml.999999999-1.part";  // no such process
+  const std::string living = folder + "네이버블로그_other.xml." + std::to_string(::getpid()) + "-77.part";
+  const std::string notOurs = folder + "notes.part";
+  const std::string backup = folder + "다음블로그_third.xml";
+  for (const auto& path : {dead, living, notOurs, backup}) SaveBytesToFile(path, "x");
+  auto script = MakeBlog(1, 10);
+  auto job = MakeJob(script);
+  Run(*job);
+  EXPECT_EQ(job->Outcome(), TJobOutcome::Completed);
+  EXPECT_FALSE(std::filesystem::exists(dead));
+  for (const auto& path : {living, notOurs, backup}) EXPECT_TRUE(std::filesystem::exists(path)) << path;
 }
 
 TEST_F(JobTest, ACheckThatFindsALossMakesTheRunCompleteWithLosses) {

@@ -344,6 +344,10 @@ TEST(Tnavernow, AListThatDoesNotGiveAllItCountsIsAPageNotHad) {
       {"a second page that repeats the first", {ListPage(Numbers(1, 30), 40), ListPage(Numbers(1, 30), 40)}, 30,
        {"2 글 목록은 40개라는데 30개만 찾았습니다"}},
       {"two whole pages", {ListPage(Numbers(1, 30), 60), ListPage(Numbers(31, 30), 60)}, 60, {}},
+      // Past what a list page can be: not read at all.
+      {"an answer over the list's limit",
+       {ListPage(Numbers(1, 5), 5).insert(1, "\"padding\":\"" + std::string(3 << 20, 'x') + "\",")}, 0,
+       {"1 크기 제한 2,097,152 byte 초과"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <thread>
 
 #include "platform/ProgramFiles.h"
 #include "platform/RunProgram.h"
@@ -266,6 +268,57 @@ TEST_F(UpdateProcedureTest, AnOlderVersionComesBackOnlyAsASignedDowngrade) {
   }
 }
 
+TEST_F(UpdateProcedureTest, ADownloadIsBoundInSizeAndTime) {
+  // Answers that never end: 64 KB pieces at once, or two bytes every 100 ms.
+  const auto endless = [](int PauseMs, size_t Piece, std::optional<std::string> Length) {
+    return [=](const testsites::HttpRequest&, const testsites::RequestTarget&) {
+      testsites::HttpResponse response;
+      if (Length) response.Headers.emplace_back("Content-Length", *Length);
+      response.BodyStream = [=](std::string& Out) {
+        if (PauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(PauseMs));
+        Out.assign(Piece, 'x');
+        return true;
+      };
+      return response;
+    };
+  };
+  maker_.AddRoute("/update/files/endless", endless(0, 64 << 10, std::nullopt));
+  maker_.AddRoute("/update/files/announced", endless(0, 64 << 10, "2000000000"));
+  maker_.AddRoute("/update/files/trickle", endless(100, 2, std::nullopt));
+  const struct {
+    const char* Name;
+    const char* Path;
+    bool StopMidway;
+    const char* Says;
+  } cases[] = {
+      {"longer than the limit", "endless", false, "너무 깁니다"},
+      {"announced longer than the limit", "announced", false, "너무 깁니다"},
+      {"past the transfer's deadline", "trickle", false, "2초 안에 다 받지 못했습니다"},
+      {"stopped", "trickle", true, "중지했습니다"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const auto& name : Files()) fs::remove(In(name));
+    maker_.Log().Clear();
+    maker_.SetUpdateList("tavrin,1.0.6.0," + maker_.BaseUrl() + "/update/files/" + c.Path + "\r\n");
+    TUpdateSettings settings = Settings();
+    settings.MaxFileBytes = 1 << 20;
+    settings.TransferTimeoutMs = 2000;
+    std::function<bool()> stop;
+    // Once the file's request has come: the list is had, the download under way.
+    if (c.StopMidway)
+      stop = [this] {
+        const auto asked = Requests();
+        return std::find(asked.begin(), asked.end(), "/update/files/trickle") != asked.end();
+      };
+    const auto outcome = RunUpdateProcedure(settings, nullptr, stop);
+    EXPECT_EQ(outcome.Result, TUpdateResult::Failed);
+    EXPECT_NE(outcome.Message.find(c.Says), std::string::npos) << outcome.Message;
+    EXPECT_TRUE(Files().empty());  // neither the update file nor its working file
+    EXPECT_EQ(outcome.Message.find("업데이트 목록"), std::string::npos) << outcome.Message;
+  }
+}
+
 TEST_F(UpdateProcedureTest, AFolderThatCannotBeWrittenIsLeftAlone) {
   maker_.SetUpdateList("tavrin,1.0.6.0," + maker_.AddUpdateFile("tavrin", "1.0.6.0", "new") + "\r\n");
   TUpdateSettings settings = Settings();
@@ -312,10 +365,9 @@ TEST_F(UpdateProcedureTest, AKeySettingThatIsNoKeyFailsBeforeAnyRequest) {
   EXPECT_TRUE(Requests().empty());
 }
 
-TEST(UpdateInstaller, CommandLineQuotesTheFolder) {
-  EXPECT_EQ(InstallerCommandLine("/opt/my tavrin/"), "\"/opt/my tavrin/update\"");
-  EXPECT_EQ(SplitCommandLine(InstallerCommandLine("/opt/my tavrin/")),
-            std::vector<std::string>{"/opt/my tavrin/update"});
+TEST(UpdateInstaller, TheFolderIsOneArgumentWhateverItHolds) {
+  EXPECT_EQ(InstallerArguments("/opt/my tavrin/"), std::vector<std::string>{"/opt/my tavrin/update"});
+  EXPECT_EQ(InstallerArguments("/opt/my \"tavrin\" 2/"), std::vector<std::string>{"/opt/my \"tavrin\" 2/update"});
 }
 
 }  // namespace

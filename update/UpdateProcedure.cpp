@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -67,10 +69,18 @@ TUpdateSettings TUpdateSettings::ForThisProgram() {
   settings.Folder = ProgramFolder();
   settings.ServerBase = UpdateServerBase();
   settings.PublicKey = UpdatePublicKey();
+  if (const char* seconds = std::getenv("TAVRIN_UPDATE_TRANSFER_SECONDS"); seconds != nullptr) {
+    int64_t value = 0;
+    const std::string_view text(seconds);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc() && end == text.data() + text.size() && value > 0 && value <= 86400)
+      settings.TransferTimeoutMs = value * 1000;
+  }
   return settings;
 }
 
-TUpdateOutcome RunUpdateProcedure(const TUpdateSettings& Settings, TTransferProgress* Progress) {
+TUpdateOutcome RunUpdateProcedure(const TUpdateSettings& Settings, TTransferProgress* Progress,
+                                  std::function<bool()> Stop) {
   TUpdateOutcome outcome;
   // A system-wide install belongs to its package manager.
   if (Settings.Folder.empty() || ::access(Settings.Folder.c_str(), W_OK) != 0) {
@@ -84,6 +94,8 @@ TUpdateOutcome RunUpdateProcedure(const TUpdateSettings& Settings, TTransferProg
   TDownloadClient client;
   client.ReadTimeoutMs = Settings.ReadTimeoutMs;
   client.Progress = Progress;
+  client.TotalTimeoutMs = Settings.TransferTimeoutMs;
+  client.Stop = std::move(Stop);
 
   std::string list;
   if (const auto got = client.Get(Settings.ServerBase + "/update/update.php", list, kMaxListBytes); !got.Ok)
@@ -107,7 +119,7 @@ TUpdateOutcome RunUpdateProcedure(const TUpdateSettings& Settings, TTransferProg
     RemoveQuietly(updateFile);
     RemoveStaleWorkingFiles(updateFile);  // left by a check that was cut off
     const std::string working = WorkingFileName(updateFile);
-    if (const auto got = client.GetToFile(entry.Url, working); !got.Ok) {
+    if (const auto got = client.GetToFile(entry.Url, working, Settings.MaxFileBytes); !got.Ok) {
       RemoveQuietly(working);
       return Failure(std::move(outcome), "업데이트 파일을 받을 수 없습니다: " + entry.Name + "\r\n" + got.ErrorText);
     }
@@ -143,8 +155,8 @@ TUpdateOutcome RunUpdateProcedure(const TUpdateSettings& Settings, TTransferProg
   return outcome;
 }
 
-std::string InstallerCommandLine(std::string_view Folder) { return "\"" + std::string(Folder) + "update\""; }
+std::vector<std::string> InstallerArguments(std::string_view Folder) { return {std::string(Folder) + "update"}; }
 
-void StartInstaller(std::string_view Folder) { RunProgram(InstallerCommandLine(Folder), true); }
+void StartInstaller(std::string_view Folder) { RunProgram(InstallerArguments(Folder), true); }
 
 }  // namespace tavrin

@@ -39,7 +39,8 @@ THttpServerResponse HTTPServerCommandGet(const TRootFolder& DocumentRoot, const 
     if (IsWorkingFileName(name)) return NotFound();
     TRootFolder::TOpened opened = DocumentRoot.OpenForReading(name);
     if (!opened.File.IsOpen()) {
-      if (opened.Error == ENOENT || opened.Error == ENOTDIR) continue;  // not in this reading of the name
+      // Not in this reading of the name; a name longer than any file's cannot be one either.
+      if (opened.Error == ENOENT || opened.Error == ENOTDIR || opened.Error == ENAMETOOLONG) continue;
       if (opened.Error == EXDEV || opened.Error == ELOOP) return NotFound();  // leads out of the root
       return StatusPage(500, "Internal Server Error", std::generic_category().message(opened.Error));
     }

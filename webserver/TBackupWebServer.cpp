@@ -11,7 +11,8 @@ TBackupWebServer::TBackupWebServer() : TBackupWebServer(THomeFolder::Current().W
 
 TBackupWebServer::TBackupWebServer(std::filesystem::path DocumentRoot)
     : root_(std::move(DocumentRoot)),
-      engine_([this](const THttpServerRequest& Request) { return HTTPServerCommandGet(folder_, Request); }) {}
+      engine_([this](const THttpServerRequest& Request) { return HTTPServerCommandGet(folder_, Request); },
+              THttpServerLimits::FromEnvironment()) {}
 
 void TBackupWebServer::Start(int Port, const std::string& Address) {
   if (engine_.Active()) return;

@@ -1,5 +1,6 @@
 // The backup web server: serves the files below the document root (the
-// program's webroot) on one port of every IPv4 address, until stopped.
+// program's webroot) on one port of every IPv4 address, until stopped, within
+// the connection limits the environment sets (THttpServerLimits).
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,9 @@
 // against the maker's stand-in, in a program folder of its own.
 #include <QProgressBar>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "app/Ufrmupdate.h"
 #include "testsites/MakerService.h"
@@ -53,7 +56,8 @@ TEST_F(UpdateDialogTest, NothingToUpdateEndsWithOk) {
 TEST_F(UpdateDialogTest, DownloadedUpdatesStartTheInstallerAndAskToClose) {
   OfferNewerProgram(2000);
   bool checked = false;
-  // While the file is on its way: the dialog as laid out, painting, and deaf to its close box.
+  // While the file is on its way: the dialog as laid out, painting; its close box
+  // and Escape ask whether to stop, and No lets the check go on.
   QTimer poll;
   poll.setInterval(10);
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -78,11 +82,13 @@ TEST_F(UpdateDialogTest, DownloadedUpdatesStartTheInstallerAndAskToClose) {
     barValue = OpenDialog()->ProgressBar1->value();
     barMaximum = OpenDialog()->ProgressBar1->maximum();
   };
-  boxes_.Answers = {false};  // stay, for now
+  boxes_.Answers = {false, false, false};  // go on, go on, and stay, for now
   Open((folder_ / "tavrin").string()).N2->trigger();
 
   EXPECT_TRUE(checked);
   EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{
+                              {BoxKind::Confirm, std::string(StopCheckQuestion)},
+                              {BoxKind::Confirm, std::string(StopCheckQuestion)},
                               {BoxKind::Information, "프로그램에 필요한 업데이트를 하였습니다.\r\n다시 프로그램을 시작합니다."},
                               {BoxKind::Confirm, "종료하시겠습니까?"}}));
   // The last transfer was the signature; the bar stands at its end.
@@ -126,6 +132,41 @@ TEST_F(UpdateDialogTest, AFailedListRequestShowsTheErrorAndStaysUntilClosed) {
   EXPECT_NE(boxes_.Shown[0].Text.find("업데이트 목록을 받을 수 없습니다."), std::string::npos) << boxes_.Shown[0].Text;
   EXPECT_EQ(boxes_.Shown[1], (ShownBox{BoxKind::Confirm, "종료하시겠습니까?"}));
   EXPECT_FALSE(fs::exists(folder_ / "tavrin.update"));
+  EXPECT_FALSE(WaitForStart(folder_ / "update", std::chrono::milliseconds(300)));
+}
+
+TEST_F(UpdateDialogTest, TheCloseBoxStopsATricklingCheck) {
+  // Two bytes every 200 ms, for as long as anyone listens.
+  std::atomic<bool> served{false};
+  maker_.AddRoute("/update/files/slow", [&](const testsites::HttpRequest&, const testsites::RequestTarget&) {
+    testsites::HttpResponse response;
+    response.BodyStream = [&](std::string& Piece) {
+      served = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      Piece = "xx";
+      return true;
+    };
+    return response;
+  });
+  maker_.SetUpdateList("tavrin,1.0.6.0," + maker_.BaseUrl() + "/update/files/slow\r\n");
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    Tfrmupdate* dialog = OpenDialog();
+    if (dialog == nullptr || !dialog->Running() || !served) return;
+    poll.stop();
+    dialog->close();
+  });
+  poll.start();
+  boxes_.Answers = {true, false};  // stop the check; then stay
+  // Were the stop not heard, the answer would keep the check going past the test's time.
+  Open((folder_ / "tavrin").string()).N2->trigger();
+  // Stopped: no error box, no installer, nothing left in the folder; the main window asks to close.
+  EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Confirm, std::string(StopCheckQuestion)},
+                                                 {BoxKind::Confirm, "종료하시겠습니까?"}}));
+  EXPECT_TRUE(window_->isVisible());
+  for (const auto& entry : fs::directory_iterator(folder_))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("tavrin.update")) << entry.path();
   EXPECT_FALSE(WaitForStart(folder_ / "update", std::chrono::milliseconds(300)));
 }
 

@@ -23,11 +23,18 @@ namespace tavrin::test {
 
 class RawConnection {
 public:
-  // Connects to 127.0.0.1:Port; IsOpen() is false when that is refused.
-  explicit RawConnection(uint16_t Port, int TimeoutSeconds = 30) {
+  // Connects to 127.0.0.1:Port, from the loopback address From when given (one
+  // of 127.0.0.0/8, standing for another client); IsOpen() is false when that is refused.
+  explicit RawConnection(uint16_t Port, int TimeoutSeconds = 30, const char* From = nullptr) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     timeval timeout{TimeoutSeconds, 0};
     ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    if (From != nullptr) {
+      sockaddr_in source{};
+      source.sin_family = AF_INET;
+      ::inet_pton(AF_INET, From, &source.sin_addr);
+      ::bind(fd_, reinterpret_cast<const sockaddr*>(&source), sizeof source);
+    }
     const sockaddr_in address = LoopbackAddress(Port);
     if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
       ::close(fd_);
