@@ -346,12 +346,7 @@ QWidget* Tfrmmain::BuildInputPage() {
   column->addLayout(grid);
   column->addStretch(1);
 
-  Button1 = Named(new QPushButton(QStringLiteral("백업 시작하기"), page), "Button1");
-  Button1->setCursor(Qt::PointingHandCursor);
-  Button1->setMinimumSize(160, 34);
-  connect(Button1, &QPushButton::clicked, this, &Tfrmmain::Button1Click);
-  // Where the backup goes sits beside the button that makes it.
-  CheckBox3 = Named(new QCheckBox(QStringLiteral("처음부터 다시 받기"), page), "CheckBox3");
+  // Where the backup goes sits before the button that makes it, in view and in tab order.
   auto* startLine = new QHBoxLayout;
   startLine->setSpacing(8);
   startLine->addWidget(Named(new QLabel(QStringLiteral("저장 위치"), page), "Label16"));
@@ -361,7 +356,12 @@ QWidget* Tfrmmain::BuildInputPage() {
                               THomeFolder::Current().BlogFolder() + " 에 사이트_아이디.xml 로 만듭니다."));
   startLine->addWidget(Edit5, 1);
   startLine->addSpacing(12);
+  Button1 = Named(new QPushButton(QStringLiteral("백업 시작하기"), page), "Button1");
+  Button1->setCursor(Qt::PointingHandCursor);
+  Button1->setMinimumSize(160, 34);
+  connect(Button1, &QPushButton::clicked, this, &Tfrmmain::Button1Click);
   startLine->addWidget(Button1);
+  CheckBox3 = Named(new QCheckBox(QStringLiteral("처음부터 다시 받기"), page), "CheckBox3");
   startLine->addWidget(CheckBox3);
   column->addLayout(startLine);
   return page;
@@ -411,18 +411,21 @@ QWidget* Tfrmmain::BuildProgressPage() {
   finish->setHorizontalSpacing(8);
   finish->setVerticalSpacing(4);
   finish->setColumnStretch(0, 1);
+  // A long path or URL must not widen the page past the window: it is cut at
+  // the right and shown whole in its tooltip, the buttons stay in view.
   Label17 = Named(new QLabel(Panel5), "Label17");
   Label17->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  Label17->setWordWrap(true);
+  Label17->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   Button2 = Named(new QPushButton(QStringLiteral("폴더 열기"), Panel5), "Button2");
   connect(Button2, &QPushButton::clicked, this, &Tfrmmain::Button2Click);
   Label18 = Named(new QLabel(Panel5), "Label18");
   Label18->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  Label18->setWordWrap(true);
+  Label18->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   Button3 = Named(new QPushButton(QStringLiteral("주소 복사"), Panel5), "Button3");
   connect(Button3, &QPushButton::clicked, this, &Tfrmmain::Button3Click);
   Label19 = Named(new QLabel(Panel5), "Label19");
   Label19->setWordWrap(true);
+  Label19->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   Label19->setStyleSheet(QString::fromLatin1(TealStyle));
   finish->addWidget(Label17, 0, 0);
   finish->addWidget(Button2, 0, 1);
@@ -679,6 +682,7 @@ void Tfrmmain::UpdateFinishPanel() {
   if (finishedPath_.empty()) return;
   const std::filesystem::path path(finishedPath_);
   Label17->setText(ToQString("백업파일: " + finishedPath_));
+  Label17->setToolTip(ToQString(finishedPath_));
   Button3->setEnabled(false);
   Label19->clear();
   // The server shows only what lies in webroot/blog.
@@ -688,7 +692,7 @@ void Tfrmmain::UpdateFinishPanel() {
     return;
   }
   if (!HTTPServer->Active()) {
-    Label18->setText(QStringLiteral("웹서버를 시작하면(아래 '웹서버시작') 가져올 블로그에 줄 주소가 여기에 나옵니다."));
+    Label18->setText(QStringLiteral("웹서버를 시작하면(위의 '웹서버시작') 가져올 블로그에 줄 주소가 여기에 나옵니다."));
     return;
   }
   const int port = HTTPServer->Port();
@@ -712,9 +716,10 @@ void Tfrmmain::UpdateFinishPanel() {
   Button3->setProperty("url", ToQString(url));
   // The encoded name beside the one the user knows.
   std::string shown = url;
-  if (url.substr(url.rfind('/') + 1) != file) shown += "  (" + file + ")";
+  if (url.substr(url.rfind('/') + 1) != file) shown += "\n(" + file + ")";
   if (!addressKnown_) shown += "  (외부 웹주소를 확인하지 못했습니다: 기타 메뉴 → 나의 웹주소 확인)";
   Label18->setText(ToQString(shown));
+  Label18->setToolTip(ToQString(url));
   Button3->setEnabled(true);
   Label19->setText(ToQString(
       FormatText("가져올 블로그가 이 PC의 포트 %d 에 접속할 수 있어야 합니다(공유기를 쓰면 그 포트를 이 PC로 포트 포워딩하세요).",
@@ -775,7 +780,7 @@ void Tfrmmain::Image3Click() {
     UpdateFinishPanel();
   } catch (const std::exception& error) {
     if (!HTTPServer->Active())
-      boxes_.Error(this, ServerStartProblem(NumberFieldValue(*SpinEdit1), error, "아래 '서버포트' 칸에서 다른 포트를 고르세요."));
+      boxes_.Error(this, ServerStartProblem(NumberFieldValue(*SpinEdit1), error, "위의 '서버포트' 칸에서 다른 포트를 고르세요."));
   }
 }
 

@@ -46,13 +46,14 @@ xdotool type --delay 60 "Tavrin 으로 옮긴 블로그"
 sleep 0.5
 grab docs/window-input.png
 
-# To the start button, then Yes (the default) in the confirmation.
-xdotool key Tab Tab Tab Tab Tab space
+# To the start button (past the save location), then Yes (the default) in the confirmation.
+xdotool key Tab Tab Tab Tab Tab Tab space
 box=$(xdotool search --sync --onlyvisible --name '^Tavrin$' | head -n 1)
 xdotool windowfocus --sync "$box"
 xdotool key Return
 
-backup="$TAVRIN_HOME/webroot/blog/네이버블로그_$BLOG_ID.xml"
+# A new user's site is today's Naver.
+backup="$TAVRIN_HOME/webroot/blog/네이버블로그(현재)_$BLOG_ID.xml"
 for _ in $(seq 1 300); do
   [ -f "$backup" ] && break
   sleep 0.1
@@ -60,4 +61,17 @@ done
 [ -f "$backup" ] || { echo "screenshots: no backup file came" >&2; exit 1; }
 sleep 1.5
 grab docs/window-progress.png
-echo "screenshots: docs/window-input.png docs/window-progress.png"
+
+# Start the web server on a free port: the finish panel then shows the URL
+# to give the target blog. The port box is the strip's only number field.
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+xdotool mousemove --window "$window" "${TAVRIN_SCREENSHOT_PORT_X:-330}" 112 click --repeat 3 1
+xdotool key ctrl+a
+xdotool type "$port"
+xdotool mousemove --window "$window" "${TAVRIN_SCREENSHOT_SERVER_X:-160}" 112 click 1
+box=$(xdotool search --sync --onlyvisible --name '^Tavrin$' | head -n 1)
+xdotool windowfocus --sync "$box"
+xdotool key Return
+sleep 1.5
+grab docs/window-finish.png
+echo "screenshots: docs/window-input.png docs/window-progress.png docs/window-finish.png"

@@ -470,7 +470,7 @@ TEST_F(BackupRunTest, FinishedRunShowsWhereTheFileIsAndOnceServedTheURLToGiveThe
   Click(Control<QPushButton>("Button2"));
   EXPECT_EQ(opened, std::vector<std::string>{file.parent_path().string()});
   EXPECT_EQ(ToStdString(Control<QLabel>("Label18").text()),
-            "웹서버를 시작하면(아래 '웹서버시작') 가져올 블로그에 줄 주소가 여기에 나옵니다.");
+            "웹서버를 시작하면(위의 '웹서버시작') 가져올 블로그에 줄 주소가 여기에 나옵니다.");
   EXPECT_FALSE(Control<QPushButton>("Button3").isEnabled());
 
   auto& port = Control<QSpinBox>("SpinEdit1");
@@ -484,7 +484,13 @@ TEST_F(BackupRunTest, FinishedRunShowsWhereTheFileIsAndOnceServedTheURLToGiveThe
   const std::string url = "http://203.0.113.5:" + served +
                           "/blog/%EB%84%A4%EC%9D%B4%EB%B2%84%EB%B8%94%EB%A1%9C%EA%B7%B8_params.xml";
   ASSERT_TRUE(WaitUntil([&] { return Control<QPushButton>("Button3").isEnabled(); })) << "the address never came";
-  EXPECT_EQ(ToStdString(Control<QLabel>("Label18").text()), url + "  (네이버블로그_params.xml)");
+  EXPECT_EQ(ToStdString(Control<QLabel>("Label18").text()), url + "\n(네이버블로그_params.xml)");
+  // However long the path and the URL, the page keeps to the window and its buttons stay whole.
+  EXPECT_LE(Control<QWidget>("TabSheet2").width(), window_->width());
+  for (const char* button : {"Button2", "Button3"}) {
+    auto& widget = Control<QWidget>(button);
+    EXPECT_LE(widget.mapTo(window_.get(), QPoint(widget.width(), 0)).x(), window_->width()) << button;
+  }
   EXPECT_EQ(ToStdString(Control<QLabel>("Label19").text()),
             "가져올 블로그가 이 PC의 포트 " + served +
                 " 에 접속할 수 있어야 합니다(공유기를 쓰면 그 포트를 이 PC로 포트 포워딩하세요). 이 백업파일은 검사에서 모두 "

@@ -75,7 +75,7 @@ TEST_F(WebServerWindowTest, APortInUseLeavesTheServerStoppedAndSaysSoNamingThePo
   EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Error, "웹서버를 시작할 수 없습니다 (포트 " +
                                                                       std::to_string(other.Port()) +
                                                                       "): 다른 프로그램이 이 포트를 쓰고 있습니다. "
-                                                                      "아래 '서버포트' 칸에서 다른 포트를 고르세요."}}));
+                                                                      "위의 '서버포트' 칸에서 다른 포트를 고르세요."}}));
   boxes_.Shown.clear();
   EXPECT_EQ(Caption(), "웹서버시작");
   EXPECT_FALSE(window_->HTTPServer->Active());
