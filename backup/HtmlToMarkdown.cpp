@@ -306,24 +306,39 @@ void TConverter::SerializeInto(const THtmlNode& Node, std::string& Out, int Dept
   Out += '>';
 }
 
-// Blanks at a styled run's edges go outside it: "** 바다**" would not open.
-void MoveEdgeBlanksOut(TPieces& Inner, TPieces& Out, bool Leading) {
+// Blanks and breaks at a run's edges go outside it: "** 바다**" would not open,
+// and "**" after a line break would not close.
+TPieces TakeEdges(TPieces& Inner, bool Leading) {
+  TPieces taken;
   while (!Inner.empty()) {
     TPiece& edge = Leading ? Inner.front() : Inner.back();
-    if (edge.Kind != TPiece::Text) return;
-    if (Leading) {
-      if (!edge.Content.starts_with(' ')) return;
-      edge.Content.erase(0, 1);
-      Out.push_back({TPiece::Text, " ", {}});
-      if (edge.Content.empty()) Inner.erase(Inner.begin());
-      else return;
-    } else {
-      if (!edge.Content.ends_with(' ')) return;
-      edge.Content.pop_back();
-      if (edge.Content.empty()) Inner.pop_back();
-      return;
+    const auto drop = [&] {
+      if (Leading) Inner.erase(Inner.begin());
+      else Inner.pop_back();
+    };
+    if (edge.Kind == TPiece::Break) {
+      taken.push_back(edge);
+      drop();
+      continue;
     }
+    if (edge.Kind != TPiece::Text) break;
+    const size_t kept = Leading ? edge.Content.find_first_not_of(' ') : edge.Content.find_last_not_of(' ');
+    if (kept == std::string::npos) {
+      if (!edge.Content.empty()) taken.push_back({TPiece::Text, " ", {}});
+      drop();
+      continue;
+    }
+    if (Leading && kept > 0) {
+      edge.Content.erase(0, kept);
+      taken.push_back({TPiece::Text, " ", {}});
+    } else if (!Leading && kept + 1 < edge.Content.size()) {
+      edge.Content.resize(kept + 1);
+      taken.push_back({TPiece::Text, " ", {}});
+    }
+    break;
   }
+  if (!Leading) std::reverse(taken.begin(), taken.end());
+  return taken;
 }
 
 bool HasVisible(const TPieces& Pieces) {
@@ -343,13 +358,13 @@ void TConverter::Styled(const THtmlNode& Node, TPieces& Out, int Depth, unsigned
   TPieces inner;
   InlineChildren(Node, inner, Depth, Active | bit);
   if (!HasVisible(inner)) return Append(Out, std::move(inner));
-  MoveEdgeBlanksOut(inner, Out, true);
-  const bool trailing = !inner.empty() && inner.back().Kind == TPiece::Text && inner.back().Content.ends_with(' ');
-  MoveEdgeBlanksOut(inner, Out, false);
+  TPieces leading = TakeEdges(inner, true);
+  TPieces trailing = TakeEdges(inner, false);
+  Append(Out, std::move(leading));
   Out.push_back({TPiece::Open, {}, Style});
   Append(Out, std::move(inner));
   Out.push_back({TPiece::Close, {}, Style});
-  if (trailing) Out.push_back({TPiece::Text, " ", {}});
+  Append(Out, std::move(trailing));
 }
 
 void TConverter::Link(const THtmlNode& Node, TPieces& Out, int Depth, unsigned Active) {
@@ -358,13 +373,13 @@ void TConverter::Link(const THtmlNode& Node, TPieces& Out, int Depth, unsigned A
   TPieces inner;
   InlineChildren(Node, inner, Depth, Active);
   if (!HasVisible(inner)) return;
-  MoveEdgeBlanksOut(inner, Out, true);
-  const bool trailing = !inner.empty() && inner.back().Kind == TPiece::Text && inner.back().Content.ends_with(' ');
-  MoveEdgeBlanksOut(inner, Out, false);
+  TPieces leading = TakeEdges(inner, true);
+  TPieces trailing = TakeEdges(inner, false);
+  Append(Out, std::move(leading));
   Out.push_back({TPiece::Markup, "[", {}});
   Append(Out, std::move(inner));
   Out.push_back({TPiece::Markup, "](" + Destination(href) + ")", {}});
-  if (trailing) Out.push_back({TPiece::Text, " ", {}});
+  Append(Out, std::move(trailing));
 }
 
 // Text of a code element or block, its line breaks as line ends.

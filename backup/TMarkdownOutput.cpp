@@ -146,13 +146,15 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
 
 void TMarkdownOutput::Commit() {
   // A folder cannot be renamed over another: the old one steps aside first and
-  // comes back if the new one cannot take its place.
+  // comes back if the new one cannot take its place. Its name is no working
+  // name, so a run cut off just here leaves it for the user, not for clean-up.
   std::string aside;
+  std::error_code ec;
   if (fs::exists(folder_)) {
-    aside = WorkingFileName(folder_);
+    aside = folder_ + ".previous";
+    fs::remove_all(aside, ec);
     fs::rename(folder_, aside);
   }
-  std::error_code ec;
   fs::rename(working_, folder_, ec);
   if (ec) {
     if (!aside.empty()) fs::rename(aside, folder_);

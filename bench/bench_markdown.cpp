@@ -5,6 +5,7 @@
 #include <string>
 
 #include "backup/HtmlToMarkdown.h"
+#include "platform/HtmlDocument.h"
 
 namespace {
 
@@ -34,7 +35,18 @@ void BM_HtmlToMarkdown(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(body.size()));
 }
 
+// The HTML parse alone, the floor under the conversion.
+void BM_ParseOnly(benchmark::State& state) {
+  const std::string body = MakeBody(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    const tavrin::THtmlDocument document(body);
+    benchmark::DoNotOptimize(document.Root());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(body.size()));
+}
+
 }  // namespace
 
+BENCHMARK(BM_ParseOnly)->Arg(10 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HtmlToMarkdown)->Arg(10 << 10)->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

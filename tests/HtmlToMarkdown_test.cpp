@@ -29,6 +29,8 @@ const ConversionCase ConversionCases[] = {
     {"nested emphasis", "<p><strong>아주 <em>중요</em>한</strong> 말</p>", "**아주 *중요*한** 말", 0},
     {"bold inside bold is one run", "<p><b>바깥 <b>안</b></b></p>", "**바깥 안**", 0},
     {"blanks move out of a run", "<p>아주<b> 굵게 </b>말</p>", "아주 **굵게** 말", 0},
+    {"breaks move out of a run", "<p><b>굵게<br></b>다음 <a href=\"http://x.test/\"><br>링크</a></p>",
+     "**굵게**\\\n다음\\\n[링크](http://x.test/)", 0},
     {"empty runs vanish", "<p><b></b>글<i> </i>자</p>", "글 자", 0},
     {"headings", "<h2>제목</h2><h3>C#</h3>", "## 제목\n\n### C\\#", 0},
     {"bullet list", "<ul><li>하나</li><li>둘</li></ul>", "- 하나\n- 둘", 0},
