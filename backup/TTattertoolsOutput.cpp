@@ -7,8 +7,6 @@
 
 #include "backup/BackupCheck.h"
 #include "backup/BackupTemplates.h"
-#include "backup/TWordPressOutput.h"
-#include "backup/TMarkdownOutput.h"
 #include "backup/WorkingFile.h"
 #include "platform/Clock.h"
 #include "platform/Endpoints.h"
@@ -16,28 +14,12 @@
 #include "support/AsciiText.h"
 #include "support/DateTime.h"
 #include "support/FormatText.h"
+#include "support/XmlForbidden.h"
 #include "support/Ufunction.h"
 
 namespace tavrin {
 
 namespace {
-
-// Characters XML 1.0 forbids; one of them would make the whole backup unreadable.
-// In UTF-8 they are the single bytes below 0x20 other than TAB, LF and CR, and
-// U+FFFE / U+FFFF (EF BF BE / EF BF BF).
-bool IsForbiddenAt(std::string_view Text, size_t i, size_t& Length) {
-  const auto byte = static_cast<unsigned char>(Text[i]);
-  if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') {
-    Length = 1;
-    return true;
-  }
-  if (byte == 0xEF && i + 2 < Text.size() && static_cast<unsigned char>(Text[i + 1]) == 0xBF &&
-      (static_cast<unsigned char>(Text[i + 2]) == 0xBE || static_cast<unsigned char>(Text[i + 2]) == 0xBF)) {
-    Length = 3;
-    return true;
-  }
-  return false;
-}
 
 // A blog id may hold anything; only the file name must stay inside webroot/blog.
 std::string SafeFileName(std::string_view Name) {
@@ -154,27 +136,9 @@ void TTattertoolsOutput::WriteLine(std::string_view Line) { WriteLine(std::strin
 
 // Takes the line over, so a picture's Base64 text is not copied once more.
 void TTattertoolsOutput::WriteLine(std::string&& Line) {
-  size_t out = 0;
-  for (size_t i = 0; i < Line.size(); ++i) {
-    size_t length = 0;
-    if (IsForbiddenAt(Line, i, length)) {
-      i += length - 1;
-      continue;
-    }
-    Line[out++] = Line[i];
-  }
-  Line.resize(out);
+  DropXmlForbidden(Line);
   Line += "\r\n";
   BackupStream.Write(Line);
-}
-
-std::unique_ptr<TBackupOutput> CreateBackupOutput(const TJobParameters& Parameters) {
-  switch (Parameters.Format) {
-    case TBackupFormat::Tattertools: return std::make_unique<TTattertoolsOutput>(Parameters);
-    case TBackupFormat::WordPress: return std::make_unique<TWordPressOutput>(Parameters);
-    case TBackupFormat::Markdown: return std::make_unique<TMarkdownOutput>(Parameters);
-  }
-  return nullptr;
 }
 
 }  // namespace tavrin

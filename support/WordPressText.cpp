@@ -5,24 +5,11 @@
 #include <cstdio>
 
 #include "support/AsciiText.h"
+#include "support/XmlForbidden.h"
 
 namespace tavrin {
 
 namespace {
-
-bool IsForbiddenAt(std::string_view Text, size_t i, size_t& Length) {
-  const auto byte = static_cast<unsigned char>(Text[i]);
-  if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') {
-    Length = 1;
-    return true;
-  }
-  if (byte == 0xEF && i + 2 < Text.size() && static_cast<unsigned char>(Text[i + 1]) == 0xBF &&
-      (static_cast<unsigned char>(Text[i + 2]) == 0xBE || static_cast<unsigned char>(Text[i + 2]) == 0xBF)) {
-    Length = 3;
-    return true;
-  }
-  return false;
-}
 
 // Bytes of the UTF-8 character that starts with Lead; a stray byte counts alone.
 size_t CharacterLength(unsigned char Lead) {
@@ -65,19 +52,6 @@ TBrokenDown BreakDown(int64_t Unix) {
 }
 
 }  // namespace
-
-void DropXmlForbidden(std::string& Text) {
-  size_t out = 0;
-  for (size_t i = 0; i < Text.size(); ++i) {
-    size_t length = 0;
-    if (IsForbiddenAt(Text, i, length)) {
-      i += length - 1;
-      continue;
-    }
-    Text[out++] = Text[i];
-  }
-  Text.resize(out);
-}
 
 void AppendCData(std::string& Out, std::string_view Text) {
   std::string clean(Text);

@@ -7,11 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace tavrin {
+#include "support/XmlForbidden.h"
 
-// Drops the characters XML 1.0 forbids (control bytes but TAB, LF, CR, and
-// U+FFFE / U+FFFF): one of them makes the strict parsers give up on the file.
-void DropXmlForbidden(std::string& Text);
+namespace tavrin {
 
 // Text as one or more CDATA sections: "]]>" inside is split across two, so
 // the section cannot end early; forbidden characters are dropped.
