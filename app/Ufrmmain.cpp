@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QGridLayout>
@@ -546,6 +547,12 @@ void Tfrmmain::Button1Click() {
   job.OnTerminate = [window = QPointer<Tfrmmain>(this)](TThread&) {
     if (window) window->JobDone();
   };
+  // One run, one stretch of lines in each pane, headed by when and what.
+  const std::string separator =
+      FormatText("──── %s %s %s ────", {ToStdString(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+                                        ToStdString(ComboBox1->currentText()), job.Parameters().BlogId});
+  AddLog(separator);
+  AppendLine(*Memo3, ToQString(separator));
   startedAt_.start();
   ProgressBar1->setRange(0, 0);
   Label21->clear();

@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <regex>
 #include <thread>
 
 #include "backup/JobMessages.h"
@@ -542,6 +543,16 @@ TEST_F(BackupRunTest, SecondRunAppendsToTheLogAndProblemList) {
   EXPECT_EQ(std::count(log.begin(), log.end(), Ended), 2);
   ASSERT_GT(problems.size(), firstProblems.size());
   EXPECT_TRUE(std::equal(firstProblems.begin(), firstProblems.end(), problems.begin()));
+  // Each run starts its stretch of both panes with a line of its start and its blog.
+  const std::regex separator("──── \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2} 네이버블로그 " + site.Blog().BlogId + " ────");
+  for (const auto* lines : {&log, &problems}) {
+    EXPECT_TRUE(std::regex_match(lines->front(), separator)) << lines->front();
+    const size_t second = lines == &log ? firstLog.size() : firstProblems.size();
+    EXPECT_TRUE(std::regex_match((*lines)[second], separator)) << (*lines)[second];
+    EXPECT_EQ(std::count_if(lines->begin(), lines->end(),
+                            [&](const std::string& Line) { return std::regex_match(Line, separator); }),
+              2);
+  }
 }
 
 // One post whose picture waits at a gate, so the job is caught mid-run.
