@@ -453,10 +453,13 @@ void Tfrmmain::FormCreate() {
   ToolBar1->setVisible(false);
   PageControl1->setCurrentIndex(0);
   Edit3->setText(ToQString(Config.LastBlogId));
-  if (Config.AlertOnStart)
-    boxes_.Information(this,
-                       "프로그램 변환이 정상적으로 되지 않는다면\r\n"
-                       "[기타메뉴]-[프로그램 업데이트 확인]을 실행하여 프로그램 버젼을 올리시기 바랍니다.");
+  // The hint's own box offers to stop it, as the options dialog can.
+  if (Config.AlertOnStart &&
+      boxes_.InformationWithChoice(this,
+                                   "프로그램 변환이 정상적으로 되지 않는다면\r\n"
+                                   "[기타메뉴]-[프로그램 업데이트 확인]을 실행하여 프로그램 버젼을 올리시기 바랍니다.",
+                                   "다시 보지 않기"))
+    Config.AlertOnStart = false;
   resize(700, height());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame = frameGeometry();

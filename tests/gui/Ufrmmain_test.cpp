@@ -150,6 +150,20 @@ TEST_F(WindowTest, TheLastSiteAndBlogIdComeBackAndAreSavedAfterTheFourKeys) {
             "c_blogid=writer\r\n");
 }
 
+TEST_F(WindowTest, TickingDoNotShowAgainOnTheHintStopsItFromTheNextStart) {
+  boxes_.ChoiceAnswers = {true};
+  Open();
+  EXPECT_EQ(boxes_.Shown.size(), 1u);
+  EXPECT_EQ(boxes_.Choices, std::vector<std::string>{"다시 보지 않기"});
+  boxes_.Answers = {true};
+  window_->close();
+  window_.reset();
+  EXPECT_NE(ReadFile(home_.Path() / "config.ini").find("c_alertstart=0\r\n"), std::string::npos);
+  boxes_.Shown.clear();
+  Open();
+  EXPECT_TRUE(boxes_.Shown.empty()) << "no hint any more";
+}
+
 TEST_F(WindowTest, StartsFromConfigFile) {
   const struct {
     const char* Config;
