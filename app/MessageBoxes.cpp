@@ -1,6 +1,7 @@
 #include "app/MessageBoxes.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QMessageBox>
 
 #include "app/QtText.h"
@@ -11,8 +12,11 @@ namespace {
 
 // Korean button captions whatever translations the system has.
 QMessageBox::StandardButton Show(QWidget* Owner, QMessageBox::Icon Icon, std::string_view Text,
-                                 QMessageBox::StandardButtons Buttons, QMessageBox::StandardButton Default) {
+                                 QMessageBox::StandardButtons Buttons, QMessageBox::StandardButton Default,
+                                 std::string_view Choice = {}, bool* Ticked = nullptr) {
   QMessageBox box(Icon, QStringLiteral("Tavrin"), ToQString(Text), Buttons, Owner);
+  // The box owns its check box; it is read before the box goes.
+  if (Ticked != nullptr) box.setCheckBox(new QCheckBox(ToQString(Choice)));
   box.setDefaultButton(Default);
   const struct {
     QMessageBox::StandardButton Button;
@@ -20,7 +24,9 @@ QMessageBox::StandardButton Show(QWidget* Owner, QMessageBox::Icon Icon, std::st
   } captions[] = {{QMessageBox::Ok, u"확인"}, {QMessageBox::Yes, u"예(&Y)"}, {QMessageBox::No, u"아니요(&N)"}};
   for (const auto& caption : captions)
     if (QAbstractButton* button = box.button(caption.Button)) button->setText(QString::fromUtf16(caption.Caption));
-  return static_cast<QMessageBox::StandardButton>(box.exec());
+  const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+  if (Ticked != nullptr) *Ticked = box.checkBox()->isChecked();
+  return answer;
 }
 
 }  // namespace
@@ -31,6 +37,12 @@ void TQtMessageBoxes::Information(QWidget* Owner, std::string_view Text) {
 
 void TQtMessageBoxes::Error(QWidget* Owner, std::string_view Text) {
   Show(Owner, QMessageBox::Critical, Text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool TQtMessageBoxes::InformationWithChoice(QWidget* Owner, std::string_view Text, std::string_view Choice) {
+  bool ticked = false;
+  Show(Owner, QMessageBox::Information, Text, QMessageBox::Ok, QMessageBox::Ok, Choice, &ticked);
+  return ticked;
 }
 
 bool TQtMessageBoxes::Confirm(QWidget* Owner, std::string_view Text) {

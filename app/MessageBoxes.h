@@ -18,6 +18,13 @@ public:
   virtual void Error(QWidget* Owner, std::string_view Text) = 0;
   // Confirmation with Yes and No; true only for Yes.
   virtual bool Confirm(QWidget* Owner, std::string_view Text) = 0;
+  // Information with an OK button and a check box captioned Choice; true when
+  // it was ticked. Without a box of that kind, the plain information.
+  virtual bool InformationWithChoice(QWidget* Owner, std::string_view Text, std::string_view Choice) {
+    (void)Choice;
+    Information(Owner, Text);
+    return false;
+  }
 };
 
 // Qt's standard message boxes, modal to Owner.
@@ -26,6 +33,7 @@ public:
   void Information(QWidget* Owner, std::string_view Text) override;
   void Error(QWidget* Owner, std::string_view Text) override;
   bool Confirm(QWidget* Owner, std::string_view Text) override;
+  bool InformationWithChoice(QWidget* Owner, std::string_view Text, std::string_view Choice) override;
 };
 
 }  // namespace tavrin

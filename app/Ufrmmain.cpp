@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QGridLayout>
@@ -477,10 +478,13 @@ void Tfrmmain::FormCreate() {
   ToolBar1->setVisible(false);
   PageControl1->setCurrentIndex(0);
   Edit3->setText(ToQString(Config.LastBlogId));
-  if (Config.AlertOnStart)
-    boxes_.Information(this,
-                       "프로그램 변환이 정상적으로 되지 않는다면\r\n"
-                       "[기타메뉴]-[프로그램 업데이트 확인]을 실행하여 프로그램 버젼을 올리시기 바랍니다.");
+  // The hint's own box offers to stop it, as the options dialog can.
+  if (Config.AlertOnStart &&
+      boxes_.InformationWithChoice(this,
+                                   "프로그램 변환이 정상적으로 되지 않는다면\r\n"
+                                   "[기타메뉴]-[프로그램 업데이트 확인]을 실행하여 프로그램 버젼을 올리시기 바랍니다.",
+                                   "다시 보지 않기"))
+    Config.AlertOnStart = false;
   resize(700, height());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame = frameGeometry();
@@ -586,6 +590,12 @@ void Tfrmmain::Button1Click() {
   job.OnTerminate = [window = QPointer<Tfrmmain>(this)](TThread&) {
     if (window) window->JobDone();
   };
+  // One run, one stretch of lines in each pane, headed by when and what.
+  const std::string separator =
+      FormatText("──── %s %s %s ────", {ToStdString(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+                                        ToStdString(ComboBox1->currentText()), job.Parameters().BlogId});
+  AddLog(separator);
+  AppendLine(*Memo3, ToQString(separator));
   startedAt_.start();
   ProgressBar1->setRange(0, 0);
   Label21->clear();

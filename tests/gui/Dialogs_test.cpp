@@ -159,5 +159,22 @@ TEST(QtMessageBoxes, ShowTheTextWithKoreanButtonsAndAnswerYesOnlyForYes) {
   EXPECT_FALSE(answer);
 }
 
+TEST(QtMessageBoxes, TheHintsBoxCarriesACheckBoxWhoseTickComesBack) {
+  TQtMessageBoxes boxes;
+  for (const bool tick : {true, false}) {
+    SCOPED_TRACE(tick);
+    bool ticked = !tick;
+    WithModalDialog([&] { ticked = boxes.InformationWithChoice(nullptr, "알림", "다시 보지 않기"); },
+                    [&](QDialog& Dialog) {
+                      auto& box = static_cast<QMessageBox&>(Dialog);
+                      ASSERT_NE(box.checkBox(), nullptr);
+                      EXPECT_EQ(ToStdString(box.checkBox()->text()), "다시 보지 않기");
+                      if (tick) box.checkBox()->setChecked(true);
+                      QTest::keyClick(&Dialog, Qt::Key_Return);
+                    });
+    EXPECT_EQ(ticked, tick);
+  }
+}
+
 }  // namespace
 }  // namespace tavrin::test

@@ -41,7 +41,18 @@ public:
     return answer;
   }
 
+  bool InformationWithChoice(QWidget*, std::string_view Text, std::string_view Choice) override {
+    Record(BoxKind::Information, Text);
+    Choices.emplace_back(Choice);
+    if (ChoiceAnswers.empty()) return false;
+    const bool ticked = ChoiceAnswers.front();
+    ChoiceAnswers.pop_front();
+    return ticked;
+  }
+
   std::deque<bool> Answers;  // Yes is true
+  std::deque<bool> ChoiceAnswers;  // ticked is true; none left: not ticked
+  std::vector<std::string> Choices;  // the check boxes' captions, in order
   std::vector<ShownBox> Shown;
   std::function<void(const ShownBox&)> OnShow;  // runs while the box is "open"
 

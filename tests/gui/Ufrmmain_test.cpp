@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <regex>
 #include <thread>
 
 #include "backup/JobMessages.h"
@@ -149,6 +150,20 @@ TEST_F(WindowTest, TheLastSiteAndBlogIdComeBackAndAreSavedAfterTheFourKeys) {
   EXPECT_EQ(ReadFile(home_.Path() / "config.ini"),
             "[Config]\r\nc_alertstart=0\r\nc_deletefilecancel=1\r\nc_postdatefixtoday=0\r\nc_withimage=1\r\nc_site=1\r\n"
             "c_blogid=writer\r\n");
+}
+
+TEST_F(WindowTest, TickingDoNotShowAgainOnTheHintStopsItFromTheNextStart) {
+  boxes_.ChoiceAnswers = {true};
+  Open();
+  EXPECT_EQ(boxes_.Shown.size(), 1u);
+  EXPECT_EQ(boxes_.Choices, std::vector<std::string>{"다시 보지 않기"});
+  boxes_.Answers = {true};
+  window_->close();
+  window_.reset();
+  EXPECT_NE(ReadFile(home_.Path() / "config.ini").find("c_alertstart=0\r\n"), std::string::npos);
+  boxes_.Shown.clear();
+  Open();
+  EXPECT_TRUE(boxes_.Shown.empty()) << "no hint any more";
 }
 
 TEST_F(WindowTest, StartsFromConfigFile) {
@@ -608,6 +623,16 @@ TEST_F(BackupRunTest, SecondRunAppendsToTheLogAndProblemList) {
   EXPECT_EQ(std::count(log.begin(), log.end(), Ended), 2);
   ASSERT_GT(problems.size(), firstProblems.size());
   EXPECT_TRUE(std::equal(firstProblems.begin(), firstProblems.end(), problems.begin()));
+  // Each run starts its stretch of both panes with a line of its start and its blog.
+  const std::regex separator("──── \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2} 네이버블로그 " + site.Blog().BlogId + " ────");
+  for (const auto* lines : {&log, &problems}) {
+    EXPECT_TRUE(std::regex_match(lines->front(), separator)) << lines->front();
+    const size_t second = lines == &log ? firstLog.size() : firstProblems.size();
+    EXPECT_TRUE(std::regex_match((*lines)[second], separator)) << (*lines)[second];
+    EXPECT_EQ(std::count_if(lines->begin(), lines->end(),
+                            [&](const std::string& Line) { return std::regex_match(Line, separator); }),
+              2);
+  }
 }
 
 // One post whose picture waits at a gate, so the job is caught mid-run.
