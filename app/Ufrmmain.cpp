@@ -202,6 +202,10 @@ void Tfrmmain::BuildControls() {
 
   Panel4 = Named(BuildControlStrip(), "Panel4");
   BuildPopupMenu();
+  // The strip lies over the pages outside any layout: the window's least width
+  // must hold it whole too, its port box included.
+  Panel4->ensurePolished();
+  setMinimumWidth(Panel4->minimumSizeHint().width());
 }
 
 QWidget* Tfrmmain::BuildControlStrip() {
@@ -233,6 +237,7 @@ QWidget* Tfrmmain::BuildControlStrip() {
 
   Label15 = Named(new QLabel(QStringLiteral("서버포트"), strip), "Label15");
   SpinEdit1 = MakeNumberField(strip, "SpinEdit1", 8080);
+  SpinEdit1->setMinimumWidth(SpinEdit1->fontMetrics().horizontalAdvance(QStringLiteral("655350")) + 30);
   row->addWidget(Label15);
   row->addWidget(SpinEdit1);
   row->addStretch(1);
@@ -314,6 +319,7 @@ QWidget* Tfrmmain::BuildInputPage() {
 
   caption(QStringLiteral("블로그 아이디"), "Label4");
   Edit3 = Named(new QLineEdit(page), "Edit3");
+  Edit3->setMinimumWidth(Edit3->fontMetrics().horizontalAdvance(QStringLiteral("m.blog.naver.com/blog_id")));
   // Enter in the id field starts the backup as the button does.
   connect(Edit3, &QLineEdit::returnPressed, this, &Tfrmmain::Button1Click);
   fieldWithNote(Edit3, Named(new QLabel(QStringLiteral("(필수입력사항)"), page), "Label5"));

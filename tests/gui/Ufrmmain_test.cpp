@@ -825,6 +825,28 @@ TEST_F(WindowTest, ControlStripCoversThePageTopAndFollowsTheWidth) {
   }
 }
 
+TEST_F(WindowTest, AtItsLeastSizeEveryControlStaysWhole) {
+  WriteConfig("[Config]\nc_alertstart=0\n");
+  Tfrmmain& window = Open();
+  window.resize(1, 1);
+  ASSERT_TRUE(WaitUntil([&] { return window.width() == window.minimumSizeHint().width() || window.width() == window.minimumWidth(); }));
+  QTest::qWait(20);
+  for (const char* name : {"Edit3", "Edit1", "Edit4", "Edit5", "SpinEdit1", "SpinEdit2", "Label9", "Label20", "Button1",
+                           "SpeedButton1", "Label14", "Label15", "ComboBox1"}) {
+    SCOPED_TRACE(name);
+    auto& control = Control<QWidget>(name);
+    const QRect inWindow(control.mapTo(&window, QPoint(0, 0)), control.size());
+    EXPECT_TRUE(window.rect().contains(inWindow)) << inWindow.x() << "," << inWindow.y() << " " << inWindow.width()
+                                                  << "x" << inWindow.height();
+    EXPECT_GE(control.width(), control.minimumWidth() > 0 ? control.minimumWidth() : control.minimumSizeHint().width());
+  }
+  // The blog id field holds a pasted address, the port box five digits.
+  EXPECT_GE(Control<QWidget>("Edit3").width(),
+            Control<QWidget>("Edit3").fontMetrics().horizontalAdvance(QStringLiteral("m.blog.naver.com/blog_id")));
+  EXPECT_GE(Control<QWidget>("SpinEdit1").width(),
+            Control<QWidget>("SpinEdit1").fontMetrics().horizontalAdvance(QStringLiteral("65535")));
+}
+
 TEST_F(WindowTest, MenuOpensAtTheButtonsLowerLeftCorner) {
   WriteConfig("[Config]\nc_alertstart=0\n");
   Tfrmmain& window = Open();
