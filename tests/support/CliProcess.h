@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/LoopbackEndpoints.h"
 
 namespace tavrin::test {
 
@@ -60,7 +61,9 @@ public:
     std::vector<std::string> argStrings{Program};
     argStrings.insert(argStrings.end(), Args.begin(), Args.end());
     // The child sees the test's environment without any TAVRIN_ setting but the given ones.
-    pid_ = StartChild(argStrings, ChildEnvironment({"TAVRIN_"}, Env), &actions);
+    std::vector<std::string> env = Env;
+    for (auto& entry : LoopbackEndpointsMissingFrom(Env)) env.push_back(std::move(entry));
+    pid_ = StartChild(argStrings, ChildEnvironment({"TAVRIN_"}, env), &actions);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(err[1]);
