@@ -48,6 +48,13 @@ std::string PlainConvert(const PictureSource& Source, std::string Rest) {
   return result + Rest;
 }
 
+// Marker openings that came with the page, written so they cannot pose as markers.
+std::string PlainEscaped(std::string Text) {
+  for (size_t at = Text.find("[##_"); at != std::string::npos; at = Text.find("[##_", at + 1))
+    Text.replace(at, 4, "[##&#95;");
+  return Text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -56,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   source.WithImages = input.ConsumeBool();
   Tarticle article;
   article.Content = input.ConsumeRemainingBytesAsString();
-  const std::string body = article.Content;
+  const std::string body = PlainEscaped(article.Content);
   source.ConvertImages(article);
   if (!source.WithImages || LowerAscii(body).find("<img") == std::string::npos) FUZZ_CHECK(article.Content == body);
   if (source.WithImages && body.size() <= 4096) FUZZ_CHECK(article.Content == PlainConvert(source, body));

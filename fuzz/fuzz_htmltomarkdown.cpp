@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "backup/HtmlToMarkdown.h"
+#include "platform/CodePage.h"
 #include "fuzz/FuzzCheck.h"
 
 using namespace tavrin;
@@ -14,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   FUZZ_CHECK(result.Markdown.find("{{<") == std::string::npos);
   FUZZ_CHECK(result.Markdown.find("{{%") == std::string::npos);
   FUZZ_CHECK(result.RawHtml >= 0);
-  // Without markup or Markdown's characters, the text comes out as it went in.
+  // Without markup or Markdown's characters, valid text comes out as it went in.
   if (html.find_first_of("<>&\\`*_[]~#+-=.){}!| \t\r\n\f") == std::string_view::npos && !html.empty() &&
-      html.find('\0') == std::string_view::npos)
+      html.find('\0') == std::string_view::npos && MakeValidUtf8(html) == html)
     FUZZ_CHECK(result.Markdown == html);
   return 0;
 }
