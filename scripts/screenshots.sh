@@ -17,7 +17,15 @@ done
 
 # shellcheck source=scripts/sample-site.sh
 source scripts/sample-site.sh
-TAVRIN_HOME=$(mktemp -d)
+# The pictures show the home's path: a user's usual one reads better than a
+# scratch folder's name (TAVRIN_SCREENSHOT_HOME, emptied first, removed after).
+if [ -n "${TAVRIN_SCREENSHOT_HOME:-}" ]; then
+  TAVRIN_HOME=$TAVRIN_SCREENSHOT_HOME
+  rm -rf "$TAVRIN_HOME"
+  mkdir -p "$TAVRIN_HOME"
+else
+  TAVRIN_HOME=$(mktemp -d)
+fi
 export TAVRIN_HOME
 printf '[Config]\r\nc_alertstart=0\r\n' >"$TAVRIN_HOME/config.ini"
 app_pid=
@@ -36,8 +44,9 @@ xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 grab() { "$build/app/tavrin-screengrab" "$1" "$X" "$Y" "$WIDTH" "$HEIGHT"; }
 
-# Focus starts on the first radio button; the fields follow in tab order.
-xdotool key Tab Tab
+# Focus starts on the first radio button; the site and the format lists come
+# before the fields in tab order.
+xdotool key Tab Tab Tab
 xdotool type --delay 20 "$BLOG_ID"
 xdotool key Tab
 xdotool type --delay 60 "예제 블로그"
