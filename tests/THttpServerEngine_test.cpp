@@ -159,6 +159,8 @@ TEST(THttpServerEngine, ConnectionsAreLimitedPerClientAndInAll) {
   EXPECT_EQ(over->ReadToClose(), "");
   // Another client is served all the same.
   EXPECT_EQ(Served(port, "127.0.0.2", "/other"), "GET /other");
+  // Until the server has let the served and the refused connections go, they still count.
+  while (engine.OpenConnections() > 3) std::this_thread::sleep_for(1ms);
 
   // Up to the limit in all: then every client is refused.
   for (int i = 0; i < 2; ++i) held.push_back(halfRequest("127.0.0.3"));
