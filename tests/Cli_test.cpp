@@ -582,7 +582,8 @@ TEST_F(CliTest, SecondCtrlCEndsTheProgramAtOnce) {
   while (steady < 3 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(200ms);
     const int now = process.StdoutPending();
-    steady = now >= 4000 && now == pending ? steady + 1 : 0;
+    // A steady pipe alone may be a slow page: the program must wait in its write.
+    steady = now >= 4000 && now == pending && process.WaitsWritingStdout() ? steady + 1 : 0;
     pending = now;
   }
   ASSERT_EQ(steady, 3) << "the program's output never filled the pipe: " << pending;

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -94,6 +96,18 @@ public:
   }
 
   void Signal(int Number) { ::kill(pid_, Number); }
+
+  // Whether one of the program's threads waits in a write to its stdout (Linux's
+  // view of each thread's system call: number 1 is write, its first argument fd 1).
+  bool WaitsWritingStdout() const {
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", ec)) {
+      std::ifstream file(task.path() / "syscall");
+      std::string number, fd;
+      if (file >> number >> fd && number == "1" && fd == "0x1") return true;
+    }
+    return false;
+  }
 
   // What stdout held so far.
   const std::string& StdoutSoFar() const { return result_.Out; }
