@@ -32,7 +32,22 @@ inline uint16_t UnusedLoopbackPort() {
   return ntohs(address.sin_port);
 }
 
-// The base URL of a server that is no longer there.
-inline std::string UnreachableBaseUrl() { return "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()); }
+// A port of 127.0.0.1 held bound for the whole program but never listened on:
+// a connection there is refused, and no server of a test running beside it can
+// be given the port meanwhile (as one given out and taken back could be).
+inline uint16_t ClosedLoopbackPort() {
+  static const uint16_t port = [] {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);  // kept open until the program ends
+    sockaddr_in address = LoopbackAddress(0);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);
+  }();
+  return port;
+}
+
+// The base URL of a server that is not there.
+inline std::string UnreachableBaseUrl() { return "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()); }
 
 }  // namespace tavrin::test
