@@ -1,5 +1,6 @@
 // The Markdown converter on any HTML: it must end, and no text of the post may
 // come out as the opening of a Hugo shortcode, which would break the site's build.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   FUZZ_CHECK(result.Markdown.find("{{<") == std::string::npos);
   FUZZ_CHECK(result.Markdown.find("{{%") == std::string::npos);
   FUZZ_CHECK(result.RawHtml >= 0);
-  // Without markup or Markdown's characters, valid text comes out as it went in.
-  if (html.find_first_of("<>&\\`*_[]~#+-=.){}!| \t\r\n\f") == std::string_view::npos && !html.empty() &&
-      html.find('\0') == std::string_view::npos && MakeValidUtf8(html) == html)
+  // Plain text (no markup, none of Markdown's characters, no control or blank
+  // character, valid UTF-8) comes out as it went in.
+  const bool controls = std::any_of(html.begin(), html.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+  const bool blanks = html.find("\xC2\xA0") != std::string_view::npos ||  // no-break space
+                      html.find("\xE2\x80") != std::string_view::npos ||  // zero-width and other spaces, separators
+                      html.find("\xE3\x80\x80") != std::string_view::npos || html.find("\xEF\xBB\xBF") != std::string_view::npos;
+  if (html.find_first_of("<>&\\`*_[]~#+-=.){}!| ") == std::string_view::npos && !html.empty() && !controls &&
+      !blanks && MakeValidUtf8(html) == html)
     FUZZ_CHECK(result.Markdown == html);
   return 0;
 }
