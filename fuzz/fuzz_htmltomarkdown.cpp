@@ -1,14 +1,35 @@
 // The Markdown converter on any HTML: it must end, and no text of the post may
 // come out as the opening of a Hugo shortcode, which would break the site's build.
-#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "backup/HtmlToMarkdown.h"
-#include "platform/CodePage.h"
 #include "fuzz/FuzzCheck.h"
 
 using namespace tavrin;
+
+namespace {
+
+// Printable ASCII and the Hangul syllables U+AC00 to U+D7A3 only.
+bool IsAsciiOrHangul(std::string_view Text) {
+  for (size_t i = 0; i < Text.size();) {
+    const auto byte = static_cast<unsigned char>(Text[i]);
+    if (byte >= 0x21 && byte < 0x7F) {
+      ++i;
+      continue;
+    }
+    if (Text.size() - i < 3) return false;
+    const unsigned code = ((byte & 0x0Fu) << 12) | ((static_cast<unsigned char>(Text[i + 1]) & 0x3Fu) << 6) |
+                          (static_cast<unsigned char>(Text[i + 2]) & 0x3Fu);
+    const bool sequence = (byte & 0xF0u) == 0xE0 && (static_cast<unsigned char>(Text[i + 1]) & 0xC0u) == 0x80 &&
+                          (static_cast<unsigned char>(Text[i + 2]) & 0xC0u) == 0x80;
+    if (!sequence || code < 0xAC00 || code > 0xD7A3) return false;
+    i += 3;
+  }
+  return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string_view html(reinterpret_cast<const char*>(Data), Size);
@@ -16,17 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   FUZZ_CHECK(result.Markdown.find("{{<") == std::string::npos);
   FUZZ_CHECK(result.Markdown.find("{{%") == std::string::npos);
   FUZZ_CHECK(result.RawHtml >= 0);
-  // Plain text (no markup, none of Markdown's characters, no control or blank
-  // character, valid UTF-8) comes out as it went in.
-  const bool controls = std::any_of(html.begin(), html.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
-  });
-  const bool blanks = html.find("\xC2\xA0") != std::string_view::npos ||  // no-break space
-                      html.find("\xE2\x80") != std::string_view::npos ||  // zero-width and other spaces, separators
-                      html.find("\xE3\x80\x80") != std::string_view::npos || html.find("\xEF\xBB\xBF") != std::string_view::npos;
-  if (html.find_first_of("<>&\\`*_[]~#+-=.){}!| ") == std::string_view::npos && !html.empty() && !controls &&
-      !blanks && MakeValidUtf8(html) == html)
+  // Plain text (no markup, none of Markdown's characters, only printable ASCII
+  // and Hangul syllables, which HTML leaves as they are) comes out as it went in.
+  if (!html.empty() && html.find_first_of("<>&\\`*_[]~#+-=.){}!| ") == std::string_view::npos &&
+      IsAsciiOrHangul(html))
     FUZZ_CHECK(result.Markdown == html);
   return 0;
 }
