@@ -173,7 +173,7 @@ TEST(Tnavernow, APostPageOfAnUnknownLayoutIsAPageNotHad) {
   const std::pair<const char*, std::string> layouts[] = {
       {"a new layout", "<html><body><main>새 화면의 글</main></body></html>"},
       {"a page whose scripts name every editor's body",
-       "<html><head><script>new ImageLazyLoader(\".se-main-container,.__se_component_area\"); "
+       "<html><head><script>watchPictures(\".se-main-container, .__se_component_area\"); "
        "var parts = ['se_doc_viewer', 'postViewArea', 'post-view', 'post_ct', '비공개 글'];</script></head>"
        "<body><div class=\"se-main-container-loading\">불러오는 중</div></body></html>"},
   };

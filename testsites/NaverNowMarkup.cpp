@@ -146,9 +146,10 @@ std::string OneVideo(std::string_view Title) {
 }
 
 std::string LazyLoaderScript() {
-  return "<script type=\"text/javascript\">\n$Fn(function() {\n  var imageLazyLoader = new ImageLazyLoader(\".se-main-container,"
-         ".__se_component_area\");\n  imageLazyLoader.loadImages(); /* also video._gifmp4, .se_doc_viewer, #postViewArea, "
-         ".post-view, .post_ct */\n}).attach(window, \"DOMContentLoaded\");\n</script>\n";
+  // The page's own scripts name the editors' classes: the text alone proves nothing.
+  return "<script type=\"text/javascript\">\nwindow.addEventListener(\"load\", function () {\n  watchPictures(\".se-main-container, "
+         ".__se_component_area\", { also: \"video._gifmp4 .se_doc_viewer #postViewArea .post-view .post_ct\" });\n});\n"
+         "</script>\n";
 }
 
 std::string OneFormula(std::string_view Latex, int Picture, bool OnlyV2) {
