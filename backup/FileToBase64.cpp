@@ -5,15 +5,20 @@
 
 namespace tavrin {
 
-std::string FileToBase64(const std::string& Path) {
-  const std::string bytes = LoadFileBytes(Path);
-  if (bytes.empty()) return {};
+std::string BytesToBase64(std::string_view Bytes) {
+  if (Bytes.empty()) return {};
   constexpr int variant = sodium_base64_VARIANT_ORIGINAL;
-  std::string text(sodium_base64_encoded_len(bytes.size(), variant), '\0');
-  sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+  std::string text(sodium_base64_encoded_len(Bytes.size(), variant), '\0');
+  sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(Bytes.data()), Bytes.size(),
                     variant);
   text.resize(text.size() - 1);  // the terminating zero
   return text;
+}
+
+std::string FileToBase64(const std::string& Path) { return BytesToBase64(LoadFileBytes(Path)); }
+
+std::string PictureToBase64(const Timgdata& Picture) {
+  return Picture.Path.empty() ? BytesToBase64(Picture.Bytes) : FileToBase64(Picture.Path);
 }
 
 }  // namespace tavrin

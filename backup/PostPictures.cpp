@@ -23,6 +23,9 @@ struct PictureKind {
   std::string_view Mime;
 };
 
+// Larger pictures wait for their post in the run's temp folder.
+constexpr size_t MaxPictureInMemory = size_t{8} << 20;
+
 constexpr PictureKind PictureKinds[] = {
     {GetJpegSize, ".jpg", "image/jpeg"},
     {GetGifSize, ".gif", "image/gif"},
@@ -61,6 +64,7 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
   const std::string& content = Article.Content;
   std::string done;
   size_t pos = 0;
+  size_t picturesInMemory = 0;
   const auto finish = [&](bool Result) {
     done.append(content, pos);
     Article.Content = std::move(done);
@@ -134,14 +138,29 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
       }
     }
     const std::string path = MakeUniqueFileName(tempFolder_ + name);
-    SaveBytesToFile(path, http_.Document);
-    picture.Path = path;
     picture.FileName = std::filesystem::path(path).filename().string();
+    // Each marker must name one picture of the post.
+    while (std::any_of(Pictures.begin(), Pictures.end(),
+                       [&](const Timgdata& Other) { return Other.FileName == picture.FileName; }))
+      picture.FileName = AppendRandomLetters(10, "") + std::filesystem::path(name).extension().string();
     if (!HasExtension(picture.Label)) picture.Label = picture.FileName;
     picture.Size = static_cast<int32_t>(http_.Document.size());
     picture.Width = width;
     picture.Height = height;
     done += FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height});
+    // A file for each picture costs a create, a write, a read and a removal;
+    // where the file system skips recently freed inodes, each create takes
+    // longer than the one before. Only what would make the post's memory
+    // large goes to a file.
+    const size_t size = http_.Document.size();
+    if (size <= MaxPictureInMemory &&
+        static_cast<int64_t>(picturesInMemory + size) <= parameters_.MaxPostPicturesInMemory) {
+      picturesInMemory += size;
+      picture.Bytes = std::move(http_.Document);
+    } else {
+      picture.Path = tempFolder_ + picture.FileName;
+      SaveBytesToFile(picture.Path, http_.Document);
+    }
     Pictures.push_back(std::move(picture));
     http_.Document.clear();
     http_.Document.shrink_to_fit();

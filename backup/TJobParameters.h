@@ -66,6 +66,9 @@ struct TJobParameters {
   // Largest page and picture taken, and how pages are asked for again.
   int64_t MaxPageBytes = tavrin::MaxPageBytes();
   int64_t MaxPictureBytes = tavrin::MaxPictureBytes();
+  // How much of one post's pictures waits in memory until the post is
+  // written; the rest, and any picture over 8 MB, waits in the run's temp folder.
+  int64_t MaxPostPicturesInMemory = int64_t{32} << 20;
   TRetrySettings Retry = {RetryPauses()};
 
   // Which source a site id gets and which output the format; tests put their own here.

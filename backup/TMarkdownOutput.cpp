@@ -130,9 +130,7 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
     const Timgdata& picture = Post.Pictures[i];
     const std::string file = std::to_string(i + 1) + "." + PictureExtension(picture);
     const std::string target = postFolder + "/" + file;
-    std::error_code ec;
-    fs::rename(picture.Path, target, ec);
-    if (ec) fs::copy_file(picture.Path, target, fs::copy_options::overwrite_existing);
+    PlacePicture(picture, target);
     size_ += picture.Size;
     ReplaceAll(content, FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height}),
                "<img src=\"" + pictureAddress + file + "\">");

@@ -81,9 +81,9 @@ void TTattertoolsOutput::Post(const TOutputPost& Post) {
     // The label comes from a URL and may hold markup characters.
     WriteLine(FormatText(BackupAttachmentText,
                          {picture.Mime, picture.Size, picture.Width, picture.Height, HtmlEscape(picture.FileName),
-                          HtmlEscape(picture.Label), DateTimeToUnix(NowDateTime()), FileToBase64(picture.Path)}));
+                          HtmlEscape(picture.Label), DateTimeToUnix(NowDateTime()), PictureToBase64(picture)}));
     std::error_code ec;
-    std::filesystem::remove(picture.Path, ec);
+    if (!picture.Path.empty()) std::filesystem::remove(picture.Path, ec);
   }
   WriteLine(BackupPostEndText);
 }

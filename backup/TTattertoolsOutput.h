@@ -45,7 +45,10 @@ std::string BackupBaseName(uint8_t SiteId, std::string_view BlogId);
 // The output's path: Parameters.OutputPath, or the usual name with Extension
 // inside it when it is a folder, or in the home's blog folder when it is empty.
 std::string OutputFilePath(const TJobParameters& Parameters, std::string_view Extension);
-// Base64 (standard alphabet, padded, no line breaks) of the whole file.
+// Base64 (standard alphabet, padded, no line breaks) of the whole file, of
+// the bytes, of a picture's bytes wherever they are.
 std::string FileToBase64(const std::string& Path);
+std::string BytesToBase64(std::string_view Bytes);
+std::string PictureToBase64(const Timgdata& Picture);
 
 }  // namespace tavrin

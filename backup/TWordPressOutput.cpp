@@ -75,23 +75,6 @@ void ReplaceAll(std::string& Text, std::string_view From, std::string_view To) {
     Text.replace(at, From.size(), To);
 }
 
-std::string ReadHead(const std::string& Path) {
-  std::ifstream file(Path, std::ios::binary);
-  std::string head(16, '\0');
-  file.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<size_t>(file.gcount()));
-  return head;
-}
-
-// The picture moves to its new place; across file systems it is copied.
-void MoveFile(const std::string& From, const std::string& To) {
-  std::error_code ec;
-  fs::rename(From, To, ec);
-  if (!ec) return;
-  fs::copy_file(From, To, fs::copy_options::overwrite_existing);
-  fs::remove(From, ec);
-}
-
 std::string Tag(std::string_view Name, std::string_view CData) {
   return "\t<" + std::string(Name) + ">" + CDataText(CData) + "</" + std::string(Name) + ">\n";
 }
@@ -239,11 +222,11 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
   for (const Timgdata& picture : Post.Pictures) {
     const std::string marker = FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height});
     const std::string original = PlainUrl(picture.Url);
-    const auto type = SniffPictureType(ReadHead(picture.Path));
+    const auto type = SniffPictureType(PictureHead(picture, 16));
     std::string url = original;
     if (type) {
       const std::string name = std::to_string(id) + "-" + std::to_string(++n) + "." + std::string(type->Extension);
-      MoveFile(picture.Path, mediaWorking_ + name);
+      PlacePicture(picture, mediaWorking_ + name);
       if (!mediaBase_.empty()) url = mediaBase_ + "/media/" + mediaName_ + "/" + name;
       TAttachmentRecord record{id, published, url, std::to_string(id) + "-" + std::to_string(n),
                                std::string(type->Mime)};

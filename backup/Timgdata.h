@@ -8,13 +8,24 @@ namespace tavrin {
 
 struct Timgdata {
   std::string Label;     // file name from the URL, or FileName when that has no extension
-  std::string FileName;  // name of the saved file in the temp folder, as the post's marker names it
+  std::string FileName;  // the picture's name, as the post's marker names it
   std::string Mime;      // empty when the type was not recognised
   int32_t Size = 0;
   int32_t Width = 0;
   int32_t Height = 0;
   std::string Url;       // where it was downloaded from
-  std::string Path;      // the saved file; removed once the post is written
+  // Where the bytes are until the post is written: in Bytes, or (a large
+  // picture) in the file at Path, which is removed once the post is written.
+  std::string Path;
+  std::string Bytes = {};
 };
+
+// The picture's bytes, wherever they are; throws when its file cannot be read.
+std::string PictureBytes(const Timgdata& Picture);
+// The first bytes of the picture (up to Count), enough to tell its type.
+std::string PictureHead(const Timgdata& Picture, size_t Count);
+// Puts the picture at Target: its file is moved there (copied across file
+// systems), its bytes are written there; throws when that fails.
+void PlacePicture(const Timgdata& Picture, const std::string& Target);
 
 }  // namespace tavrin

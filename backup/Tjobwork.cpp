@@ -336,7 +336,8 @@ void Tjobwork::WritePost(Tarticle& Article, int32_t Id) {
     const std::vector<Timgdata>& Pictures;
     ~PictureFiles() {
       std::error_code ec;
-      for (const auto& picture : Pictures) std::filesystem::remove(picture.Path, ec);
+      for (const auto& picture : Pictures)
+        if (!picture.Path.empty()) std::filesystem::remove(picture.Path, ec);
     }
   } pictureFiles{post.Pictures};
   if (!whole) return;

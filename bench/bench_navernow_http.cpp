@@ -208,6 +208,9 @@ void BM_NaverNowBackup(benchmark::State& State) {
   State.counters["requests"] = requests;
   State.counters["connections"] = connections;
   State.counters["first_s"] = first.Wall;
+  // Flat from row to row when a run grows with its posts alone.
+  State.counters["first_ms_per_post"] = first.Wall * 1000.0 / posts;
+  State.counters["store_ms_per_post"] = second.Wall * 1000.0 / posts;
   State.counters["store_s"] = second.Wall;
   State.counters["first_over_store"] = first.Wall / second.Wall;
   State.counters["peak_MiB"] = static_cast<double>(first.PeakKiB) / 1024.0;
@@ -224,10 +227,12 @@ void BM_NaverNowBackup(benchmark::State& State) {
   }
 }
 
-// 300 posts as a distant site answers them; 300 and 3,000 on loopback alone for the memory.
+// 300 posts as a distant site answers them; 300, 1,000 and 3,000 on loopback alone
+// for the memory and the time per post.
 BENCHMARK(BM_NaverNowBackup)
     ->Args({300, 20})
     ->Args({300, 0})
+    ->Args({1000, 0})
     ->Args({3000, 0})
     ->Iterations(1)
     ->UseManualTime()

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 struct SeenPost {
   TOutputPost Post;
   std::vector<std::string> PictureBytes;
-  std::vector<bool> PictureFileExisted;
+  std::vector<bool> PictureAtHand;  // its bytes in memory, or its file
 };
 
 struct Seen {
@@ -50,8 +50,9 @@ public:
     if (FailAtPost == static_cast<int>(seen_.Posts.size()) + 1) throw std::runtime_error("디스크가 가득 찼습니다");
     SeenPost seen{Post, {}, {}};
     for (const auto& picture : Post.Pictures) {
-      seen.PictureFileExisted.push_back(fs::is_regular_file(picture.Path));
-      seen.PictureBytes.push_back(fs::is_regular_file(picture.Path) ? LoadFileBytes(picture.Path) : "");
+      const bool atHand = picture.Path.empty() ? !picture.Bytes.empty() : fs::is_regular_file(picture.Path);
+      seen.PictureAtHand.push_back(atHand);
+      seen.PictureBytes.push_back(atHand ? PictureBytes(picture) : "");
     }
     size_ += static_cast<int64_t>(Post.Content.size());
     seen_.Posts.push_back(std::move(seen));
@@ -173,7 +174,7 @@ TEST_F(BackupOutputTest, ASecondOutputReceivesWhatTheBackupFileHolds) {
     for (size_t i = 0; i < got.Post.Pictures.size(); ++i) {
       const Timgdata& picture = got.Post.Pictures[i];
       seenNames.push_back(picture.FileName);
-      EXPECT_TRUE(got.PictureFileExisted[i]) << picture.Path;
+      EXPECT_TRUE(got.PictureAtHand[i]) << picture.Path;
       EXPECT_EQ(got.PictureBytes[i], fileBytes.at(i));
       EXPECT_EQ(std::to_string(picture.Size), fileSizes.at(i));
       EXPECT_EQ(static_cast<size_t>(picture.Size), got.PictureBytes[i].size());

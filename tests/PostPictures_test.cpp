@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "backup/JobMessages.h"
@@ -195,6 +196,55 @@ TEST_F(PictureTest, EachKindIsSniffedSavedEmbeddedAndPointedToInOrder) {
   EXPECT_TRUE(target.Texts(WM_JOB_PROBLEM).empty());
 }
 
+TEST_F(PictureTest, PicturesBeyondThePostsMemoryWaitInTheTempFolderAndComeOutTheSame) {
+  const std::string content = Marker("/photo/IMG_01.JPG") + Marker("/g/anim.gif") + Marker("/view?type=w2") +
+                              Marker("/raw/data.bin");
+  const std::string served[] = {Jpeg640x480, Gif32x16, Png320x240, Unknown};
+  struct Case {
+    int64_t Memory;     // the post's pictures' room in memory
+    size_t FilesBefore;  // pictures waiting as files when the last one is asked for
+  };
+  const Case cases[] = {
+      {int64_t{32} << 20, 0},
+      {0, 3},
+      {static_cast<int64_t>(Jpeg640x480.size()), 2},  // the first fits, the second no longer
+      {static_cast<int64_t>(Jpeg640x480.size() + Gif32x16.size() + Png320x240.size()), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Memory);
+    std::atomic<size_t> filesBefore{99};
+    {
+      std::lock_guard lock(mutex);
+      hooks["/raw/data.bin"] = [&] {
+        // The run's folder holds its lock beside the pictures.
+        size_t files = 0;
+        for (const auto& folder : std::filesystem::directory_iterator(home.Path() / "temp"))
+          if (folder.is_directory())
+            for (const auto& file : std::filesystem::directory_iterator(folder.path()))
+              files += !file.path().filename().string().starts_with(".");
+        filesBefore = files;
+      };
+    }
+    Run(content, [&](TJobParameters& Parameters) { Parameters.MaxPostPicturesInMemory = c.Memory; });
+    EXPECT_EQ(filesBefore.load(), c.FilesBefore);
+    const auto xml = test::ParseXml(Backup());
+    ASSERT_TRUE(xml.Ok) << xml.Error;
+    const auto names = test::ElementTexts(xml, "name");
+    const auto contents = test::ElementTexts(xml, "content");
+    ASSERT_EQ(names.size(), 7u);
+    ASSERT_EQ(contents.size(), 6u);
+    std::set<std::string> distinct;
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(DecodeBase64(contents[i + 2]), served[i]) << i;
+      EXPECT_NE(contents[1].find("[##_1C|" + names[i + 3] + "|"), std::string::npos) << names[i + 3];
+      distinct.insert(names[i + 3]);
+    }
+    EXPECT_EQ(distinct.size(), 4u);
+    EXPECT_TRUE(TempFiles().empty());
+    EXPECT_TRUE(target.Texts(WM_JOB_PROBLEM).empty());
+  }
+}
+
 TEST_F(PictureTest, FailedDownloadsAreRetriedOnceThenDropped) {
   const std::string content = "A" + Marker("/missing.png") + "B" + Marker("/flaky.png") + "C" + Marker("/moved.png") + "D" + Marker("/cut.png");
   const auto run = Run(content);
@@ -248,7 +298,8 @@ TEST_F(PictureTest, APictureThatCannotBeSavedEndsTheRunWithAProblemLine) {
       SaveBytesToFile(entry.path().string(), "not a folder");
     }
   };
-  auto job = Run(Marker("/g/anim.gif"));
+  // Kept in memory, the picture would need no folder.
+  auto job = Run(Marker("/g/anim.gif"), [](TJobParameters& Parameters) { Parameters.MaxPostPicturesInMemory = 0; });
   EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
   const auto problems = target.Texts(WM_JOB_PROBLEM);
   ASSERT_EQ(problems.size(), 1u);

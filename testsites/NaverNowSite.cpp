@@ -58,10 +58,26 @@ std::string PageHead(std::string_view Title, std::string_view BlogId) {
          "<style>.se-fold-content{display:none}</style>\n</head>\n";
 }
 
+// The first of equal numbers or addresses answers, as a scan in order would find it.
+std::unordered_map<std::string_view, const NowPost*> PostsByLogNo(const NowBlog& Blog) {
+  std::unordered_map<std::string_view, const NowPost*> index;
+  for (const auto& post : Blog.Posts) index.emplace(post.LogNo, &post);
+  return index;
+}
+
+std::unordered_map<std::string, const NowPicture*> PicturesByPath(const NowBlog& Blog) {
+  std::unordered_map<std::string, const NowPicture*> index;
+  for (const auto& post : Blog.Posts)
+    for (const auto& picture : post.Pictures) index.emplace("/" + picture.Host + picture.Path, &picture);
+  return index;
+}
+
 }  // namespace
 
 NaverNowSite::NaverNowSite(NowBlog Blog)
     : blog_(std::move(Blog)),
+      postsByLogNo_(PostsByLogNo(blog_)),
+      picturesByPath_(PicturesByPath(blog_)),
       log_(std::make_shared<RequestLog>()),
       pictures_([this](const HttpRequest& Request) { return HandlePicture(Request); }),
       mobile_([this](const HttpRequest& Request) { return HandleMobile(Request); }),
@@ -104,9 +120,8 @@ std::string NaverNowSite::PictureUrl(const NowPicture& Picture) const {
 }
 
 const NowPost* NaverNowSite::Find(std::string_view LogNo) const {
-  for (const auto& post : blog_.Posts)
-    if (post.LogNo == LogNo) return &post;
-  return nullptr;
+  const auto found = postsByLogNo_.find(LogNo);
+  return found != postsByLogNo_.end() ? found->second : nullptr;
 }
 
 bool NaverNowSite::Once(std::map<int, bool>& Done, int Page) {
@@ -199,14 +214,11 @@ HttpResponse NaverNowSite::HandlePicture(const HttpRequest& Request) {
   log_->Add(PictureHostName, Request);
   Delay();
   const auto query = Request.Target.find('?');
-  const std::string path = Request.Target.substr(0, query);
-  for (const auto& post : blog_.Posts)
-    for (const auto& picture : post.Pictures) {
-      if ("/" + picture.Host + picture.Path != path) continue;
-      if (query == std::string::npos) return Page(200, "OK", PictureContentType(picture.Original), picture.Original);
-      if (!picture.Resized.empty()) return Page(200, "OK", PictureContentType(picture.Resized), picture.Resized);
-      return NotFound();
-    }
+  const auto found = picturesByPath_.find(Request.Target.substr(0, query));
+  if (found == picturesByPath_.end()) return NotFound();
+  const NowPicture& picture = *found->second;
+  if (query == std::string::npos) return Page(200, "OK", PictureContentType(picture.Original), picture.Original);
+  if (!picture.Resized.empty()) return Page(200, "OK", PictureContentType(picture.Resized), picture.Resized);
   return NotFound();
 }
 

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "testsites/HttpServer.h"
 #include "testsites/NaverNowBlog.h"
@@ -65,6 +66,10 @@ private:
   bool Once(std::map<int, bool>& Done, int Page);
 
   const NowBlog blog_;
+  // Looked up on every request: a scan of a blog of thousands of posts per
+  // answer would make the stand-in, not the client, set the pace.
+  std::unordered_map<std::string_view, const NowPost*> postsByLogNo_;
+  std::unordered_map<std::string, const NowPicture*> picturesByPath_;  // "/<host><path>"
   std::shared_ptr<RequestLog> log_;
   std::mutex mutex_;
   std::map<int, bool> busyDone_, failDone_;
