@@ -28,7 +28,7 @@ void Tjobwork::StoreFailed(const std::exception& Error) {
 bool Tjobwork::TakeStoredPost(Tarticle& Article) {
   storedPost_.reset();
   if (!store_ || parameters_.Refresh) return false;
-  storedPost_ = store_->Find(Article.PostId, Article.PostDate, parameters_.WithImages);
+  storedPost_ = store_->Find(Article.PostId, Article.PostDate, Article.ListDate, parameters_.WithImages);
   if (!storedPost_) return false;
   Article = storedPost_->Post;
   ++postsFromStore_;

@@ -12,7 +12,7 @@ namespace tavrin {
 
 namespace {
 
-constexpr std::string_view Magic = "tavrin-store 1\n";
+constexpr std::string_view Magic = "tavrin-store 2\n";  // 1 had no list date text
 constexpr std::string_view EntryExtension = ".entry";
 constexpr std::string_view WorkingExtension = ".part";
 constexpr std::string_view EntryPrefix = "post-";
@@ -113,7 +113,8 @@ std::string TPostStore::EntryPath(std::string_view PostId) const {
   return folder_ + std::string(EntryPrefix) + PercentEncode(PostId, PercentUrlName) + std::string(EntryExtension);
 }
 
-std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, double ListDate, bool WithImages) const {
+std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, double ListDate, std::string_view ListDateText,
+                                            bool WithImages) const {
   TStoredPost stored;
   stored.path_ = EntryPath(PostId);
   std::ifstream in(stored.path_, std::ios::binary);
@@ -126,11 +127,13 @@ std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, double List
   std::string id, images;
   double listDate = 0;
   Tarticle& post = stored.Post;
-  if (!ReadField(entry, id) || !ReadDate(entry, listDate) || !ReadField(entry, images) ||
+  if (!ReadField(entry, id) || !ReadDate(entry, listDate) || !ReadField(entry, post.ListDate) ||
+      !ReadField(entry, images) ||
       !ReadField(entry, post.Title) || !ReadField(entry, post.Category) || !ReadDate(entry, post.PostDate) ||
       !ReadField(entry, post.Content) || !ReadField(entry, post.Tags))
     return std::nullopt;
-  if (id != PostId || listDate != ListDate || images != (WithImages ? "1" : "0")) return std::nullopt;
+  const bool sameDate = listDate == ListDate || (!ListDateText.empty() && post.ListDate == ListDateText);
+  if (id != PostId || !sameDate || images != (WithImages ? "1" : "0")) return std::nullopt;
   post.PostId = id;
   for (int64_t count = 0;; ++count) {
     std::string word;
@@ -160,7 +163,7 @@ std::unique_ptr<TStoreWriter> TPostStore::Begin(const Tarticle& Post, double Lis
   std::unique_ptr<TStoreWriter> writer(new TStoreWriter(path.substr(0, path.size() - EntryExtension.size()) +
                                                             std::string(WorkingExtension),
                                                         path));
-  writer->file_.Write(std::string(Magic) + Field(Post.PostId) + Field(DateText(ListDate)) +
+  writer->file_.Write(std::string(Magic) + Field(Post.PostId) + Field(DateText(ListDate)) + Field(Post.ListDate) +
                       Field(WithImages ? "1" : "0") + Field(Post.Title) + Field(Post.Category) +
                       Field(DateText(Post.PostDate)) + Field(Post.Content) + Field(Post.Tags));
   return writer;

@@ -1,7 +1,9 @@
 // What earlier runs fetched of one blog, kept so that a later run asks the
 // site only for what it lacks: per post its reading (title, category, date,
 // body with its picture markers, tags) and the bytes of its pictures, keyed by
-// the post's id and good while the post list gives the post the same date.
+// the post's id and good while the post list gives the post the same date, or
+// the same date text: "3시간 전" is counted from each run's start, so its date
+// moves from run to run while the post stays as it was.
 // Each entry is written whole under a working name and then renamed, and is
 // read back only when it is complete, so a run killed midway leaves nothing a
 // later run would trust.
@@ -67,10 +69,16 @@ public:
   // The store folder of a blog below the home's store folder.
   static std::string BlogFolder(const std::string& StoreRoot, std::string_view SiteName, std::string_view BlogId);
 
-  // The post's entry, when it is whole and was made for the list date
-  // ListDate and the same choice of pictures.
-  std::optional<TStoredPost> Find(std::string_view PostId, double ListDate, bool WithImages) const;
-  // Starts the entry of a post just read from the site.
+  // The post's entry, when it is whole, was made for the same choice of
+  // pictures and for the list date ListDate or, when ListDateText is not
+  // empty, for a list that wrote the date as ListDateText.
+  std::optional<TStoredPost> Find(std::string_view PostId, double ListDate, std::string_view ListDateText,
+                                  bool WithImages) const;
+  std::optional<TStoredPost> Find(std::string_view PostId, double ListDate, bool WithImages) const {
+    return Find(PostId, ListDate, {}, WithImages);
+  }
+  // Starts the entry of a post just read from the site; the list wrote its
+  // date as Post.ListDate, which is read as ListDate.
   std::unique_ptr<TStoreWriter> Begin(const Tarticle& Post, double ListDate, bool WithImages) const;
   // Removes the entries of posts not in Listed.
   void KeepOnly(const std::unordered_set<std::string>& Listed) const;

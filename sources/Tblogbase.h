@@ -27,6 +27,8 @@ struct Tarticle {
   std::string PostId;
   std::string Content;
   std::string Tags;
+  // The post's date as the site's list wrote it ("2023. 5. 1.", "3시간 전"); empty where no list gives one.
+  std::string ListDate = {};
 };
 
 // What a source is given once, before its first request.

@@ -142,7 +142,8 @@ bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFou
     Tarticle article;
     article.Title = DecodeListText(item["title"].AsText());
     double date = 0;
-    article.PostDate = ReadNaverDateText(item["addDate"].AsText(), RunStart, date) ? date : KoreaDateTime(RunStart);
+    article.ListDate = item["addDate"].AsText();
+    article.PostDate = ReadNaverDateText(article.ListDate, RunStart, date) ? date : KoreaDateTime(RunStart);
     postCategory_[logNo] = item["categoryNo"].AsText();
     article.PostId = std::move(logNo);
     Articles.push_back(std::move(article));

@@ -695,17 +695,18 @@ TEST_F(NaverNowEndToEnd, StoppedRunIsResumedWhereItStopped) {
   EXPECT_EQ(RequestsOf(site).Pages, want);
 }
 
-// --refresh asks for everything again; without it only what changed is asked
-// for: the command line's run counts "3시간 전" from its own start, so that
-// post's date in the list is not the one it was stored with.
-TEST_F(NaverNowEndToEnd, RefreshFetchesEveryPostAndAChangedListDateItsPost) {
+// --refresh asks for everything again; without it only what lacks is asked
+// for. The command line's run counts "3시간 전" from its own start, so that
+// post's date reads as another moment than it was stored with, but the list
+// wrote it as before: the post is taken from the store.
+TEST_F(NaverNowEndToEnd, RefreshFetchesEveryPostAndTheSameRelativeListDateKeepsItsPost) {
   Run();
   struct Case {
     const char* Options;
     size_t Pages;
     size_t Pictures;
   } const cases[] = {
-      {"", 4, 3},  // the two posts with relative dates (and their pictures) and the two without content
+      {"", 2, 0},  // the two without content
       {" --refresh", 66, 14},
   };
   for (const auto& c : cases) {
@@ -721,15 +722,31 @@ TEST_F(NaverNowEndToEnd, RefreshFetchesEveryPostAndAChangedListDateItsPost) {
 
 TEST_F(NaverNowEndToEnd, APostWhoseListDateChangedIsFetchedAgain) {
   const auto noImages = [](TJobParameters& Job) { Job.WithImages = false; };
-  Run(noImages);
-  NowBlog blog = Blog();
-  blog.Posts[20].AddDate = "2010. 2. 1.";
-  NaverNowSite changed(std::move(blog));
-  changed.SetEnvironment();
-  Run(noImages);
-  std::vector<std::string> want{changed.Blog().Posts[20].LogNo};
-  want.insert(want.end(), NoContentPosts.begin(), NoContentPosts.end());
-  EXPECT_EQ(RequestsOf(changed).Pages, want);
+  struct Case {
+    size_t Post;
+    const char* AddDate;
+  } const cases[] = {
+      {20, "2010. 2. 1."},   // an absolute date for another
+      {1, "4시간 전"},       // "3시간 전" before: another relative date
+      {0, "2026. 12. 21."},  // "1시간 전" before: the date itself
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.AddDate);
+    site.SetEnvironment();
+    Run(noImages);
+    NowBlog blog = Blog();
+    ASSERT_NE(blog.Posts[c.Post].AddDate, c.AddDate);
+    blog.Posts[c.Post].AddDate = c.AddDate;
+    NaverNowSite changed(std::move(blog));
+    changed.SetEnvironment();
+    Run(noImages);
+    std::vector<std::string> want{changed.Blog().Posts[c.Post].LogNo};
+    want.insert(want.end(), NoContentPosts.begin(), NoContentPosts.end());
+    std::vector<std::string> got = RequestsOf(changed).Pages;
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want);
+  }
 }
 
 TEST_F(NaverNowEndToEnd, EntriesOfPostsNoLongerListedGoAfterAWholeRun) {

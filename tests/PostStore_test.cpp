@@ -88,6 +88,46 @@ TEST_F(PostStoreTest, OnlyAnEntryForThePostItsListDateAndItsPicturesIsTaken) {
   for (const auto& c : cases) EXPECT_EQ(store.Find(c.Id, c.ListDate, c.WithImages).has_value(), c.Found) << c.Label;
 }
 
+// A relative date is counted from each run's start: the same text in the list
+// is the same date, though it reads as another moment; another text is not.
+TEST_F(PostStoreTest, AnEntryIsTakenForTheSameListDateTextThoughItReadsAsAnotherMoment) {
+  const double threeHoursAgo = 45123.5 - 3.0 / 24;
+  const struct Stored {
+    const char* Id;
+    const char* Text;
+    double Date;
+  } stored[] = {{"1", "3시간 전", threeHoursAgo}, {"2", "2023. 7. 16.", 45123.0}, {"3", "", 45123.0}};
+  for (const auto& s : stored) {
+    Tarticle post = Post(s.Id);
+    post.ListDate = s.Text;
+    Write(post, s.Date);
+  }
+  const TPostStore store(Folder());
+  struct Case {
+    const char* Label;
+    const char* Id;
+    const char* Text;
+    double Date;
+    bool Found;
+  } const cases[] = {
+      {"the same relative text, a day later", "1", "3시간 전", threeHoursAgo + 1, true},
+      {"the same relative text and moment", "1", "3시간 전", threeHoursAgo, true},
+      {"another relative text", "1", "5시간 전", threeHoursAgo + 1 - 2.0 / 24, false},
+      {"an absolute date in its place", "1", "2023. 7. 16.", 45123.0, false},
+      {"a relative text in place of the date", "2", "3시간 전", threeHoursAgo, false},
+      {"the same absolute date", "2", "2023. 7. 16.", 45123.0, true},
+      {"the same date written otherwise", "2", "2023.7.16.", 45123.0, true},
+      {"another absolute date", "2", "2023. 7. 17.", 45124.0, false},
+      {"no text then, one now", "3", "2023. 7. 16.", 45124.0, false},
+      {"no text now matches no empty text", "3", "", 45124.0, false},
+      {"no text, the same date", "3", "", 45123.0, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(store.Find(c.Id, c.Date, c.Text, true).has_value(), c.Found) << c.Label;
+  // What the list wrote comes back with the entry.
+  EXPECT_EQ(store.Find("1", threeHoursAgo, "3시간 전", true)->Post.ListDate, "3시간 전");
+}
+
 // Whatever a crash or a full disk leaves of an entry, no cut of it is taken.
 TEST_F(PostStoreTest, NoCutOfAnEntryIsTaken) {
   Write(Post("1"), 45123.0);
@@ -108,14 +148,15 @@ TEST_F(PostStoreTest, DamagedEntriesAreNotTaken) {
   Write(Post("1"), 45123.0);
   const std::string path = Folder() + "post-1.entry";
   const std::string whole = LoadFileBytes(path);
-  const std::string magic = "tavrin-store 1\n";
+  const std::string magic = "tavrin-store 2\n";
   struct Case {
     const char* Label;
     std::string Bytes;
   } const cases[] = {
       {"a length past the end", magic + "1999999999\n1\n"},
       {"a length that is no number", magic + "1x\n1\n"},
-      {"another format", "tavrin-store 2\n" + whole.substr(magic.size())},
+      {"the format before, without the list's date text", "tavrin-store 1\n" + whole.substr(magic.size())},
+      {"a later format", "tavrin-store 3\n" + whole.substr(magic.size())},
       {"a picture past the end", whole.substr(0, whole.rfind("end ")) + "5 1999999999\nhttp:x\nend 3\n"},
   };
   for (const auto& c : cases) {
