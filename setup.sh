@@ -11,7 +11,8 @@ packages=(build-essential cmake ninja-build pkg-config
           clang libclang-rt-14-dev
           qt6-base-dev qt6-translations-l10n fonts-nanum xvfb xauth xdotool
           nginx minisign libgumbo-dev
-          libcmark-gfm-dev libcmark-gfm-extensions-dev hugo jekyll ruby-jekyll-commonmark)
+          libcmark-gfm-dev libcmark-gfm-extensions-dev hugo jekyll ruby-jekyll-commonmark
+          nghttp2-server openssl)
 
 missing=()
 for p in "${packages[@]}"; do

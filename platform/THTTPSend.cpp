@@ -250,6 +250,7 @@ bool THTTPSend::HTTPMethod(std::string_view Method, std::string_view Url) {
   Headers.clear();
   Document.clear();
   Failure = THttpFailure::NoAnswer;
+  HttpVersion = 0;
   impl_->Reset();
 
   if (!StartsWithNoCase(Url, "http://") && !StartsWithNoCase(Url, "https://")) {
@@ -301,6 +302,7 @@ bool THTTPSend::HTTPMethod(std::string_view Method, std::string_view Url) {
   }
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.Get());
   curl_easy_setopt(easy, CURLOPT_PROXY, "");
+  if (!CaFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, CaFile.c_str());
   curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
@@ -328,6 +330,16 @@ bool THTTPSend::HTTPMethod(std::string_view Method, std::string_view Url) {
   curl_easy_setopt(easy, CURLOPT_CURLU, nullptr);
   if (impl_->Error) std::rethrow_exception(std::exchange(impl_->Error, nullptr));
   if (!impl_->StatusRead) ResultCode = 500;
+  long version = CURL_HTTP_VERSION_NONE;
+  if (impl_->StatusRead && curl_easy_getinfo(easy, CURLINFO_HTTP_VERSION, &version) == CURLE_OK) {
+    switch (version) {
+      case CURL_HTTP_VERSION_1_0: HttpVersion = 10; break;
+      case CURL_HTTP_VERSION_1_1: HttpVersion = 11; break;
+      case CURL_HTTP_VERSION_2_0: HttpVersion = 20; break;
+      case CURL_HTTP_VERSION_3: HttpVersion = 30; break;
+      default: break;
+    }
+  }
   if (impl_->Aborted) {
     Failure = THttpFailure::Aborted;
     ErrorText = "aborted";

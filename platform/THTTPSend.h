@@ -54,6 +54,9 @@ public:
   // Null: HTTP/1.0 and a fresh connection for every request. Set: requests go
   // over the pool's open connections, shared with the other clients given it.
   std::shared_ptr<TConnectionPool> Pool;
+  // A file of the certificates HTTPS servers are checked against, in place of
+  // the system's; empty: the system's. Only tests set it, for a server of their own.
+  std::string CaFile;
 
   int ResultCode = 500;
   std::string ResultString;
@@ -63,6 +66,8 @@ public:
   std::vector<std::pair<std::string, std::string>> Cookies;  // name, value
   std::string ErrorText;                    // why a request failed, for messages
   THttpFailure Failure = THttpFailure::None;  // of the last request
+  // The protocol of the last answer: 10 (HTTP/1.0), 11, 20 or 30; 0 when none came.
+  int HttpVersion = 0;
 
 private:
   void TakeHeaderLine(std::string_view Line, bool& StatusRead);

@@ -11,12 +11,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/Http2TlsServer.h"
 #include "tests/support/Ports.h"
 #include "testsites/HttpServer.h"
 
@@ -428,6 +430,7 @@ TEST(THTTPSendPool, ClientsOfOnePoolReuseItsConnections) {
         ASSERT_TRUE(http->HTTPMethod("GET", server.BaseUrl() + target));
         EXPECT_EQ(http->ResultCode, 200);
         EXPECT_EQ(http->Document, target);
+        EXPECT_EQ(http->HttpVersion, 11);  // the stand-in answers HTTP/1.1 whatever it was asked in
       }
     EXPECT_EQ(server.AcceptedConnections() - before, c.Connections);
     std::lock_guard lock(mutex);
@@ -441,6 +444,47 @@ TEST(THTTPSendPool, ClientsOfOnePoolReuseItsConnections) {
       EXPECT_EQ(heads[i], want + std::string(kAgentLine) + "\r\n");
     }
   }
+}
+
+// Against a TLS server that offers HTTP/2, the clients of one pool speak it,
+// over one connection for all their requests; the server's test certificate
+// is trusted only because the clients are told to.
+TEST(THTTPSendPool, SpeaksHttp2OverOneConnectionWhereATlsServerOffersIt) {
+  std::string picture(200000, '\0');
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 7 % 251);
+  const std::map<std::string, std::string> files = {{"/page.html", "<p>글 하나</p>\n"}, {"/photo.jpg", picture}};
+  test::Http2TlsServer server(files);
+  if (!server.Missing().empty()) GTEST_SKIP() << server.Missing();
+
+  struct Case {
+    const char* Path;
+    int Status;
+  } const cases[] = {{"/page.html", 200}, {"/photo.jpg", 200}, {"/missing.png", 404}};
+  THTTPSend pages, pictures;
+  pages.Pool = pictures.Pool = std::make_shared<TConnectionPool>();
+  pages.CaFile = pictures.CaFile = server.CaFile;
+  for (int round = 0; round < 2; ++round)
+    for (const auto& c : cases)
+      for (THTTPSend* http : {&pages, &pictures}) {
+        SCOPED_TRACE(c.Path);
+        http->Clear();
+        ASSERT_TRUE(http->HTTPMethod("GET", server.BaseUrl() + c.Path)) << http->ErrorText;
+        EXPECT_EQ(http->Failure, THttpFailure::None);
+        EXPECT_EQ(http->ResultCode, c.Status);
+        EXPECT_EQ(http->HttpVersion, 20);
+        if (c.Status == 200) {
+          EXPECT_TRUE(http->Document == files.at(c.Path)) << http->Document.size();
+        }
+      }
+  EXPECT_EQ(server.Connections(), 1);
+
+  // A client that trusts only the system's certificates gets no answer.
+  THTTPSend stranger;
+  stranger.Pool = std::make_shared<TConnectionPool>();
+  EXPECT_FALSE(stranger.HTTPMethod("GET", server.BaseUrl() + "/page.html"));
+  EXPECT_EQ(stranger.Failure, THttpFailure::NoAnswer);
+  EXPECT_EQ(stranger.HttpVersion, 0);
+  EXPECT_TRUE(stranger.Document.empty());
 }
 
 }  // namespace
