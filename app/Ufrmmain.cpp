@@ -34,6 +34,7 @@
 
 #include "app/AddressLookup.h"
 #include "app/ClickLabel.h"
+#include "app/FollowNewestLine.h"
 #include "app/Pictures.h"
 #include "app/QtText.h"
 #include "app/Ufrmdesc.h"
@@ -106,6 +107,7 @@ QPlainTextEdit* MakeMemo(QWidget* Parent, const char* Name) {
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  FollowNewestLine(*memo);
   return memo;
 }
 
@@ -116,7 +118,7 @@ QSpinBox* MakeNumberField(QWidget* Parent, const char* Name, int Value) {
   return field;
 }
 
-// One line at the end; Qt keeps a view that was at the end there.
+// One line at the end; the pane follows it if the user left it at the end.
 void AppendLine(QPlainTextEdit& Memo, const QString& Line) { Memo.appendPlainText(Line); }
 
 int LineCount(const QPlainTextEdit& Memo) {

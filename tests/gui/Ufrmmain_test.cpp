@@ -12,11 +12,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QToolButton>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <atomic>
 #include <regex>
@@ -725,7 +727,30 @@ TEST_F(GatedRunTest, DestroyingTheWindowDuringARunReleasesTheJob) {
   EXPECT_TRUE(fs::exists(home_.Path() / "config.ini"));
 }
 
-// --- the log's limit ---
+// --- the panes follow the newest line ---
+
+// Whether the pane shows its last line whole.
+bool NewestLineInView(const QPlainTextEdit& Memo) {
+  QTextCursor end(Memo.document());
+  end.movePosition(QTextCursor::End);
+  return Memo.viewport()->rect().contains(Memo.cursorRect(end));
+}
+
+std::string TopLine(const QPlainTextEdit& Memo) { return ToStdString(Memo.cursorForPosition(QPoint(2, 2)).block().text()); }
+
+// Turns the mouse wheel over the pane: positive Notches scroll up.
+void Wheel(QPlainTextEdit& Memo, int Notches) {
+  const QPointF at(Memo.viewport()->width() / 2.0, Memo.viewport()->height() / 2.0);
+  QWheelEvent event(at, Memo.viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * Notches), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(Memo.viewport(), &event);
+}
+
+std::vector<std::string> Numbered(const std::string& Prefix, int Count) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= Count; ++i) lines.push_back(Prefix + " " + std::to_string(i));
+  return lines;
+}
 
 // Delivers lines from a thread of their own, as a job does, while the window runs.
 void DeliverAsAJob(Tfrmmain& Window, int Message, const std::vector<std::string>& Lines) {
@@ -737,6 +762,63 @@ void DeliverAsAJob(Tfrmmain& Window, int Message, const std::vector<std::string>
   EXPECT_TRUE(WaitUntil([&] { return done.load(); }));
   job.join();
 }
+
+TEST_F(GatedRunTest, LogAndProblemPanesFollowTheNewestLineUntilTheUserScrollsUp) {
+  StartGatedRun();
+  struct Pane {
+    const char* Name;
+    int Message;
+  };
+  for (const Pane pane : {Pane{"Memo1", WM_JOB_LOG}, Pane{"Memo3", WM_JOB_PROBLEM}}) {
+    SCOPED_TRACE(pane.Name);
+    auto& memo = Control<QPlainTextEdit>(pane.Name);
+    QScrollBar& bar = *memo.verticalScrollBar();
+    DeliverAsAJob(*window_, pane.Message, Numbered("처음", 120));
+    ASSERT_GT(bar.maximum(), 0) << "more lines than the pane shows";
+    EXPECT_EQ(bar.value(), bar.maximum());
+    EXPECT_TRUE(NewestLineInView(memo));
+
+    Wheel(memo, 5);
+    ASSERT_LT(bar.value(), bar.maximum()) << "the wheel scrolled up";
+    const int scrolledTo = bar.value();
+    const std::string top = TopLine(memo);
+    DeliverAsAJob(*window_, pane.Message, Numbered("위로 올린 뒤", 40));
+    EXPECT_EQ(bar.value(), scrolledTo);
+    EXPECT_EQ(TopLine(memo), top);
+    EXPECT_FALSE(NewestLineInView(memo));
+
+    for (int turns = 0; turns < 200 && bar.value() < bar.maximum(); ++turns) Wheel(memo, -1);
+    ASSERT_EQ(bar.value(), bar.maximum()) << "the wheel reached the end";
+    DeliverAsAJob(*window_, pane.Message, Numbered("다시 끝에서", 40));
+    EXPECT_EQ(bar.value(), bar.maximum());
+    EXPECT_TRUE(NewestLineInView(memo));
+    EXPECT_EQ(Lines(memo).back(), "다시 끝에서 40");
+  }
+}
+
+// The finish panel takes room from the panes as the run ends: their last lines stay in view.
+TEST_F(BackupRunTest, AtTheEndOfARunThePanesShowTheirLastLines) {
+  testsites::NaverSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Naver));
+  site.SetEnvironment();
+  Open();
+  // Lines of a run before: the sample's own problems alone would fit the pane.
+  DeliverAsAJob(*window_, WM_JOB_PROBLEM, Numbered("지난 문제", 30));
+  Type("Edit3", site.Blog().BlogId);
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+  ASSERT_TRUE(WaitUntil([&] { return Control<QWidget>("Panel5").isVisible(); }));
+  QTest::qWait(20);
+  for (const char* name : {"Memo1", "Memo3"}) {
+    SCOPED_TRACE(name);
+    auto& memo = Control<QPlainTextEdit>(name);
+    ASSERT_GT(memo.verticalScrollBar()->maximum(), 0) << "more lines than the pane shows";
+    EXPECT_TRUE(NewestLineInView(memo));
+  }
+  EXPECT_EQ(Lines(Control<QPlainTextEdit>("Memo1")).back(), Ended);
+}
+
+// --- the log's limit ---
+
 
 TEST_F(WindowTest, LogIsEmptiedWhenItHoldsMoreThan1000Lines) {
   WriteConfig("[Config]\nc_alertstart=0\n");
