@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -39,6 +40,7 @@
 #include "app/QtText.h"
 #include "app/Ufrmdesc.h"
 #include "app/Ufrmoption.h"
+#include "app/WrappedNote.h"
 #include "app/Ufrmupdate.h"
 #include "backup/JobMessages.h"
 #include "backup/Tjobwork.h"
@@ -205,9 +207,11 @@ void Tfrmmain::BuildControls() {
   Panel4 = Named(BuildControlStrip(), "Panel4");
   BuildPopupMenu();
   // The strip lies over the pages outside any layout: the window's least width
-  // must hold it whole too, its port box included.
+  // must hold it whole too, its port box included. A spacer of its width joins
+  // the layout, whose least size then holds the pages' controls as well.
   Panel4->ensurePolished();
-  setMinimumWidth(Panel4->minimumSizeHint().width());
+  layout->addSpacerItem(
+      new QSpacerItem(Panel4->minimumSizeHint().width(), 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
 }
 
 QWidget* Tfrmmain::BuildControlStrip() {
@@ -303,11 +307,10 @@ QWidget* Tfrmmain::BuildInputPage() {
   connect(Label12, &TClickLabel::Clicked, this, &Tfrmmain::Label12Click);
   fieldWithNote(ComboBox1, Label12);
   ++row;
-  auto* siteNote =
-      Named(new QLabel(QStringLiteral("네이버블로그·다음블로그: 2008년의 옛 화면을 읽습니다 (다음블로그는 닫힌 서비스)"), page),
-            "Label20");
+  auto* siteNote = Named(
+      new TWrappedNote(QStringLiteral("네이버블로그·다음블로그: 2008년의 옛 화면을 읽습니다 (다음블로그는 닫힌 서비스)"), page),
+      "Label20");
   siteNote->setStyleSheet(QString::fromLatin1(TealStyle));
-  siteNote->setWordWrap(true);
   grid->addWidget(siteNote, row++, 1);
   caption(QStringLiteral("백업 형식"), "LabelFormat");
   ComboBoxFormat = Named(new QComboBox(page), "ComboBoxFormat");
@@ -336,10 +339,9 @@ QWidget* Tfrmmain::BuildInputPage() {
   Edit4 = Named(new QLineEdit(page), "Edit4");
   grid->addWidget(Edit4, row++, 1);
   auto* categoryNote = Named(
-      new QLabel(QStringLiteral("전체가 아닌 1개 카테고리만 백업을 합니다. 정확한 카테고리 이름을 입력해야 합니다. "), page),
+      new TWrappedNote(QStringLiteral("전체가 아닌 1개 카테고리만 백업을 합니다. 정확한 카테고리 이름을 입력해야 합니다. "), page),
       "Label9");
   categoryNote->setStyleSheet(QString::fromLatin1(TealStyle));
-  categoryNote->setWordWrap(true);
   grid->addWidget(categoryNote, row++, 1);
 
   CheckBox1 = Named(new QCheckBox(QStringLiteral("첨부이미지도 묶어서 같이 백업"), page), "CheckBox1");

@@ -914,13 +914,23 @@ TEST_F(WindowTest, AtItsLeastSizeEveryControlStaysWhole) {
   ASSERT_TRUE(WaitUntil([&] { return window.width() == window.minimumSizeHint().width() || window.width() == window.minimumWidth(); }));
   QTest::qWait(20);
   for (const char* name : {"Edit3", "Edit1", "Edit4", "Edit5", "SpinEdit1", "SpinEdit2", "Label9", "Label20", "Button1",
-                           "SpeedButton1", "Label14", "Label15", "ComboBox1"}) {
+                           "SpeedButton1", "Label14", "Label15", "ComboBox1", "Label5", "Label10", "Label16", "CheckBox3"}) {
     SCOPED_TRACE(name);
     auto& control = Control<QWidget>(name);
     const QRect inWindow(control.mapTo(&window, QPoint(0, 0)), control.size());
     EXPECT_TRUE(window.rect().contains(inWindow)) << inWindow.x() << "," << inWindow.y() << " " << inWindow.width()
                                                   << "x" << inWindow.height();
     EXPECT_GE(control.width(), control.minimumWidth() > 0 ? control.minimumWidth() : control.minimumSizeHint().width());
+  }
+  // The id field and its note stand side by side.
+  EXPECT_FALSE(Control<QWidget>("Edit3").geometry().intersects(Control<QWidget>("Label5").geometry()));
+  // The wrapped notes get the lines their text needs at the width they have.
+  for (const char* name : {"Label9", "Label20"}) {
+    SCOPED_TRACE(name);
+    auto& note = Control<QLabel>(name);
+    ASSERT_TRUE(note.wordWrap());
+    EXPECT_GT(note.heightForWidth(note.width()), note.fontMetrics().lineSpacing()) << "the least width wraps it";
+    EXPECT_LE(note.heightForWidth(note.width()), note.height()) << note.width() << "x" << note.height();
   }
   // The blog id field holds a pasted address, the port box five digits.
   EXPECT_GE(Control<QWidget>("Edit3").width(),
