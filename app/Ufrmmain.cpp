@@ -423,19 +423,19 @@ QWidget* Tfrmmain::BuildProgressPage() {
   finish->setVerticalSpacing(4);
   finish->setColumnStretch(0, 1);
   // A long path or URL must not widen the page past the window: it is cut at
-  // the right and shown whole in its tooltip, the buttons stay in view.
+  // the right and shown whole in its tooltip, the buttons stay in view. The
+  // sentences below it wrap.
   Label17 = Named(new QLabel(Panel5), "Label17");
   Label17->setTextInteractionFlags(Qt::TextSelectableByMouse);
   Label17->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   Button2 = Named(new QPushButton(QStringLiteral("폴더 열기"), Panel5), "Button2");
   connect(Button2, &QPushButton::clicked, this, &Tfrmmain::Button2Click);
-  Label18 = Named(new QLabel(Panel5), "Label18");
+  Label18 = Named(new TWrappedNote(QString(), Panel5), "Label18");
   Label18->setTextInteractionFlags(Qt::TextSelectableByMouse);
   Label18->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   Button3 = Named(new QPushButton(QStringLiteral("주소 복사"), Panel5), "Button3");
   connect(Button3, &QPushButton::clicked, this, &Tfrmmain::Button3Click);
-  Label19 = Named(new QLabel(Panel5), "Label19");
-  Label19->setWordWrap(true);
+  Label19 = Named(new TWrappedNote(QString(), Panel5), "Label19");
   Label19->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   Label19->setStyleSheet(QString::fromLatin1(TealStyle));
   finish->addWidget(Label17, 0, 0);

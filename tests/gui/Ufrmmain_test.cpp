@@ -525,6 +525,45 @@ TEST_F(BackupRunTest, FinishedRunShowsWhereTheFileIsAndOnceServedTheURLToGiveThe
   ::unsetenv("TAVRIN_UPDATE_SERVER_BASE");
 }
 
+// At the window's least size the finish panel's sentences wrap onto the lines they need.
+TEST_F(BackupRunTest, AtTheLeastSizeTheFinishPanelsSentencesShowWhole) {
+  testsites::NaverSite site(SixPostBlog());
+  site.SetEnvironment();
+  testsites::MakerService maker;
+  maker.SetEnvironment();
+  maker.SetCheckIpAnswer("203.0.113.5\r\n");
+  Tfrmmain& window = Open();
+  Type("Edit3", "params");
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+  window.resize(1, 1);
+  ASSERT_TRUE(WaitUntil([&] { return window.width() == window.minimumWidth(); }));
+  const auto expectWhole = [&](const char* Name) {
+    SCOPED_TRACE(Name);
+    auto& note = Control<QLabel>(Name);
+    ASSERT_FALSE(note.text().isEmpty());
+    const auto inWindow = [&] { return QRect(note.mapTo(&window, QPoint(0, 0)), note.size()); };
+    // The window grows to its new least height a layout pass after the note asks for it.
+    const bool whole = WaitUntil(
+        [&] { return note.height() >= note.heightForWidth(note.width()) && window.rect().contains(inWindow()); },
+        std::chrono::seconds(5));
+    EXPECT_TRUE(whole) << note.width() << "x" << note.height() << " needs " << note.heightForWidth(note.width())
+                       << "; at " << inWindow().y() << " in a window " << window.width() << "x" << window.height();
+    EXPECT_GT(note.heightForWidth(note.width()), note.fontMetrics().lineSpacing()) << "the least width wraps it";
+  };
+  expectWhole("Label18");  // where the URL will be, until the server runs
+
+  auto& port = Control<QSpinBox>("SpinEdit1");
+  port.selectAll();
+  QTest::keyClicks(&port, "0");
+  Click(Control<QWidget>("Image3"));
+  ASSERT_TRUE(window_->HTTPServer->Active());
+  ASSERT_TRUE(WaitUntil([&] { return Control<QPushButton>("Button3").isEnabled(); })) << "the address never came";
+  expectWhole("Label19");  // the port to open and what the check vouched for
+  Click(Control<QWidget>("Image3"));
+  ::unsetenv("TAVRIN_UPDATE_SERVER_BASE");
+}
+
 TEST_F(BackupRunTest, CountThatIsNegativeOrNoNumberMeansNoLimit) {
   testsites::NaverSite site(SixPostBlog());
   site.SetEnvironment();
