@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -34,10 +35,12 @@
 
 #include "app/AddressLookup.h"
 #include "app/ClickLabel.h"
+#include "app/FollowNewestLine.h"
 #include "app/Pictures.h"
 #include "app/QtText.h"
 #include "app/Ufrmdesc.h"
 #include "app/Ufrmoption.h"
+#include "app/WrappedNote.h"
 #include "app/Ufrmupdate.h"
 #include "backup/JobMessages.h"
 #include "backup/Tjobwork.h"
@@ -106,6 +109,7 @@ QPlainTextEdit* MakeMemo(QWidget* Parent, const char* Name) {
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  FollowNewestLine(*memo);
   return memo;
 }
 
@@ -116,7 +120,7 @@ QSpinBox* MakeNumberField(QWidget* Parent, const char* Name, int Value) {
   return field;
 }
 
-// One line at the end; Qt keeps a view that was at the end there.
+// One line at the end; the pane follows it if the user left it at the end.
 void AppendLine(QPlainTextEdit& Memo, const QString& Line) { Memo.appendPlainText(Line); }
 
 int LineCount(const QPlainTextEdit& Memo) {
@@ -203,9 +207,11 @@ void Tfrmmain::BuildControls() {
   Panel4 = Named(BuildControlStrip(), "Panel4");
   BuildPopupMenu();
   // The strip lies over the pages outside any layout: the window's least width
-  // must hold it whole too, its port box included.
+  // must hold it whole too, its port box included. A spacer of its width joins
+  // the layout, whose least size then holds the pages' controls as well.
   Panel4->ensurePolished();
-  setMinimumWidth(Panel4->minimumSizeHint().width());
+  layout->addSpacerItem(
+      new QSpacerItem(Panel4->minimumSizeHint().width(), 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
 }
 
 QWidget* Tfrmmain::BuildControlStrip() {
@@ -301,11 +307,10 @@ QWidget* Tfrmmain::BuildInputPage() {
   connect(Label12, &TClickLabel::Clicked, this, &Tfrmmain::Label12Click);
   fieldWithNote(ComboBox1, Label12);
   ++row;
-  auto* siteNote =
-      Named(new QLabel(QStringLiteral("네이버블로그·다음블로그: 2008년의 옛 화면을 읽습니다 (다음블로그는 닫힌 서비스)"), page),
-            "Label20");
+  auto* siteNote = Named(
+      new TWrappedNote(QStringLiteral("네이버블로그·다음블로그: 2008년의 옛 화면을 읽습니다 (다음블로그는 닫힌 서비스)"), page),
+      "Label20");
   siteNote->setStyleSheet(QString::fromLatin1(TealStyle));
-  siteNote->setWordWrap(true);
   grid->addWidget(siteNote, row++, 1);
   caption(QStringLiteral("백업 형식"), "LabelFormat");
   ComboBoxFormat = Named(new QComboBox(page), "ComboBoxFormat");
@@ -334,10 +339,9 @@ QWidget* Tfrmmain::BuildInputPage() {
   Edit4 = Named(new QLineEdit(page), "Edit4");
   grid->addWidget(Edit4, row++, 1);
   auto* categoryNote = Named(
-      new QLabel(QStringLiteral("전체가 아닌 1개 카테고리만 백업을 합니다. 정확한 카테고리 이름을 입력해야 합니다. "), page),
+      new TWrappedNote(QStringLiteral("전체가 아닌 1개 카테고리만 백업을 합니다. 정확한 카테고리 이름을 입력해야 합니다. "), page),
       "Label9");
   categoryNote->setStyleSheet(QString::fromLatin1(TealStyle));
-  categoryNote->setWordWrap(true);
   grid->addWidget(categoryNote, row++, 1);
 
   CheckBox1 = Named(new QCheckBox(QStringLiteral("첨부이미지도 묶어서 같이 백업"), page), "CheckBox1");
@@ -419,19 +423,19 @@ QWidget* Tfrmmain::BuildProgressPage() {
   finish->setVerticalSpacing(4);
   finish->setColumnStretch(0, 1);
   // A long path or URL must not widen the page past the window: it is cut at
-  // the right and shown whole in its tooltip, the buttons stay in view.
+  // the right and shown whole in its tooltip, the buttons stay in view. The
+  // sentences below it wrap.
   Label17 = Named(new QLabel(Panel5), "Label17");
   Label17->setTextInteractionFlags(Qt::TextSelectableByMouse);
   Label17->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   Button2 = Named(new QPushButton(QStringLiteral("폴더 열기"), Panel5), "Button2");
   connect(Button2, &QPushButton::clicked, this, &Tfrmmain::Button2Click);
-  Label18 = Named(new QLabel(Panel5), "Label18");
+  Label18 = Named(new TWrappedNote(QString(), Panel5), "Label18");
   Label18->setTextInteractionFlags(Qt::TextSelectableByMouse);
   Label18->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   Button3 = Named(new QPushButton(QStringLiteral("주소 복사"), Panel5), "Button3");
   connect(Button3, &QPushButton::clicked, this, &Tfrmmain::Button3Click);
-  Label19 = Named(new QLabel(Panel5), "Label19");
-  Label19->setWordWrap(true);
+  Label19 = Named(new TWrappedNote(QString(), Panel5), "Label19");
   Label19->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   Label19->setStyleSheet(QString::fromLatin1(TealStyle));
   finish->addWidget(Label17, 0, 0);

@@ -253,6 +253,10 @@ void Tjobwork::Run(Tblogbase& Source) {
     Source.Articles.pop_back();
   }
   output_->End();
+  // The footer came after the last post's status: one more names the size the file has.
+  if (id > 1)
+    PostStatus(FormatText("%d/%d 글을 진행하였습니다. [백업파일사이즈:%s byte]",
+                          {id - 1, total, FormatThousands(output_->Size())}));
 
   // Only a complete output takes the backup's name, replacing the one before.
   const bool cancelled = Terminated();

@@ -1,7 +1,8 @@
 # Sourced by the scripts that need the bundled sample blog: starts
 # tavrin-testsite on 127.0.0.1, exports every TAVRIN_ setting it prints and
 # BLOG_ID, and stops it when the calling script exits.
-# Needs: $build (the build folder). Sets: $site_pid, $BLOG_ID.
+# Needs: $build (the build folder); optional: the array sample_site_options,
+# the stand-in program's options. Sets: $site_pid, $BLOG_ID.
 site_out=$(mktemp)
 site_pid=
 stop_sample_site() {
@@ -14,7 +15,7 @@ stop_sample_site() {
 }
 trap stop_sample_site EXIT
 
-"$build/testsites/tavrin-testsite" >"$site_out" &
+"$build/testsites/tavrin-testsite" ${sample_site_options[@]+"${sample_site_options[@]}"} >"$site_out" &
 site_pid=$!
 for _ in $(seq 1 100); do
   grep -q '^BLOG_ID=' "$site_out" && break

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include <sys/wait.h>
 
@@ -20,6 +22,8 @@
 #include "support/Ufunction.h"
 #include "testsites/DaumSite.h"
 #include "testsites/HttpServer.h"
+#include "testsites/NaverNowSample.h"
+#include "testsites/NaverNowSite.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
 #include "testsites/SampleBlog.h"
@@ -536,6 +540,62 @@ TEST_F(EndToEnd, APictureTagCannotBreakOutOfItsSourceAttribute) {
   EXPECT_NE(contents[1].find("<img src=\"http://127.0.0.1:9/b.png&quot;\" border=\"0\">"), std::string::npos)
       << contents[1];
   EXPECT_EQ(contents[1].find("onmouseenter=\""), std::string::npos) << contents[1];
+}
+
+// ---- the sizes a run names ----
+
+// The number in "... 1,234 byte" or "[백업파일사이즈:1,234 byte]" before Suffix.
+int64_t NamedSize(const std::string& Line, std::string_view Before, std::string_view Suffix) {
+  const size_t start = Line.find(Before);
+  const size_t end = Line.rfind(Suffix);
+  if (start == std::string::npos || end == std::string::npos || end < start + Before.size()) return -1;
+  std::string digits;
+  for (const char c : Line.substr(start + Before.size(), end - start - Before.size()))
+    if (c != ',') digits += c;
+  return digits.empty() ? -1 : std::stoll(digits);
+}
+
+TEST_F(EndToEnd, TheLastStatusAndTheSizeLineNameTheSizeOfTheFileOnDisk) {
+  struct Case {
+    const char* What;
+    uint8_t SiteId;
+    TBackupFormat Format;
+  };
+  const Case cases[] = {
+      {"Naver 2008, Tattertools", SiteNaver, TBackupFormat::Tattertools},
+      {"Daum, Tattertools", SiteDaum, TBackupFormat::Tattertools},
+      {"today's Naver, Tattertools", SiteNaverNow, TBackupFormat::Tattertools},
+      {"today's Naver, WordPress", SiteNaverNow, TBackupFormat::WordPress},
+      {"Naver 2008, WordPress", SiteNaver, TBackupFormat::WordPress},
+  };
+  NaverSite naver(testsites::MakeSampleBlog(testsites::SampleFlavour::Naver));
+  DaumSite daum(testsites::MakeSampleBlog(testsites::SampleFlavour::Daum));
+  testsites::NaverNowSite now(testsites::MakeNaverNowSampleBlog());
+  naver.SetEnvironment();
+  daum.SetEnvironment();
+  now.SetEnvironment();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    test::RecordingTarget target;
+    TJobParameters parameters;
+    parameters.SiteId = c.SiteId;
+    parameters.BlogId = std::string(testsites::SampleBlogId);
+    parameters.Format = c.Format;
+    parameters.MediaUrl = "http://203.0.113.7:8080";
+    const test::JobRun run = test::RunJob(std::move(parameters), target);
+    ASSERT_TRUE(run.Job->BackupWritten()) << run.Job->ErrorText();
+    const auto onDisk = static_cast<int64_t>(std::filesystem::file_size(run.Job->BackupPath()));
+    EXPECT_EQ(test::ParseXml(LoadFileBytes(run.Job->BackupPath())).Ok, true);
+
+    const auto statuses = target.Texts(WM_JOB_STATUS);
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(NamedSize(statuses.back(), "[백업파일사이즈:", " byte]"), onDisk) << statuses.back();
+    const std::string name = std::filesystem::path(run.Job->BackupPath()).filename().string() + " ";
+    const auto sizeLine = std::find_if(run.Logs.begin(), run.Logs.end(),
+                                       [&](const std::string& Line) { return Line.starts_with(name); });
+    ASSERT_NE(sizeLine, run.Logs.end());
+    EXPECT_EQ(NamedSize(*sizeLine, name, " byte"), onDisk) << *sizeLine;
+  }
 }
 
 }  // namespace

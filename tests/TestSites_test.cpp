@@ -3,14 +3,27 @@
 // hosts answer as told.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "backup/Tjobwork.h"
 #include "platform/CodePage.h"
+#include "platform/FileStream.h"
 #include "platform/MemoryStream.h"
 #include "platform/THTTPSend.h"
 #include "support/Uimgsize.h"
 #include "testsites/DaumSite.h"
 #include "testsites/MixedLineEnds.h"
+#include "sources/BlogSources.h"
+#include "testsites/NaverNowSample.h"
+#include "testsites/NaverNowSite.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
+#include "testsites/SampleBlog.h"
+#include "tests/support/JobRun.h"
+#include "tests/support/RecordingTarget.h"
+#include "tests/support/TestHome.h"
+#include "tests/support/XmlCheck.h"
 
 namespace tavrin {
 namespace {
@@ -125,6 +138,36 @@ TEST(DaumStandIn, PicturesLiveOnTheBlogHost) {
   EXPECT_EQ(http.ResultCode, 200);
   EXPECT_EQ(http.Document, site.Blog().Posts[0].Pictures[0].Data);
   EXPECT_EQ(site.PictureUrl(site.Blog().Posts[0].Pictures[0]).rfind(site.BaseUrl(), 0), 0u);
+}
+
+// The longer sample of the program's --older-posts: a whole backup takes the
+// sample's public posts and the older ones, the oldest first.
+TEST(NaverNowStandIn, OlderPostsComeAfterTheSampleAndAreBackedUpOldestFirst) {
+  for (const int older : {0, 1, 35}) {
+    SCOPED_TRACE(older);
+    test::TestHome home;
+    NowBlog blog = MakeNaverNowSampleBlog();
+    const size_t sample = blog.Posts.size();
+    AddOlderPosts(blog, older);
+    ASSERT_EQ(blog.Posts.size(), sample + static_cast<size_t>(older));
+    NaverNowSite site(std::move(blog));
+    site.SetEnvironment();
+    TJobParameters parameters;
+    parameters.SiteId = SiteNaverNow;
+    parameters.BlogId = std::string(SampleBlogId);
+    parameters.WithImages = false;
+    test::RecordingTarget target;
+    const test::JobRun run = test::RunJob(std::move(parameters), target);
+    ASSERT_TRUE(run.Job->BackupWritten()) << run.Job->ErrorText();
+    const auto xml = test::ParseXml(LoadFileBytes(run.Job->BackupPath()));
+    ASSERT_TRUE(xml.Ok) << xml.Error;
+    std::vector<std::string> titles = test::ElementTexts(xml, "title");
+    // The blog's own title first, then the posts; the private one is not backed up.
+    ASSERT_EQ(titles.size(), 1 + sample - 1 + static_cast<size_t>(older));
+    titles.erase(titles.begin());
+    for (int i = 0; i < older; ++i) EXPECT_EQ(titles[static_cast<size_t>(i)], "지난 일기 " + std::to_string(older - i));
+    EXPECT_EQ(titles[static_cast<size_t>(older)], "처음 쓴 글");
+  }
 }
 
 }  // namespace

@@ -165,6 +165,12 @@ JobLine SummaryLine(int Found, int Written, int WithoutContent = 0, int PagesLos
                           "개, 받지 못한 그림 " + std::to_string(PicturesLost) + "개"};
 }
 
+// The status after the footer: the last post's count with the whole file's size.
+JobLine FinalStatusLine(int Done, int Total, const std::string& File) {
+  return {WM_JOB_STATUS, std::to_string(Done) + "/" + std::to_string(Total) + " 글을 진행하였습니다. [백업파일사이즈:" +
+                             FormatThousands(static_cast<int64_t>(File.size())) + " byte]"};
+}
+
 JobLine SizeLine(const std::string& File) {
   return {WM_JOB_LOG, "네이버블로그_myblog.xml " + FormatThousands(static_cast<int64_t>(File.size() + 9)) + " byte"};
 }
@@ -181,6 +187,7 @@ TEST_F(JobTest, WithoutLimitEveryFoundPostIsWrittenLastFoundFirst) {
   for (int id = 1; id <= 13; ++id) written.push_back({14 - id, id});
   std::string file;
   Append(expected, PostLoopLines(Header() + DefaultCategories(), written, 13, file));
+  expected.push_back(FinalStatusLine(13, 13, file + "</blog>\r\n"));
   expected.push_back(SizeLine(file));
   expected.push_back(SummaryLine(13, 13));
   file += "</blog>\r\n";
@@ -239,8 +246,9 @@ TEST_F(JobTest, PostWithoutContentLeavesAGapInTheIds) {
   EXPECT_EQ(ParsedBackup(), Header() + DefaultCategories() + PostLines(3, 1) + PostLines(1, 3) + "</blog>\r\n");
   EXPECT_EQ(target.Texts(WM_JOB_PROBLEM), (std::vector<std::string>{"[일기] \"글 2\" 내용이 없습니다."}));
   const auto statuses = target.Texts(WM_JOB_STATUS);
-  ASSERT_EQ(statuses.size(), 5u);
+  ASSERT_EQ(statuses.size(), 6u);
   EXPECT_EQ(statuses[3].substr(0, statuses[3].find(' ')), "2/3");
+  EXPECT_EQ(statuses[5], FinalStatusLine(3, 3, BackupBytes()).Text);
 }
 
 TEST_F(JobTest, CancelDuringDiscoveryEndsItAtTheNextListPageAndStillWritesHeaderCategoriesAndFooter) {
@@ -288,8 +296,9 @@ TEST_F(JobTest, CancelDuringThePostLoopEndsItAtTheNextPost) {
     Append(expected, PostLoopLines(Header() + DefaultCategories(), {{5, 1}}, 5, file));
     expected.push_back({WM_JOB_LOG, "[일기] \"글 4\" 완료하였습니다."});
     expected.push_back({WM_JOB_STATUS, "2/5 글을 진행하였습니다. [백업파일사이즈:" + FormatThousands(static_cast<int64_t>(file.size())) + " byte]"});
-    expected.push_back({WM_JOB_PROBLEM, "취소되었습니다."});
     file += "</blog>\r\n";
+    expected.push_back(FinalStatusLine(2, 5, file));
+    expected.push_back({WM_JOB_PROBLEM, "취소되었습니다."});
     if (deleteOnCancel) {
       EXPECT_FALSE(std::filesystem::exists(BackupPath()));
     } else {

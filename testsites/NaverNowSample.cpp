@@ -1,5 +1,7 @@
 #include "testsites/NaverNowSample.h"
 
+#include <string>
+
 #include "testsites/NaverNowMarkup.h"
 #include "testsites/PictureFiles.h"
 #include "testsites/SampleBlog.h"
@@ -53,6 +55,20 @@ NowBlog MakeNaverNowSampleBlog() {
 
   blog.Posts = {recent, recipe, code, three, hidden, two};
   return blog;
+}
+
+void AddOlderPosts(NowBlog& Blog, int Count) {
+  namespace m = markup;
+  for (int i = 0; i < Count; ++i) {
+    // One a day going back from the last day of 2009, before the oldest sample post.
+    const int year = 2009 - i / 336;
+    const std::string date = std::to_string(year) + ". " + std::to_string(12 - i / 28 % 12) + ". " +
+                             std::to_string(28 - i % 28) + ".";
+    const std::string n = std::to_string(i + 1);
+    NowPost post{std::to_string(223300000000LL + Count - i), "지난 일기 " + n, 1, date, date + " 21:00", NowEditor::One,
+                 m::OneText({"오늘의 일기 " + n + "번째 글입니다.", "", "짧게 적어 둡니다."}), {"일기"}, {}};
+    Blog.Posts.push_back(std::move(post));
+  }
 }
 
 }  // namespace tavrin::testsites

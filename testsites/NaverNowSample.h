@@ -9,4 +9,8 @@ namespace tavrin::testsites {
 
 NowBlog MakeNaverNowSampleBlog();
 
+// Appends Count plain diary posts older than every other, "지난 일기 1" the
+// newest of them: a blog long enough for a run to show its pace.
+void AddOlderPosts(NowBlog& Blog, int Count);
+
 }  // namespace tavrin::testsites

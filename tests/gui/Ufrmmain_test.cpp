@@ -12,11 +12,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QToolButton>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <atomic>
 #include <regex>
@@ -523,6 +525,45 @@ TEST_F(BackupRunTest, FinishedRunShowsWhereTheFileIsAndOnceServedTheURLToGiveThe
   ::unsetenv("TAVRIN_UPDATE_SERVER_BASE");
 }
 
+// At the window's least size the finish panel's sentences wrap onto the lines they need.
+TEST_F(BackupRunTest, AtTheLeastSizeTheFinishPanelsSentencesShowWhole) {
+  testsites::NaverSite site(SixPostBlog());
+  site.SetEnvironment();
+  testsites::MakerService maker;
+  maker.SetEnvironment();
+  maker.SetCheckIpAnswer("203.0.113.5\r\n");
+  Tfrmmain& window = Open();
+  Type("Edit3", "params");
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+  window.resize(1, 1);
+  ASSERT_TRUE(WaitUntil([&] { return window.width() == window.minimumWidth(); }));
+  const auto expectWhole = [&](const char* Name) {
+    SCOPED_TRACE(Name);
+    auto& note = Control<QLabel>(Name);
+    ASSERT_FALSE(note.text().isEmpty());
+    const auto inWindow = [&] { return QRect(note.mapTo(&window, QPoint(0, 0)), note.size()); };
+    // The window grows to its new least height a layout pass after the note asks for it.
+    const bool whole = WaitUntil(
+        [&] { return note.height() >= note.heightForWidth(note.width()) && window.rect().contains(inWindow()); },
+        std::chrono::seconds(5));
+    EXPECT_TRUE(whole) << note.width() << "x" << note.height() << " needs " << note.heightForWidth(note.width())
+                       << "; at " << inWindow().y() << " in a window " << window.width() << "x" << window.height();
+    EXPECT_GT(note.heightForWidth(note.width()), note.fontMetrics().lineSpacing()) << "the least width wraps it";
+  };
+  expectWhole("Label18");  // where the URL will be, until the server runs
+
+  auto& port = Control<QSpinBox>("SpinEdit1");
+  port.selectAll();
+  QTest::keyClicks(&port, "0");
+  Click(Control<QWidget>("Image3"));
+  ASSERT_TRUE(window_->HTTPServer->Active());
+  ASSERT_TRUE(WaitUntil([&] { return Control<QPushButton>("Button3").isEnabled(); })) << "the address never came";
+  expectWhole("Label19");  // the port to open and what the check vouched for
+  Click(Control<QWidget>("Image3"));
+  ::unsetenv("TAVRIN_UPDATE_SERVER_BASE");
+}
+
 TEST_F(BackupRunTest, CountThatIsNegativeOrNoNumberMeansNoLimit) {
   testsites::NaverSite site(SixPostBlog());
   site.SetEnvironment();
@@ -725,7 +766,30 @@ TEST_F(GatedRunTest, DestroyingTheWindowDuringARunReleasesTheJob) {
   EXPECT_TRUE(fs::exists(home_.Path() / "config.ini"));
 }
 
-// --- the log's limit ---
+// --- the panes follow the newest line ---
+
+// Whether the pane shows its last line whole.
+bool NewestLineInView(const QPlainTextEdit& Memo) {
+  QTextCursor end(Memo.document());
+  end.movePosition(QTextCursor::End);
+  return Memo.viewport()->rect().contains(Memo.cursorRect(end));
+}
+
+std::string TopLine(const QPlainTextEdit& Memo) { return ToStdString(Memo.cursorForPosition(QPoint(2, 2)).block().text()); }
+
+// Turns the mouse wheel over the pane: positive Notches scroll up.
+void Wheel(QPlainTextEdit& Memo, int Notches) {
+  const QPointF at(Memo.viewport()->width() / 2.0, Memo.viewport()->height() / 2.0);
+  QWheelEvent event(at, Memo.viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * Notches), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(Memo.viewport(), &event);
+}
+
+std::vector<std::string> Numbered(const std::string& Prefix, int Count) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= Count; ++i) lines.push_back(Prefix + " " + std::to_string(i));
+  return lines;
+}
 
 // Delivers lines from a thread of their own, as a job does, while the window runs.
 void DeliverAsAJob(Tfrmmain& Window, int Message, const std::vector<std::string>& Lines) {
@@ -737,6 +801,63 @@ void DeliverAsAJob(Tfrmmain& Window, int Message, const std::vector<std::string>
   EXPECT_TRUE(WaitUntil([&] { return done.load(); }));
   job.join();
 }
+
+TEST_F(GatedRunTest, LogAndProblemPanesFollowTheNewestLineUntilTheUserScrollsUp) {
+  StartGatedRun();
+  struct Pane {
+    const char* Name;
+    int Message;
+  };
+  for (const Pane pane : {Pane{"Memo1", WM_JOB_LOG}, Pane{"Memo3", WM_JOB_PROBLEM}}) {
+    SCOPED_TRACE(pane.Name);
+    auto& memo = Control<QPlainTextEdit>(pane.Name);
+    QScrollBar& bar = *memo.verticalScrollBar();
+    DeliverAsAJob(*window_, pane.Message, Numbered("처음", 120));
+    ASSERT_GT(bar.maximum(), 0) << "more lines than the pane shows";
+    EXPECT_EQ(bar.value(), bar.maximum());
+    EXPECT_TRUE(NewestLineInView(memo));
+
+    Wheel(memo, 5);
+    ASSERT_LT(bar.value(), bar.maximum()) << "the wheel scrolled up";
+    const int scrolledTo = bar.value();
+    const std::string top = TopLine(memo);
+    DeliverAsAJob(*window_, pane.Message, Numbered("위로 올린 뒤", 40));
+    EXPECT_EQ(bar.value(), scrolledTo);
+    EXPECT_EQ(TopLine(memo), top);
+    EXPECT_FALSE(NewestLineInView(memo));
+
+    for (int turns = 0; turns < 200 && bar.value() < bar.maximum(); ++turns) Wheel(memo, -1);
+    ASSERT_EQ(bar.value(), bar.maximum()) << "the wheel reached the end";
+    DeliverAsAJob(*window_, pane.Message, Numbered("다시 끝에서", 40));
+    EXPECT_EQ(bar.value(), bar.maximum());
+    EXPECT_TRUE(NewestLineInView(memo));
+    EXPECT_EQ(Lines(memo).back(), "다시 끝에서 40");
+  }
+}
+
+// The finish panel takes room from the panes as the run ends: their last lines stay in view.
+TEST_F(BackupRunTest, AtTheEndOfARunThePanesShowTheirLastLines) {
+  testsites::NaverSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Naver));
+  site.SetEnvironment();
+  Open();
+  // Lines of a run before: the sample's own problems alone would fit the pane.
+  DeliverAsAJob(*window_, WM_JOB_PROBLEM, Numbered("지난 문제", 30));
+  Type("Edit3", site.Blog().BlogId);
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+  ASSERT_TRUE(WaitUntil([&] { return Control<QWidget>("Panel5").isVisible(); }));
+  QTest::qWait(20);
+  for (const char* name : {"Memo1", "Memo3"}) {
+    SCOPED_TRACE(name);
+    auto& memo = Control<QPlainTextEdit>(name);
+    ASSERT_GT(memo.verticalScrollBar()->maximum(), 0) << "more lines than the pane shows";
+    EXPECT_TRUE(NewestLineInView(memo));
+  }
+  EXPECT_EQ(Lines(Control<QPlainTextEdit>("Memo1")).back(), Ended);
+}
+
+// --- the log's limit ---
+
 
 TEST_F(WindowTest, LogIsEmptiedWhenItHoldsMoreThan1000Lines) {
   WriteConfig("[Config]\nc_alertstart=0\n");
@@ -832,13 +953,23 @@ TEST_F(WindowTest, AtItsLeastSizeEveryControlStaysWhole) {
   ASSERT_TRUE(WaitUntil([&] { return window.width() == window.minimumSizeHint().width() || window.width() == window.minimumWidth(); }));
   QTest::qWait(20);
   for (const char* name : {"Edit3", "Edit1", "Edit4", "Edit5", "SpinEdit1", "SpinEdit2", "Label9", "Label20", "Button1",
-                           "SpeedButton1", "Label14", "Label15", "ComboBox1"}) {
+                           "SpeedButton1", "Label14", "Label15", "ComboBox1", "Label5", "Label10", "Label16", "CheckBox3"}) {
     SCOPED_TRACE(name);
     auto& control = Control<QWidget>(name);
     const QRect inWindow(control.mapTo(&window, QPoint(0, 0)), control.size());
     EXPECT_TRUE(window.rect().contains(inWindow)) << inWindow.x() << "," << inWindow.y() << " " << inWindow.width()
                                                   << "x" << inWindow.height();
     EXPECT_GE(control.width(), control.minimumWidth() > 0 ? control.minimumWidth() : control.minimumSizeHint().width());
+  }
+  // The id field and its note stand side by side.
+  EXPECT_FALSE(Control<QWidget>("Edit3").geometry().intersects(Control<QWidget>("Label5").geometry()));
+  // The wrapped notes get the lines their text needs at the width they have.
+  for (const char* name : {"Label9", "Label20"}) {
+    SCOPED_TRACE(name);
+    auto& note = Control<QLabel>(name);
+    ASSERT_TRUE(note.wordWrap());
+    EXPECT_GT(note.heightForWidth(note.width()), note.fontMetrics().lineSpacing()) << "the least width wraps it";
+    EXPECT_LE(note.heightForWidth(note.width()), note.height()) << note.width() << "x" << note.height();
   }
   // The blog id field holds a pasted address, the port box five digits.
   EXPECT_GE(Control<QWidget>("Edit3").width(),
