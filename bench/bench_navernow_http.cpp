@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,7 +73,7 @@ double WallSeconds() {
 }
 
 // The child: one backup with the endpoints and home its parent put in the
-// environment; prints "posts fromStore wall peakKiB".
+// environment; prints "posts fromStore wall cpu peakKiB".
 int RunChild() {
   NullTarget target;
   TJobParameters parameters;
@@ -85,7 +86,13 @@ int RunChild() {
   job->WaitFor();
   const double used = WallSeconds() - wall;
   if (job->Outcome() != TJobOutcome::Completed) return 1;
-  std::printf("%d %d %.6f %ld\n", job->PostsWritten(), job->PostsFromStore(), used, bench::PeakKiBOfThisProcess());
+  // The process's processor time, the kernel's for it too: what it spent, not what it waited for.
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  std::printf("%d %d %.6f %.6f %ld\n", job->PostsWritten(), job->PostsFromStore(), used, cpu,
+              bench::PeakKiBOfThisProcess());
   return 0;
 }
 
@@ -93,6 +100,7 @@ struct ChildResult {
   bool Ok = false;
   int Posts = 0, FromStore = 0;
   double Wall = 0;
+  double Cpu = 0;
   long PeakKiB = 0;
 };
 
@@ -116,8 +124,8 @@ ChildResult SpawnChild() {
   int status = 0;
   waitpid(child, &status, 0);
   result.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-              std::sscanf(text.c_str(), "%d %d %lf %ld", &result.Posts, &result.FromStore, &result.Wall,
-                          &result.PeakKiB) == 4;
+              std::sscanf(text.c_str(), "%d %d %lf %lf %ld", &result.Posts, &result.FromStore, &result.Wall,
+                          &result.Cpu, &result.PeakKiB) == 5;
   return result;
 }
 
@@ -210,6 +218,7 @@ void BM_NaverNowBackup(benchmark::State& State) {
   State.counters["first_s"] = first.Wall;
   // Flat from row to row when a run grows with its posts alone.
   State.counters["first_ms_per_post"] = first.Wall * 1000.0 / posts;
+  State.counters["first_cpu_ms_per_post"] = first.Cpu * 1000.0 / posts;
   State.counters["store_ms_per_post"] = second.Wall * 1000.0 / posts;
   State.counters["store_s"] = second.Wall;
   State.counters["first_over_store"] = first.Wall / second.Wall;
