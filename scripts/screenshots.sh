@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the desktop program: the input page filled in,
-# and the progress page after a backup of the bundled sample blog. Runs the
-# real program on a virtual X display (Xvfb) and drives it with xdotool.
+# the progress page while a backup of the bundled sample blog runs and after
+# it. Runs the real program on a virtual X display (Xvfb) and drives it with
+# xdotool.
 # Usage: bash scripts/screenshots.sh [build-dir]   (writes docs/*.png)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,6 +16,9 @@ for program in "$build/app/tavrin" "$build/app/tavrin-screengrab" "$build/testsi
   [ -x "$program" ] || { echo "screenshots: $program is missing" >&2; exit 1; }
 done
 
+# A slowed stand-in with a longer blog: the run lasts long enough to be caught
+# mid-way, past the ten posts after which the window estimates the time left.
+sample_site_options=(--answer-delay "${TAVRIN_SCREENSHOT_DELAY_MS:-300}" --older-posts 40)
 # shellcheck source=scripts/sample-site.sh
 source scripts/sample-site.sh
 # The pictures show the home's path: a user's usual one reads better than a
@@ -61,9 +65,22 @@ box=$(xdotool search --sync --onlyvisible --name '^Tavrin$' | head -n 1)
 xdotool windowfocus --sync "$box"
 xdotool key Return
 
-# A new user's site is today's Naver.
+# A new user's site is today's Naver. Mid-run: each post read goes into the
+# run's store, so its entries count the posts done.
+store="$TAVRIN_HOME/store/네이버블로그(현재)_$BLOG_ID"
 backup="$TAVRIN_HOME/webroot/blog/네이버블로그(현재)_$BLOG_ID.xml"
-for _ in $(seq 1 300); do
+stored() { find "$store" -maxdepth 1 -name 'post-*.entry' 2>/dev/null | wc -l; }
+for _ in $(seq 1 1200); do
+  [ "$(stored)" -ge 16 ] && break
+  [ -f "$backup" ] && break
+  sleep 0.1
+done
+[ -f "$backup" ] && { echo "screenshots: the backup ended before it could be caught mid-run" >&2; exit 1; }
+[ "$(stored)" -ge 16 ] || { echo "screenshots: the backup did not get going" >&2; exit 1; }
+# The window redraws its progress with the next post.
+sleep 0.8
+grab docs/window-running.png
+for _ in $(seq 1 1200); do
   [ -f "$backup" ] && break
   sleep 0.1
 done
@@ -83,4 +100,4 @@ xdotool windowfocus --sync "$box"
 xdotool key Return
 sleep 1.5
 grab docs/window-finish.png
-echo "screenshots: docs/window-input.png docs/window-progress.png docs/window-finish.png"
+echo "screenshots: docs/window-input.png docs/window-running.png docs/window-progress.png docs/window-finish.png"
