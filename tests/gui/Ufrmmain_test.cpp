@@ -845,7 +845,10 @@ TEST_F(BackupRunTest, AtTheEndOfARunThePanesShowTheirLastLines) {
   Type("Edit3", site.Blog().BlogId);
   StartBackup();
   ASSERT_TRUE(WaitForJobEnd());
-  ASSERT_TRUE(WaitUntil([&] { return Control<QWidget>("Panel5").isVisible(); }));
+  // Laid out: the panes have made room for the panel.
+  auto& panel = Control<QWidget>("Panel5");
+  auto& panes = Control<QWidget>("Splitter1");
+  ASSERT_TRUE(WaitUntil([&] { return panel.isVisible() && panel.height() > 0 && panes.geometry().bottom() < panel.y(); }));
   QTest::qWait(20);
   for (const char* name : {"Memo1", "Memo3"}) {
     SCOPED_TRACE(name);
@@ -951,6 +954,18 @@ TEST_F(WindowTest, AtItsLeastSizeEveryControlStaysWhole) {
   Tfrmmain& window = Open();
   window.resize(1, 1);
   ASSERT_TRUE(WaitUntil([&] { return window.width() == window.minimumSizeHint().width() || window.width() == window.minimumWidth(); }));
+  // A wrapped note asks for its further lines once it has its width: the window
+  // then grows to its new least height a layout pass later.
+  auto& siteNote = Control<QLabel>("Label20");
+  auto& categoryNote = Control<QLabel>("Label9");
+  const auto notesWhole = [&] {
+    for (const QLabel* note : {&siteNote, &categoryNote})
+      if (note->height() < note->heightForWidth(note->width()) ||
+          !window.rect().contains(QRect(note->mapTo(&window, QPoint(0, 0)), note->size())))
+        return false;
+    return true;
+  };
+  WaitUntil(notesWhole, std::chrono::seconds(5));
   QTest::qWait(20);
   for (const char* name : {"Edit3", "Edit1", "Edit4", "Edit5", "SpinEdit1", "SpinEdit2", "Label9", "Label20", "Button1",
                            "SpeedButton1", "Label14", "Label15", "ComboBox1", "Label5", "Label10", "Label16", "CheckBox3"}) {
