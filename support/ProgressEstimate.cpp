@@ -6,7 +6,8 @@ namespace tavrin {
 
 std::optional<int64_t> EstimateSecondsLeft(int Done, int Total, int64_t ElapsedSeconds) {
   if (Done < MinPostsForEstimate || Total <= 0 || ElapsedSeconds < 0) return std::nullopt;
-  if (Done >= Total) return 0;
+  // All done: no time is left to tell of.
+  if (Done >= Total) return std::nullopt;
   return (ElapsedSeconds * (Total - Done) + Done - 1) / Done;
 }
 

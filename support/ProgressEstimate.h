@@ -9,7 +9,7 @@
 namespace tavrin {
 
 // Seconds left at the pace so far; none before MinPostsForEstimate posts are
-// done, since a few first posts say little about the rest.
+// done, since a few first posts say little about the rest, and none once all are.
 constexpr int MinPostsForEstimate = 10;
 std::optional<int64_t> EstimateSecondsLeft(int Done, int Total, int64_t ElapsedSeconds);
 

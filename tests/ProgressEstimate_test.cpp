@@ -7,14 +7,14 @@
 namespace tavrin {
 namespace {
 
-TEST(ProgressEstimate, TimeLeftComesOnlyAfterTenPostsAtThePaceSoFar) {
+TEST(ProgressEstimate, TimeLeftComesOnlyAfterTenPostsAtThePaceSoFarUntilAllAreDone) {
   const struct {
     int Done, Total;
     int64_t Elapsed;
     std::optional<int64_t> Left;
   } cases[] = {
       {0, 340, 0, std::nullopt},  {9, 340, 90, std::nullopt}, {10, 340, 100, 3300}, {12, 340, 36, 984},
-      {10, 10, 50, 0},            {11, 10, 50, 0},            {10, 0, 5, std::nullopt}, {10, 11, 1, 1},
+      {10, 10, 50, std::nullopt}, {11, 10, 50, std::nullopt},            {10, 0, 5, std::nullopt}, {10, 11, 1, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Done << "/" << c.Total << " in " << c.Elapsed << "s");
