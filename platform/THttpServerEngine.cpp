@@ -33,11 +33,39 @@ unsigned ListenerCount() { return std::clamp(std::thread::hardware_concurrency()
 // The handler wants the path as sent, so the engine decodes nothing.
 size_t KeepEscapes(void*, MHD_Connection*, char* Text) { return std::strlen(Text); }
 
+// A file sent through a read callback, not sendfile(2): a file cut shorter
+// while it is sent must end the connection at once, where sendfile would
+// leave the client waiting for bytes that never come.
+struct TFileReader {
+  TFileDescriptor File;
+  uint64_t Size = 0;
+
+  static ssize_t Read(void* Self, uint64_t Position, char* Buffer, size_t Room) {
+    auto& reader = *static_cast<TFileReader*>(Self);
+    if (Position >= reader.Size) return MHD_CONTENT_READER_END_OF_STREAM;
+    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(Room, reader.Size - Position));
+    ssize_t got = 0;
+    do got = ::pread(reader.File.Get(), Buffer, wanted, static_cast<off_t>(Position));
+    while (got < 0 && errno == EINTR);
+    // Shorter than announced (or unreadable): the answer cannot be whole.
+    if (got <= 0) return MHD_CONTENT_READER_END_WITH_ERROR;
+    return got;
+  }
+  static void Free(void* Self) { std::unique_ptr<TFileReader>(static_cast<TFileReader*>(Self)); }
+};
+
+// Big enough for few system calls, small enough for a thousand connections.
+constexpr size_t FileBlockSize = 64 * 1024;
+
 MHD_Response* MakeResponse(THttpServerResponse& Answer) {
   MHD_Response* response = nullptr;
   if (Answer.File.IsOpen()) {
-    response = MHD_create_response_from_fd64(Answer.FileSize, Answer.File.Get());
-    if (response != nullptr) Answer.File.Release();  // the response closes it now
+    auto reader = std::make_unique<TFileReader>();
+    reader->File = std::move(Answer.File);
+    reader->Size = Answer.FileSize;
+    response = MHD_create_response_from_callback(Answer.FileSize, FileBlockSize, &TFileReader::Read, reader.get(),
+                                                 &TFileReader::Free);
+    if (response != nullptr) reader.release();  // the response frees it now
   } else {
     response = MHD_create_response_from_buffer(Answer.Body.size(), Answer.Body.data(), MHD_RESPMEM_MUST_COPY);
   }
