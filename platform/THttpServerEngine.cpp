@@ -130,6 +130,10 @@ struct THttpServerEngine::Impl {
     uint32_t Client = 0;
     bool HeaderDone = false;  // the request's header has come
     bool Cut = false;         // past the deadline without it
+    // The request target as the parser saw it before cutting it up: where it
+    // starts in the received header and how long it is to its first NUL.
+    uintptr_t TargetStart = 0;
+    size_t TargetLength = 0;
   };
 
   THttpServerHandler Handler;
@@ -194,20 +198,53 @@ struct THttpServerEngine::Impl {
     }
   }
 
-  static MHD_Result Answer(void* Self, MHD_Connection* Connection, const char* Url, const char* Method,
-                           const char*, const char*, size_t*, void**) {
+  static void* TargetSeen(void* Self, const char* Target, MHD_Connection* Connection) {
     auto& impl = *static_cast<Impl*>(Self);
+    std::lock_guard lock(impl.OpenMutex);
+    if (const auto found = impl.Open.find(Connection); found != impl.Open.end()) {
+      found->second.TargetStart = reinterpret_cast<uintptr_t>(Target);
+      found->second.TargetLength = std::strlen(Target);
+    }
+    return nullptr;
+  }
+
+  // The parser hands the target over as C text, so a NUL in it would cut the
+  // path short unseen. It keeps the request line in its receive buffer, the
+  // version right after the target and one space: the target's received
+  // length is the distance between them. Anything that does not add up (a NUL,
+  // or a parser that keeps them elsewhere) is refused rather than guessed at.
+  static bool TargetIsWhole(const TOpenConnection& Open, MHD_Connection* Connection, const char* Version) {
+    const MHD_ConnectionInfo* header = MHD_get_connection_info(Connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
+    if (header == nullptr || Open.TargetStart == 0) return false;
+    const uintptr_t version = reinterpret_cast<uintptr_t>(Version);
+    if (version <= Open.TargetStart || version - Open.TargetStart > header->header_size) return false;
+    return version - Open.TargetStart - 1 == Open.TargetLength;
+  }
+
+  static THttpServerResponse BadRequest() {
+    THttpServerResponse answer;
+    answer.Status = 400;
+    answer.ContentType = "text/html";
+    answer.Body = "<html><body><b>400 Bad Request</b></body></html>";
+    return answer;
+  }
+
+  static MHD_Result Answer(void* Self, MHD_Connection* Connection, const char* Url, const char* Method,
+                           const char* Version, const char*, size_t*, void**) {
+    auto& impl = *static_cast<Impl*>(Self);
+    bool whole = false;
     {
       std::lock_guard lock(impl.OpenMutex);
       if (const auto found = impl.Open.find(Connection); found != impl.Open.end()) {
         // Cut already: the header came too late.
         if (found->second.Cut) return MHD_NO;
         found->second.HeaderDone = true;
+        whole = TargetIsWhole(found->second, Connection, Version);
       }
     }
     THttpServerResponse answer;
     try {
-      answer = impl.Handler(THttpServerRequest{Method, Url});
+      answer = whole ? impl.Handler(THttpServerRequest{Method, Url}) : BadRequest();
     } catch (...) {
       answer = THttpServerResponse{};
       answer.Status = 500;
@@ -248,6 +285,7 @@ struct THttpServerEngine::Impl {
           MHD_OPTION_UNESCAPE_CALLBACK, &KeepEscapes, nullptr,
           MHD_OPTION_CONNECTION_LIMIT, MaxConnections,
           MHD_OPTION_NOTIFY_CONNECTION, &Impl::Notify, this,
+          MHD_OPTION_URI_LOG_CALLBACK, &Impl::TargetSeen, this,
           MHD_OPTION_END);
       if (listener.Daemon == nullptr) throw std::runtime_error("the HTTP server did not start");
       Listeners.push_back(std::move(listener));

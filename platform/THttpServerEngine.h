@@ -4,7 +4,8 @@
 // carries it. Slow or greedy clients cannot take the server: connections are
 // limited per client address and in all, a request's header must have come
 // within a deadline from the connection's start, and a connection over a
-// limit or past the deadline is closed at once.
+// limit or past the deadline is closed at once. A request whose target holds a
+// raw NUL, which would reach the handler cut short, is answered 400.
 #pragma once
 
 #include <chrono>

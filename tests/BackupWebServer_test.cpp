@@ -262,6 +262,44 @@ TEST_F(BackupWebServerTest, AFileCutShorterWhileSentEndsTheConnectionAtOnce) {
   EXPECT_EQ(RawRequest(Port(), "GET", "/blog/x.xml").Body, Bytes("blog/x.xml"));
 }
 
+TEST_F(BackupWebServerTest, ARawNulInTheRequestTargetIsRefusedWith400) {
+  struct Case {
+    std::string request;
+    int status;
+  };
+  const std::string host = "Host: 127.0.0.1\r\n\r\n";
+  const Case cases[] = {
+      // The parser would hand these over cut at the NUL, naming x.xml.
+      {"GET /blog/x.xml\0 HTTP/1.1\r\n"s + host, 400},
+      {"GET /blog/x.xml\0.jpg HTTP/1.1\r\n"s + host, 400},
+      {"GET /\0/blog/x.xml HTTP/1.1\r\n"s + host, 400},
+      {"GET /blog/x.xml?a=1\0 HTTP/1.1\r\n"s + host, 400},
+      {"GET /blog/x.xml\0?a=1 HTTP/1.0\r\n\r\n"s, 400},
+      {"HEAD /blog/x.xml\0 HTTP/1.1\r\n"s + host, 400},
+      {"GET /blog/x.xml\0 HTTP/1.1\nHost:127.0.0.1\n\n"s, 400},
+      // Whole targets however the rest of the header is written.
+      {"GET /blog/x.xml HTTP/1.1\r\n"s + host, 200},
+      {"GET /blog/x.xml?a=%00 HTTP/1.1\r\n"s + host, 200},
+      {"GET /blog/x.xml HTTP/1.0\r\n\r\n"s, 200},
+      {"GET /blog/x.xml HTTP/1.1\nHost:127.0.0.1\n\n"s, 200},
+      {"\r\nGET /blog/x.xml HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Empty:\r\nX-Nul: a\0b\r\n\r\n"s, 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.request));
+    const auto response = test::RawExchange(Port(), c.request);
+    EXPECT_EQ(response.Status, c.status);
+    EXPECT_TRUE(response.Closed);
+    if (c.status == 400) {
+      EXPECT_EQ(response.Header("Content-Type"), "text/html");
+      if (c.request.starts_with("GET")) {
+        EXPECT_EQ(response.Body, "<html><body><b>400 Bad Request</b></body></html>");
+      }
+    } else {
+      EXPECT_EQ(response.Body, Bytes("blog/x.xml"));
+    }
+  }
+}
+
 TEST_F(BackupWebServerTest, HeadHasNoBodyPostIsGetOtherMethodsAre501) {
   const std::string bytes = Bytes("blog/x.xml");
   // A body after the head would be read by the client as the start of its next answer.
