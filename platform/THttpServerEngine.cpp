@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <stdexcept>
@@ -130,10 +131,9 @@ struct THttpServerEngine::Impl {
     uint32_t Client = 0;
     bool HeaderDone = false;  // the request's header has come
     bool Cut = false;         // past the deadline without it
-    // The request target as the parser saw it before cutting it up: where it
-    // starts in the received header and how long it is to its first NUL.
-    uintptr_t TargetStart = 0;
-    size_t TargetLength = 0;
+    // The request target's length to its first NUL, as the parser saw it
+    // before cutting off its query.
+    std::optional<size_t> TargetLength;
   };
 
   THttpServerHandler Handler;
@@ -201,24 +201,25 @@ struct THttpServerEngine::Impl {
   static void* TargetSeen(void* Self, const char* Target, MHD_Connection* Connection) {
     auto& impl = *static_cast<Impl*>(Self);
     std::lock_guard lock(impl.OpenMutex);
-    if (const auto found = impl.Open.find(Connection); found != impl.Open.end()) {
-      found->second.TargetStart = reinterpret_cast<uintptr_t>(Target);
+    if (const auto found = impl.Open.find(Connection); found != impl.Open.end())
       found->second.TargetLength = std::strlen(Target);
-    }
     return nullptr;
   }
 
   // The parser hands the target over as C text, so a NUL in it would cut the
   // path short unseen. It keeps the request line in its receive buffer, the
-  // version right after the target and one space: the target's received
-  // length is the distance between them. Anything that does not add up (a NUL,
-  // or a parser that keeps them elsewhere) is refused rather than guessed at.
-  static bool TargetIsWhole(const TOpenConnection& Open, MHD_Connection* Connection, const char* Version) {
+  // path at the target's start and the version after the target and one
+  // space: the target's received length is the distance between them.
+  // Anything that does not add up (a NUL, or a parser that keeps them
+  // elsewhere) is refused rather than guessed at.
+  static bool TargetIsWhole(const TOpenConnection& Open, MHD_Connection* Connection, const char* Url,
+                            const char* Version) {
     const MHD_ConnectionInfo* header = MHD_get_connection_info(Connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
-    if (header == nullptr || Open.TargetStart == 0) return false;
+    if (header == nullptr || !Open.TargetLength) return false;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(Url);
     const uintptr_t version = reinterpret_cast<uintptr_t>(Version);
-    if (version <= Open.TargetStart || version - Open.TargetStart > header->header_size) return false;
-    return version - Open.TargetStart - 1 == Open.TargetLength;
+    if (version <= start || version - start > header->header_size) return false;
+    return version - start - 1 == *Open.TargetLength;
   }
 
   static THttpServerResponse BadRequest() {
@@ -239,7 +240,7 @@ struct THttpServerEngine::Impl {
         // Cut already: the header came too late.
         if (found->second.Cut) return MHD_NO;
         found->second.HeaderDone = true;
-        whole = TargetIsWhole(found->second, Connection, Version);
+        whole = TargetIsWhole(found->second, Connection, Url, Version);
       }
     }
     THttpServerResponse answer;

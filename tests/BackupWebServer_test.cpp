@@ -277,15 +277,18 @@ TEST_F(BackupWebServerTest, ARawNulInTheRequestTargetIsRefusedWith400) {
       {"GET /blog/x.xml\0?a=1 HTTP/1.0\r\n\r\n"s, 400},
       {"HEAD /blog/x.xml\0 HTTP/1.1\r\n"s + host, 400},
       {"GET /blog/x.xml\0 HTTP/1.1\nHost:127.0.0.1\n\n"s, 400},
+      {"GET /blog/x.xml\0 HTTP/1.1\r\nX-Long: "s + std::string(20000, 'x') + "\r\n" + host, 400},
       // Whole targets however the rest of the header is written.
       {"GET /blog/x.xml HTTP/1.1\r\n"s + host, 200},
       {"GET /blog/x.xml?a=%00 HTTP/1.1\r\n"s + host, 200},
       {"GET /blog/x.xml HTTP/1.0\r\n\r\n"s, 200},
       {"GET /blog/x.xml HTTP/1.1\nHost:127.0.0.1\n\n"s, 200},
+      // A header long enough that the server's receive buffer grows after the request line.
+      {"GET /blog/x.xml?a=1 HTTP/1.1\r\nX-Long: "s + std::string(20000, 'x') + "\r\n" + host, 200},
       {"\r\nGET /blog/x.xml HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Empty:\r\nX-Nul: a\0b\r\n\r\n"s, 200},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.request));
+    SCOPED_TRACE(testing::PrintToString(c.request.substr(0, 60)));
     const auto response = test::RawExchange(Port(), c.request);
     EXPECT_EQ(response.Status, c.status);
     EXPECT_TRUE(response.Closed);
