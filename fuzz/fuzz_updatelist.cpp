@@ -1,5 +1,5 @@
 // The update list reader and the folder rule on any list: entries hold three
-// fields without commas or line ends, and a name the rule lets in never
+// fields without commas or line ends and no negative size, and a name the rule lets in never
 // reaches outside the folder once its path is resolved; one the installer can
 // put in place names no subfolder.
 #include <cstdint>
@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     for (const std::string* field : {&entry.Name, &entry.Version, &entry.Url})
       FUZZ_CHECK(field->find_first_of(",\r\n") == std::string::npos);
     FUZZ_CHECK(!entry.Name.starts_with('#'));
+    FUZZ_CHECK(!entry.Size || *entry.Size >= 0);
     if (tavrin::IsInstallableName(entry.Name)) {
       FUZZ_CHECK(tavrin::IsNameInsideFolder(entry.Name));
       FUZZ_CHECK(entry.Name.find_first_of("/\\") == std::string::npos);

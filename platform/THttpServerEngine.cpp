@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <stdexcept>
@@ -33,11 +34,39 @@ unsigned ListenerCount() { return std::clamp(std::thread::hardware_concurrency()
 // The handler wants the path as sent, so the engine decodes nothing.
 size_t KeepEscapes(void*, MHD_Connection*, char* Text) { return std::strlen(Text); }
 
+// A file sent through a read callback, not sendfile(2): a file cut shorter
+// while it is sent must end the connection at once, where sendfile would
+// leave the client waiting for bytes that never come.
+struct TFileReader {
+  TFileDescriptor File;
+  uint64_t Size = 0;
+
+  static ssize_t Read(void* Self, uint64_t Position, char* Buffer, size_t Room) {
+    auto& reader = *static_cast<TFileReader*>(Self);
+    if (Position >= reader.Size) return MHD_CONTENT_READER_END_OF_STREAM;
+    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(Room, reader.Size - Position));
+    ssize_t got = 0;
+    do got = ::pread(reader.File.Get(), Buffer, wanted, static_cast<off_t>(Position));
+    while (got < 0 && errno == EINTR);
+    // Shorter than announced (or unreadable): the answer cannot be whole.
+    if (got <= 0) return MHD_CONTENT_READER_END_WITH_ERROR;
+    return got;
+  }
+  static void Free(void* Self) { std::unique_ptr<TFileReader>(static_cast<TFileReader*>(Self)); }
+};
+
+// Big enough for few system calls, small enough for a thousand connections.
+constexpr size_t FileBlockSize = 64 * 1024;
+
 MHD_Response* MakeResponse(THttpServerResponse& Answer) {
   MHD_Response* response = nullptr;
   if (Answer.File.IsOpen()) {
-    response = MHD_create_response_from_fd64(Answer.FileSize, Answer.File.Get());
-    if (response != nullptr) Answer.File.Release();  // the response closes it now
+    auto reader = std::make_unique<TFileReader>();
+    reader->File = std::move(Answer.File);
+    reader->Size = Answer.FileSize;
+    response = MHD_create_response_from_callback(Answer.FileSize, FileBlockSize, &TFileReader::Read, reader.get(),
+                                                 &TFileReader::Free);
+    if (response != nullptr) reader.release();  // the response frees it now
   } else {
     response = MHD_create_response_from_buffer(Answer.Body.size(), Answer.Body.data(), MHD_RESPMEM_MUST_COPY);
   }
@@ -102,6 +131,9 @@ struct THttpServerEngine::Impl {
     uint32_t Client = 0;
     bool HeaderDone = false;  // the request's header has come
     bool Cut = false;         // past the deadline without it
+    // The request target's length to its first NUL, as the parser saw it
+    // before cutting off its query.
+    std::optional<size_t> TargetLength;
   };
 
   THttpServerHandler Handler;
@@ -166,20 +198,54 @@ struct THttpServerEngine::Impl {
     }
   }
 
-  static MHD_Result Answer(void* Self, MHD_Connection* Connection, const char* Url, const char* Method,
-                           const char*, const char*, size_t*, void**) {
+  static void* TargetSeen(void* Self, const char* Target, MHD_Connection* Connection) {
     auto& impl = *static_cast<Impl*>(Self);
+    std::lock_guard lock(impl.OpenMutex);
+    if (const auto found = impl.Open.find(Connection); found != impl.Open.end())
+      found->second.TargetLength = std::strlen(Target);
+    return nullptr;
+  }
+
+  // The parser hands the target over as C text, so a NUL in it would cut the
+  // path short unseen. It keeps the request line in its receive buffer, the
+  // path at the target's start and the version after the target and one
+  // space: the target's received length is the distance between them.
+  // Anything that does not add up (a NUL, or a parser that keeps them
+  // elsewhere) is refused rather than guessed at.
+  static bool TargetIsWhole(const TOpenConnection& Open, MHD_Connection* Connection, const char* Url,
+                            const char* Version) {
+    const MHD_ConnectionInfo* header = MHD_get_connection_info(Connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
+    if (header == nullptr || !Open.TargetLength) return false;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(Url);
+    const uintptr_t version = reinterpret_cast<uintptr_t>(Version);
+    if (version <= start || version - start > header->header_size) return false;
+    return version - start - 1 == *Open.TargetLength;
+  }
+
+  static THttpServerResponse BadRequest() {
+    THttpServerResponse answer;
+    answer.Status = 400;
+    answer.ContentType = "text/html";
+    answer.Body = "<html><body><b>400 Bad Request</b></body></html>";
+    return answer;
+  }
+
+  static MHD_Result Answer(void* Self, MHD_Connection* Connection, const char* Url, const char* Method,
+                           const char* Version, const char*, size_t*, void**) {
+    auto& impl = *static_cast<Impl*>(Self);
+    bool whole = false;
     {
       std::lock_guard lock(impl.OpenMutex);
       if (const auto found = impl.Open.find(Connection); found != impl.Open.end()) {
         // Cut already: the header came too late.
         if (found->second.Cut) return MHD_NO;
         found->second.HeaderDone = true;
+        whole = TargetIsWhole(found->second, Connection, Url, Version);
       }
     }
     THttpServerResponse answer;
     try {
-      answer = impl.Handler(THttpServerRequest{Method, Url});
+      answer = whole ? impl.Handler(THttpServerRequest{Method, Url}) : BadRequest();
     } catch (...) {
       answer = THttpServerResponse{};
       answer.Status = 500;
@@ -220,6 +286,7 @@ struct THttpServerEngine::Impl {
           MHD_OPTION_UNESCAPE_CALLBACK, &KeepEscapes, nullptr,
           MHD_OPTION_CONNECTION_LIMIT, MaxConnections,
           MHD_OPTION_NOTIFY_CONNECTION, &Impl::Notify, this,
+          MHD_OPTION_URI_LOG_CALLBACK, &Impl::TargetSeen, this,
           MHD_OPTION_END);
       if (listener.Daemon == nullptr) throw std::runtime_error("the HTTP server did not start");
       Listeners.push_back(std::move(listener));

@@ -1,10 +1,11 @@
 // HTTP server engine over libmicrohttpd: listens on one IPv4 address and port,
-// answers one request per connection on one thread per processor, sends files with
-// sendfile(2). What to answer is the handler's business; the engine only
+// answers one request per connection on one thread per processor, streams files
+// block by block (a file cut shorter while sent ends the connection). What to answer is the handler's business; the engine only
 // carries it. Slow or greedy clients cannot take the server: connections are
 // limited per client address and in all, a request's header must have come
 // within a deadline from the connection's start, and a connection over a
-// limit or past the deadline is closed at once.
+// limit or past the deadline is closed at once. A request whose target holds a
+// raw NUL, which would reach the handler cut short, is answered 400.
 #pragma once
 
 #include <chrono>

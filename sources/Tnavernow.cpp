@@ -4,6 +4,7 @@
 #include <charconv>
 #include <ctime>
 #include <functional>
+#include <optional>
 
 #include "platform/CodePage.h"
 #include "platform/Endpoints.h"
@@ -67,9 +68,10 @@ const std::string& Tnavernow::BlogIdInUrl() {
 namespace {
 
 // The answer's category list; none when the answer holds no list at all.
-const TJsonValue* CategoryList(const TJsonValue& Answer) {
-  const TJsonValue& list = Answer["result"]["mylogCategoryList"];
-  return list.Kind == TJsonValue::TKind::Array ? &list : nullptr;
+std::optional<TJsonValue> CategoryList(const TJsonValue& Answer) {
+  TJsonValue list = Answer["result"]["mylogCategoryList"];
+  if (list.Kind != TJsonValue::TKind::Array) return std::nullopt;
+  return list;
 }
 
 // Sub-categories come flat (each naming its parentCategoryNo) or nested in their parent's entry.
@@ -96,7 +98,7 @@ void Tnavernow::AddCategories(const TJsonValue& List, const std::string& Parent,
 void Tnavernow::LoadCategories() {
   const auto answer = ReadTolerantJson(FetchMobile("/api/blogs/" + BlogIdInUrl() + "/category-list", TExpected::Categories));
   if (!answer) return;
-  if (const TJsonValue* list = CategoryList(*answer)) AddCategories(*list, {}, 0);
+  if (const auto list = CategoryList(*answer)) AddCategories(*list, {}, 0);
 }
 
 bool Tnavernow::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) {

@@ -226,6 +226,83 @@ TEST_F(BackupWebServerTest, AFileThatCannotBeOpenedAnswers500) {
   }
 }
 
+TEST_F(BackupWebServerTest, AFileCutShorterWhileSentEndsTheConnectionAtOnce) {
+  // Far more than the socket buffers hold, so the server is mid-file when it is cut.
+  constexpr size_t Size = 24u << 20;
+  constexpr size_t CutTo = 1u << 20;
+  std::string bytes(Size, '\0');
+  for (size_t i = 0; i < Size; ++i) bytes[i] = static_cast<char>('a' + (i / 4093) % 26);
+  Put("blog/big.xml", bytes);
+
+  // A wait shorter than the server's idle timeout: a server still waiting for
+  // the missing bytes would let this read time out rather than close.
+  test::RawConnection connection(Port(), 30);
+  ASSERT_TRUE(connection.IsOpen());
+  const int small = 64 * 1024;
+  ::setsockopt(connection.Fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  ASSERT_TRUE(connection.Send("GET /blog/big.xml HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  std::string received;
+  char buffer[16384];
+  while (received.find("\r\n\r\n") == std::string::npos || received.size() < 100000) {
+    const ssize_t n = ::recv(connection.Fd(), buffer, sizeof buffer, 0);
+    ASSERT_GT(n, 0);
+    received.append(buffer, static_cast<size_t>(n));
+  }
+  fs::resize_file(root_ / "blog" / "big.xml", CutTo);
+  const auto rest = connection.ReadToClose();
+  ASSERT_TRUE(rest.has_value()) << "the server kept the connection open after the file was cut";
+  received += *rest;
+
+  const auto response = test::ParseRawResponse(received, true);
+  EXPECT_EQ(response.Status, 200);
+  EXPECT_EQ(response.Header("Content-Length"), std::to_string(Size));
+  EXPECT_LT(response.Body.size(), Size);
+  EXPECT_EQ(response.Body, bytes.substr(0, response.Body.size()));
+  // The server goes on serving.
+  EXPECT_EQ(RawRequest(Port(), "GET", "/blog/x.xml").Body, Bytes("blog/x.xml"));
+}
+
+TEST_F(BackupWebServerTest, ARawNulInTheRequestTargetIsRefusedWith400) {
+  struct Case {
+    std::string request;
+    int status;
+  };
+  const std::string host = "Host: 127.0.0.1\r\n\r\n";
+  const Case cases[] = {
+      // The parser would hand these over cut at the NUL, naming x.xml.
+      {"GET /blog/x.xml\0 HTTP/1.1\r\n"s + host, 400},
+      {"GET /blog/x.xml\0.jpg HTTP/1.1\r\n"s + host, 400},
+      {"GET /\0/blog/x.xml HTTP/1.1\r\n"s + host, 400},
+      {"GET /blog/x.xml?a=1\0 HTTP/1.1\r\n"s + host, 400},
+      {"GET /blog/x.xml\0?a=1 HTTP/1.0\r\n\r\n"s, 400},
+      {"HEAD /blog/x.xml\0 HTTP/1.1\r\n"s + host, 400},
+      {"GET /blog/x.xml\0 HTTP/1.1\nHost:127.0.0.1\n\n"s, 400},
+      {"GET /blog/x.xml\0 HTTP/1.1\r\nX-Long: "s + std::string(20000, 'x') + "\r\n" + host, 400},
+      // Whole targets however the rest of the header is written.
+      {"GET /blog/x.xml HTTP/1.1\r\n"s + host, 200},
+      {"GET /blog/x.xml?a=%00 HTTP/1.1\r\n"s + host, 200},
+      {"GET /blog/x.xml HTTP/1.0\r\n\r\n"s, 200},
+      {"GET /blog/x.xml HTTP/1.1\nHost:127.0.0.1\n\n"s, 200},
+      // A header long enough that the server's receive buffer grows after the request line.
+      {"GET /blog/x.xml?a=1 HTTP/1.1\r\nX-Long: "s + std::string(20000, 'x') + "\r\n" + host, 200},
+      {"\r\nGET /blog/x.xml HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Empty:\r\nX-Nul: a\0b\r\n\r\n"s, 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.request.substr(0, 60)));
+    const auto response = test::RawExchange(Port(), c.request);
+    EXPECT_EQ(response.Status, c.status);
+    EXPECT_TRUE(response.Closed);
+    if (c.status == 400) {
+      EXPECT_EQ(response.Header("Content-Type"), "text/html");
+      if (c.request.starts_with("GET")) {
+        EXPECT_EQ(response.Body, "<html><body><b>400 Bad Request</b></body></html>");
+      }
+    } else {
+      EXPECT_EQ(response.Body, Bytes("blog/x.xml"));
+    }
+  }
+}
+
 TEST_F(BackupWebServerTest, HeadHasNoBodyPostIsGetOtherMethodsAre501) {
   const std::string bytes = Bytes("blog/x.xml");
   // A body after the head would be read by the client as the start of its next answer.

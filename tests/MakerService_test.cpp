@@ -4,6 +4,7 @@
 
 #include "platform/THTTPSend.h"
 #include "testsites/MakerService.h"
+#include "update/UpdateList.h"
 
 namespace tavrin {
 namespace {
@@ -96,6 +97,13 @@ TEST(MakerService, OffersTheUpdateListAndSignedFiles) {
   EXPECT_EQ(Fetch(url, &status), "new program");
   EXPECT_EQ(status, 200);
   EXPECT_EQ(Fetch(url + ".minisig"), maker.Signer().Sign("new program", "timestamp:0 file:tavrin version:1.0.6.0"));
+  // The maker's list line names the file's size; the program reads it back.
+  EXPECT_EQ(maker.ListLine("tavrin", "1.0.6.0"), "tavrin,1.0.6.0," + url + ",size=11\r\n");
+  EXPECT_EQ(maker.ListLine("tavrin", "1.0.4.0", true), "tavrin,1.0.4.0," + url + ",size=11,downgrade\r\n");
+  const auto listed = ParseUpdateList(maker.ListLine("tavrin", "1.0.6.0"));
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].Url, url);
+  EXPECT_EQ(listed[0].Size, 11);
 
   maker.SetSignature("tavrin", std::nullopt);
   Fetch(url + ".minisig", &status);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tavrin {
 namespace {
@@ -43,6 +45,58 @@ TEST(TolerantJson, ValuesOfEveryKind) {
   EXPECT_EQ((*value)["ctl"].AsText(), "a\tb\n");
   EXPECT_EQ((*value)["nested"]["list"].Items[1].Items[0].AsText(), "2");
   EXPECT_EQ((*value)["dup"].AsText(), "1");  // the first of a repeated name
+}
+
+// Elements and members are found past every nested value before them.
+TEST(TolerantJson, ElementsAndMembersAreFoundPastNestedValues) {
+  const auto value = ReadTolerantJson(
+      R"([[1,[2,[3]]],{"a":{"a":[4],"b":5},"b":[{"a":6}],"a":7},"eight",[],{},true,null,-9])");
+  ASSERT_TRUE(value);
+  using K = TJsonValue::TKind;
+  const std::vector<std::pair<K, std::string>> expected = {
+      {K::Array, ""}, {K::Object, ""}, {K::String, "eight"}, {K::Array, ""},
+      {K::Object, ""}, {K::Bool, "true"}, {K::Null, ""}, {K::Number, "-9"}};
+  std::vector<std::pair<K, std::string>> walked;
+  for (const TJsonValue& item : value->Items) walked.emplace_back(item.Kind, item.AsText());
+  EXPECT_EQ(walked, expected);
+  ASSERT_EQ(value->Items.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(value->Items[i].Kind, expected[i].first) << i;
+  EXPECT_TRUE(value->Items[expected.size()].IsNull());
+
+  const TJsonValue object = value->Items[1];
+  EXPECT_EQ(object["a"]["b"].AsText(), "5");
+  EXPECT_EQ(object["a"]["a"].Items[0].AsText(), "4");
+  EXPECT_EQ(object["b"].Items[0]["a"].AsText(), "6");
+  EXPECT_TRUE(object.Has("b"));
+  EXPECT_FALSE(object.Has("5"));  // a value is no name
+  EXPECT_TRUE(object["5"].IsNull());
+  EXPECT_EQ(value->Items[0].Items[1].Items[1].Items[0].AsText(), "3");
+  EXPECT_EQ(value->Items[0].Items.size(), 2u);
+  EXPECT_TRUE(value->Items[3].Items.empty());
+  EXPECT_FALSE(value->Items[4].Has("a"));
+  // Only arrays have elements, only objects members.
+  EXPECT_TRUE(object.Items.empty());
+  EXPECT_TRUE(value->Items[0]["a"].IsNull());
+  EXPECT_EQ(value->Items[2].TextView(), "eight");
+  EXPECT_EQ(value->Items[0].TextView(), "");
+}
+
+// A part taken out of a value stays whole when the value itself is gone.
+TEST(TolerantJson, APartOutlivesTheValueItCameFrom) {
+  TJsonValue list;
+  TJsonValue title;
+  {
+    auto value = ReadTolerantJson(R"({"postList":[{"title":"first"},{"title":"second"}]})");
+    ASSERT_TRUE(value);
+    list = (*value)["postList"];
+    title = list.Items[1]["title"];
+  }
+  EXPECT_EQ(title.AsText(), "second");
+  ASSERT_EQ(list.Items.size(), 2u);
+  EXPECT_EQ(list.Items[0]["title"].AsText(), "first");
+  EXPECT_TRUE(TJsonValue()["x"].IsNull());
+  EXPECT_EQ(TJsonValue().AsText(), "");
+  EXPECT_TRUE(TJsonValue().Items.empty());
 }
 
 TEST(TolerantJson, TrueTextsAsTheSitesWriteThem) {

@@ -43,7 +43,7 @@ TEST(UpdateAcceptance, ADowngradeIsAnOlderVersionThanTheInstalledOne) {
 }
 
 TEST(UpdateAcceptance, TheCommentMustNameTheEntrysFileAndVersion) {
-  const TUpdateEntry tavrin{"tavrin", "1.0.5.1", "http://h/t", false};
+  const TUpdateEntry tavrin{"tavrin", "1.0.5.1", "http://h/t", false, std::nullopt};
   const struct {
     const char* Comment;
     bool Downgrade;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,48 @@ TEST(UpdateList, OnlyAMarkedEntryIsADowngrade) {
   EXPECT_EQ(entries[0].Url, "u");
   EXPECT_TRUE(entries[0].Downgrade);
   EXPECT_FALSE(entries[1].Downgrade);
+}
+
+TEST(UpdateList, AListedSizeIsPlainDigitsGivenOnceBesideAnOptionalDowngrade) {
+  const struct {
+    const char* Line;
+    bool Taken;
+    std::optional<int64_t> Size;
+    bool Downgrade;
+  } cases[] = {
+      {"a,1,u", true, std::nullopt, false},
+      {"a,1,u,size=10", true, 10, false},
+      {"a,1,u,size=0", true, 0, false},
+      {"a,1,u,size=007", true, 7, false},
+      {"a,1,u,size=999999999999999999", true, 999999999999999999, false},
+      {"a,1,u,downgrade,size=5", true, 5, true},
+      {"a,1,u,size=5,downgrade", true, 5, true},
+      {"a,1,u,size=5,", true, 5, false},
+      {"a,1,u,size=", false, std::nullopt, false},
+      {"a,1,u,size=+5", false, std::nullopt, false},
+      {"a,1,u,size=-5", false, std::nullopt, false},
+      {"a,1,u,size= 5", false, std::nullopt, false},
+      {"a,1,u,size=5 ", false, std::nullopt, false},
+      {"a,1,u,size=0x10", false, std::nullopt, false},
+      {"a,1,u,Size=5", false, std::nullopt, false},
+      {"a,1,u,size=9999999999999999999", false, std::nullopt, false},
+      {"a,1,u,size=1,size=1", false, std::nullopt, false},
+      {"a,1,u,downgrade,downgrade", false, std::nullopt, false},
+      {"a,1,u,size=1,downgrade,extra", false, std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Line);
+    const auto entries = ParseUpdateList(std::string(c.Line) + "\r\nnext,2,v\r\n");
+    ASSERT_EQ(entries.size(), c.Taken ? 2u : 1u);
+    EXPECT_EQ(entries.back().Name, "next");
+    EXPECT_FALSE(entries.back().Size.has_value());
+    if (!c.Taken) continue;
+    EXPECT_EQ(entries[0].Name, "a");
+    EXPECT_EQ(entries[0].Version, "1");
+    EXPECT_EQ(entries[0].Url, "u");
+    EXPECT_EQ(entries[0].Size, c.Size);
+    EXPECT_EQ(entries[0].Downgrade, c.Downgrade);
+  }
 }
 
 TEST(UpdateList, OnlyFilesDirectlyInTheFolderCanBeInstalled) {

@@ -319,6 +319,54 @@ TEST_F(UpdateProcedureTest, ADownloadIsBoundInSizeAndTime) {
   }
 }
 
+TEST_F(UpdateProcedureTest, ADownloadLongerThanItsListedSizeStopsAndIsDeleted) {
+  const std::string program = "new program of forty bytes, signed whole";
+  maker_.AddRoute("/update/files/endless", [](const testsites::HttpRequest&, const testsites::RequestTarget&) {
+    testsites::HttpResponse response;
+    response.BodyStream = [](std::string& Out) {
+      Out.assign(64 << 10, 'x');
+      return true;
+    };
+    return response;
+  });
+  const struct {
+    const char* Name;
+    std::function<std::string()> List;
+    const char* Says;  // nullptr: the file is had
+  } cases[] = {
+      {"as the maker lists it", [&] { return maker_.ListLine("tavrin", "1.0.6.0"); }, nullptr},
+      {"listed shorter than the answer",
+       [&] { return "tavrin,1.0.6.0," + maker_.BaseUrl() + "/update/files/tavrin,size=10\r\n"; },
+       "(10바이트 넘음)"},
+      {"listed shorter by one byte",
+       [&] {
+         return "tavrin,1.0.6.0," + maker_.BaseUrl() + "/update/files/tavrin,size=" + std::to_string(program.size() - 1) +
+                "\r\n";
+       },
+       "너무 깁니다"},
+      // Far below the limit for any file: the listed size stops it.
+      {"an endless answer",
+       [&] { return "tavrin,1.0.6.0," + maker_.BaseUrl() + "/update/files/endless,size=100000\r\n"; },
+       "(100,000바이트 넘음)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const auto& name : Files()) fs::remove(In(name));
+    test::WriteVersionedFile(In("tavrin").string(), {1, 0, 5, 0});
+    maker_.AddUpdateFile("tavrin", "1.0.6.0", program);
+    maker_.SetUpdateList(c.List());
+    const auto outcome = Run();
+    if (c.Says == nullptr) {
+      EXPECT_EQ(outcome.Result, TUpdateResult::Downloaded) << outcome.Message;
+      EXPECT_EQ(ReadFile(In("tavrin.update").string()), program);
+      continue;
+    }
+    EXPECT_EQ(outcome.Result, TUpdateResult::Failed);
+    EXPECT_NE(outcome.Message.find(c.Says), std::string::npos) << outcome.Message;
+    EXPECT_EQ(Files(), std::vector<std::string>{"tavrin"});  // neither the update file nor its working file
+  }
+}
+
 TEST_F(UpdateProcedureTest, AFolderThatCannotBeWrittenIsLeftAlone) {
   maker_.SetUpdateList("tavrin,1.0.6.0," + maker_.AddUpdateFile("tavrin", "1.0.6.0", "new") + "\r\n");
   TUpdateSettings settings = Settings();

@@ -63,6 +63,17 @@ std::string MakerService::AddUpdateFile(const std::string& Name, const std::stri
   return BaseUrl() + std::string(FilesPath) + Name;
 }
 
+std::string MakerService::ListLine(const std::string& Name, const std::string& Version, bool Downgrade) const {
+  size_t size = 0;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& [name, file] : files_)
+      if (name == Name) size = file.Content.size();
+  }
+  return Name + "," + Version + "," + BaseUrl() + std::string(FilesPath) + Name + ",size=" + std::to_string(size) +
+         (Downgrade ? ",downgrade" : "") + "\r\n";
+}
+
 void MakerService::SetSignature(const std::string& Name, std::optional<std::string> Text) {
   std::lock_guard lock(mutex_);
   for (auto& [name, file] : files_)

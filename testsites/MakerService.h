@@ -61,6 +61,9 @@ public:
   // -t would write it); gives the file's URL.
   std::string AddUpdateFile(const std::string& Name, const std::string& Version, std::string Content,
                             bool Downgrade = false);
+  // The list line the maker writes for a file offered under Name: its name,
+  // Version, URL and size ("size=N"), then "downgrade" when asked; CR LF ends it.
+  std::string ListLine(const std::string& Name, const std::string& Version, bool Downgrade = false) const;
   // The trusted comment the maker signs a file with.
   static std::string SignedComment(const std::string& Name, const std::string& Version, bool Downgrade = false);
   // Replaces the signature served for Name; nullopt answers 404 for it.

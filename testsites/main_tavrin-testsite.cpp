@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     NaverNowSite naverNow(std::move(now));
     MakerService maker;
     // Nothing to update: the window's update check ends with its "nothing new" box.
-    maker.SetUpdateList("# Tavrin update list: name,version,URL\r\n");
+    maker.SetUpdateList("# Tavrin update list: name,version,URL[,size=N][,downgrade]\r\n");
     std::cout << "TAVRIN_NAVER_BLOG_BASE=" << naver.BaseUrl() << "\n"
               << "TAVRIN_NAVER_IMAGE_MASKS=" << naver.ImageMasks() << "\n"
               << "TAVRIN_DAUM_BLOG_BASE=" << daum.BaseUrl() << "\n"

@@ -4,6 +4,24 @@
 
 namespace tavrin {
 
+namespace {
+
+// "size=" and plain decimal digits that fit.
+std::optional<int64_t> ListedSize(std::string_view Field) {
+  constexpr std::string_view Prefix = "size=";
+  if (!Field.starts_with(Prefix)) return std::nullopt;
+  Field.remove_prefix(Prefix.size());
+  if (Field.empty() || Field.size() > 18) return std::nullopt;
+  int64_t size = 0;
+  for (const char c : Field) {
+    if (c < '0' || c > '9') return std::nullopt;
+    size = size * 10 + (c - '0');
+  }
+  return size;
+}
+
+}  // namespace
+
 std::vector<TUpdateEntry> ParseUpdateList(std::string_view Text) {
   std::vector<TUpdateEntry> entries;
   std::vector<std::string> fields;
@@ -19,9 +37,23 @@ std::vector<TUpdateEntry> ParseUpdateList(std::string_view Text) {
     if (line.starts_with('#')) continue;
     fields.clear();
     SplitByChar(line, fields, ',');
-    const bool downgrade = fields.size() == 4 && fields[3] == "downgrade";
-    if (fields.size() != 3 && !downgrade) continue;
-    entries.push_back({std::move(fields[0]), std::move(fields[1]), std::move(fields[2]), downgrade});
+    if (fields.size() < 3) continue;
+    TUpdateEntry entry;
+    bool known = true;
+    for (size_t i = 3; i < fields.size() && known; ++i) {
+      if (fields[i] == "downgrade" && !entry.Downgrade) {
+        entry.Downgrade = true;
+      } else if (const auto size = ListedSize(fields[i]); size && !entry.Size) {
+        entry.Size = size;
+      } else {
+        known = false;  // a field this reader does not know, or one given twice
+      }
+    }
+    if (!known) continue;
+    entry.Name = std::move(fields[0]);
+    entry.Version = std::move(fields[1]);
+    entry.Url = std::move(fields[2]);
+    entries.push_back(std::move(entry));
   }
   return entries;
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -119,7 +120,9 @@ TUpdateOutcome RunUpdateProcedure(const TUpdateSettings& Settings, TTransferProg
     RemoveQuietly(updateFile);
     RemoveStaleWorkingFiles(updateFile);  // left by a check that was cut off
     const std::string working = WorkingFileName(updateFile);
-    if (const auto got = client.GetToFile(entry.Url, working, Settings.MaxFileBytes); !got.Ok) {
+    // The listed size bounds the download, within the limit for any file.
+    const int64_t maxBytes = entry.Size ? std::min(*entry.Size, Settings.MaxFileBytes) : Settings.MaxFileBytes;
+    if (const auto got = client.GetToFile(entry.Url, working, maxBytes); !got.Ok) {
       RemoveQuietly(working);
       return Failure(std::move(outcome), "업데이트 파일을 받을 수 없습니다: " + entry.Name + "\r\n" + got.ErrorText);
     }
