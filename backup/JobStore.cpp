@@ -35,6 +35,11 @@ bool Tjobwork::TakeStoredPost(Tarticle& Article) {
   return true;
 }
 
+bool Tjobwork::WouldTakeStoredPost(const Tarticle& Article) const {
+  if (!store_ || parameters_.Refresh) return false;
+  return store_->Find(Article.PostId, Article.PostDate, parameters_.WithImages).has_value();
+}
+
 void Tjobwork::StartStoring(const Tarticle& Article, double ListDate) {
   storing_.reset();
   if (!store_ || Article.Content.empty()) return;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/TConnectionPool.h"
+#include "platform/TTransferEngine.h"
 
 namespace tavrin {
 
@@ -54,6 +55,21 @@ public:
   // Null: HTTP/1.0 and a fresh connection for every request. Set: requests go
   // over the pool's open connections, shared with the other clients given it.
   std::shared_ptr<TConnectionPool> Pool;
+  // Set: every request goes through the engine, under its limits, and one it
+  // already fetched ahead (the same method, URL and header lines) is taken
+  // from it instead of being sent again.
+  std::shared_ptr<TTransferEngine> Engine;
+  // The most of this client's transfers at once to one host, on the engine; 0: the engine's total.
+  int HostLimit = 0;
+  // The run's temp folder: a large body fetched ahead waits there instead of in memory.
+  std::string SpillFolder;
+
+  // Asks the engine for a request this client will send later, with these
+  // header lines in place of ExtraHeaders; does nothing without an engine.
+  TTransferEngine::TTicket FetchAhead(std::string_view Method, std::string_view Url,
+                                      const std::vector<std::string>& ExtraHeaderLines, int64_t Priority,
+                                      const TTransferEngine::TTicket& After = {},
+                                      TTransferEngine::TAnswerCheck AfterAllows = {});
 
   int ResultCode = 500;
   std::string ResultString;
@@ -65,6 +81,8 @@ public:
   THttpFailure Failure = THttpFailure::None;  // of the last request
 
 private:
+  // Reads the transfer's answer into the client's fields, as if it had come just now.
+  bool TakeAnswer(THttpTransfer& Transfer);
   void TakeHeaderLine(std::string_view Line, bool& StatusRead);
   void StoreCookie(std::string_view SetCookieValue);
 

@@ -48,8 +48,26 @@ Tnavernow::Tnavernow() : RunStart(std::time(nullptr)) {
   Http.Pool = std::make_shared<TConnectionPool>();
 }
 
+std::vector<std::string> Tnavernow::DesktopHeaders() { return {"Referer: " + blogBase_ + "/" + BlogIdInUrl()}; }
+
+std::string Tnavernow::PostViewPath(const std::string& LogNo) {
+  return "/PostView.naver?blogId=" + BlogIdInUrl() + "&logNo=" + LogNo +
+         "&redirect=Dlog&widgetTypeCall=true&directAccess=false";
+}
+
+std::string Tnavernow::TagPath(const std::string& LogNo) {
+  return "/BlogTagListInfo.naver?blogId=" + BlogIdInUrl() + "&logNoList=" + LogNo + "&logType=mylog";
+}
+
+std::vector<TAheadRequest> Tnavernow::RequestsAhead(const Tarticle& Article) {
+  const std::string logNo = PercentEncode(Article.PostId, PercentUrlName);
+  // A private post's notice is read no further; a page without a body may still be read from the mobile view.
+  const auto readOn = [](std::string_view Page) { return NaverPostPageKind(Page) != TPostPageKind::Private; };
+  return {{blogBase_ + PostViewPath(logNo), DesktopHeaders(), {}}, {blogBase_ + TagPath(logNo), DesktopHeaders(), readOn}};
+}
+
 std::string Tnavernow::FetchDesktop(const std::string& PathAndQuery, TExpected Expected) {
-  Http.ExtraHeaders = {"Referer: " + blogBase_ + "/" + BlogIdInUrl()};
+  Http.ExtraHeaders = DesktopHeaders();
   return MakeValidUtf8(FetchPage(blogBase_ + PathAndQuery, std::bind_front(JudgeAnswer, Expected)));
 }
 
@@ -222,9 +240,7 @@ void Tnavernow::LoadArticle(Tarticle& Article) {
     if (std::string name = CategoryName(listed->second); !name.empty()) Article.Category = std::move(name);
 
   const std::string logNo = PercentEncode(Article.PostId, PercentUrlName);
-  std::string page = FetchDesktop("/PostView.naver?blogId=" + BlogIdInUrl() + "&logNo=" + logNo +
-                                      "&redirect=Dlog&widgetTypeCall=true&directAccess=false",
-                                  TExpected::DesktopPost);
+  std::string page = FetchDesktop(PostViewPath(logNo), TExpected::DesktopPost);
   TEditorContext context;
   context.PostUrl = blogBase_ + "/" + BlogIdInUrl() + "/" + logNo;
   context.SiteBase = blogBase_;
@@ -263,8 +279,7 @@ void Tnavernow::LoadArticle(Tarticle& Article) {
   }
 
   const auto tags = ReadTolerantJson(
-      FetchDesktop("/BlogTagListInfo.naver?blogId=" + BlogIdInUrl() + "&logNoList=" + logNo + "&logType=mylog",
-                   TExpected::Tags));
+      FetchDesktop(TagPath(logNo), TExpected::Tags));
   if (!tags) return;
   for (const TJsonValue& entry : (*tags)["taglist"].Items) {
     const std::string number = entry["logno"].AsText().empty() ? entry["logNo"].AsText() : entry["logno"].AsText();

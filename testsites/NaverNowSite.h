@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -63,11 +64,14 @@ private:
   std::string Expand(const NowPost& Post, const std::string& Markup) const;
   const NowPost* Find(std::string_view LogNo) const;
   bool Once(std::map<int, bool>& Done, int Page);
+  bool BusyPostOnce(const std::string& LogNo);
+  struct LoggedUntilAnswered;
 
   const NowBlog blog_;
   std::shared_ptr<RequestLog> log_;
   std::mutex mutex_;
   std::map<int, bool> busyDone_, failDone_;
+  std::set<std::string> busyPostsDone_;
   // Servers last: they stop before the rest goes.
   HttpServer pictures_;
   HttpServer mobile_;
