@@ -56,8 +56,9 @@ public:
   // over the pool's open connections, shared with the other clients given it.
   std::shared_ptr<TConnectionPool> Pool;
   // Set: every request goes through the engine, under its limits, and one it
-  // already fetched ahead (the same method, URL and header lines) is taken
-  // from it instead of being sent again.
+  // already fetched ahead (the same method, URL and header lines, cookies
+  // aside) is taken from it instead of being sent again; its Set-Cookie lines
+  // are taken then, as if it had come just now.
   std::shared_ptr<TTransferEngine> Engine;
   // The most of this client's transfers at once to one host, on the engine; 0: the engine's total.
   int HostLimit = 0;

@@ -96,7 +96,8 @@ bool THttpTransfer::Prepare(TRequest Request) {
   key_ = request_.Method + "\n" + request_.Url + "\n" + hostLine + "\n";
   for (const auto& line : request_.HeaderLines) {
     AddLine(headers_, line);
-    key_ += line + "\n";
+    // A cookie the site set since the request was fetched ahead makes it no other request.
+    if (!StartsWithNoCase(line, "Cookie:")) key_ += line + "\n";
   }
   key_ += std::to_string(request_.MaxDocumentSize) + (request_.Pool ? " kept" : " fresh");
   // Headers curl would add on its own.

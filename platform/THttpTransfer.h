@@ -55,6 +55,7 @@ public:
   void Finished(int CurlResult);
 
   // The request's identity: the same request sent twice has the same key.
+  // Cookies are left out: they are sent as the client held them when it asked.
   const std::string& Key() const { return key_; }
   // scheme://host:port, for the engine's limits per host.
   const std::string& HostKey() const { return hostKey_; }
