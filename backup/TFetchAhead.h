@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/THTTPSend.h"
@@ -44,13 +45,18 @@ public:
   // Before the loop's post Ordinal, which is Articles.back(), the one before
   // it Articles[size - 2] and so on; Remaining posts are still to be written.
   void BeforePost(int64_t Ordinal, const std::deque<Tarticle>& Articles, size_t Remaining, const TFromStore& FromStore);
-  // The post was read from the site: its pictures are known.
-  void PostRead(int64_t Ordinal, const Tarticle& Article);
+  // The post was read from the site: its pictures are known. Articles as for BeforePost.
+  void PostRead(int64_t Ordinal, const Tarticle& Article, const std::deque<Tarticle>& Articles);
   // Before each of the post's pictures is taken, in their order.
   void NextPicture();
 
 private:
   void AskForPictures();
+  void AskForPostPictures();
+  // The picture URLs of the markers in Content, in their order.
+  std::vector<std::string> PictureUrls(const std::string& Content) const;
+  // Pictures of a next post, when its page is in and tells them.
+  void AskForNextPictures(int64_t Ordinal, const std::deque<Tarticle>& Articles);
 
   Tblogbase& source_;
   THTTPSend& pictures_;
@@ -58,9 +64,13 @@ private:
   std::shared_ptr<TTransferEngine> engine_;
   int64_t askedUpTo_ = 0;  // the last post whose requests were asked for
   int64_t pictureOrdinal_ = 0;
+  std::unordered_map<int64_t, TTransferEngine::TTicket> pages_;  // each post's first request
   std::vector<std::string> pictureUrls_;  // the current post's, as requested
+  // Pictures of the next posts already asked for, by post.
+  std::unordered_map<int64_t, std::vector<std::string>> nextAsked_;
   size_t picturesAsked_ = 0;
   size_t picturesTaken_ = 0;
+  const std::deque<Tarticle>* articles_ = nullptr;  // the loop's, while a post read from the site is written
 };
 
 }  // namespace tavrin

@@ -253,7 +253,7 @@ void Tjobwork::Run(Tblogbase& Source) {
       // A page abandoned by the stop request is no post without content.
       if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) break;
       StartStoring(article, listDate);
-      if (ahead_) ahead_->PostRead(id, article);
+      if (ahead_) ahead_->PostRead(id, article, Source.Articles);
     }
     const int writtenBefore = postsWritten_;
     if (!article.Content.empty()) {

@@ -216,8 +216,10 @@ struct TTransferEngine::Impl {
       int running = 0;
       curl_multi_perform(Multi.get(), &running);
       int left = 0;
+      bool finished = false;
       while (CURLMsg* message = curl_multi_info_read(Multi.get(), &left)) {
         if (message->msg != CURLMSG_DONE) continue;
+        finished = true;
         const CURLcode result = message->data.result;
         CURL* easy = message->easy_handle;
         std::lock_guard lock(Mutex);
@@ -225,8 +227,9 @@ struct TTransferEngine::Impl {
                                         [easy](const TTicket& E) { return E->Transfer->Easy() == easy; });
         if (entry != Running.end()) Finish(TTicket(*entry), result);
       }
-      // Wakes early for a new request; never later than the poll period, for the stop.
-      curl_multi_poll(Multi.get(), nullptr, 0, kPollMilliseconds, nullptr);
+      // A finished transfer makes room for the next at once. Otherwise wakes
+      // early for a new request, never later than the poll period, for the stop.
+      if (!finished) curl_multi_poll(Multi.get(), nullptr, 0, kPollMilliseconds, nullptr);
     }
   }
 };
@@ -237,6 +240,9 @@ TTransferEngine::TTransferEngine(TSettings Settings) : impl_(std::make_unique<Im
   impl_->Settings.Total = std::max(1, impl_->Settings.Total);
   impl_->Multi.reset(curl_multi_init());
   if (!impl_->Multi) throw std::runtime_error("curl_multi_init failed");
+  // curl keeps four connections per transfer in its handle; the pool holds
+  // those of every host of the run, which would be closed and opened anew.
+  curl_multi_setopt(impl_->Multi.get(), CURLMOPT_MAXCONNECTS, static_cast<long>(8 * impl_->Settings.Total + 16));
   impl_->Thread = std::thread([this] { impl_->Loop(); });
 }
 
@@ -327,6 +333,13 @@ void TTransferEngine::DropBefore(int64_t Priority) {
     }
   }
   impl_->Wake();
+}
+
+bool TTransferEngine::AnswerSoFar(const TTicket& Entry, std::string& Body) const {
+  std::lock_guard lock(impl_->Mutex);
+  if (!Entry || Entry->Claimed || Entry->State != TEntry::TState::Done || !Entry->Good) return false;
+  Body = std::string(Entry->Transfer->BodyInMemory());
+  return true;
 }
 
 bool TTransferEngine::HostLimited(std::string_view HostKey) const {

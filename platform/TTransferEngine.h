@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace tavrin {
@@ -45,6 +46,9 @@ public:
   // AbortCheck (the caller's) gives it up.
   std::shared_ptr<THttpTransfer> Fetch(std::shared_ptr<THttpTransfer> Transfer, int HostLimit,
                                        const std::function<bool()>& AbortCheck);
+  // The body of a request fetched ahead, once it has brought a whole 200
+  // answer and while no client has taken it; false otherwise.
+  bool AnswerSoFar(const TTicket& Entry, std::string& Body) const;
   // Forgets what was fetched ahead for priorities below Priority and not taken.
   void DropBefore(int64_t Priority);
 

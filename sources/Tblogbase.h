@@ -83,6 +83,14 @@ public:
     (void)Article;
     return {};
   }
+  // The post's content with its picture markers as LoadArticle would make it
+  // from FirstAnswer, the answer to the first of RequestsAhead, so that its
+  // pictures can be fetched before it is read; empty when it cannot be told.
+  virtual std::string ContentAhead(const Tarticle& Article, std::string_view FirstAnswer) {
+    (void)Article;
+    (void)FirstAnswer;
+    return {};
+  }
   // How many transfers at once a run takes when the user names none. The
   // 2008 layouts are asked one request after another, as they always were.
   virtual int DefaultParallel() const { return 1; }

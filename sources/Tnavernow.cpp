@@ -12,6 +12,7 @@
 #include "support/FormatText.h"
 #include "support/HtmlEntities.h"
 #include "support/PercentDecode.h"
+#include "support/PageText.h"
 #include "support/PercentEncode.h"
 #include "support/TolerantJson.h"
 #include "support/Ufunction.h"
@@ -64,6 +65,20 @@ std::vector<TAheadRequest> Tnavernow::RequestsAhead(const Tarticle& Article) {
   // A private post's notice is read no further; a page without a body may still be read from the mobile view.
   const auto readOn = [](std::string_view Page) { return NaverPostPageKind(Page) != TPostPageKind::Private; };
   return {{blogBase_ + PostViewPath(logNo), DesktopHeaders(), {}}, {blogBase_ + TagPath(logNo), DesktopHeaders(), readOn}};
+}
+
+std::string Tnavernow::ContentAhead(const Tarticle& Article, std::string_view FirstAnswer) {
+  TEditorContext context;
+  context.PostUrl = blogBase_ + "/" + BlogIdInUrl() + "/" + PercentEncode(Article.PostId, PercentUrlName);
+  context.SiteBase = blogBase_;
+  context.IsSitePicture = [this](std::string_view Url) { return IsImageUrl(Url); };
+  context.OnUnreadable = [](std::string_view) {};
+  TNaverPostPage post = ReadNaverPostPage(MakeValidUtf8(PageLinesText(FirstAnswer)), context);
+  if (post.Kind != TPostPageKind::Post) return {};
+  Tarticle read;
+  read.Content = std::move(post.Html);
+  ConvertImages(read);
+  return read.Content;
 }
 
 std::string Tnavernow::FetchDesktop(const std::string& PathAndQuery, TExpected Expected) {

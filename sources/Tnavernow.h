@@ -30,6 +30,7 @@ public:
   bool Resumable() const override { return true; }
   // The desktop post view and the tag answer, the latter only after a page.
   std::vector<TAheadRequest> RequestsAhead(const Tarticle& Article) override;
+  std::string ContentAhead(const Tarticle& Article, std::string_view FirstAnswer) override;
   int DefaultParallel() const override { return 4; }
 
   // Unix time that relative dates ("3시간 전") count back from: the run's start.
