@@ -38,6 +38,11 @@ public:
     std::lock_guard lock(mutex_);
     return targets_;
   }
+  // Waits (up to a generous deadline) until Count requests have come.
+  void WaitForRequests(size_t Count) const {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (Targets().size() < Count && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+  }
 
 private:
   HttpResponse Answer(const HttpRequest& Request) {
@@ -117,8 +122,9 @@ TEST(TTransferEngine, OnlyTheSameRequestIsTaken) {
     SCOPED_TRACE(c.Label);
     ASSERT_TRUE(http.FetchAhead("GET", c.Url, c.Lines, 1));
   }
-  std::this_thread::sleep_for(50ms);
+  server.WaitForRequests(2);
   const size_t before = server.Targets().size();
+  ASSERT_EQ(before, 2u);
   ASSERT_TRUE(http.HTTPMethod("GET", server.Url("/a")));
   EXPECT_EQ(server.Targets().size(), before + 1);
 }
@@ -153,7 +159,7 @@ TEST(TTransferEngine, WaitingRequestsStartByPriority) {
   THTTPSend http;
   http.Engine = MakeEngine(1);
   ASSERT_TRUE(http.FetchAhead("GET", server.Url("/first"), {}, 0));
-  std::this_thread::sleep_for(30ms);  // under way: the others wait for its place
+  server.WaitForRequests(1);  // under way: the others wait for its place
   for (const auto& [path, priority] : std::vector<std::pair<std::string, int>>{{"/p5", 5}, {"/p3", 3}, {"/p4", 4}})
     ASSERT_TRUE(http.FetchAhead("GET", server.Url(path), {}, priority));
   // What the client waits for goes first of all.
@@ -193,8 +199,10 @@ TEST(TTransferEngine, AFollowingRequestWaitsForAnAnswerItTakes) {
     const std::string next = std::string("/next") + c.First;
     ASSERT_TRUE(http.FetchAhead("GET", server.Url(next), {}, 1, first,
                                 [&c](std::string_view Body) { return c.Takes && Body == "answer"; }));
+    const size_t before = server.Targets().size();
     ASSERT_TRUE(http.HTTPMethod("GET", server.Url(c.First)));
-    std::this_thread::sleep_for(100ms);
+    if (c.Sent) server.WaitForRequests(before + 2);
+    std::this_thread::sleep_for(100ms);  // a request dropped is never sent, however long one waits
     const auto targets = server.Targets();
     EXPECT_EQ(std::count(targets.begin(), targets.end(), next), c.Sent ? 1 : 0);
   }
