@@ -25,15 +25,21 @@ void Tjobwork::StoreFailed(const std::exception& Error) {
   store_.reset();
 }
 
+std::optional<TStoredPost> Tjobwork::FindStoredPost(const Tarticle& Article) const {
+  if (!store_ || parameters_.Refresh) return std::nullopt;
+  return store_->Find(Article.PostId, Article.PostDate, Article.ListDate, parameters_.WithImages);
+}
+
 bool Tjobwork::TakeStoredPost(Tarticle& Article) {
-  storedPost_.reset();
-  if (!store_ || parameters_.Refresh) return false;
-  storedPost_ = store_->Find(Article.PostId, Article.PostDate, Article.ListDate, parameters_.WithImages);
+  storedPost_ = FindStoredPost(Article);
   if (!storedPost_) return false;
   Article = storedPost_->Post;
   ++postsFromStore_;
   return true;
 }
+
+// Asked ahead, it must choose as TakeStoredPost will.
+bool Tjobwork::WouldTakeStoredPost(const Tarticle& Article) const { return FindStoredPost(Article).has_value(); }
 
 void Tjobwork::StartStoring(const Tarticle& Article, double ListDate) {
   storing_.reset();

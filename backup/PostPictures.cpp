@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "backup/BackupTemplates.h"
+#include "backup/TFetchAhead.h"
 #include "backup/Tjobwork.h"
 #include "platform/Endpoints.h"
 #include "platform/FileNames.h"
@@ -99,6 +100,7 @@ bool Tjobwork::ResolvePictures(Tarticle& Article, std::vector<Timgdata>& Picture
     done.resize(done.size() - inDone);
     pos = end + ImageMarkerEnd.size();
 
+    if (ahead_) ahead_->NextPicture();
     bool downloaded = TakeStoredPicture(url, http_.Document);
     for (int attempt = 0; attempt < 2 && !downloaded; ++attempt) {
       http_.Clear();

@@ -44,6 +44,7 @@ struct TJobParameters {
   bool Migrational = false;     // added to the target blog rather than replacing it
   bool CheckBackup = true;      // read the finished output back as its importer will
   bool Refresh = false;         // fetch every post afresh, not from the store (which is refilled)
+  int Parallel = 0;             // transfers at once while reading posts; 0 = the source's own default
   TBackupFormat Format = TBackupFormat::Tattertools;
   // WordPress: the base of the attachment URLs ("http://host:port", the
   // pictures then under /media/), or MediaUrlOriginal for the sites' own.

@@ -10,6 +10,7 @@
 #include "backup/BackupLock.h"
 #include "backup/JobMessages.h"
 #include "backup/RunTempFolder.h"
+#include "backup/TFetchAhead.h"
 #include "platform/Endpoints.h"
 #include "platform/Clock.h"
 #include "platform/FileNames.h"
@@ -218,6 +219,20 @@ void Tjobwork::Run(Tblogbase& Source) {
   const int32_t maxCount = parameters_.MaxCount;
   progressTotal_ = maxCount > 0 ? std::min(total, maxCount) : total;
   loopStartMs_ = SteadyMillis();
+  const int parallel = parameters_.Parallel > 0 ? parameters_.Parallel : Source.DefaultParallel();
+  struct AheadGuard {
+    std::unique_ptr<TFetchAhead>& Ahead;
+    ~AheadGuard() { Ahead.reset(); }
+  } aheadGuard{ahead_};
+  if (parallel > 1) {
+    TFetchAhead::TSettings ahead;
+    ahead.Parallel = parallel;
+    ahead.Abort = [this] { return Terminated(); };
+    ahead.MaxRetryAfter = parameters_.Retry.MaxRetryAfter;
+    ahead.TempFolder = tempFolder_;
+    ahead.WithImages = parameters_.WithImages;
+    ahead_ = std::make_unique<TFetchAhead>(Source, http_, std::move(ahead));
+  }
   int32_t id = 1;
   while (!Source.Articles.empty()) {
     if (Terminated()) break;
@@ -226,6 +241,10 @@ void Tjobwork::Run(Tblogbase& Source) {
       break;
     }
     Tarticle& article = Source.Articles.back();
+    if (ahead_) {
+      const size_t remaining = maxCount > 0 ? static_cast<size_t>(maxCount - id + 1) : Source.Articles.size();
+      ahead_->BeforePost(id, Source.Articles, remaining, [this](const Tarticle& Post) { return WouldTakeStoredPost(Post); });
+    }
     if (TakeStoredPost(article)) {
       PostLog(FormatText("[%s] \"%s\" 저장해 둔 것을 씁니다.", {article.Category, article.Title}));
     } else {
@@ -234,6 +253,7 @@ void Tjobwork::Run(Tblogbase& Source) {
       // A page abandoned by the stop request is no post without content.
       if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) break;
       StartStoring(article, listDate);
+      if (ahead_) ahead_->PostRead(id, article, Source.Articles);
     }
     const int writtenBefore = postsWritten_;
     if (!article.Content.empty()) {
@@ -252,6 +272,8 @@ void Tjobwork::Run(Tblogbase& Source) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     Source.Articles.pop_back();
   }
+  // Whatever was fetched ahead for posts not reached is given up before the file is closed.
+  ahead_.reset();
   output_->End();
   // The footer came after the last post's status: one more names the size the file has.
   if (id > 1)

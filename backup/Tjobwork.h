@@ -25,6 +25,7 @@
 namespace tavrin {
 
 class TBackupLock;
+class TFetchAhead;
 
 // CompletedWithLosses: the file is whole, but some page or picture could not be
 // had after its retries. Failed: no file was made (or it was given up), and
@@ -94,6 +95,9 @@ private:
   void OpenStore(const Tblogbase& Source);
   // Fills the post from its entry; false when it is to be read from the site.
   bool TakeStoredPost(Tarticle& Article);
+  // The same choice, asked ahead without taking the entry.
+  bool WouldTakeStoredPost(const Tarticle& Article) const;
+  std::optional<TStoredPost> FindStoredPost(const Tarticle& Article) const;
   void StartStoring(const Tarticle& Article, double ListDate);
   bool TakeStoredPicture(std::string_view Url, std::string& Bytes);
   void StorePicture(std::string_view Url, std::string_view Bytes);
@@ -134,6 +138,8 @@ private:
   std::optional<TStoredPost> storedPost_;   // the post being written came from the store
   std::unique_ptr<TStoreWriter> storing_;   // the post being written goes into it
   int postsFromStore_ = 0;
+  // Set for the post loop of a run with more than one transfer at once.
+  std::unique_ptr<TFetchAhead> ahead_;
 };
 
 

@@ -1,7 +1,8 @@
 // A whole backup of today's Naver over loopback HTTP, every answer delayed as a
-// distant site's would be: the first run, a second run from the store, and
-// curl over the same URLs one at a time (a fresh connection each, and one kept
-// connection) and with four in flight. Each backup runs in a freshly started
+// distant site's would be: the first run with one transfer at a time and with
+// four (the default), a second run from the store, and curl over the same URLs
+// one at a time (a fresh connection each, and one kept connection) and with
+// four in flight. Each backup runs in a freshly started
 // process (this program again, with --backup-child), so its peak memory is the
 // job's own and not the stand-in's.
 #include <benchmark/benchmark.h>
@@ -73,13 +74,15 @@ double WallSeconds() {
 }
 
 // The child: one backup with the endpoints and home its parent put in the
-// environment; prints "posts fromStore wall cpu peakKiB".
-int RunChild() {
+// environment, Parallel transfers at once (0: the default); prints "posts
+// fromStore wall cpu peakKiB".
+int RunChild(int Parallel) {
   NullTarget target;
   TJobParameters parameters;
   parameters.SiteId = SiteNaverNow;
   parameters.BlogId = BlogName;
   parameters.CheckBackup = false;
+  parameters.Parallel = Parallel;
   auto job = Tjobwork::Create(std::move(parameters), &target);
   const double wall = WallSeconds();
   job->Resume();
@@ -104,7 +107,7 @@ struct ChildResult {
   long PeakKiB = 0;
 };
 
-ChildResult SpawnChild() {
+ChildResult SpawnChild(int Parallel = 0) {
   ChildResult result;
   int out[2];
   if (pipe(out) != 0) return result;
@@ -112,7 +115,8 @@ ChildResult SpawnChild() {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  const pid_t child = test::StartChild({"/proc/self/exe", std::string(ChildFlag)}, test::ChildEnvironment(), &actions);
+  const pid_t child = test::StartChild({"/proc/self/exe", std::string(ChildFlag), std::to_string(Parallel)},
+                                      test::ChildEnvironment(), &actions);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   std::string text;
@@ -188,15 +192,21 @@ void BM_NaverNowBackup(benchmark::State& State) {
   // The one picture port, where the path stands in for the host.
   const std::string masks = site.ImageMasks();
   const std::string pictureBase = masks.substr(0, masks.find("/postfiles/"));
-  ChildResult first, second;
-  int requests = 0, connections = 0;
+  ChildResult one, first, second;
+  int requests = 0, connections = 0, requestsFour = 0;
   std::vector<std::string> urls;
   for (auto _ : State) {
     std::filesystem::remove_all(home / "store");
     site.Log().Clear();
+    one = SpawnChild(1);
+    std::filesystem::remove_all(home / "store");
+    const size_t requestsOne = site.Log().Entries().size();
+    site.Log().Clear();
     const int connectionsBefore = site.AcceptedConnections();
     first = SpawnChild();
     connections = site.AcceptedConnections() - connectionsBefore;
+    requestsFour = static_cast<int>(site.Log().Entries().size());
+    if (static_cast<size_t>(requestsFour) != requestsOne) State.SkipWithError("four at once asked for other requests");
     urls.clear();
     for (const auto& request : site.Log().Entries()) {
       const std::string base = request.Host == testsites::NaverNowSite::SiteHostName     ? site.BaseUrl()
@@ -209,13 +219,15 @@ void BM_NaverNowBackup(benchmark::State& State) {
     State.SetIterationTime(first.Wall);
   }
   std::filesystem::remove_all(home);
-  if (!first.Ok || !second.Ok || first.Posts != posts || second.FromStore != posts) {
+  if (!one.Ok || !first.Ok || !second.Ok || one.Posts != posts || first.Posts != posts || second.FromStore != posts) {
     State.SkipWithError("backup run failed");
     return;
   }
   State.counters["requests"] = requests;
   State.counters["connections"] = connections;
-  State.counters["first_s"] = first.Wall;
+  State.counters["parallel_1_s"] = one.Wall;
+  State.counters["parallel_1_peak_MiB"] = static_cast<double>(one.PeakKiB) / 1024.0;
+  State.counters["first_s"] = first.Wall;  // --parallel 4, the default
   // Flat from row to row when a run grows with its posts alone.
   State.counters["first_ms_per_post"] = first.Wall * 1000.0 / posts;
   State.counters["first_cpu_ms_per_post"] = first.Cpu * 1000.0 / posts;
@@ -233,6 +245,8 @@ void BM_NaverNowBackup(benchmark::State& State) {
     State.counters["curl_4_s"] = four;
     State.counters["first_over_curl_1_fresh"] = first.Wall / fresh;
     State.counters["first_over_curl_4"] = first.Wall / four;
+    State.counters["curl_1_fresh_over_first"] = fresh / first.Wall;
+    State.counters["parallel_1_over_curl_1_fresh"] = one.Wall / fresh;
   }
 }
 
@@ -251,7 +265,7 @@ BENCHMARK(BM_NaverNowBackup)
 }  // namespace tavrin
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && argv[1] == tavrin::ChildFlag) return tavrin::RunChild();
+  if (argc >= 3 && argv[1] == tavrin::ChildFlag) return tavrin::RunChild(std::atoi(argv[2]));
   curl_global_init(CURL_GLOBAL_DEFAULT);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

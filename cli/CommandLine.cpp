@@ -21,6 +21,7 @@ constexpr std::string_view Usage =
     "                    [--category NAME] [--max N] [--no-images] [--date-today] [--add]\n"
     "                    [--no-check] [--format ttxml|wxr|markdown] [--media-url URL|original] [--port N]\n"
     "                    [--markdown hugo|jekyll] [--slug title|id] [--output PATH] [--refresh]\n"
+    "                    [--parallel N]\n"
     "  tavrin-cli check FILE|FOLDER\n"
     "  tavrin-cli serve [--port N]\n"
     "  tavrin-cli address [--port N]\n"
@@ -52,6 +53,7 @@ constexpr std::string_view Usage =
     "  --output PATH        백업파일을 만들 곳 (파일, 또는 그 안에 만들 폴더);\n"
     "                       없으면 webroot/blog/사이트_아이디.xml\n"
     "  --refresh            저장해 둔 글을 쓰지 않고 처음부터 다시 받기 (naver-now)\n"
+    "  --parallel N         한 번에 받는 수 (1 부터 16 까지; 기본 naver-now 4, naver·daum 1)\n"
     "\n"
     "check 는 백업파일을 읽어 블로그로 모두 가져올 수 있는지 검사합니다.\n"
     "Markdown 폴더는 머리말과 그림, 겹치는 주소를 검사합니다.\n"
@@ -78,7 +80,7 @@ constexpr TOptionRule BackupOptionRules[] = {
     {"--no-images", false}, {"--date-today", false}, {"--add", false},
     {"--no-check", false},  {"--format", true},    {"--media-url", true},
     {"--port", true},       {"--markdown", true},  {"--slug", true},
-    {"--output", true},     {"--refresh", false},
+    {"--output", true},     {"--refresh", false},  {"--parallel", true},
 };
 
 struct TFormatName {
@@ -214,6 +216,11 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
       options.OutputPath = ec ? *value : absolute.string();
     }
     else if (name == "--refresh") options.Refresh = true;
+    else if (name == "--parallel") {
+      const auto count = ParseCount(*value);
+      if (!count || *count < 1 || *count > 16) return Fail("--parallel 은 1 부터 16 까지의 정수여야 합니다: " + *value);
+      options.Parallel = *count;
+    }
   }
   const bool wordPress = options.Format == TBackupFormat::WordPress;
   if (wordPress && options.Migrational)

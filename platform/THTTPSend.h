@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/TConnectionPool.h"
+#include "platform/TTransferEngine.h"
 
 namespace tavrin {
 
@@ -57,6 +58,22 @@ public:
   // A file of the certificates HTTPS servers are checked against, in place of
   // the system's; empty: the system's. Only tests set it, for a server of their own.
   std::string CaFile;
+  // Set: every request goes through the engine, under its limits, and one it
+  // already fetched ahead (the same method, URL and header lines, cookies
+  // aside) is taken from it instead of being sent again; its Set-Cookie lines
+  // are taken then, as if it had come just now.
+  std::shared_ptr<TTransferEngine> Engine;
+  // The most of this client's transfers at once to one host, on the engine; 0: the engine's total.
+  int HostLimit = 0;
+  // The run's temp folder: a large body fetched ahead waits there instead of in memory.
+  std::string SpillFolder;
+
+  // Asks the engine for a request this client will send later, with these
+  // header lines in place of ExtraHeaders; does nothing without an engine.
+  TTransferEngine::TTicket FetchAhead(std::string_view Method, std::string_view Url,
+                                      const std::vector<std::string>& ExtraHeaderLines, int64_t Priority,
+                                      const TTransferEngine::TTicket& After = {},
+                                      TTransferEngine::TAnswerCheck AfterAllows = {});
 
   int ResultCode = 500;
   std::string ResultString;
@@ -70,6 +87,8 @@ public:
   int HttpVersion = 0;
 
 private:
+  // Reads the transfer's answer into the client's fields, as if it had come just now.
+  bool TakeAnswer(THttpTransfer& Transfer);
   void TakeHeaderLine(std::string_view Line, bool& StatusRead);
   void StoreCookie(std::string_view SetCookieValue);
 

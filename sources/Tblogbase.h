@@ -42,6 +42,16 @@ struct TSourceSetup {
   std::function<bool()> Abort;  // a stop request: the request under way is given up
 };
 
+// A request LoadArticle will send for a post, named so it can be fetched
+// ahead: the URL and the header lines after User-Agent, as the source sends them.
+struct TAheadRequest {
+  std::string Url;
+  std::vector<std::string> HeaderLines;
+  // Set: sent only once the request before it in the list has brought a whole
+  // 200 answer whose body this takes (called on another thread: no state).
+  std::function<bool(std::string_view PreviousBody)> AfterPrevious;
+};
+
 class Tblogbase;
 // Called with the source and its new number of found posts; nothing may depend on it.
 using TPostFoundEvent = std::function<void(Tblogbase& Source, int Count)>;
@@ -68,6 +78,24 @@ public:
   // Whether a later run may take this site's posts from what an earlier run
   // kept instead of asking again. The 2008 layouts are read as they always were.
   virtual bool Resumable() const { return false; }
+
+  // The requests LoadArticle will send for the post, in their order; none
+  // when they cannot be known before. Only the GETs of the source's client.
+  virtual std::vector<TAheadRequest> RequestsAhead(const Tarticle& Article) {
+    (void)Article;
+    return {};
+  }
+  // The post's content with its picture markers as LoadArticle would make it
+  // from FirstAnswer, the answer to the first of RequestsAhead, so that its
+  // pictures can be fetched before it is read; empty when it cannot be told.
+  virtual std::string ContentAhead(const Tarticle& Article, std::string_view FirstAnswer) {
+    (void)Article;
+    (void)FirstAnswer;
+    return {};
+  }
+  // How many transfers at once a run takes when the user names none. The
+  // 2008 layouts are asked one request after another, as they always were.
+  virtual int DefaultParallel() const { return 1; }
 
   // Takes the run's blog, filter and fetch rules; called once, before LoadCategories.
   void SetUp(TSourceSetup Setup);

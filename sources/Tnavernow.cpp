@@ -13,6 +13,7 @@
 #include "support/FormatText.h"
 #include "support/HtmlEntities.h"
 #include "support/PercentDecode.h"
+#include "support/PageText.h"
 #include "support/PercentEncode.h"
 #include "support/TolerantJson.h"
 #include "support/Ufunction.h"
@@ -49,8 +50,40 @@ Tnavernow::Tnavernow() : RunStart(std::time(nullptr)) {
   Http.Pool = std::make_shared<TConnectionPool>();
 }
 
+std::vector<std::string> Tnavernow::DesktopHeaders() { return {"Referer: " + blogBase_ + "/" + BlogIdInUrl()}; }
+
+std::string Tnavernow::PostViewPath(const std::string& LogNo) {
+  return "/PostView.naver?blogId=" + BlogIdInUrl() + "&logNo=" + LogNo +
+         "&redirect=Dlog&widgetTypeCall=true&directAccess=false";
+}
+
+std::string Tnavernow::TagPath(const std::string& LogNo) {
+  return "/BlogTagListInfo.naver?blogId=" + BlogIdInUrl() + "&logNoList=" + LogNo + "&logType=mylog";
+}
+
+std::vector<TAheadRequest> Tnavernow::RequestsAhead(const Tarticle& Article) {
+  const std::string logNo = PercentEncode(Article.PostId, PercentUrlName);
+  // A private post's notice is read no further; a page without a body may still be read from the mobile view.
+  const auto readOn = [](std::string_view Page) { return NaverPostPageKind(Page) != TPostPageKind::Private; };
+  return {{blogBase_ + PostViewPath(logNo), DesktopHeaders(), {}}, {blogBase_ + TagPath(logNo), DesktopHeaders(), readOn}};
+}
+
+std::string Tnavernow::ContentAhead(const Tarticle& Article, std::string_view FirstAnswer) {
+  TEditorContext context;
+  context.PostUrl = blogBase_ + "/" + BlogIdInUrl() + "/" + PercentEncode(Article.PostId, PercentUrlName);
+  context.SiteBase = blogBase_;
+  context.IsSitePicture = [this](std::string_view Url) { return IsImageUrl(Url); };
+  context.OnUnreadable = [](std::string_view) {};
+  TNaverPostPage post = ReadNaverPostPage(MakeValidUtf8(PageLinesText(FirstAnswer)), context);
+  if (post.Kind != TPostPageKind::Post) return {};
+  Tarticle read;
+  read.Content = std::move(post.Html);
+  ConvertImages(read);
+  return read.Content;
+}
+
 std::string Tnavernow::FetchDesktop(const std::string& PathAndQuery, TExpected Expected) {
-  Http.ExtraHeaders = {"Referer: " + blogBase_ + "/" + BlogIdInUrl()};
+  Http.ExtraHeaders = DesktopHeaders();
   return MakeValidUtf8(FetchPage(blogBase_ + PathAndQuery, std::bind_front(JudgeAnswer, Expected)));
 }
 
@@ -225,9 +258,7 @@ void Tnavernow::LoadArticle(Tarticle& Article) {
     if (std::string name = CategoryName(listed->second); !name.empty()) Article.Category = std::move(name);
 
   const std::string logNo = PercentEncode(Article.PostId, PercentUrlName);
-  std::string page = FetchDesktop("/PostView.naver?blogId=" + BlogIdInUrl() + "&logNo=" + logNo +
-                                      "&redirect=Dlog&widgetTypeCall=true&directAccess=false",
-                                  TExpected::DesktopPost);
+  std::string page = FetchDesktop(PostViewPath(logNo), TExpected::DesktopPost);
   TEditorContext context;
   context.PostUrl = blogBase_ + "/" + BlogIdInUrl() + "/" + logNo;
   context.SiteBase = blogBase_;
@@ -266,8 +297,7 @@ void Tnavernow::LoadArticle(Tarticle& Article) {
   }
 
   const auto tags = ReadTolerantJson(
-      FetchDesktop("/BlogTagListInfo.naver?blogId=" + BlogIdInUrl() + "&logNoList=" + logNo + "&logType=mylog",
-                   TExpected::Tags));
+      FetchDesktop(TagPath(logNo), TExpected::Tags));
   if (!tags) return;
   for (const TJsonValue& entry : (*tags)["taglist"].Items) {
     const std::string number = entry["logno"].AsText().empty() ? entry["logNo"].AsText() : entry["logno"].AsText();

@@ -28,6 +28,10 @@ public:
   bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) override;
   void LoadArticle(Tarticle& Article) override;
   bool Resumable() const override { return true; }
+  // The desktop post view and the tag answer, the latter only after a page.
+  std::vector<TAheadRequest> RequestsAhead(const Tarticle& Article) override;
+  std::string ContentAhead(const Tarticle& Article, std::string_view FirstAnswer) override;
+  int DefaultParallel() const override { return 4; }
 
   // Unix time that relative dates ("3시간 전") count back from: the run's start.
   int64_t RunStart = 0;
@@ -45,6 +49,9 @@ private:
   static TFetchVerdict JudgeAnswer(TExpected Expected, const THTTPSend& Answer, std::string& Reason);
   std::string FetchDesktop(const std::string& PathAndQuery, TExpected Expected);
   std::string FetchMobile(const std::string& PathAndQuery, TExpected Expected);
+  std::vector<std::string> DesktopHeaders();
+  std::string PostViewPath(const std::string& LogNo);
+  std::string TagPath(const std::string& LogNo);
   std::string CategoryName(const std::string& CategoryNo) const;
   // The list's categories, and those nested in them under Parent.
   void AddCategories(const TJsonValue& List, const std::string& Parent, int Depth);

@@ -157,6 +157,14 @@ TEST_F(CliTest, BadInputGetsOneLineAndStatusTwoWithoutTouchingTheHome) {
        "--max 는 0 이상의 정수여야 합니다: -1"},
       {"max too large", {"backup", "--site", "naver", "--blog", "a", "--max", "99999999999"},
        "--max 는 0 이상의 정수여야 합니다: 99999999999"},
+      {"parallel zero", {"backup", "--site", "naver-now", "--blog", "a", "--parallel", "0"},
+       "--parallel 은 1 부터 16 까지의 정수여야 합니다: 0"},
+      {"parallel too many", {"backup", "--site", "naver-now", "--blog", "a", "--parallel", "17"},
+       "--parallel 은 1 부터 16 까지의 정수여야 합니다: 17"},
+      {"parallel not a number", {"backup", "--site", "naver-now", "--blog", "a", "--parallel=four"},
+       "--parallel 은 1 부터 16 까지의 정수여야 합니다: four"},
+      {"parallel without its number", {"backup", "--site", "naver-now", "--blog", "a", "--parallel"},
+       "옵션에 값이 없습니다: --parallel"},
       {"unknown option", {"backup", "--site", "naver", "--blog", "a", "--images"}, "알 수 없는 옵션: --images"},
       {"unknown option before command", {"--verbose"}, "알 수 없는 옵션: --verbose"},
       {"value missing at the end", {"backup", "--site", "naver", "--blog"}, "옵션에 값이 없습니다: --blog"},
@@ -722,6 +730,7 @@ TEST_F(CliSiteTest, OptionsChooseWhatIsBackedUp) {
       {"--category", {"--category", "여행"}, 1, 2, 1, false},
       {"--max 1", {"--max", "1"}, 2, 1, 1, false},
       {"--date-today", {"--date-today"}, 2, 2, 1, true},
+      {"--parallel 4", {"--parallel", "4"}, 2, 2, 1, false},
   };
   // The window's remembered check boxes do not steer the command line: its flags do.
   SaveBytesToFile(home_.Str() + "config.ini", "[Config]\r\nc_withimage=0\r\nc_postdatefixtoday=1\r\n");

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -228,6 +229,9 @@ void SplitLines(const std::string& Text, std::vector<std::string>& Lines) {
     at = end + 2;
   }
 }
+
+// Today's exact sequence of requests, one at a time.
+void OneAtATime(TJobParameters& Job) { Job.Parallel = 1; }
 
 struct CliRun {
   int ExitCode = -1;
@@ -463,7 +467,7 @@ TEST(NaverNowCommandLine, MarkerLookalikesInAPostStayText) {
 }
 
 TEST_F(NaverNowEndToEnd, RequestsAreThoseOfABrowserReadingTheBlog) {
-  Run();
+  Run(OneAtATime);
   const std::string base = "blogId=now_blog";
   std::vector<std::pair<std::string, std::string>> want = {
       {"naver-now-mobile", "/api/blogs/now_blog/category-list"}};
@@ -612,7 +616,7 @@ TEST_F(NaverNowEndToEnd, AnUnreadableFormulaIsALossOfTheRun) {
 // One pool for the run: the pages and the pictures each keep one connection
 // to their host open for every request, as HTTP/1.1 allows.
 TEST_F(NaverNowEndToEnd, EachHostIsConnectedToOnceForTheWholeRun) {
-  Run();
+  Run(OneAtATime);
   const auto entries = site.Log().Entries();
   ASSERT_GT(entries.size(), 100u);
   for (const auto& request : entries) EXPECT_TRUE(request.RequestLine.ends_with(" HTTP/1.1")) << request.RequestLine;
@@ -659,7 +663,7 @@ TEST_F(NaverNowEndToEnd, SecondRunTakesEveryPostFromTheStore) {
   EXPECT_EQ(StoreEntries(home).size(), site.Blog().Posts.size() - 2);
   site.Log().Clear();
 
-  const Backup second = Run();
+  const Backup second = Run(OneAtATime);
   ExpectFile(second, Want(site));
   const PostRequests got = RequestsOf(site);
   EXPECT_EQ(got.Pages, (std::vector<std::string>{"223300000002", "223300000003"}));
@@ -686,7 +690,7 @@ TEST_F(NaverNowEndToEnd, StoppedRunIsResumedWhereItStopped) {
   EXPECT_EQ(StoreEntries(home).size(), static_cast<size_t>(StopAfter));
   site.Log().Clear();
 
-  const Backup resumed = Run();
+  const Backup resumed = Run(OneAtATime);
   ExpectFile(resumed, Want(site));
   // Oldest first: the ten oldest fillers came from the store, every other post from the site.
   std::vector<std::string> want;
@@ -793,6 +797,176 @@ TEST_F(NaverNowEndToEnd, KilledRunLeavesNothingHalfForTheNextRun) {
   // Exactly the posts not kept are asked for: every entry there was whole.
   EXPECT_EQ(RequestsOf(slow).Pages.size(), site.Blog().Posts.size() - kept) << kept;
   for (const auto& name : StoreEntries(home)) EXPECT_TRUE(name.ends_with(".entry")) << name;
+}
+
+
+// Fetching ahead: several transfers at once, the same file, log and problems.
+
+using testsites::RecordedRequest;
+
+// The most requests of those Pick takes whose handling overlapped.
+int MostAtOnce(const std::vector<RecordedRequest>& Entries, const std::function<bool(const RecordedRequest&)>& Pick) {
+  std::vector<std::pair<std::chrono::steady_clock::time_point, int>> edges;
+  for (const auto& entry : Entries)
+    if (Pick(entry)) {
+      edges.emplace_back(entry.Started, 1);
+      edges.emplace_back(entry.Ended, -1);
+    }
+  std::sort(edges.begin(), edges.end());  // an end before a start at the same instant
+  int now = 0, most = 0;
+  for (const auto& edge : edges) most = std::max(most, now += edge.second);
+  return most;
+}
+
+bool OnHost(const RecordedRequest& Request, std::string_view Host) { return Request.Host == Host; }
+
+TEST_F(NaverNowEndToEnd, ManyTransfersAtOnceWriteTheFileOfOneAtATime) {
+  // Every post fetched afresh each time; the first run's log and problems are the measure.
+  const Backup one = Run([](TJobParameters& Job) {
+    Job.Parallel = 1;
+    Job.Refresh = true;
+  });
+  ExpectFile(one, Want(site));
+  for (const int parallel : {2, 4, 16}) {
+    SCOPED_TRACE(parallel);
+    const Backup many = Run([parallel](TJobParameters& Job) {
+      Job.Parallel = parallel;
+      Job.Refresh = true;
+    });
+    EXPECT_EQ(many.Outcome, one.Outcome);
+    ExpectFile(many, Want(site));
+    EXPECT_EQ(many.Logs, one.Logs);
+    EXPECT_EQ(many.Problems, one.Problems);
+    EXPECT_TRUE(std::filesystem::is_empty(home.Path() / "temp"));
+  }
+}
+
+// The source's default for today's Naver is four at once: the same requests
+// as one at a time, only not in the same order, each with its own headers.
+TEST_F(NaverNowEndToEnd, FetchedAheadTheRequestsAreThoseOfOneAtATime) {
+  const auto requests = [this] {
+    std::vector<std::string> got;
+    for (const auto& request : site.Log().Entries()) {
+      std::string line = request.Host + " " + request.RequestLine;
+      for (const auto& [name, value] : request.Headers) line += "\n" + name + ": " + value;
+      got.push_back(std::move(line));
+    }
+    std::sort(got.begin(), got.end());
+    site.Log().Clear();
+    return got;
+  };
+  Run([](TJobParameters& Job) {
+    Job.Parallel = 1;
+    Job.Refresh = true;
+  });
+  const auto one = requests();
+  ASSERT_GT(one.size(), 100u);
+  Run([](TJobParameters& Job) { Job.Refresh = true; });
+  EXPECT_EQ(requests(), one);
+}
+
+TEST_F(NaverNowEndToEnd, TransfersAtOnceStayWithinTheLimits) {
+  NowBlog blog = Blog();
+  blog.AnswerDelay = std::chrono::milliseconds(25);
+  NaverNowSite slow(std::move(blog));
+  slow.SetEnvironment();
+  const Backup backup = Run([](TJobParameters& Job) { Job.Parallel = 4; });
+  ExpectFile(backup, Want(slow));
+  const auto entries = slow.Log().Entries();
+  const int all = MostAtOnce(entries, [](const RecordedRequest&) { return true; });
+  EXPECT_LE(all, 4);
+  EXPECT_GE(all, 2);  // it did fetch ahead
+  EXPECT_LE(MostAtOnce(entries, [](const RecordedRequest& R) { return OnHost(R, NaverNowSite::SiteHostName); }), 2);
+  EXPECT_LE(MostAtOnce(entries, [](const RecordedRequest& R) { return OnHost(R, NaverNowSite::MobileHostName); }), 2);
+  // Connections are kept: a few for the whole run, at most one per transfer at once.
+  EXPECT_LE(slow.AcceptedConnections(), 2 + 2 + 4);
+  EXPECT_EQ(slow.RequestsServed(), static_cast<int>(entries.size()));
+}
+
+TEST_F(NaverNowEndToEnd, AHostThatAnswers429IsAskedOneAtATimeAfterIt) {
+  NowBlog blog = Blog();
+  blog.AnswerDelay = std::chrono::milliseconds(15);
+  const std::string busyPost = blog.Posts[30].LogNo;
+  blog.BusyPosts = {busyPost};
+  NaverNowSite busy(std::move(blog));
+  busy.SetEnvironment();
+  const Backup backup = Run([](TJobParameters& Job) { Job.Parallel = 4; });
+  ExpectFile(backup, Want(busy));
+  // The page was asked again once, after the wait the site named.
+  const std::string url = busy.BaseUrl() + "/PostView.naver?blogId=now_blog&logNo=" + busyPost +
+                          "&redirect=Dlog&widgetTypeCall=true&directAccess=false";
+  EXPECT_EQ(std::count(backup.Logs.begin(), backup.Logs.end(), "다시 시도합니다 (1/2, 1초 뒤): " + url + " (HTTP 429)"), 1);
+  const auto entries = busy.Log().Entries();
+  const auto answered = std::find_if(entries.begin(), entries.end(), [&](const RecordedRequest& R) {
+    return R.Target.find("&logNo=" + busyPost + "&") != std::string::npos;
+  });
+  ASSERT_NE(answered, entries.end());
+  const auto when = answered->Ended;
+  const auto desktop = [](const RecordedRequest& R) { return OnHost(R, NaverNowSite::SiteHostName); };
+  // Two at once before, one at a time after.
+  EXPECT_EQ(MostAtOnce(entries, [&](const RecordedRequest& R) { return desktop(R) && R.Ended <= when; }), 2);
+  EXPECT_EQ(MostAtOnce(entries, [&](const RecordedRequest& R) { return desktop(R) && R.Started > when; }), 1);
+}
+
+// The second run of an unchanged blog asks for no stored post, however many at once.
+TEST_F(NaverNowEndToEnd, FetchingAheadAsksForNoStoredPost) {
+  ExpectFile(Run(), Want(site));
+  site.Log().Clear();
+  const Backup second = Run([](TJobParameters& Job) { Job.Parallel = 4; });
+  ExpectFile(second, Want(site));
+  PostRequests got = RequestsOf(site);
+  std::sort(got.Pages.begin(), got.Pages.end());
+  EXPECT_EQ(got.Pages, NoContentPosts);
+  EXPECT_TRUE(got.Tags.empty());
+  EXPECT_TRUE(got.Pictures.empty());
+  EXPECT_NE(std::find(second.Logs.begin(), second.Logs.end(),
+                      "찾은 글 66개, 백업한 글 64개, 내용 없는 글 2개, 받지 못한 페이지 1개, 넣은 그림 14개, "
+                      "받지 못한 그림 0개, 저장해 둔 것을 쓴 글 64개"),
+            second.Logs.end());
+}
+
+// Ctrl-C while four pictures trickle in: every transfer is given up at once,
+// the program ends as cancelled, and the backup from before is as it was.
+TEST_F(NaverNowEndToEnd, CtrlCDuringTricklingTransfersKeepsThePreviousBackup) {
+  const CliRun first = RunCli("backup --site naver-now --blog now_blog");
+  ASSERT_EQ(first.ExitCode, 3) << first.Output;
+  const std::string file = (home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml").string();
+  const std::string before = LoadFileBytes(file);
+  ASSERT_FALSE(before.empty());
+
+  NowBlog blog;
+  blog.BlogId = BlogId;
+  blog.Categories = {{11, "일상", 0, false}};
+  const std::string jpeg = testsites::MakeJpeg(64, 48, 2000);
+  for (int i = 0; i < 3; ++i) {
+    const std::string n = std::to_string(i);
+    NowPost post{"22340000000" + n, "그림 많은 글 " + n, 11, "2024. 1. " + std::to_string(i + 1) + ".",
+                 "2024. 1. " + std::to_string(i + 1) + ". 10:00", NowEditor::One, {}, {}, {}};
+    for (int k = 0; k < 6; ++k) {
+      post.Body += m::OneImage(k);
+      post.Pictures.push_back(Pic("postfiles", "/2024_" + n + "/photo" + std::to_string(k) + ".jpg", jpeg, ""));
+    }
+    blog.Posts.push_back(std::move(post));
+  }
+  blog.TricklePictures = true;
+  NaverNowSite trickling(std::move(blog));
+  test::CliProcess cli({"backup", "--site", "naver-now", "--blog", BlogId, "--parallel", "4", "--refresh"},
+                       {"TAVRIN_HOME=" + home.Str(), "TAVRIN_NAVERNOW_BLOG_BASE=" + trickling.BaseUrl(),
+                        "TAVRIN_NAVERNOW_MOBILE_BASE=" + trickling.MobileBaseUrl(),
+                        "TAVRIN_NAVERNOW_IMAGE_MASKS=" + trickling.ImageMasks()});
+  // Until four pictures are under way at once.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (trickling.Log().Targets(NaverNowSite::PictureHostName).size() < 4 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(trickling.Log().Targets(NaverNowSite::PictureHostName).size(), 4u) << cli.StdoutSoFar();
+  cli.Signal(SIGINT);
+  const test::CliResult result = cli.Finish(std::chrono::seconds(30));
+  EXPECT_EQ(result.ExitCode, 130) << result.Out << result.Err;
+  EXPECT_EQ(LoadFileBytes(file), before);
+  // Nothing was written of the post under way.
+  EXPECT_NE(result.Out.find("찾은 글 3개, 백업한 글 0개, 내용 없는 글 0개, 받지 못한 페이지 0개, 넣은 그림 0개,"),
+            std::string::npos)
+      << result.Out;
 }
 
 }  // namespace

@@ -79,6 +79,10 @@ struct NowBlog {
   int UnlistedPosts = 0;
   // Every answer of every host waits this long first, as a distant site would.
   std::chrono::milliseconds AnswerDelay{0};
+  // Posts (by number) whose first desktop page request answers 429 with Retry-After.
+  std::set<std::string> BusyPosts;
+  // Pictures come a few bytes at a time and never end, until the client goes.
+  bool TricklePictures = false;
 };
 
 }  // namespace tavrin::testsites

@@ -124,13 +124,25 @@ const NowPost* NaverNowSite::Find(std::string_view LogNo) const {
   return found != postsByLogNo_.end() ? found->second : nullptr;
 }
 
+// Stamps the request's log entry when the handler has its answer, however it returns.
+struct NaverNowSite::LoggedUntilAnswered {
+  RequestLog& Log;
+  uint64_t Id;
+  ~LoggedUntilAnswered() { Log.Finished(Id); }
+};
+
+bool NaverNowSite::BusyPostOnce(const std::string& LogNo) {
+  std::lock_guard lock(mutex_);
+  return busyPostsDone_.insert(LogNo).second;
+}
+
 bool NaverNowSite::Once(std::map<int, bool>& Done, int Page) {
   std::lock_guard lock(mutex_);
   return !std::exchange(Done[Page], true);
 }
 
 HttpResponse NaverNowSite::HandleDesktop(const HttpRequest& Request) {
-  log_->Add(SiteHostName, Request);
+  const LoggedUntilAnswered logged{*log_, log_->Add(SiteHostName, Request)};
   Delay();
   HttpResponse response;
   try {
@@ -150,7 +162,10 @@ HttpResponse NaverNowSite::HandleDesktop(const HttpRequest& Request) {
       }
     } else if (target.Path == "/PostView.naver" && ourBlog) {
       const NowPost* post = Find(target.ParamOr("logNo"));
-      if (post != nullptr && post->DesktopWithoutBody) {
+      if (post != nullptr && blog_.BusyPosts.count(post->LogNo) && BusyPostOnce(post->LogNo)) {
+        response = Page(429, "Too Many Requests", "text/html", "<html><body>Too Many Requests</body></html>");
+        response.Headers.emplace_back("Retry-After", "1");
+      } else if (post != nullptr && post->DesktopWithoutBody) {
         // A shell whose scripts would fetch the post; it names the editors' classes but holds no body.
         response = Page(200, "OK", "text/html;charset=UTF-8",
                         PageHead(post->Title, blog_.BlogId) +
@@ -186,7 +201,7 @@ HttpResponse NaverNowSite::HandleDesktop(const HttpRequest& Request) {
 }
 
 HttpResponse NaverNowSite::HandleMobile(const HttpRequest& Request) {
-  log_->Add(MobileHostName, Request);
+  const LoggedUntilAnswered logged{*log_, log_->Add(MobileHostName, Request)};
   Delay();
   const auto target = RequestTarget::Parse(Request.Target);
   if (target.Path == "/PostView.naver" && target.ParamOr("blogId") == blog_.BlogId) {
@@ -211,12 +226,21 @@ HttpResponse NaverNowSite::HandleMobile(const HttpRequest& Request) {
 }
 
 HttpResponse NaverNowSite::HandlePicture(const HttpRequest& Request) {
-  log_->Add(PictureHostName, Request);
+  const LoggedUntilAnswered logged{*log_, log_->Add(PictureHostName, Request)};
   Delay();
   const auto query = Request.Target.find('?');
   const auto found = picturesByPath_.find(Request.Target.substr(0, query));
   if (found == picturesByPath_.end()) return NotFound();
   const NowPicture& picture = *found->second;
+  if (blog_.TricklePictures) {
+    HttpResponse response = Page(200, "OK", PictureContentType(picture.Original), "");
+    response.BodyStream = [](std::string& Piece) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      Piece.assign(4, 'x');
+      return true;
+    };
+    return response;
+  }
   if (query == std::string::npos) return Page(200, "OK", PictureContentType(picture.Original), picture.Original);
   if (!picture.Resized.empty()) return Page(200, "OK", PictureContentType(picture.Resized), picture.Resized);
   return NotFound();

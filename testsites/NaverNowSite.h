@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,6 +65,8 @@ private:
   std::string Expand(const NowPost& Post, const std::string& Markup) const;
   const NowPost* Find(std::string_view LogNo) const;
   bool Once(std::map<int, bool>& Done, int Page);
+  bool BusyPostOnce(const std::string& LogNo);
+  struct LoggedUntilAnswered;
 
   const NowBlog blog_;
   // Looked up on every request: a scan of a blog of thousands of posts per
@@ -73,6 +76,7 @@ private:
   std::shared_ptr<RequestLog> log_;
   std::mutex mutex_;
   std::map<int, bool> busyDone_, failDone_;
+  std::set<std::string> busyPostsDone_;
   // Servers last: they stop before the rest goes.
   HttpServer pictures_;
   HttpServer mobile_;

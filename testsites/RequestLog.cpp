@@ -18,12 +18,25 @@ std::vector<std::string> RecordedRequest::HeaderNames() const {
   return names;
 }
 
-void RequestLog::Add(std::string_view Host, const HttpRequest& Request) {
+uint64_t RequestLog::Add(std::string_view Host, const HttpRequest& Request) {
+  const auto now = std::chrono::steady_clock::now();
   RecordedRequest entry{std::string(Host),
                         Request.Method + " " + Request.Target + " " + Request.Version,
-                        Request.Target, Request.Headers};
+                        Request.Target, Request.Headers, now, now, 0};
   std::lock_guard lock(mutex_);
+  entry.Id = ++nextId_;
   entries_.push_back(std::move(entry));
+  return nextId_;
+}
+
+void RequestLog::Finished(uint64_t Id) {
+  const auto now = std::chrono::steady_clock::now();
+  std::lock_guard lock(mutex_);
+  for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry)
+    if (entry->Id == Id) {
+      entry->Ended = now;
+      return;
+    }
 }
 
 std::vector<RecordedRequest> RequestLog::Entries() const {

@@ -2,6 +2,8 @@
 // hosts of one stand-in site so tests see the order across hosts.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -18,6 +20,9 @@ struct RecordedRequest {
   std::string RequestLine;  // "GET /path?query HTTP/1.0"
   std::string Target;       // the request target verbatim
   std::vector<std::pair<std::string, std::string>> Headers;  // in received order
+  // When the request was read, and when its handler had its answer ready.
+  std::chrono::steady_clock::time_point Started, Ended;
+  uint64_t Id = 0;
 
   // Value of the first header of that name (letter case ignored).
   std::optional<std::string> Header(std::string_view Name) const;
@@ -26,7 +31,9 @@ struct RecordedRequest {
 
 class RequestLog {
 public:
-  void Add(std::string_view Host, const HttpRequest& Request);
+  // Returns the entry's id, for Finished.
+  uint64_t Add(std::string_view Host, const HttpRequest& Request);
+  void Finished(uint64_t Id);
   std::vector<RecordedRequest> Entries() const;
   // Targets of the requests to one host, in order.
   std::vector<std::string> Targets(std::string_view Host) const;
@@ -35,6 +42,7 @@ public:
 private:
   mutable std::mutex mutex_;
   std::vector<RecordedRequest> entries_;
+  uint64_t nextId_ = 0;
 };
 
 }  // namespace tavrin::testsites
