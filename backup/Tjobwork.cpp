@@ -258,7 +258,8 @@ void Tjobwork::Run(Tblogbase& Source) {
     const int writtenBefore = postsWritten_;
     if (!article.Content.empty()) {
       WritePost(article, id);
-      PostLog(FormatText("[%s] \"%s\" 완료하였습니다.", {article.Category, article.Title}));
+      // A stop while its pictures came leaves the post unwritten.
+      if (postsWritten_ > writtenBefore) PostLog(FormatText("[%s] \"%s\" 완료하였습니다.", {article.Category, article.Title}));
     } else {
       ++postsWithoutContent_;
       PostProblem(FormatText("[%s] \"%s\" 내용이 없습니다.", {article.Category, article.Title}));

@@ -397,6 +397,8 @@ TEST_F(PictureTest, CancelDuringADownloadAbandonsItAndSkipsThePost) {
   ASSERT_TRUE(xml.Ok) << xml.Error;
   EXPECT_TRUE(test::ElementTexts(xml, "post").empty());
   EXPECT_EQ(job->PostsWritten(), 0);
+  // A post left unwritten is not said to be done.
+  for (const auto& line : target.Texts(WM_JOB_LOG)) EXPECT_FALSE(line.ends_with("완료하였습니다.")) << line;
 }
 
 TEST(FileToBase64, EncodesWithPaddingAndNoLineBreaks) {

@@ -1,4 +1,5 @@
 #include "platform/THTTPSend.h"
+#include "platform/THttpTransfer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -168,6 +169,30 @@ TEST(THTTPSendRequest, OmitsPortEightyFromHost) {
   EXPECT_TRUE(ok);
   EXPECT_EQ(http.ResultCode, 204);
   EXPECT_EQ(head, ExpectedHead("/q?x=1", "127.0.0.1"));
+}
+
+// The Host line names a port only where it is not the scheme's own: an HTTPS
+// site asked with "host:443" may answer otherwise than browsers are answered.
+TEST(THTTPSendRequest, HostNamesOnlyAPortOtherThanTheSchemes) {
+  const struct {
+    const char* Url;
+    const char* Host;
+  } cases[] = {
+      {"http://127.0.0.1/a", "127.0.0.1"},         {"http://127.0.0.1:8080/a", "127.0.0.1:8080"},
+      {"https://127.0.0.1/a", "127.0.0.1"},        {"https://127.0.0.1:443/a", "127.0.0.1"},
+      {"https://127.0.0.1:80/a", "127.0.0.1:80"},  {"http://127.0.0.1:443/a", "127.0.0.1:443"},
+      {"HTTPS://127.0.0.1/a", "127.0.0.1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Url);
+    THttpTransfer transfer;
+    THttpTransfer::TRequest request;
+    request.Method = "GET";
+    request.Url = c.Url;
+    ASSERT_TRUE(transfer.Prepare(std::move(request))) << transfer.ErrorText;
+    // The request's identity begins with its header lines in the order they go out.
+    EXPECT_THAT(transfer.Key(), testing::StartsWith(std::string("GET\n") + c.Url + "\nHost: " + c.Host + "\n"));
+  }
 }
 
 TEST(THTTPSendRequest, OpensNewConnectionForEveryRequest) {

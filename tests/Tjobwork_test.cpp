@@ -285,7 +285,7 @@ TEST_F(JobTest, CancelDuringThePostLoopEndsItAtTheNextPost) {
     auto script = MakeBlog(5, 10);
     auto job = MakeJob(script, [&](TJobParameters& P) { P.DeleteFileOnCancel = [=] { return deleteOnCancel; }; }, &lines);
     // Asked while post 4 (the second written) loads: its picture step sees the request
-    // first, so nothing of it is written, but the rest of its turn still runs.
+    // first, so nothing of it is written (nor said to be done), but the rest of its turn still runs.
     script.OnArticle = [&job](const std::string& PostId) {
       if (PostId == "4") job->Terminate();
     };
@@ -294,7 +294,6 @@ TEST_F(JobTest, CancelDuringThePostLoopEndsItAtTheNextPost) {
     std::string file;
     std::vector<JobLine> expected = {{WM_JOB_STATUS, "5 개의 글을 찾았습니다."}, {WM_JOB_STATUS, "5 개의 글을 찾았습니다."}};
     Append(expected, PostLoopLines(Header() + DefaultCategories(), {{5, 1}}, 5, file));
-    expected.push_back({WM_JOB_LOG, "[일기] \"글 4\" 완료하였습니다."});
     expected.push_back({WM_JOB_STATUS, "2/5 글을 진행하였습니다. [백업파일사이즈:" + FormatThousands(static_cast<int64_t>(file.size())) + " byte]"});
     file += "</blog>\r\n";
     expected.push_back(FinalStatusLine(2, 5, file));
