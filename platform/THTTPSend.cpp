@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cctype>
-#include <charconv>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -69,15 +68,10 @@ void THTTPSend::TakeHeaderLine(std::string_view Line, bool& StatusRead) {
   while (!Line.empty() && (Line.back() == '\n' || Line.back() == '\r')) Line.remove_suffix(1);
   if (StartsWithNoCase(Line, "HTTP/")) {
     // A new status line (after an interim 1xx answer too) starts a new answer.
-    const size_t sp = Line.find(' ');
-    if (sp == std::string_view::npos) return;
-    std::string_view rest = Line.substr(sp + 1);
-    int code = 0;
-    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), code);
-    if (ec != std::errc() || end == rest.data()) return;
-    rest.remove_prefix(static_cast<size_t>(end - rest.data()));
-    ResultCode = code;
-    ResultString = std::string(TrimBlanks(rest));
+    const auto status = ReadStatusLine(Line);
+    if (!status) return;
+    ResultCode = status->Code;
+    ResultString = std::string(TrimBlanks(status->Rest));
     StatusRead = true;
     Headers.clear();
     return;

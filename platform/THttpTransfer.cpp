@@ -178,18 +178,24 @@ int THttpTransfer::OnProgress(void* User, curl_off_t, curl_off_t, curl_off_t, cu
   return self.Aborted || self.WaitedPastLimit() ? 1 : 0;
 }
 
+std::optional<THttpStatusLine> ReadStatusLine(std::string_view Line) {
+  const size_t sp = Line.find(' ');
+  if (sp == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = Line.substr(sp + 1);
+  int code = 0;
+  const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), code);
+  if (ec != std::errc() || end == rest.data()) return std::nullopt;
+  return THttpStatusLine{code, rest.substr(static_cast<size_t>(end - rest.data()))};
+}
+
 void THttpTransfer::TakeHeader(std::string_view Line) {
   while (!Line.empty() && (Line.back() == '\n' || Line.back() == '\r')) Line.remove_suffix(1);
   HeaderLines.emplace_back(Line);
   if (StartsWithNoCase(Line, "HTTP/")) {
     // A new status line (after an interim 1xx answer too) starts a new answer.
-    const size_t sp = Line.find(' ');
-    if (sp == std::string_view::npos) return;
-    std::string_view rest = Line.substr(sp + 1);
-    int code = 0;
-    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), code);
-    if (ec != std::errc() || end == rest.data()) return;
-    LastStatus = code;
+    const auto status = ReadStatusLine(Line);
+    if (!status) return;
+    LastStatus = status->Code;
     StatusRead = true;
     Body().clear();
     documentBytes_ = 0;

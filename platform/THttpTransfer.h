@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,14 @@
 #include "platform/TConnectionPool.h"
 
 namespace tavrin {
+
+// A status line's code and what follows it ("HTTP/1.1 200 OK": 200, " OK");
+// none when the line has no code after its protocol.
+struct THttpStatusLine {
+  int Code = 0;
+  std::string_view Rest;
+};
+std::optional<THttpStatusLine> ReadStatusLine(std::string_view Line);
 
 class THttpTransfer {
 public:
