@@ -4,8 +4,6 @@
 // and not the stand-in site's. Reports posts per second, attachment MB per second,
 // the job's CPU time per post and peak memory, for 200 and 2,000 posts.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,12 +15,12 @@
 #include <string_view>
 
 #include "backup/Tjobwork.h"
+#include "bench/ChildOutput.h"
 #include "bench/PeakMemory.h"
 #include "platform/FileNames.h"
 #include "sources/BlogSources.h"
 #include "sources/SiteList.h"
 #include "support/Ufunction.h"
-#include "tests/support/ChildProcess.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
 
@@ -104,26 +102,9 @@ struct ChildResult {
 
 ChildResult SpawnChild() {
   ChildResult result;
-  int out[2];
-  if (pipe(out) != 0) return result;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  const pid_t child = test::StartChild({"/proc/self/exe", std::string(ChildFlag)}, test::ChildEnvironment(), &actions);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string text;
-  char buffer[256];
-  ssize_t n = 0;
-  while (child > 0 && (n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-  close(out[0]);
-  if (child < 0) return result;
-  int status = 0;
-  waitpid(child, &status, 0);
-  result.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-              std::sscanf(text.c_str(), "%d %lf %lf %ld %d %ld", &result.Posts, &result.Wall, &result.Cpu,
-                          &result.FileBytes, &result.Pictures, &result.PeakKiB) == 6;
+  const auto text = bench::ChildOutput({std::string(ChildFlag)});
+  result.Ok = text && std::sscanf(text->c_str(), "%d %lf %lf %ld %d %ld", &result.Posts, &result.Wall, &result.Cpu,
+                                  &result.FileBytes, &result.Pictures, &result.PeakKiB) == 6;
   return result;
 }
 

@@ -7,9 +7,7 @@
 // job's own and not the stand-in's.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,10 +20,10 @@
 #include <vector>
 
 #include "backup/Tjobwork.h"
+#include "bench/ChildOutput.h"
 #include "bench/PeakMemory.h"
 #include "sources/BlogSources.h"
 #include "sources/SiteList.h"
-#include "tests/support/ChildProcess.h"
 #include "testsites/NaverNowMarkup.h"
 #include "testsites/NaverNowSite.h"
 #include "testsites/PictureFiles.h"
@@ -109,27 +107,9 @@ struct ChildResult {
 
 ChildResult SpawnChild(int Parallel = 0) {
   ChildResult result;
-  int out[2];
-  if (pipe(out) != 0) return result;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  const pid_t child = test::StartChild({"/proc/self/exe", std::string(ChildFlag), std::to_string(Parallel)},
-                                      test::ChildEnvironment(), &actions);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string text;
-  char buffer[256];
-  ssize_t n = 0;
-  while (child > 0 && (n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-  close(out[0]);
-  if (child < 0) return result;
-  int status = 0;
-  waitpid(child, &status, 0);
-  result.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-              std::sscanf(text.c_str(), "%d %d %lf %lf %ld", &result.Posts, &result.FromStore, &result.Wall,
-                          &result.Cpu, &result.PeakKiB) == 5;
+  const auto text = bench::ChildOutput({std::string(ChildFlag), std::to_string(Parallel)});
+  result.Ok = text && std::sscanf(text->c_str(), "%d %d %lf %lf %ld", &result.Posts, &result.FromStore, &result.Wall,
+                                  &result.Cpu, &result.PeakKiB) == 5;
   return result;
 }
 
