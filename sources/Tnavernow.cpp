@@ -68,12 +68,17 @@ std::vector<TAheadRequest> Tnavernow::RequestsAhead(const Tarticle& Article) {
   return {{blogBase_ + PostViewPath(logNo), DesktopHeaders(), {}}, {blogBase_ + TagPath(logNo), DesktopHeaders(), readOn}};
 }
 
-std::string Tnavernow::ContentAhead(const Tarticle& Article, std::string_view FirstAnswer) {
+TEditorContext Tnavernow::PostContext(const std::string& LogNo) {
   TEditorContext context;
-  context.PostUrl = blogBase_ + "/" + BlogIdInUrl() + "/" + PercentEncode(Article.PostId, PercentUrlName);
+  context.PostUrl = blogBase_ + "/" + BlogIdInUrl() + "/" + LogNo;
   context.SiteBase = blogBase_;
   context.IsSitePicture = [this](std::string_view Url) { return IsImageUrl(Url); };
-  context.OnUnreadable = [](std::string_view) {};
+  return context;
+}
+
+std::string Tnavernow::ContentAhead(const Tarticle& Article, std::string_view FirstAnswer) {
+  // What cannot be read is reported when the post itself is read.
+  const TEditorContext context = PostContext(PercentEncode(Article.PostId, PercentUrlName));
   TNaverPostPage post = ReadNaverPostPage(MakeValidUtf8(PageLinesText(FirstAnswer)), context);
   if (post.Kind != TPostPageKind::Post) return {};
   Tarticle read;
@@ -259,10 +264,7 @@ void Tnavernow::LoadArticle(Tarticle& Article) {
 
   const std::string logNo = PercentEncode(Article.PostId, PercentUrlName);
   std::string page = FetchDesktop(PostViewPath(logNo), TExpected::DesktopPost);
-  TEditorContext context;
-  context.PostUrl = blogBase_ + "/" + BlogIdInUrl() + "/" + logNo;
-  context.SiteBase = blogBase_;
-  context.IsSitePicture = [this](std::string_view Url) { return IsImageUrl(Url); };
+  TEditorContext context = PostContext(logNo);
   std::vector<std::string> unreadable;
   context.OnUnreadable = [&](std::string_view What) { unreadable.emplace_back(What); };
 

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "sources/SmartEditorHtml.h"
 #include "sources/Tblogbase.h"
 #include "support/TolerantJson.h"
 
@@ -47,6 +48,8 @@ private:
   // FetchPage's judge for a request that expects Expected. The list answers a
   // temporary failure inside a 200 answer: resultCode "E".
   static TFetchVerdict JudgeAnswer(TExpected Expected, const THTTPSend& Answer, std::string& Reason);
+  // How the post's page is read: its address, the site, which pictures are the site's.
+  TEditorContext PostContext(const std::string& LogNo);
   std::string FetchDesktop(const std::string& PathAndQuery, TExpected Expected);
   std::string FetchMobile(const std::string& PathAndQuery, TExpected Expected);
   std::vector<std::string> DesktopHeaders();
