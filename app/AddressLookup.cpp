@@ -1,6 +1,6 @@
 #include "app/AddressLookup.h"
 
-#include "platform/THTTPSend.h"
+#include "platform/http/HttpClient.h"
 #include "webserver/WebAddressCheck.h"
 
 namespace tavrin {
@@ -8,7 +8,7 @@ namespace tavrin {
 TAddressLookup::TAddressLookup(QObject* Receiver, int Port, std::function<void(const std::string& Address)> Done) {
   // The owner outlives the thread (its destructor joins it), so Receiver stays valid here.
   thread_ = std::thread([receiver = Receiver, Port, done = std::move(Done), abandoned = abandoned_] {
-    THTTPSend http;
+    THttpClient http;
     http.AbortCheck = [abandoned] { return abandoned->load(); };
     std::string address = CheckWebAddress(http, Port);
     if (abandoned->load()) return;

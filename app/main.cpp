@@ -5,7 +5,7 @@
 #include <QTranslator>
 
 #include "app/MessageBoxes.h"
-#include "app/Ufrmmain.h"
+#include "app/MainWindow.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   // "updatecomplete", given by the installer after an update, starts the program
   // like any other start: no argument is looked at.
   tavrin::TQtMessageBoxes boxes;
-  tavrin::Tfrmmain window(boxes);
+  tavrin::TMainWindow window(boxes);
   window.show();
   return QApplication::exec();
 }

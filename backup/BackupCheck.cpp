@@ -19,7 +19,7 @@
 
 #include "support/AsciiText.h"
 #include "support/FormatText.h"
-#include "support/Ufunction.h"
+#include "support/FormatThousands.h"
 
 namespace tavrin {
 

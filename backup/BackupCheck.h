@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "backup/TBackupOutput.h"
+#include "backup/BackupOutput.h"
 
 namespace tavrin {
 

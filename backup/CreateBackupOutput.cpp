@@ -1,8 +1,8 @@
 // The output of each backup format: a new format adds its class and a case here.
-#include "backup/TJobParameters.h"
-#include "backup/TMarkdownOutput.h"
-#include "backup/TTattertoolsOutput.h"
-#include "backup/TWordPressOutput.h"
+#include "backup/JobParameters.h"
+#include "backup/MarkdownOutput.h"
+#include "backup/TattertoolsOutput.h"
+#include "backup/WordPressOutput.h"
 
 namespace tavrin {
 

@@ -1,6 +1,6 @@
 #include <sodium.h>
 
-#include "backup/TTattertoolsOutput.h"
+#include "backup/TattertoolsOutput.h"
 #include "platform/FileStream.h"
 
 namespace tavrin {
@@ -17,7 +17,7 @@ std::string BytesToBase64(std::string_view Bytes) {
 
 std::string FileToBase64(const std::string& Path) { return BytesToBase64(LoadFileBytes(Path)); }
 
-std::string PictureToBase64(const Timgdata& Picture) {
+std::string PictureToBase64(const TPostPicture& Picture) {
   return Picture.Path.empty() ? BytesToBase64(Picture.Bytes) : FileToBase64(Picture.Path);
 }
 

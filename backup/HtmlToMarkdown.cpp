@@ -12,7 +12,7 @@
 
 #include "platform/HtmlDocument.h"
 #include "support/FlatHtml.h"
-#include "support/Ufunction.h"
+#include "support/AsciiText.h"
 
 namespace tavrin {
 

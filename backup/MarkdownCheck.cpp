@@ -8,7 +8,7 @@
 #include "platform/FileStream.h"
 #include "support/FormatText.h"
 #include "support/PercentDecode.h"
-#include "support/Ufunction.h"
+#include "support/FormatThousands.h"
 
 namespace tavrin {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "backup/TJobParameters.h"
+#include "backup/JobParameters.h"
 
 namespace tavrin {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ChildProcess.h"
+#include "tests/helpers/ChildProcess.h"
 
 namespace tavrin::bench {
 

@@ -14,13 +14,12 @@
 #include <string>
 #include <string_view>
 
-#include "backup/Tjobwork.h"
+#include "backup/BackupJob.h"
 #include "bench/ChildOutput.h"
 #include "bench/PeakMemory.h"
 #include "platform/FileNames.h"
-#include "sources/BlogSources.h"
+#include "sites/BlogSources.h"
 #include "sources/SiteList.h"
-#include "support/Ufunction.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
 
@@ -82,7 +81,7 @@ int RunChild() {
   TJobParameters parameters;
   parameters.SiteId = SiteNaver;
   parameters.BlogId = BlogName;
-  auto job = Tjobwork::Create(std::move(parameters), &target);
+  auto job = TBackupJob::Create(std::move(parameters), &target);
   const double wall = WallSeconds(), cpu = CpuSeconds();
   job->Resume();
   job->WaitFor();

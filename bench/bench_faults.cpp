@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "backup/Uconfig.h"
-#include "backup/Tjobwork.h"
+#include "backup/UserSettings.h"
+#include "backup/BackupJob.h"
 #include "bench/PeakMemory.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
@@ -60,7 +60,7 @@ void BM_StopDuringATricklingPicture(benchmark::State& State) {
     const int served = site.Faults().Served(PicturePath);
     TJobParameters parameters;
     parameters.BlogId = "bench";
-    auto job = Tjobwork::Create(std::move(parameters), &target);
+    auto job = TBackupJob::Create(std::move(parameters), &target);
     job->Resume();
     while (site.Faults().Served(PicturePath) == served) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
@@ -83,7 +83,7 @@ long PeakKiBOfRun(testsites::Fault Page, int64_t MaxPageBytes) {
     TJobParameters parameters;
     parameters.BlogId = "bench";
     parameters.MaxPageBytes = MaxPageBytes;
-    auto job = Tjobwork::Create(std::move(parameters), &target);
+    auto job = TBackupJob::Create(std::move(parameters), &target);
     job->Resume();
     job->WaitFor();
     const bool done = job->Outcome() == TJobOutcome::Completed || job->Outcome() == TJobOutcome::CompletedWithLosses;

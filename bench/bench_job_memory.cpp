@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <string>
 
-#include "backup/Tjobwork.h"
+#include "backup/BackupJob.h"
 #include "bench/PeakMemory.h"
 
 namespace tavrin {
 namespace {
 
-class GeneratedBlog : public Tblogbase {
+class GeneratedBlog : public TBlogSource {
 public:
   explicit GeneratedBlog(int Posts) : posts_(Posts) {}
   void LoadCategories() override {
@@ -23,7 +23,7 @@ public:
     const int first = (PageNo - 1) * 10;
     if (first >= posts_) return false;
     for (int k = first; k < std::min(first + 10, posts_); ++k) {
-      Tarticle article;
+      TSourcePost article;
       article.Title = "백업 글 제목 " + std::to_string(k);
       article.PostId = std::to_string(220000000 + k);
       article.PostDate = 39448.375 + k / 24.0;
@@ -31,7 +31,7 @@ public:
     }
     return true;
   }
-  void LoadArticle(Tarticle& Article) override {
+  void LoadArticle(TSourcePost& Article) override {
     Article.Category = "분류 3";
     Article.Tags = "여행, 사진, 일기";
     Article.Content.reserve(8 * 1024);
@@ -58,7 +58,7 @@ long PeakKiBOfRun(int Posts) {
     TJobParameters parameters;
     parameters.BlogId = "bench";
     parameters.SourceFactory = [Posts](uint8_t) { return std::make_unique<GeneratedBlog>(Posts); };
-    auto job = Tjobwork::Create(std::move(parameters), &target);
+    auto job = TBackupJob::Create(std::move(parameters), &target);
     job->Resume();
     job->WaitFor();
     const bool ok = job->Outcome() == TJobOutcome::Completed && job->PostsWritten() == Posts;

@@ -19,10 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "backup/Tjobwork.h"
+#include "backup/BackupJob.h"
 #include "bench/ChildOutput.h"
 #include "bench/PeakMemory.h"
-#include "sources/BlogSources.h"
+#include "sites/BlogSources.h"
 #include "sources/SiteList.h"
 #include "testsites/NaverNowMarkup.h"
 #include "testsites/NaverNowSite.h"
@@ -81,7 +81,7 @@ int RunChild(int Parallel) {
   parameters.BlogId = BlogName;
   parameters.CheckBackup = false;
   parameters.Parallel = Parallel;
-  auto job = Tjobwork::Create(std::move(parameters), &target);
+  auto job = TBackupJob::Create(std::move(parameters), &target);
   const double wall = WallSeconds();
   job->Resume();
   job->WaitFor();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "sources/NaverPostPage.h"
+#include "sources/navernow/NaverPostPage.h"
 #include "testsites/NaverNowMarkup.h"
 
 namespace {

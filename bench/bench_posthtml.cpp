@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "sources/Tblogbase.h"
-#include "support/Ufunction.h"
+#include "sources/BlogSource.h"
+#include "support/PostHtml.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ std::string MakeBody(size_t Size) {
   return body;
 }
 
-class PictureSource : public tavrin::Tblogbase {
+class PictureSource : public tavrin::TBlogSource {
 public:
   PictureSource() {
     ImageMasks = {"http://*.pstatic.net/*", "http://blogfiles*.naver.net/*", "http://postfiles*.naver.net/*"};
@@ -42,7 +42,7 @@ void BM_CleanPostHtml(benchmark::State& state) {
 void BM_ConvertImages(benchmark::State& state) {
   const std::string body = tavrin::CleanPostHtml(MakeBody(static_cast<size_t>(state.range(0))));
   PictureSource source;
-  tavrin::Tarticle article;
+  tavrin::TSourcePost article;
   for (auto _ : state) {
     state.PauseTiming();
     article.Content = body;

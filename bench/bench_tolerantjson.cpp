@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "bench/PeakMemory.h"
-#include "sources/Tnavernow.h"
+#include "sources/navernow/NaverNowSource.h"
 #include "support/TolerantJson.h"
 
 namespace {
@@ -46,11 +46,11 @@ void BM_Read(benchmark::State& state) {
   state.counters["bytes_per_input_byte"] =
       static_cast<double>(growth - measure) * 1024.0 / static_cast<double>(text.size());
 }
-BENCHMARK(BM_Read<ListAnswer>)->Name("ListAnswer")->Arg(64 << 10)->Arg(tavrin::Tnavernow::MaxListBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Read<DenseArray>)->Name("DenseArray")->Arg(64 << 10)->Arg(tavrin::Tnavernow::MaxListBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Read<EmptyArrays>)->Name("EmptyArrays")->Arg(64 << 10)->Arg(tavrin::Tnavernow::MaxListBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Read<EmptyStrings>)->Name("EmptyStrings")->Arg(64 << 10)->Arg(tavrin::Tnavernow::MaxListBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Read<DenseMembers>)->Name("DenseMembers")->Arg(64 << 10)->Arg(tavrin::Tnavernow::MaxListBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read<ListAnswer>)->Name("ListAnswer")->Arg(64 << 10)->Arg(tavrin::TNaverNowSource::MaxListBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read<DenseArray>)->Name("DenseArray")->Arg(64 << 10)->Arg(tavrin::TNaverNowSource::MaxListBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read<EmptyArrays>)->Name("EmptyArrays")->Arg(64 << 10)->Arg(tavrin::TNaverNowSource::MaxListBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read<EmptyStrings>)->Name("EmptyStrings")->Arg(64 << 10)->Arg(tavrin::TNaverNowSource::MaxListBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read<DenseMembers>)->Name("DenseMembers")->Arg(64 << 10)->Arg(tavrin::TNaverNowSource::MaxListBytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

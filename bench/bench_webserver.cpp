@@ -22,9 +22,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/ChildProcess.h"
-#include "tests/support/Ports.h"
-#include "webserver/TBackupWebServer.h"
+#include "tests/helpers/ChildProcess.h"
+#include "tests/helpers/Ports.h"
+#include "webserver/BackupWebServer.h"
 
 namespace tavrin {
 namespace {

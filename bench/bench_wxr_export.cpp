@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "backup/Tjobwork.h"
+#include "backup/BackupJob.h"
 #include "bench/PeakMemory.h"
 #include "platform/FileNames.h"
-#include "sources/BlogSources.h"
+#include "sites/BlogSources.h"
 #include "sources/SiteList.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
@@ -82,7 +82,7 @@ Figures RunExport(const testsites::NaverSite& Site, int Posts, TBackupFormat For
     parameters.Format = Format;
     parameters.MediaUrl = "http://203.0.113.7:8080";
     parameters.Home = THomeFolder(home.string());
-    auto job = Tjobwork::Create(std::move(parameters), &target);
+    auto job = TBackupJob::Create(std::move(parameters), &target);
     job->Resume();
     job->WaitFor();
     const bool ok = job->Outcome() == TJobOutcome::Completed && job->PostsWritten() == Posts &&

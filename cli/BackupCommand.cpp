@@ -4,15 +4,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "backup/Uconfig.h"
-#include "backup/Tjobwork.h"
+#include "backup/UserSettings.h"
+#include "backup/BackupJob.h"
 #include "cli/InterruptSignal.h"
 #include "platform/Endpoints.h"
 #include "platform/MainThreadQueue.h"
-#include "platform/TThread.h"
+#include "platform/Thread.h"
 #include "sources/SiteList.h"
 #include "support/FormatText.h"
-#include "support/Ufunction.h"
+#include "support/FormatThousands.h"
 #include "webserver/MediaUrl.h"
 
 namespace tavrin::cli {
@@ -28,7 +28,7 @@ int ExitStatusOf(TJobOutcome Outcome) {
   }
 }
 
-void PrintResult(const Tjobwork& Job, TConsolePrinter& Printer) {
+void PrintResult(const TBackupJob& Job, TConsolePrinter& Printer) {
   // A run that failed, or a cancellation that deleted its file, leaves at
   // most a backup from before, which is not this run's result.
   if (!Job.BackupWritten()) return;
@@ -53,7 +53,7 @@ int RunBackupCommand(TJobParameters Parameters, TConsolePrinter& Printer) {
   const THomeFolder& home = Parameters.Home;
   if (Parameters.Format == TBackupFormat::WordPress) {
     if (Parameters.MediaUrl.empty()) {
-      THTTPSend http;
+      THttpClient http;
       Parameters.MediaUrl = DefaultMediaUrl(http, Parameters.ServerPort);
       if (Parameters.MediaUrl.empty()) {
         Printer.Problem(std::string(MediaUrlUnknownText));
@@ -64,7 +64,7 @@ int RunBackupCommand(TJobParameters Parameters, TConsolePrinter& Printer) {
     for (const auto& warning : MediaUrlWarnings(Parameters.MediaUrl)) Printer.Problem("경고: " + warning);
   }
   // Only the choice of what a stop does with its file is the command line's to take from the settings.
-  auto config = std::make_shared<TSimpleConfig>();
+  auto config = std::make_shared<TUserSettings>();
   config->LoadFromFile(home.ConfigFile());
   Parameters.DeleteFileOnCancel = [config] { return config->DeleteFileOnCancel.load(); };
   // Nobody is there to answer: the run goes on, and says what it replaces.
@@ -83,7 +83,7 @@ int RunBackupCommand(TJobParameters Parameters, TConsolePrinter& Printer) {
   SetMainThreadDispatcher([queue](std::function<void()> Task) { queue->Post(std::move(Task)); });
 
   TInterruptSignal interrupt;
-  std::shared_ptr<Tjobwork> job = Tjobwork::Create(std::move(Parameters), &Printer);
+  std::shared_ptr<TBackupJob> job = TBackupJob::Create(std::move(Parameters), &Printer);
 
   bool done = false;
   job->OnTerminate = [&done, &Printer](TThread&) {

@@ -8,7 +8,7 @@
 
 #include "platform/CodePage.h"
 #include "sources/BlogIdInput.h"
-#include "sources/BlogSources.h"
+#include "sites/BlogSources.h"
 
 namespace tavrin::cli {
 
@@ -181,7 +181,7 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
     }
     else if (name == "--no-images") options.WithImages = false;
     else if (name == "--date-today") options.PostDateFixToday = true;
-    else if (name == "--add") options.Migrational = true;
+    else if (name == "--add") options.AddToTargetBlog = true;
     else if (name == "--no-check") options.CheckBackup = false;
     else if (name == "--format") {
       const auto format = FindFormat(*value);
@@ -223,13 +223,13 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
     }
   }
   const bool wordPress = options.Format == TBackupFormat::WordPress;
-  if (wordPress && options.Migrational)
+  if (wordPress && options.AddToTargetBlog)
     return Fail("--add 는 --format wxr 에 쓸 수 없습니다: 워드프레스는 언제나 글을 더하고 이미 있는 글은 건너뜁니다");
   if (!wordPress && !options.MediaUrl.empty()) return Fail("--media-url 은 --format wxr 에만 씁니다");
   const bool markdown = options.Format == TBackupFormat::Markdown;
   if (markdownChosen && !markdown) return Fail("--markdown 과 --slug 는 --format markdown 과 함께 씁니다");
   // A static site has no blog to add to.
-  if (markdown && options.Migrational) return Fail("--add 는 --format markdown 과 함께 쓸 수 없습니다");
+  if (markdown && options.AddToTargetBlog) return Fail("--add 는 --format markdown 과 함께 쓸 수 없습니다");
 
   if (!site) return Fail("사이트를 지정해야 합니다: --site naver|daum|naver-now");
   const auto siteId = FindSite(*site);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "backup/TJobParameters.h"
+#include "backup/JobParameters.h"
 
 namespace tavrin::cli {
 

@@ -1,7 +1,7 @@
 #include "backup/JobMessages.h"
 #include "cli/ConsolePrinter.h"
 
-#include "backup/Tjobwork.h"
+#include "backup/BackupJob.h"
 #include "support/ProgressEstimate.h"
 
 #include <unistd.h>
@@ -43,8 +43,8 @@ void TConsolePrinter::Deliver(int Message, const void* Job, std::string_view Tex
   switch (Message) {
     case WM_JOB_STATUS: {
       // In the post loop the terminal shows how far the run is and how long it may take.
-      const auto* job = static_cast<const Tjobwork*>(Job);
-      const auto progress = job != nullptr ? job->Progress() : Tjobwork::TProgress{};
+      const auto* job = static_cast<const TBackupJob*>(Job);
+      const auto progress = job != nullptr ? job->Progress() : TBackupJob::TProgress{};
       if (progress.PostsDone > 0)
         Status(ProgressLine(progress.PostsDone, progress.PostsTotal, progress.Pictures,
                             EstimateSecondsLeft(progress.PostsDone, progress.PostsTotal, progress.Seconds)));

@@ -8,19 +8,19 @@
 #include <thread>
 #include <vector>
 
-#include "backup/WorkingFile.h"
+#include "platform/WorkingFile.h"
 #include "cli/BackupCommand.h"
 #include "cli/InterruptSignal.h"
 #include "platform/Endpoints.h"
 #include "platform/HomeFolder.h"
-#include "platform/THTTPSend.h"
+#include "platform/http/HttpClient.h"
 #include "support/PercentEncode.h"
-#include "support/Ufunction.h"
+#include "support/FormatThousands.h"
 #include "platform/RootFolder.h"
-#include "webserver/HTTPServerCommandGet.h"
+#include "webserver/FileRequestAnswer.h"
 #include "webserver/ImportUrl.h"
 #include "webserver/ServerStartProblem.h"
-#include "webserver/TBackupWebServer.h"
+#include "webserver/BackupWebServer.h"
 #include "webserver/WebAddressCheck.h"
 
 namespace tavrin::cli {
@@ -54,7 +54,7 @@ std::vector<TServedFile> BackupFiles(const std::filesystem::path& WebRoot) {
     const std::string name = entry.path().filename().string();
     if (name.starts_with(".") || IsWorkingFileName(name)) continue;
     const std::string path = "/blog/" + PercentEncode(name, PercentUnreserved);
-    const THttpServerResponse answer = HTTPServerCommandGet(root, THttpServerRequest{"HEAD", path});
+    const THttpServerResponse answer = AnswerFileRequest(root, THttpServerRequest{"HEAD", path});
     if (answer.Status == 200) files.push_back({name, answer.FileSize});
   }
   std::sort(files.begin(), files.end(), [](const auto& A, const auto& B) { return A.Name < B.Name; });
@@ -111,7 +111,7 @@ int RunServeCommand(int Port, TConsolePrinter& Printer) {
   {
     TBlockInterruptForNewThreads block;
     lookup = std::thread([&] {
-      THTTPSend http;
+      THttpClient http;
       http.Timeout = AddressLookupMs;
       http.AbortCheck = [&] { return stop.load(); };
       address = CheckWebAddress(http, port);
@@ -152,7 +152,7 @@ int RunServeCommand(int Port, TConsolePrinter& Printer) {
 }
 
 int RunAddressCommand(int Port, TConsolePrinter& Printer) {
-  THTTPSend http;
+  THttpClient http;
   const std::string address = CheckWebAddress(http, Port);
   if (address.empty()) {
     Printer.Problem("웹주소를 받지 못했습니다: " + UpdateServerBase());

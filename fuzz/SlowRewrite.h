@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "support/Ufunction.h"
+#include "support/AsciiText.h"
+#include "support/TextCut.h"
 
 namespace tavrin::slow {
 

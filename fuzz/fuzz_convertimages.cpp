@@ -5,14 +5,15 @@
 #include <string>
 
 #include "fuzz/FuzzCheck.h"
-#include "sources/Tblogbase.h"
-#include "support/Ufunction.h"
+#include "sources/BlogSource.h"
+#include "support/AsciiText.h"
+#include "support/PostHtml.h"
 
 using namespace tavrin;
 
 namespace {
 
-class PictureSource : public Tblogbase {
+class PictureSource : public TBlogSource {
 public:
   PictureSource() { ImageMasks = {"http://*.pstatic.net/*", "*.gif", "http://[a-c]?.example/*"}; }
 };
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static PictureSource source;
   FuzzedDataProvider input(Data, Size);
   source.WithImages = input.ConsumeBool();
-  Tarticle article;
+  TSourcePost article;
   article.Content = input.ConsumeRemainingBytesAsString();
   const std::string body = PlainEscaped(article.Content);
   source.ConvertImages(article);

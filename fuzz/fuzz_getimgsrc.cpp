@@ -3,7 +3,8 @@
 #include <string_view>
 
 #include "fuzz/FuzzCheck.h"
-#include "support/Ufunction.h"
+#include "support/AsciiText.h"
+#include "support/PostHtml.h"
 
 using namespace tavrin;
 

@@ -7,7 +7,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "platform/MemoryStream.h"
-#include "support/Uimgsize.h"
+#include "support/PictureSize.h"
 
 using namespace tavrin;
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fuzz/FuzzCheck.h"
-#include "support/Ufunction.h"
-#include "support/Umatch.h"
+#include "support/AsciiText.h"
+#include "support/WildcardMatch.h"
 
 using namespace tavrin;
 

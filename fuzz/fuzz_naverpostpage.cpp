@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "fuzz/FuzzCheck.h"
-#include "sources/NaverPostPage.h"
-#include "support/Ufunction.h"
+#include "sources/navernow/NaverPostPage.h"
+#include "support/AsciiText.h"
 
 using namespace tavrin;
 

@@ -3,7 +3,8 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/SlowRewrite.h"
-#include "support/Ufunction.h"
+#include "support/AsciiText.h"
+#include "support/TextCut.h"
 
 using namespace tavrin;
 

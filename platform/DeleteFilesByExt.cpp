@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "support/Ufunction.h"
+#include "support/AsciiText.h"
 
 namespace tavrin {
 

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "support/Ufunction.h"
+#include "support/AsciiText.h"
 
 namespace tavrin {
 

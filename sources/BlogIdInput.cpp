@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "sources/BlogSources.h"
+#include "sites/BlogSources.h"
 #include "support/AsciiText.h"
-#include "support/Ufunction.h"
 
 namespace tavrin {
 

@@ -1,14 +1,14 @@
 #include "sources/SiteList.h"
 
 #include "platform/Endpoints.h"
-#include "sources/BlogSources.h"
+#include "sites/BlogSources.h"
 
 namespace tavrin {
 
-std::vector<Tjobtypedata> SiteList;
+std::vector<TSiteEntry> SiteList;
 
 void AddSite(uint8_t SiteId, const std::string& SiteName, const std::string& SiteHint) {
-  SiteList.push_back(Tjobtypedata{SiteId, SiteName, SiteHint});
+  SiteList.push_back(TSiteEntry{SiteId, SiteName, SiteHint});
 }
 
 std::string GetSiteName(uint8_t SiteId) {

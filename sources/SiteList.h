@@ -8,7 +8,7 @@
 
 namespace tavrin {
 
-struct Tjobtypedata {
+struct TSiteEntry {
   uint8_t SiteId = 0;
   std::string SiteName;
   std::string SiteHint;
@@ -25,7 +25,7 @@ constexpr TSiteName SiteNames[] = {{0, "네이버블로그"}, {1, "다음블로�
 std::string GetSiteName(uint8_t SiteId);
 
 // Read by the job's thread without locks; never changed once a job may run.
-extern std::vector<Tjobtypedata> SiteList;
+extern std::vector<TSiteEntry> SiteList;
 
 void AddSite(uint8_t SiteId, const std::string& SiteName, const std::string& SiteHint);
 // Fills SiteList with Naver, Daum and today's Naver, in that order, when it is still empty.

@@ -1,6 +1,5 @@
 #include "support/AsciiText.h"
 
-#include "support/Ufunction.h"
 
 namespace tavrin {
 

@@ -3,6 +3,7 @@
 // and positions stay the same.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tavrin {
@@ -28,5 +29,10 @@ constexpr bool EqualsNoCase(std::string_view A, std::string_view B) {
 constexpr bool StartsWithNoCase(std::string_view Text, std::string_view Prefix) {
   return Text.size() >= Prefix.size() && EqualsNoCase(Text.substr(0, Prefix.size()), Prefix);
 }
+
+// Trims blanks and control characters (bytes up to 0x20) from both ends.
+std::string TrimText(std::string_view Text);
+// Lower-cases the bytes A to Z only, so positions stay the same.
+std::string LowerAscii(std::string_view Text);
 
 }  // namespace tavrin

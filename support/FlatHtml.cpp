@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "support/Ufunction.h"
+#include "support/AsciiText.h"
 
 namespace tavrin {
 

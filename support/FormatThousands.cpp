@@ -1,4 +1,5 @@
-#include "support/Ufunction.h"
+#include "support/FormatThousands.h"
+
 
 namespace tavrin {
 

@@ -1,5 +1,6 @@
+#include "support/HtmlEscape.h"
+
 #include "support/EscapeMarkup.h"
-#include "support/Ufunction.h"
 
 namespace tavrin {
 

@@ -1,6 +1,9 @@
+#include "support/PostHtml.h"
+
 // Neutralising a post body before it goes into the backup file, and reading the
 // URL of one img tag. Plain text replacement, no HTML parser.
-#include "support/Ufunction.h"
+#include "support/AsciiText.h"
+#include "support/TextCut.h"
 
 #include <array>
 

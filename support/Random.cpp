@@ -4,7 +4,6 @@
 #include <mutex>
 #include <random>
 
-#include "support/Ufunction.h"
 
 namespace tavrin {
 

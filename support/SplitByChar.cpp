@@ -1,4 +1,5 @@
-#include "support/Ufunction.h"
+#include "support/SplitByChar.h"
+
 
 namespace tavrin {
 

@@ -1,4 +1,6 @@
-#include "support/Ufunction.h"
+#include "support/StripTags.h"
+
+#include "support/AsciiText.h"
 
 namespace tavrin {
 

@@ -1,8 +1,9 @@
+#include "support/TextCut.h"
+
 // Cutting page text between marks, and removing or replacing marked blocks.
 // The rewriting helpers search a lower-cased copy made once, so each runs in
 // one pass over the text instead of searching again from its start.
 #include "support/AsciiText.h"
-#include "support/Ufunction.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 // Stamping a program: include cmake/VersionNote.cmake and call
 //   tavrin_stamp_version(<target> <major.minor.release.build>)
 // which compiles a generated source holding the note into the target. Tests that
-// need a program file of some version at run time use tests/support/VersionedFile.h.
+// need a program file of some version at run time use tests/helpers/VersionedFile.h.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "support/AsciiText.h"
-#include "support/Ufunction.h"
 
 namespace tavrin {
 

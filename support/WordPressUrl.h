@@ -20,6 +20,9 @@ struct THttpUrl {
 
 THttpUrl ParseHttpUrl(std::string_view Url);
 
+// The media URL that keeps the attachment URLs at the pictures' addresses on the blog site.
+inline constexpr std::string_view MediaUrlOriginal = "original";
+
 // Why WordPress will refuse to download from Url, in Korean, one line each;
 // empty when nothing in the address itself stops it.
 std::vector<std::string> AttachmentUrlRefusals(std::string_view Url);

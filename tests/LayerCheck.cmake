@@ -1,24 +1,54 @@
-# The layer rule, checked on the include lines of the product folders:
-#   support <- platform <- sources <- backup <- {webserver, update} <- {app, cli, installer}
-# A file includes from its own folder and from lower layers only: never from a
-# higher layer, a sibling or a folder that is no layer (testsites/, tests/, ...);
-# only app/ includes Qt.
+# The layer rule, checked on the include lines of the product folders. Each
+# folder (a build target) names the folders it stands on directly; it may
+# include from itself and from everything below those, never from a higher
+# folder, a sibling or a folder that is no layer (testsites/, tests/, ...);
+# only app/ includes Qt. A file belongs to the deepest listed folder holding it.
 #   cmake -DROOT=<source dir> -P LayerCheck.cmake     checks the tree
 #   cmake -DSELFTEST=<scratch dir> -P LayerCheck.cmake  checks the check on a made-up tree
 cmake_minimum_required(VERSION 3.22)
 
-set(layer_rank_support 0)
-set(layer_rank_platform 1)
-set(layer_rank_sources 2)
-set(layer_rank_backup 3)
-set(layer_rank_webserver 4)
-set(layer_rank_update 4)
-set(layer_rank_app 5)
-set(layer_rank_cli 5)
-set(layer_rank_installer 5)
-set(layers support platform sources backup webserver update app cli installer)
+set(stands_on_support "")
+set(stands_on_platform support)
+set(stands_on_platform/http platform)
+set(stands_on_sources platform/http)
+set(stands_on_sources/naver2008 sources)
+set(stands_on_sources/daum2008 sources)
+set(stands_on_sources/navernow sources)
+set(stands_on_sites sources/naver2008 sources/daum2008 sources/navernow)
+set(stands_on_backup sites)
+set(stands_on_webserver platform/http)
+set(stands_on_update platform/http)
+set(stands_on_app backup webserver update)
+set(stands_on_cli backup webserver update)
+set(stands_on_installer platform/http)
+set(layers support platform platform/http sources sources/naver2008 sources/daum2008 sources/navernow sites
+    backup webserver update app cli installer)
 
-set(allowed_includes "")
+# Everything each folder stands on, directly or through another.
+foreach(layer ${layers})
+  set(below_${layer} "")
+  set(todo ${stands_on_${layer}})
+  while(todo)
+    list(POP_FRONT todo next)
+    if(NOT next IN_LIST below_${layer})
+      list(APPEND below_${layer} ${next})
+      list(APPEND todo ${stands_on_${next}})
+    endif()
+  endwhile()
+endforeach()
+
+# The deepest listed folder that holds Path, or "" for none.
+function(layer_of path out)
+  set(best "")
+  foreach(layer ${layers})
+    string(LENGTH "${layer}" length)
+    string(LENGTH "${best}" best_length)
+    if(path MATCHES "^${layer}/" AND length GREATER best_length)
+      set(best "${layer}")
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
 
 function(layer_violations root out)
   set(found "")
@@ -26,18 +56,17 @@ function(layer_violations root out)
     file(GLOB_RECURSE files RELATIVE "${root}" "${root}/${folder}/*.h" "${root}/${folder}/*.cpp")
     list(SORT files)
     foreach(file ${files})
+      layer_of("${file}" owner)
+      if(NOT owner STREQUAL folder)
+        continue()  # checked with the deeper folder that holds it
+      endif()
       file(STRINGS "${root}/${file}" lines REGEX "^[ \t]*#[ \t]*include")
       foreach(line ${lines})
-        if(line MATCHES "#[ \t]*include[ \t]*\"([^\"/]+)/([^\"]*)\"")
-          set(used "${CMAKE_MATCH_1}")
-          set(header "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}")
-          if(used STREQUAL folder OR "${folder}:${header}" IN_LIST allowed_includes)
+        if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+/[^\"]*)\"")
+          set(header "${CMAKE_MATCH_1}")
+          layer_of("${header}" used)
+          if(used STREQUAL folder OR (NOT used STREQUAL "" AND used IN_LIST below_${folder}))
             continue()
-          endif()
-          if(DEFINED layer_rank_${used})
-            if(layer_rank_${used} LESS layer_rank_${folder})
-              continue()
-            endif()
           endif()
           list(APPEND found "${file} includes ${header}")
         elseif(line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z]*)" AND NOT folder STREQUAL "app")
@@ -57,20 +86,32 @@ if(DEFINED SELFTEST)
     "platform/A.cpp|#include \"support/B.h\"|no"
     "platform/C.h|#  include \"backup/X.h\"|yes"
     "platform/D.cpp|#include \"testsites/X.h\"|yes"
+    "platform/E.cpp|#include \"platform/http/X.h\"|yes"
+    "platform/http/A.cpp|#include \"platform/X.h\"|no"
+    "platform/http/B.cpp|#include \"sources/X.h\"|yes"
     "sources/A.cpp|#include \"backup/B.h\"|yes"
     "sources/B.cpp|#include <QString>|yes"
     "sources/C.cpp|#include <string>|no"
-    "backup/A.cpp|#include \"app/Uconfig.h\"|yes"
-    "backup/B.cpp|#include \"app/Ufrmmain.h\"|yes"
+    "sources/D.cpp|#include \"sources/navernow/X.h\"|yes"
+    "sources/navernow/A.cpp|#include \"sources/X.h\"|no"
+    "sources/navernow/B.cpp|#include \"platform/http/X.h\"|no"
+    "sources/navernow/C.cpp|#include \"sources/naver2008/X.h\"|yes"
+    "sources/navernow/D.cpp|#include \"sites/X.h\"|yes"
+    "sites/A.cpp|#include \"sources/daum2008/X.h\"|no"
+    "backup/A.cpp|#include \"app/UserSettings.h\"|yes"
+    "backup/B.cpp|#include \"app/MainWindow.h\"|yes"
+    "backup/C.cpp|#include \"sources/navernow/X.h\"|no"
     "webserver/A.cpp|#include \"update/B.h\"|yes"
-    "webserver/B.cpp|#include \"backup/B.h\"|no"
+    "webserver/B.cpp|#include \"backup/B.h\"|yes"
+    "webserver/C.cpp|#include \"platform/http/X.h\"|no"
     "update/A.cpp|#include \"webserver/B.h\"|yes"
-    "update/B.cpp|#include \"app/Uconfig.h\"|yes"
-    "cli/A.cpp|#include \"app/Uconfig.h\"|yes"
+    "update/B.cpp|#include \"sources/X.h\"|yes"
+    "cli/A.cpp|#include \"app/X.h\"|yes"
     "cli/B.cpp|#include \"installer/X.h\"|yes"
     "cli/C.cpp|#include \"webserver/X.h\"|no"
     "installer/A.cpp|#include \"platform/X.h\"|no"
-    "installer/B.cpp|#include \"tests/support/X.h\"|yes"
+    "installer/B.cpp|#include \"tests/helpers/X.h\"|yes"
+    "installer/C.cpp|#include \"backup/X.h\"|yes"
     "app/A.cpp|#include \"cli/X.h\"|yes"
     "app/B.cpp|#include <QWidget>|no"
     "app/sub/C.h|#include \"update/X.h\"|no")

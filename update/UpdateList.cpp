@@ -1,6 +1,6 @@
 #include "update/UpdateList.h"
 
-#include "support/Ufunction.h"
+#include "support/SplitByChar.h"
 
 namespace tavrin {
 

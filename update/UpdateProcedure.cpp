@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "backup/WorkingFile.h"
+#include "platform/WorkingFile.h"
 #include "platform/Endpoints.h"
 #include "platform/Minisign.h"
 #include "platform/ProgramFiles.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/TDownloadClient.h"
+#include "platform/http/DownloadClient.h"
 
 namespace tavrin {
 

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "backup/TJobParameters.h"
 #include "support/WordPressUrl.h"
 #include "webserver/WebAddressCheck.h"
 
 namespace tavrin {
 
-std::string DefaultMediaUrl(THTTPSend& Http, int Port) {
+std::string DefaultMediaUrl(THttpClient& Http, int Port) {
   const std::string address = CheckWebAddress(Http, Port);
   // The service's answer goes into every attachment URL: only a host may.
   const bool host = !address.empty() && std::all_of(address.begin(), address.end(), [](char C) {

@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/THTTPSend.h"
+#include "platform/http/HttpClient.h"
 
 namespace tavrin {
 
 // "http://<address>:<port>" with the address the web address check reports;
 // empty when the check gives no host name or IPv4 address.
-std::string DefaultMediaUrl(THTTPSend& Http, int Port);
+std::string DefaultMediaUrl(THttpClient& Http, int Port);
 
 // Why WordPress will refuse the pictures under MediaUrl, one Korean line each;
 // nothing for MediaUrlOriginal.

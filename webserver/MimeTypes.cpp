@@ -1,6 +1,6 @@
 #include "webserver/MimeTypes.h"
 
-#include "support/Ufunction.h"
+#include "support/AsciiText.h"
 
 namespace tavrin {
 

@@ -16,10 +16,10 @@ int PortFromText(std::string_view Text) {
   return ec == std::errc() && ptr == end && !Text.empty() ? value : 0;
 }
 
-std::string CheckWebAddress(THTTPSend& Http, int Port) {
+std::string CheckWebAddress(THttpClient& Http, int Port) {
   Http.Clear();
-  Http.HTTPMethod("GET", UpdateServerBase() + "/update/checkip.php?port=" + std::to_string(Port));
-  return std::string(TrimBlanks(PageLinesText(Http.Document)));
+  Http.Send("GET", UpdateServerBase() + "/update/checkip.php?port=" + std::to_string(Port));
+  return std::string(TrimBlanks(PageLinesText(Http.Body)));
 }
 
 std::string WebAddressMessage(std::string_view Address) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/THTTPSend.h"
+#include "platform/http/HttpClient.h"
 
 namespace tavrin {
 
@@ -18,7 +18,7 @@ int PortFromText(std::string_view Text);
 // the body read as lines, trimmed of blanks and control characters at both
 // ends. Whether the request succeeded is not looked at: an unreachable service
 // gives empty text, an error page its own text.
-std::string CheckWebAddress(THTTPSend& Http, int Port);
+std::string CheckWebAddress(THttpClient& Http, int Port);
 
 // The first box's text for Address.
 std::string WebAddressMessage(std::string_view Address);

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "app/MessageBoxes.h"
-#include "app/Ufrmmain.h"
+#include "app/MainWindow.h"
 #include "backup/JobMessages.h"
 #include "platform/MessageTarget.h"
 
@@ -30,7 +30,7 @@ void DeliverLines(benchmark::State& State, int Message) {
   for (auto _ : State) {
     State.PauseTiming();
     SilentBoxes boxes;
-    tavrin::Tfrmmain window(boxes);
+    tavrin::TMainWindow window(boxes);
     window.show();
     State.ResumeTiming();
     std::atomic<bool> done{false};

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "app/MessageBoxes.h"
-#include "backup/Uconfig.h"
+#include "backup/UserSettings.h"
 #include "sources/SiteList.h"
 #include "tests/gui/WindowTest.h"
 

@@ -7,12 +7,12 @@
 #include <QSpinBox>
 
 #include "platform/FileStream.h"
-#include "platform/THttpServerEngine.h"
+#include "platform/http/HttpServerEngine.h"
 #include "tests/gui/WindowTest.h"
-#include "tests/support/Ports.h"
-#include "tests/support/RawHttp.h"
+#include "tests/helpers/Ports.h"
+#include "tests/helpers/RawHttp.h"
 #include "testsites/MakerService.h"
-#include "webserver/TBackupWebServer.h"
+#include "webserver/BackupWebServer.h"
 
 namespace tavrin::test {
 namespace {

@@ -17,10 +17,10 @@
 #include <string>
 
 #include "app/QtText.h"
-#include "app/Ufrmmain.h"
+#include "app/MainWindow.h"
 #include "tests/gui/ScriptedBoxes.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TestHome.h"
+#include "tests/helpers/FileBytes.h"
+#include "tests/helpers/TestHome.h"
 
 namespace tavrin::test {
 
@@ -66,8 +66,8 @@ protected:
   }
 
   // Creates and shows the window, as the program's start does.
-  Tfrmmain& Open(std::string ProgramFileName = {}) {
-    window_ = std::make_unique<Tfrmmain>(boxes_, std::move(ProgramFileName));
+  TMainWindow& Open(std::string ProgramFileName = {}) {
+    window_ = std::make_unique<TMainWindow>(boxes_, std::move(ProgramFileName));
     window_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     return *window_;
@@ -117,7 +117,7 @@ protected:
 
   TestHome home_;
   ScriptedBoxes boxes_;
-  std::unique_ptr<Tfrmmain> window_;
+  std::unique_ptr<TMainWindow> window_;
 };
 
 }  // namespace tavrin::test

@@ -7,8 +7,8 @@
 #include <QTextBlock>
 
 #include "tests/gui/WindowTest.h"
-#include "tests/support/WxrRead.h"
-#include "tests/support/Ports.h"
+#include "tests/helpers/WxrRead.h"
+#include "tests/helpers/Ports.h"
 #include "testsites/MakerService.h"
 #include "testsites/NaverSite.h"
 #include "testsites/SampleBlog.h"

@@ -1,0 +1,397 @@
+#include "backup/BackupJob.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <thread>
+#include <unordered_set>
+
+#include "backup/BackupLock.h"
+#include "backup/JobMessages.h"
+#include "backup/RunTempFolder.h"
+#include "backup/FetchAhead.h"
+#include "platform/Endpoints.h"
+#include "platform/Clock.h"
+#include "platform/FileNames.h"
+#include "sources/SiteList.h"
+#include "support/FormatText.h"
+#include "support/DateTime.h"
+#include "support/Random.h"
+#include "support/AsciiText.h"
+#include "support/FormatThousands.h"
+#include "support/SplitByChar.h"
+#include "support/StripTags.h"
+
+namespace tavrin {
+
+std::shared_ptr<TBackupJob> TBackupJob::Create(TJobParameters Parameters, TMessageTarget* WindowHandle) {
+  return std::shared_ptr<TBackupJob>(new TBackupJob(std::move(Parameters), WindowHandle));
+}
+
+TBackupJob::TBackupJob(TJobParameters Parameters, TMessageTarget* WindowHandle)
+    : parameters_(std::move(Parameters)), windowHandle_(WindowHandle) {
+  std::error_code ec;
+  std::filesystem::create_directories(parameters_.Home.TempFolder(), ec);
+  Randomize();
+  // A stop request abandons a download under way instead of waiting for it.
+  http_.AbortCheck = [this] { return Terminated(); };
+  http_.MaxBodySize = parameters_.MaxPictureBytes;
+}
+
+TBackupJob::~TBackupJob() = default;
+
+void TBackupJob::PostMessage(int Message, std::string_view Text) {
+  if (windowHandle_ != nullptr) windowHandle_->Deliver(Message, this, Text);
+}
+
+void TBackupJob::PostStatus(std::string_view Text) { PostMessage(WM_JOB_STATUS, Text); }
+void TBackupJob::PostLog(std::string_view Text) { PostMessage(WM_JOB_LOG, Text); }
+void TBackupJob::PostProblem(std::string_view Text) { PostMessage(WM_JOB_PROBLEM, Text); }
+
+namespace {
+int64_t SteadyMillis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+TBackupJob::TProgress TBackupJob::Progress() const {
+  const int64_t start = loopStartMs_.load();
+  return {progressDone_.load(), progressTotal_.load(), progressPictures_.load(),
+          start == 0 ? 0 : (SteadyMillis() - start) / 1000};
+}
+
+std::string TBackupJob::SummaryText() const {
+  std::string summary =
+      FormatText("찾은 글 %d개, 백업한 글 %d개, 내용 없는 글 %d개, 받지 못한 페이지 %d개, 넣은 그림 %d개, 받지 못한 그림 %d개",
+                 {postsFound_, postsWritten_, postsWithoutContent_, pagesNotReceived_, picturesEmbedded_,
+                  picturesNotReceived_});
+  if (store_) summary += FormatText(", 저장해 둔 것을 쓴 글 %d개", {postsFromStore_});
+  if (output_) summary += output_->SummaryText();
+  if (checkProblems_ > 0) summary += FormatText(", 검사에서 찾은 문제 %d건", {checkProblems_});
+  return summary;
+}
+
+void TBackupJob::Execute() {
+  std::unique_ptr<TBlogSource> source;
+  try {
+    source = parameters_.SourceFactory ? parameters_.SourceFactory(parameters_.SiteId) : nullptr;
+    if (!source) {
+      outcome_ = TJobOutcome::Failed;  // an unknown site: no file, no message
+      return;
+    }
+    const std::string tempRoot = parameters_.Home.TempFolder();
+    RemoveLeftOverRunFolders(tempRoot);
+    const TRunTempFolder runTemp(tempRoot);
+    tempFolder_ = runTemp.Path();
+    Run(*source);
+  } catch (const std::exception& error) {
+    errorText_ = error.what();
+    PostProblem(std::string("오류로 백업을 중단했습니다: ") + error.what());
+    outcome_ = TJobOutcome::Failed;
+  } catch (...) {
+    errorText_ = "알 수 없는 오류";
+    PostProblem("오류로 백업을 중단했습니다: " + errorText_);
+    outcome_ = TJobOutcome::Failed;
+  }
+  // An output given up on is no backup: the one from before stays as it was.
+  if (output_ && !outputSettled_) output_->Discard();
+  if (source) pagesNotReceived_ = source->PagesFailed;
+  lock_.reset();
+  PostLog(SummaryText());
+}
+
+void TBackupJob::SetUpSource(TBlogSource& Source) {
+  TSourceSetup setup;
+  setup.BlogId = parameters_.BlogId;
+  setup.CategoryFilter = parameters_.CategoryFilter;
+  setup.WithImages = parameters_.WithImages;
+  setup.MaxPageBytes = parameters_.MaxPageBytes;
+  setup.Retry = parameters_.Retry;
+  setup.Abort = [this] { return Terminated(); };
+  const size_t retries = parameters_.Retry.Pauses.size();
+  setup.Events.OnRetry = [this, retries](std::string_view Url, std::string_view Reason, int Count,
+                                         std::chrono::milliseconds Pause) {
+    const auto seconds = (Pause.count() + 999) / 1000;
+    PostLog(FormatText("다시 시도합니다 (%d/%d, %d초 뒤): %s (%s)",
+                       {Count, static_cast<int>(retries), static_cast<int64_t>(seconds), Url, Reason}));
+  };
+  setup.Events.OnFailed = [this](std::string_view Url, std::string_view Reason) {
+    PostProblem(FormatText("페이지를 받지 못했습니다: %s (%s)", {Url, Reason}));
+  };
+  setup.Events.OnNote = [this](std::string_view Text) { PostLog(Text); };
+  setup.Events.OnPartLost = [this](std::string_view Text) { PostProblem(Text); };
+  Source.SetUp(std::move(setup));
+  // Pictures go over the source's open connections, if it keeps any.
+  http_.Pool = Source.Http.Pool;
+}
+
+bool TBackupJob::Discover(TBlogSource& Source) {
+  // Past this many list pages a site is taken to repeat itself without end.
+  constexpr int32_t MaxListPages = 100000;
+  const TPostFoundEvent onPostFound = [](TBlogSource&, int) {};
+  std::unordered_set<std::string> known;
+  for (int32_t page = 1;; ++page) {
+    if (Terminated()) break;
+    if (page > MaxListPages) {
+      PostLog(FormatText("목록이 %s쪽을 넘어 찾는 것을 중지했습니다.", {FormatThousands(MaxListPages)}));
+      break;
+    }
+    const size_t before = Source.Articles.size();
+    const bool found = Source.LoadArticlePage(page, onPostFound);
+    bool onlyKnown = found;
+    for (size_t i = before; i < Source.Articles.size(); ++i)
+      if (known.insert(Source.Articles[i].PostId).second) onlyKnown = false;
+    // A site that answers every number past its last page with the last page
+    // again would be paged for ever, and every post written twice.
+    if (onlyKnown) Source.Articles.erase(Source.Articles.begin() + static_cast<std::ptrdiff_t>(before), Source.Articles.end());
+    const int count = static_cast<int>(Source.Articles.size());
+    postsFound_ = count;
+    PostStatus(FormatText("%d 개의 글을 찾았습니다.", {count}));
+    if (onlyKnown) {
+      PostLog(FormatText("목록 %d쪽에 새 글이 없어 찾는 것을 마쳤습니다.", {page}));
+      break;
+    }
+    if (!found) break;
+    if (parameters_.MaxCount > 0 && count > parameters_.MaxCount) {
+      PostLog("최대받을갯수를 넘어 찾는 것을 중지했습니다.");
+      break;
+    }
+  }
+  // Nothing found because the list could not be read: a file would only
+  // stand in for the blog with nothing.
+  return !(Source.Articles.empty() && Source.PagesFailed > 0 && !Terminated());
+}
+
+void TBackupJob::Run(TBlogSource& Source) {
+  source_ = &Source;
+  struct SourceGuard {
+    const TBlogSource*& Source;
+    ~SourceGuard() { Source = nullptr; }
+  } sourceGuard{source_};
+  output_ = parameters_.OutputFactory(parameters_);
+  if (!output_) throw std::runtime_error("백업 형식을 알 수 없습니다");
+  output_->OnProblem = [this](std::string_view Text) { PostProblem(Text); };
+  backupPath_ = output_->Path();
+  // Taken before the blog is read, so a second run of the same backup is
+  // refused at once instead of racing the first to the file.
+  lock_ = std::make_unique<TBackupLock>(backupPath_);
+  if (!lock_->Held()) {
+    PostProblem(FormatText("같은 백업파일을 다른 작업이 만들고 있습니다: %s (그 작업이 끝난 뒤에 다시 하거나 다른 저장 위치를 고르세요)",
+                           {backupPath_}));
+    outcome_ = TJobOutcome::Failed;
+    return;
+  }
+  SetUpSource(Source);
+  Source.LoadCategories();
+  if (Source.FirstPageFailed && !Terminated()) {
+    PostProblem("블로그를 읽지 못해 백업파일을 만들지 않았습니다.");
+    outcome_ = TJobOutcome::Failed;
+    return;
+  }
+  if (!Discover(Source)) {
+    PostProblem("글 목록을 읽지 못해 백업파일을 만들지 않았습니다.");
+    outcome_ = TJobOutcome::Failed;
+    return;
+  }
+  // A file without a post would stand in for the blog with nothing and
+  // replace a good backup: every source and format refuses it here.
+  if (Source.Articles.empty() && !Terminated()) {
+    ReportNothingFound(Source);
+    outcome_ = TJobOutcome::Failed;
+    return;
+  }
+
+  output_->Begin();
+  for (size_t i = 0; i < Source.Categories.size(); ++i) {
+    auto& category = Source.Categories[i];
+    category.Name = StripTags(category.Name);
+    // The source's filter: a site may read it as it reads its names (Daum's without their post count).
+    if (!Source.CategoryFilter.empty() && Source.CategoryFilter != category.Name) continue;
+    output_->Category({category.Name, static_cast<int32_t>(i + 1)});
+  }
+
+  OpenStore(Source);
+  std::unordered_set<std::string> listed;
+  if (store_)
+    for (const auto& article : Source.Articles) listed.insert(article.PostId);
+  const int listFailures = Source.PagesFailed;
+
+  const int total = static_cast<int>(Source.Articles.size());
+  const int32_t maxCount = parameters_.MaxCount;
+  progressTotal_ = maxCount > 0 ? std::min(total, maxCount) : total;
+  loopStartMs_ = SteadyMillis();
+  const int parallel = parameters_.Parallel > 0 ? parameters_.Parallel : Source.DefaultParallel();
+  struct AheadGuard {
+    std::unique_ptr<TFetchAhead>& Ahead;
+    ~AheadGuard() { Ahead.reset(); }
+  } aheadGuard{ahead_};
+  if (parallel > 1) {
+    TFetchAhead::TSettings ahead;
+    ahead.Parallel = parallel;
+    ahead.Abort = [this] { return Terminated(); };
+    ahead.MaxRetryAfter = parameters_.Retry.MaxRetryAfter;
+    ahead.TempFolder = tempFolder_;
+    ahead.WithImages = parameters_.WithImages;
+    ahead_ = std::make_unique<TFetchAhead>(Source, http_, std::move(ahead));
+  }
+  int32_t id = 1;
+  while (!Source.Articles.empty()) {
+    if (Terminated()) break;
+    if (maxCount > 0 && id > maxCount) {
+      PostLog("최대받을갯수를 넘어 완료했습니다.");
+      break;
+    }
+    TSourcePost& article = Source.Articles.back();
+    if (ahead_) {
+      const size_t remaining = maxCount > 0 ? static_cast<size_t>(maxCount - id + 1) : Source.Articles.size();
+      ahead_->BeforePost(id, Source.Articles, remaining, [this](const TSourcePost& Post) { return WouldTakeStoredPost(Post); });
+    }
+    if (TakeStoredPost(article)) {
+      PostLog(FormatText("[%s] \"%s\" 저장해 둔 것을 씁니다.", {article.Category, article.Title}));
+    } else {
+      const double listDate = article.PostDate;
+      Source.LoadArticle(article);
+      // A page abandoned by the stop request is no post without content.
+      if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) break;
+      StartStoring(article, listDate);
+      if (ahead_) ahead_->PostRead(id, article, Source.Articles);
+    }
+    const int writtenBefore = postsWritten_;
+    if (!article.Content.empty()) {
+      WritePost(article, id);
+      // A stop while its pictures came leaves the post unwritten.
+      if (postsWritten_ > writtenBefore) PostLog(FormatText("[%s] \"%s\" 완료하였습니다.", {article.Category, article.Title}));
+    } else {
+      ++postsWithoutContent_;
+      PostProblem(FormatText("[%s] \"%s\" 내용이 없습니다.", {article.Category, article.Title}));
+    }
+    progressPictures_ = picturesEmbedded_;
+    progressDone_ = id;
+    PostStatus(FormatText("%d/%d 글을 진행하였습니다. [백업파일사이즈:%s byte]",
+                          {id, total, FormatThousands(output_->Size())}));
+    FinishStoredPost(postsWritten_ > writtenBefore);
+    ++id;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Source.Articles.pop_back();
+  }
+  // Whatever was fetched ahead for posts not reached is given up before the file is closed.
+  ahead_.reset();
+  output_->End();
+  // The footer came after the last post's status: one more names the size the file has.
+  if (id > 1)
+    PostStatus(FormatText("%d/%d 글을 진행하였습니다. [백업파일사이즈:%s byte]",
+                          {id - 1, total, FormatThousands(output_->Size())}));
+
+  // Only a complete output takes the backup's name, replacing the one before.
+  const bool cancelled = Terminated();
+  if (!cancelled && !KeepsLargerBackup()) {
+    output_->Discard();
+    outputSettled_ = true;
+    PostProblem(FormatText("이미 있는 백업파일을 그대로 두고 이번 백업은 버렸습니다: %s", {backupPath_}));
+    outcome_ = TJobOutcome::Cancelled;
+    return;
+  }
+  const bool deleted = cancelled && parameters_.DeleteFileOnCancel && parameters_.DeleteFileOnCancel();
+  if (deleted)
+    output_->Discard();
+  else
+    output_->Commit();
+  outputSettled_ = true;
+  backupWritten_ = !deleted;
+  // Only a list read whole names every post the blog still has.
+  if (!cancelled && parameters_.MaxCount == 0 && parameters_.CategoryFilter.empty() && listFailures == 0)
+    PruneStore(listed);
+  if (cancelled) {
+    PostProblem("취소되었습니다.");
+    outcome_ = TJobOutcome::Cancelled;
+  } else {
+    const bool losses = Source.PagesFailed > 0 || Source.PartsLost > 0 || picturesNotReceived_ > 0;
+    outcome_ = losses ? TJobOutcome::CompletedWithLosses : TJobOutcome::Completed;
+  }
+  const std::string fileName = std::filesystem::path(backupPath_).filename().string();
+  if (!deleted) PostLog(FormatText("%s %s byte", {fileName, FormatThousands(output_->Size())}));
+  if (parameters_.CheckBackup && (outcome_ == TJobOutcome::Completed || outcome_ == TJobOutcome::CompletedWithLosses))
+    CheckWrittenOutput();
+}
+
+bool TBackupJob::KeepsLargerBackup() {
+  if (!parameters_.ReplaceLargerBackup) return true;
+  const int previous = output_->PreviousPostCount();
+  if (previous <= postsWritten_) return true;
+  return parameters_.ReplaceLargerBackup(previous, postsWritten_, backupPath_);
+}
+
+void TBackupJob::ReportNothingFound(const TBlogSource& Source) {
+  const std::string& filter = parameters_.CategoryFilter;
+  if (filter.empty()) {
+    PostProblem(FormatText("찾은 글이 없어 백업파일을 만들지 않았습니다. 블로그에 공개된 글이 없거나 블로그 아이디가 틀렸습니다: %s",
+                           {parameters_.BlogId}));
+    return;
+  }
+  if (!Source.FindCategoryId().empty()) {
+    PostProblem(FormatText("분류에 공개된 글이 없어 백업파일을 만들지 않았습니다: %s", {filter}));
+    return;
+  }
+  PostProblem(FormatText("분류를 찾지 못했습니다: %s", {filter}));
+  std::string names;
+  for (const auto& category : Source.Categories) {
+    const std::string name = StripTags(category.Name);
+    if (name.empty()) continue;
+    if (!names.empty()) names += ", ";
+    names += name;
+  }
+  PostProblem(names.empty() ? std::string("이 블로그에는 분류가 없습니다. 백업파일을 만들지 않았습니다.")
+                            : "이 블로그의 분류: " + names + " (백업파일을 만들지 않았습니다.)");
+}
+
+void TBackupJob::CheckWrittenOutput() {
+  PostLog("백업파일을 검사합니다.");
+  const TOutputCheck check = output_->Check([this] { return Terminated(); });
+  for (const auto& line : check.Lines) PostLog(line);
+  // The file is what the run made: what its importer would lose is lost.
+  if (!check.Stopped && check.Problems > 0) {
+    checkProblems_ = check.Problems;
+    outcome_ = TJobOutcome::CompletedWithLosses;
+    PostProblem("백업파일을 가져오면 잃는 것이 있어 일부를 잃은 채 완료했습니다.");
+  }
+}
+
+void TBackupJob::WritePost(TSourcePost& Article, int32_t Id) {
+  TOutputPost post;
+  const bool whole = ResolvePictures(Article, post.Pictures);
+  // The pictures' files go with the post, whether the output took them or not.
+  struct PictureFiles {
+    const std::vector<TPostPicture>& Pictures;
+    ~PictureFiles() {
+      std::error_code ec;
+      for (const auto& picture : Pictures)
+        if (!picture.Path.empty()) std::filesystem::remove(picture.Path, ec);
+    }
+  } pictureFiles{post.Pictures};
+  if (!whole) return;
+
+  if (parameters_.PostDateFixToday) Article.PostDate = NowDateTime();
+  post.PostDate = Article.PostDate;
+  Article.PostDate -= 0.375;  // the site's Korean time to UTC, once per post
+  post.Published = DateTimeToUnix(Article.PostDate);
+  post.Id = Id;
+  post.PostId = Article.PostId;
+  post.Title = Article.Title;
+  post.Content = std::move(Article.Content);
+  post.Category = Article.Category;
+  if (!Article.Tags.empty()) {
+    tagList_.clear();
+    SplitByChar(Article.Tags, tagList_, ',');
+    for (const auto& piece : tagList_) {
+      std::string tag = TrimText(piece);
+      if (!tag.empty()) post.Tags.push_back(std::move(tag));
+    }
+  }
+  output_->Post(post);
+  picturesEmbedded_ += static_cast<int>(post.Pictures.size());
+  ++postsWritten_;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,146 @@
+// One backup run on a worker thread: reads the blog through its source and
+// hands what it gathers to the output of the chosen format, reporting by the
+// three job messages.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "backup/BackupOutput.h"
+#include "backup/JobParameters.h"
+#include "backup/PostStore.h"
+#include "platform/MessageTarget.h"
+#include "platform/http/HttpClient.h"
+#include "platform/Thread.h"
+#include "platform/http/FetchRetry.h"
+#include "sources/BlogSource.h"
+
+namespace tavrin {
+
+class TBackupLock;
+class TFetchAhead;
+
+// CompletedWithLosses: the file is whole, but some page or picture could not be
+// had after its retries. Failed: no file was made (or it was given up), and
+// whatever backup was there before is untouched.
+enum class TJobOutcome { NotFinished, Completed, CompletedWithLosses, Cancelled, Failed };
+
+class TBackupJob : public TThread {
+public:
+  // The job is created suspended with all it needs; set OnTerminate, then Resume().
+  // WindowHandle receives the progress lines; it may be null.
+  static std::shared_ptr<TBackupJob> Create(TJobParameters Parameters, TMessageTarget* WindowHandle);
+  ~TBackupJob() override;
+
+  void PostStatus(std::string_view Text);
+  void PostLog(std::string_view Text);
+  void PostProblem(std::string_view Text);
+  // Resolves the post's pictures and hands it to the output.
+  void WritePost(TSourcePost& Article, int32_t Id);
+
+  const TJobParameters& Parameters() const { return parameters_; }
+
+  // What became of the run, readable once Execute has returned.
+  TJobOutcome Outcome() const { return outcome_.load(); }
+  const std::string& BackupPath() const { return backupPath_; }
+  // True once this run's output has taken the backup's name.
+  bool BackupWritten() const { return backupWritten_; }
+  const std::string& ErrorText() const { return errorText_; }
+  int PostsWritten() const { return postsWritten_; }
+  int PicturesEmbedded() const { return picturesEmbedded_; }
+  int PostsFound() const { return postsFound_; }
+  int PostsWithoutContent() const { return postsWithoutContent_; }
+  int PagesNotReceived() const { return pagesNotReceived_; }
+  int PicturesNotReceived() const { return picturesNotReceived_; }
+  // Where the post loop stands, readable from any thread while the job runs
+  // (for a progress bar): posts done of those to do, pictures embedded so far.
+  struct TProgress {
+    int PostsDone = 0;
+    int PostsTotal = 0;
+    int Pictures = 0;
+    int64_t Seconds = 0;  // since the post loop began
+  };
+  TProgress Progress() const;
+  int PostsFromStore() const { return postsFromStore_; }
+  // The line that ends every run: what was found, written and lost.
+  std::string SummaryText() const;
+
+protected:
+  TBackupJob(TJobParameters Parameters, TMessageTarget* WindowHandle);
+  void Execute() override;
+
+private:
+  void Run(TBlogSource& Source);
+  // Walks the post list; false when the blog could not be read at all.
+  bool Discover(TBlogSource& Source);
+  void SetUpSource(TBlogSource& Source);
+  // True unless the front end, asked, keeps a backup holding more posts than this run's.
+  bool KeepsLargerBackup();
+  // Says why a run that found no post makes no file.
+  void ReportNothingFound(const TBlogSource& Source);
+  void PostMessage(int Message, std::string_view Text);
+  void CheckWrittenOutput();
+  // Resolves the post's image markers; false when cancellation cut it short.
+  bool ResolvePictures(TSourcePost& Article, std::vector<TPostPicture>& Pictures);
+
+  // What earlier runs fetched (JobStore.cpp). Without a store, for a source
+  // that keeps none, each of these does nothing.
+  void OpenStore(const TBlogSource& Source);
+  // Fills the post from its entry; false when it is to be read from the site.
+  bool TakeStoredPost(TSourcePost& Article);
+  // The same choice, asked ahead without taking the entry.
+  bool WouldTakeStoredPost(const TSourcePost& Article) const;
+  std::optional<TStoredPost> FindStoredPost(const TSourcePost& Article) const;
+  void StartStoring(const TSourcePost& Article, double ListDate);
+  bool TakeStoredPicture(std::string_view Url, std::string& Bytes);
+  void StorePicture(std::string_view Url, std::string_view Bytes);
+  void DropStoring();
+  // Written: the post went whole into the output; only then is its entry kept.
+  void FinishStoredPost(bool Written);
+  // After a whole run: entries of posts the list no longer names go.
+  void PruneStore(const std::unordered_set<std::string>& Listed);
+  void StoreFailed(const std::exception& Error);
+
+  const TJobParameters parameters_;
+  TMessageTarget* const windowHandle_;
+  // The job's picture downloads.
+  THttpClient http_;
+  std::vector<std::string> tagList_;  // a post's tag text split, reused for every post
+  std::unique_ptr<TBackupOutput> output_;
+  std::unique_ptr<TBackupLock> lock_;  // held from the start of the run to its end
+  bool outputSettled_ = false;  // committed or discarded by the run itself
+  // The source of the running backup: its masks say which markers are its own.
+  const TBlogSource* source_ = nullptr;
+  std::atomic<TJobOutcome> outcome_{TJobOutcome::NotFinished};
+  std::string backupPath_;
+  bool backupWritten_ = false;
+  std::string tempFolder_;   // this run's own picture folder, ending with "/"
+  std::string errorText_;
+  int postsWritten_ = 0;
+  int picturesEmbedded_ = 0;
+  int postsFound_ = 0;
+  int postsWithoutContent_ = 0;
+  int pagesNotReceived_ = 0;
+  int picturesNotReceived_ = 0;
+  int64_t checkProblems_ = 0;  // what the check of the written file found lost
+  std::atomic<int> progressDone_{0};
+  std::atomic<int> progressTotal_{0};
+  std::atomic<int> progressPictures_{0};
+  std::atomic<int64_t> loopStartMs_{0};  // steady clock, 0 until the post loop begins
+  std::unique_ptr<TPostStore> store_;
+  std::optional<TStoredPost> storedPost_;   // the post being written came from the store
+  std::unique_ptr<TStoreWriter> storing_;   // the post being written goes into it
+  int postsFromStore_ = 0;
+  // Set for the post loop of a run with more than one transfer at once.
+  std::unique_ptr<TFetchAhead> ahead_;
+};
+
+
+}  // namespace tavrin

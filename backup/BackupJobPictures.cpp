@@ -1,0 +1,173 @@
+// Downloads the site pictures a post's image markers name and turns each marker
+// into an attachment marker (or drops it when the picture cannot be had).
+#include <algorithm>
+#include <filesystem>
+
+#include "backup/TattertoolsTemplates.h"
+#include "backup/FetchAhead.h"
+#include "backup/BackupJob.h"
+#include "platform/Endpoints.h"
+#include "platform/FileNames.h"
+#include "platform/FileStream.h"
+#include "platform/MemoryStream.h"
+#include "support/FormatText.h"
+#include "support/Random.h"
+#include "support/UrlFileName.h"
+#include "support/PictureSize.h"
+
+namespace tavrin {
+
+namespace {
+
+struct PictureKind {
+  void (*Probe)(std::istream&, uint16_t&, uint16_t&);
+  std::string_view Extension;
+  std::string_view Mime;
+};
+
+// Larger pictures wait for their post in the run's temp folder.
+constexpr size_t MaxPictureInMemory = size_t{8} << 20;
+
+constexpr PictureKind PictureKinds[] = {
+    {GetJpegSize, ".jpg", "image/jpeg"},
+    {GetGifSize, ".gif", "image/gif"},
+    {GetPngSize, ".png", "image/png"},
+};
+
+bool HasExtension(std::string_view Name) {
+  const size_t dot = Name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  const size_t separator = Name.find_last_of("\\:/");
+  return separator == std::string_view::npos || dot > separator;
+}
+
+// Bytes at the end of Done that begin a start mark completed by Rest; 0 when none.
+// Only where a dropped marker joined the two sides can a start mark straddle them.
+size_t StartMarkAcrossSeam(std::string_view Done, std::string_view Rest) {
+  for (size_t k = std::min(ImageMarkerStart.size() - 1, Done.size()); k > 0; --k)
+    if (Done.substr(Done.size() - k) == ImageMarkerStart.substr(0, k) &&
+        Rest.substr(0, ImageMarkerStart.size() - k) == ImageMarkerStart.substr(k))
+      return k;
+  return 0;
+}
+
+// The marker's URL back in an attribute: nothing in it may end the value.
+std::string AttributeText(std::string_view Url) {
+  std::string text;
+  for (const char c : Url) text += c == '"' ? std::string("&quot;") : c == '<' ? std::string("&lt;") : std::string(1, c);
+  return text;
+}
+
+}  // namespace
+
+bool TBackupJob::ResolvePictures(TSourcePost& Article, std::vector<TPostPicture>& Pictures) {
+  // The resolved text grows in `done`; content[pos..] is not yet looked at. Markers
+  // are taken in the order they stand, and the content is rebuilt only once.
+  const std::string& content = Article.Content;
+  std::string done;
+  size_t pos = 0;
+  size_t picturesInMemory = 0;
+  const auto finish = [&](bool Result) {
+    done.append(content, pos);
+    Article.Content = std::move(done);
+    return Result;
+  };
+  if (Terminated()) return finish(false);
+  // Without pictures the source made no markers: any marker text is the post's own.
+  if (!parameters_.WithImages || source_ == nullptr) return finish(true);
+  for (;;) {
+    if (Terminated()) return finish(false);
+    const std::string_view rest = std::string_view(content).substr(pos);
+    size_t inDone = StartMarkAcrossSeam(done, rest);
+    size_t urlStart = pos + ImageMarkerStart.size() - inDone;
+    if (inDone == 0) {
+      const size_t start = content.find(ImageMarkerStart, pos);
+      if (start == std::string::npos) return finish(true);
+      done.append(content, pos, start - pos);
+      pos = start;
+      urlStart = start + ImageMarkerStart.size();
+    }
+    const size_t end = content.find(ImageMarkerEnd, urlStart);
+    if (end == std::string::npos || end == urlStart) return finish(true);
+    const std::string url = content.substr(urlStart, end - urlStart);
+    if (!source_->IsImageUrl(url)) {
+      // Not a picture of the site: text the post holds, perhaps written to make us
+      // fetch from elsewhere. It stays; the search goes on behind its start mark.
+      done.append(content, pos, urlStart - pos);
+      pos = urlStart;
+      continue;
+    }
+    // From here the marker goes, replaced or not.
+    done.resize(done.size() - inDone);
+    pos = end + ImageMarkerEnd.size();
+
+    if (ahead_) ahead_->NextPicture();
+    bool downloaded = TakeStoredPicture(url, http_.Body);
+    for (int attempt = 0; attempt < 2 && !downloaded; ++attempt) {
+      http_.Clear();
+      http_.Send("GET", source_->RequestUrl(url));
+      if (http_.Failure == THttpFailure::Aborted) return finish(false);
+      // A body cut short would embed a broken picture: that is a failed attempt too.
+      downloaded = http_.Status == 200 && http_.ErrorText.empty();
+      // Only a picture lost after both tries is a problem; a first failure is the log's.
+      if (!downloaded && attempt == 0)
+        PostLog(FormatText("[%s] \"%s\" %s 다운로드 실패, 다시 받습니다.", {Article.Category, Article.Title, url}));
+    }
+    if (!downloaded) {
+      PostProblem(FormatText("[%s] \"%s\" %s 다운로드 실패.", {Article.Category, Article.Title, url}));
+      DropStoring();
+      ++picturesNotReceived_;
+      if (output_ && output_->KeepsLostPictures()) done += "<img src=\"" + AttributeText(url) + "\">";
+      http_.Body.clear();
+      http_.Body.shrink_to_fit();
+      continue;
+    }
+    PostLog(FormatText("[%s] \"%s\" %s 다운로드 성공.", {Article.Category, Article.Title, url}));
+    StorePicture(url, http_.Body);
+
+    TPostPicture picture;
+    picture.Url = url;
+    picture.Label = UrlFileName(url);
+    std::string name = AppendRandomLetters(10, "");
+    uint16_t width = 0;
+    uint16_t height = 0;
+    for (const auto& kind : PictureKinds) {
+      TMemoryStream stream(http_.Body);
+      kind.Probe(stream, width, height);
+      if (width != 0 || height != 0) {
+        name += kind.Extension;
+        picture.Mime = kind.Mime;
+        break;
+      }
+    }
+    const std::string path = MakeUniqueFileName(tempFolder_ + name);
+    picture.FileName = std::filesystem::path(path).filename().string();
+    // Each marker must name one picture of the post.
+    while (std::any_of(Pictures.begin(), Pictures.end(),
+                       [&](const TPostPicture& Other) { return Other.FileName == picture.FileName; }))
+      picture.FileName = AppendRandomLetters(10, "") + std::filesystem::path(name).extension().string();
+    if (!HasExtension(picture.Label)) picture.Label = picture.FileName;
+    picture.Size = static_cast<int32_t>(http_.Body.size());
+    picture.Width = width;
+    picture.Height = height;
+    done += FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height});
+    // A file for each picture costs a create, a write, a read and a removal;
+    // where the file system skips recently freed inodes, each create takes
+    // longer than the one before. Only what would make the post's memory
+    // large goes to a file.
+    const size_t size = http_.Body.size();
+    if (size <= MaxPictureInMemory &&
+        static_cast<int64_t>(picturesInMemory + size) <= parameters_.MaxPostPicturesInMemory) {
+      picturesInMemory += size;
+      picture.Bytes = std::move(http_.Body);
+    } else {
+      picture.Path = tempFolder_ + picture.FileName;
+      SaveBytesToFile(picture.Path, http_.Body);
+    }
+    Pictures.push_back(std::move(picture));
+    http_.Body.clear();
+    http_.Body.shrink_to_fit();
+  }
+}
+
+}  // namespace tavrin

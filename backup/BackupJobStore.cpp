@@ -1,0 +1,93 @@
+// The job's side of the store: posts and pictures an earlier run fetched are
+// taken from it, what this run fetches goes into it. A store that cannot be
+// written is given up for the run; the backup goes on without it.
+#include <exception>
+
+#include "backup/BackupJob.h"
+#include "sources/SiteList.h"
+#include "support/FormatText.h"
+
+namespace tavrin {
+
+void TBackupJob::OpenStore(const TBlogSource& Source) {
+  if (!Source.Resumable()) return;
+  try {
+    store_ = std::make_unique<TPostStore>(
+        TPostStore::BlogFolder(parameters_.Home.StoreFolder(), GetSiteName(parameters_.SiteId), parameters_.BlogId));
+  } catch (const std::exception& error) {
+    StoreFailed(error);
+  }
+}
+
+void TBackupJob::StoreFailed(const std::exception& Error) {
+  PostProblem(std::string("받은 글을 저장해 두지 못했습니다: ") + Error.what());
+  storing_.reset();
+  store_.reset();
+}
+
+std::optional<TStoredPost> TBackupJob::FindStoredPost(const TSourcePost& Article) const {
+  if (!store_ || parameters_.Refresh) return std::nullopt;
+  return store_->Find(Article.PostId, Article.PostDate, Article.ListDate, parameters_.WithImages);
+}
+
+bool TBackupJob::TakeStoredPost(TSourcePost& Article) {
+  storedPost_ = FindStoredPost(Article);
+  if (!storedPost_) return false;
+  Article = storedPost_->Post;
+  ++postsFromStore_;
+  return true;
+}
+
+// Asked ahead, it must choose as TakeStoredPost will.
+bool TBackupJob::WouldTakeStoredPost(const TSourcePost& Article) const { return FindStoredPost(Article).has_value(); }
+
+void TBackupJob::StartStoring(const TSourcePost& Article, double ListDate) {
+  storing_.reset();
+  if (!store_ || Article.Content.empty()) return;
+  try {
+    storing_ = store_->Begin(Article, ListDate, parameters_.WithImages);
+  } catch (const std::exception& error) {
+    StoreFailed(error);
+  }
+}
+
+bool TBackupJob::TakeStoredPicture(std::string_view Url, std::string& Bytes) {
+  if (!storedPost_) return false;
+  try {
+    auto bytes = storedPost_->Picture(Url);
+    if (!bytes) return false;
+    Bytes = std::move(*bytes);
+    return true;
+  } catch (const std::exception&) {
+    return false;  // the site is asked instead
+  }
+}
+
+void TBackupJob::StorePicture(std::string_view Url, std::string_view Bytes) {
+  if (!storing_) return;
+  try {
+    storing_->AddPicture(Url, Bytes);
+  } catch (const std::exception& error) {
+    StoreFailed(error);
+  }
+}
+
+// A post with a picture not had is fetched again next time.
+void TBackupJob::DropStoring() { storing_.reset(); }
+
+void TBackupJob::FinishStoredPost(bool Written) {
+  storedPost_.reset();
+  if (!storing_) return;
+  try {
+    if (Written) storing_->Commit();
+  } catch (const std::exception& error) {
+    StoreFailed(error);
+  }
+  storing_.reset();
+}
+
+void TBackupJob::PruneStore(const std::unordered_set<std::string>& Listed) {
+  if (store_) store_->KeepOnly(Listed);
+}
+
+}  // namespace tavrin

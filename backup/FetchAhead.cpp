@@ -1,0 +1,135 @@
+#include "backup/FetchAhead.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "backup/TattertoolsTemplates.h"
+
+namespace tavrin {
+
+namespace {
+// Posts beyond the one being written whose pictures are fetched ahead.
+constexpr int64_t kPicturePostsAhead = 2;
+}  // namespace
+
+TFetchAhead::TFetchAhead(TBlogSource& Source, THttpClient& Pictures, TSettings Settings)
+    : source_(Source), pictures_(Pictures), settings_(std::move(Settings)) {
+  TTransferEngine::TSettings engine;
+  engine.Total = std::max(1, settings_.Parallel);
+  engine.AbortCheck = settings_.Abort;
+  engine.MaxRetryAfter = settings_.MaxRetryAfter;
+  engine_ = std::make_shared<TTransferEngine>(std::move(engine));
+  source_.Http.Engine = engine_;
+  source_.Http.HostLimit = settings_.SiteHostLimit;
+  pictures_.Engine = engine_;
+  pictures_.HostLimit = 0;
+  pictures_.SpillFolder = settings_.TempFolder;
+}
+
+TFetchAhead::~TFetchAhead() {
+  source_.Http.Engine.reset();
+  source_.Http.HostLimit = 0;
+  pictures_.Engine.reset();
+  pictures_.SpillFolder.clear();
+}
+
+void TFetchAhead::BeforePost(int64_t Ordinal, const std::deque<TSourcePost>& Articles, size_t Remaining,
+                             const TFromStore& FromStore) {
+  // Answers fetched for posts before this one that the loop did not take.
+  engine_->DropBefore(Ordinal);
+  std::erase_if(pages_, [Ordinal](const auto& Page) { return Page.first < Ordinal; });
+  pictureUrls_.clear();
+  picturesAsked_ = picturesTaken_ = 0;
+  articles_ = nullptr;
+  // At most Parallel posts beyond this one: memory stays bounded however long the blog.
+  const auto ahead = static_cast<size_t>(settings_.Parallel);
+  const size_t count = std::min({Articles.size(), Remaining, ahead + 1});
+  for (size_t j = 0; j < count; ++j) {
+    const int64_t ordinal = Ordinal + static_cast<int64_t>(j);
+    if (ordinal <= askedUpTo_) continue;
+    askedUpTo_ = ordinal;
+    const TSourcePost& article = Articles[Articles.size() - 1 - j];
+    if (FromStore && FromStore(article)) continue;
+    TTransferEngine::TTicket previous;
+    for (const auto& request : source_.RequestsAhead(article)) {
+      if (request.AfterPrevious && !previous) break;  // what it waits for was not asked
+      previous = source_.Http.FetchAhead("GET", request.Url, request.HeaderLines, ordinal,
+                                         request.AfterPrevious ? previous : TTransferEngine::TTicket(),
+                                         request.AfterPrevious);
+      if (!pages_.contains(ordinal)) pages_.emplace(ordinal, previous);
+    }
+  }
+}
+
+std::vector<std::string> TFetchAhead::PictureUrls(const std::string& Content) const {
+  std::vector<std::string> urls;
+  // The markers as the picture step will meet them.
+  for (size_t pos = Content.find(ImageMarkerStart); pos != std::string::npos;
+       pos = Content.find(ImageMarkerStart, pos)) {
+    const size_t start = pos + ImageMarkerStart.size();
+    const size_t end = Content.find(ImageMarkerEnd, start);
+    if (end == std::string::npos) break;
+    const std::string_view url = std::string_view(Content).substr(start, end - start);
+    if (!url.empty() && source_.IsImageUrl(url)) {
+      urls.push_back(source_.RequestUrl(url));
+      pos = end + ImageMarkerEnd.size();
+    } else {
+      pos = start;
+    }
+  }
+  return urls;
+}
+
+void TFetchAhead::PostRead(int64_t Ordinal, const TSourcePost& Article, const std::deque<TSourcePost>& Articles) {
+  pictureUrls_.clear();
+  picturesAsked_ = picturesTaken_ = 0;
+  pictureOrdinal_ = Ordinal;
+  if (!settings_.WithImages) return;
+  pictureUrls_ = PictureUrls(Article.Content);
+  // Those asked for while the post was still to come are not asked twice.
+  if (const auto asked = nextAsked_.find(Ordinal); asked != nextAsked_.end()) {
+    const auto& urls = asked->second;
+    if (urls.size() <= pictureUrls_.size() && std::equal(urls.begin(), urls.end(), pictureUrls_.begin()))
+      picturesAsked_ = urls.size();
+  }
+  std::erase_if(nextAsked_, [Ordinal](const auto& Asked) { return Asked.first <= Ordinal; });
+  articles_ = &Articles;
+  AskForPictures();
+}
+
+void TFetchAhead::AskForNextPictures(int64_t Ordinal, const std::deque<TSourcePost>& Articles) {
+  const auto page = pages_.find(Ordinal);
+  const auto index = static_cast<size_t>(Ordinal - pictureOrdinal_);
+  if (page == pages_.end() || Articles.size() <= index || nextAsked_.contains(Ordinal)) return;
+  std::string answer;
+  if (!engine_->AnswerSoFar(page->second, answer)) return;
+  const TSourcePost& article = Articles[Articles.size() - 1 - index];
+  std::vector<std::string> urls = PictureUrls(source_.ContentAhead(article, answer));
+  urls.resize(std::min(urls.size(), static_cast<size_t>(settings_.Parallel)));
+  for (const auto& url : urls) pictures_.FetchAhead("GET", url, pictures_.ExtraHeaders, Ordinal);
+  nextAsked_.emplace(Ordinal, std::move(urls));
+}
+
+void TFetchAhead::NextPicture() {
+  ++picturesTaken_;
+  AskForPictures();
+}
+
+void TFetchAhead::AskForPictures() {
+  AskForPostPictures();
+  // Each look finds more of the next posts' pages in.
+  if (articles_ != nullptr)
+    for (int64_t next = pictureOrdinal_ + 1; next <= pictureOrdinal_ + kPicturePostsAhead; ++next)
+      AskForNextPictures(next, *articles_);
+}
+
+// The next pictures, as many as there are transfers beyond the one being taken.
+void TFetchAhead::AskForPostPictures() {
+  const auto window = static_cast<size_t>(settings_.Parallel);
+  while (picturesAsked_ < pictureUrls_.size() && picturesAsked_ < picturesTaken_ + window) {
+    pictures_.FetchAhead("GET", pictureUrls_[picturesAsked_], pictures_.ExtraHeaders, pictureOrdinal_);
+    ++picturesAsked_;
+  }
+}
+
+}  // namespace tavrin

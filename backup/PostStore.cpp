@@ -1,0 +1,183 @@
+#include "backup/PostStore.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "support/PercentEncode.h"
+
+namespace tavrin {
+
+namespace {
+
+constexpr std::string_view Magic = "tavrin-store 2\n";  // 1 had no list date text
+constexpr std::string_view EntryExtension = ".entry";
+constexpr std::string_view WorkingExtension = ".part";
+constexpr std::string_view EntryPrefix = "post-";
+// Longer fields than this mean a damaged entry, not a post.
+constexpr int64_t MaxFieldBytes = int64_t{1} << 31;
+
+// An entry being read: a length it names is believed only up to what the file still holds.
+struct TEntryReader {
+  std::ifstream& In;
+  int64_t FileSize;
+  bool Fits(int64_t Size) { return Size <= FileSize - static_cast<int64_t>(In.tellg()); }
+};
+
+std::string DateText(double Date) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, Date);
+  return ec == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+std::string Field(std::string_view Bytes) { return std::to_string(Bytes.size()) + "\n" + std::string(Bytes) + "\n"; }
+
+bool ReadNumber(std::istream& In, int64_t& Value, char End) {
+  std::string text;
+  // A line cut short by the end of the file is no line.
+  if (!std::getline(In, text, End) || In.eof() || text.empty() || text.size() > 20) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), Value);
+  return ec == std::errc() && end == text.data() + text.size() && Value >= 0 && Value < MaxFieldBytes;
+}
+
+bool ReadField(TEntryReader& Entry, std::string& Value) {
+  int64_t size = 0;
+  if (!ReadNumber(Entry.In, size, '\n') || !Entry.Fits(size)) return false;
+  Value.resize(static_cast<size_t>(size));
+  if (!Entry.In.read(Value.data(), size)) return false;
+  return Entry.In.get() == '\n';
+}
+
+bool ReadDate(TEntryReader& Entry, double& Value) {
+  std::string text;
+  if (!ReadField(Entry, text)) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), Value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::optional<std::string> TStoredPost::Picture(std::string_view Url) const {
+  const auto place = pictures_.find(std::string(Url));
+  if (place == pictures_.end()) return std::nullopt;
+  std::ifstream in(path_, std::ios::binary);
+  std::string bytes(static_cast<size_t>(place->second.Size), '\0');
+  if (!in.seekg(place->second.Offset) || !in.read(bytes.data(), place->second.Size))
+    throw std::runtime_error("저장된 그림을 읽지 못했습니다: " + path_);
+  return bytes;
+}
+
+TStoreWriter::TStoreWriter(std::string WorkingPath, std::string Path)
+    : workingPath_(std::move(WorkingPath)), path_(std::move(Path)) {
+  file_.Create(workingPath_);
+}
+
+TStoreWriter::~TStoreWriter() {
+  if (committed_) return;
+  file_.Close();
+  std::error_code ec;
+  std::filesystem::remove(workingPath_, ec);
+}
+
+void TStoreWriter::AddPicture(std::string_view Url, std::string_view Bytes) {
+  file_.Write(std::to_string(Url.size()) + " " + std::to_string(Bytes.size()) + "\n");
+  file_.Write(Url);
+  file_.Write(Bytes);
+  file_.Write("\n");
+  ++pictures_;
+}
+
+void TStoreWriter::Commit() {
+  file_.Write("end " + std::to_string(pictures_) + "\n");
+  file_.Close();
+  std::filesystem::rename(workingPath_, path_);
+  committed_ = true;
+}
+
+TPostStore::TPostStore(std::string Folder) : folder_(std::move(Folder)) {
+  if (folder_.empty() || folder_.back() != '/') folder_ += '/';
+  std::filesystem::create_directories(folder_);
+  std::error_code ec;
+  for (const auto& item : std::filesystem::directory_iterator(folder_, ec))
+    if (item.path().extension() == WorkingExtension) std::filesystem::remove(item.path(), ec);
+}
+
+std::string TPostStore::BlogFolder(const std::string& StoreRoot, std::string_view SiteName, std::string_view BlogId) {
+  // The blog id is the user's text: encoded, it can name no other folder.
+  return StoreRoot + std::string(SiteName) + "_" + PercentEncode(BlogId, PercentUrlName) + "/";
+}
+
+std::string TPostStore::EntryPath(std::string_view PostId) const {
+  return folder_ + std::string(EntryPrefix) + PercentEncode(PostId, PercentUrlName) + std::string(EntryExtension);
+}
+
+std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, double ListDate, std::string_view ListDateText,
+                                            bool WithImages) const {
+  TStoredPost stored;
+  stored.path_ = EntryPath(PostId);
+  std::ifstream in(stored.path_, std::ios::binary);
+  std::error_code sizeError;
+  const auto fileSize = std::filesystem::file_size(stored.path_, sizeError);
+  if (!in || sizeError) return std::nullopt;
+  TEntryReader entry{in, static_cast<int64_t>(fileSize)};
+  std::string magic(Magic.size(), '\0');
+  if (!in.read(magic.data(), static_cast<std::streamsize>(magic.size())) || magic != Magic) return std::nullopt;
+  std::string id, images;
+  double listDate = 0;
+  TSourcePost& post = stored.Post;
+  if (!ReadField(entry, id) || !ReadDate(entry, listDate) || !ReadField(entry, post.ListDate) ||
+      !ReadField(entry, images) ||
+      !ReadField(entry, post.Title) || !ReadField(entry, post.Category) || !ReadDate(entry, post.PostDate) ||
+      !ReadField(entry, post.Content) || !ReadField(entry, post.Tags))
+    return std::nullopt;
+  const bool sameDate = listDate == ListDate || (!ListDateText.empty() && post.ListDate == ListDateText);
+  if (id != PostId || !sameDate || images != (WithImages ? "1" : "0")) return std::nullopt;
+  post.PostId = id;
+  for (int64_t count = 0;; ++count) {
+    std::string word;
+    if (!std::getline(in, word, ' ') || in.eof()) return std::nullopt;
+    if (word == "end") {
+      int64_t pictures = 0;
+      // Whole only with its end line and nothing after it.
+      if (!ReadNumber(in, pictures, '\n') || pictures != count || in.peek() != std::char_traits<char>::eof())
+        return std::nullopt;
+      return stored;
+    }
+    int64_t urlSize = 0, size = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), urlSize);
+    if (ec != std::errc() || end != word.data() + word.size() || urlSize < 0 || urlSize > MaxFieldBytes ||
+        !ReadNumber(in, size, '\n') || !entry.Fits(urlSize + size))
+      return std::nullopt;
+    std::string url(static_cast<size_t>(urlSize), '\0');
+    if (!in.read(url.data(), urlSize)) return std::nullopt;
+    const auto offset = static_cast<int64_t>(in.tellg());
+    if (!in.seekg(size, std::ios::cur) || in.get() != '\n') return std::nullopt;
+    stored.pictures_[url] = {offset, size};
+  }
+}
+
+std::unique_ptr<TStoreWriter> TPostStore::Begin(const TSourcePost& Post, double ListDate, bool WithImages) const {
+  const std::string path = EntryPath(Post.PostId);
+  std::unique_ptr<TStoreWriter> writer(new TStoreWriter(path.substr(0, path.size() - EntryExtension.size()) +
+                                                            std::string(WorkingExtension),
+                                                        path));
+  writer->file_.Write(std::string(Magic) + Field(Post.PostId) + Field(DateText(ListDate)) + Field(Post.ListDate) +
+                      Field(WithImages ? "1" : "0") + Field(Post.Title) + Field(Post.Category) +
+                      Field(DateText(Post.PostDate)) + Field(Post.Content) + Field(Post.Tags));
+  return writer;
+}
+
+void TPostStore::KeepOnly(const std::unordered_set<std::string>& Listed) const {
+  std::unordered_set<std::string> keep;
+  for (const auto& id : Listed) keep.insert(std::filesystem::path(EntryPath(id)).filename().string());
+  std::error_code ec;
+  for (const auto& item : std::filesystem::directory_iterator(folder_, ec)) {
+    const std::string name = item.path().filename().string();
+    if (name.starts_with(EntryPrefix) && name.ends_with(EntryExtension) && !keep.count(name))
+      std::filesystem::remove(item.path(), ec);
+  }
+}
+
+}  // namespace tavrin

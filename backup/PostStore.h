@@ -1,0 +1,93 @@
+// What earlier runs fetched of one blog, kept so that a later run asks the
+// site only for what it lacks: per post its reading (title, category, date,
+// body with its picture markers, tags) and the bytes of its pictures, keyed by
+// the post's id and good while the post list gives the post the same date, or
+// the same date text: "3시간 전" is counted from each run's start, so its date
+// moves from run to run while the post stays as it was.
+// Each entry is written whole under a working name and then renamed, and is
+// read back only when it is complete, so a run killed midway leaves nothing a
+// later run would trust.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/FileStream.h"
+#include "sources/BlogSource.h"
+
+namespace tavrin {
+
+// One entry as found: the post's reading and where its pictures' bytes lie.
+class TStoredPost {
+public:
+  TSourcePost Post;
+  // The picture's bytes, if the entry holds them; throws when the file cannot be read.
+  std::optional<std::string> Picture(std::string_view Url) const;
+
+private:
+  friend class TPostStore;
+  struct TPlace {
+    int64_t Offset = 0;
+    int64_t Size = 0;
+  };
+  std::string path_;
+  std::unordered_map<std::string, TPlace> pictures_;
+};
+
+// An entry being written; it takes its name only on Commit.
+class TStoreWriter {
+public:
+  ~TStoreWriter();
+  TStoreWriter(const TStoreWriter&) = delete;
+  TStoreWriter& operator=(const TStoreWriter&) = delete;
+
+  void AddPicture(std::string_view Url, std::string_view Bytes);
+  // Finishes the entry and gives it its name, replacing an older entry of the post.
+  void Commit();
+
+private:
+  friend class TPostStore;
+  TStoreWriter(std::string WorkingPath, std::string Path);
+  std::string workingPath_;
+  std::string path_;
+  TFileStream file_;
+  int pictures_ = 0;
+  bool committed_ = false;
+};
+
+class TPostStore {
+public:
+  // Folder: the blog's own store folder, created when missing; working files
+  // an interrupted run left behind are removed.
+  explicit TPostStore(std::string Folder);
+
+  // The store folder of a blog below the home's store folder.
+  static std::string BlogFolder(const std::string& StoreRoot, std::string_view SiteName, std::string_view BlogId);
+
+  // The post's entry, when it is whole, was made for the same choice of
+  // pictures and for the list date ListDate or, when ListDateText is not
+  // empty, for a list that wrote the date as ListDateText.
+  std::optional<TStoredPost> Find(std::string_view PostId, double ListDate, std::string_view ListDateText,
+                                  bool WithImages) const;
+  std::optional<TStoredPost> Find(std::string_view PostId, double ListDate, bool WithImages) const {
+    return Find(PostId, ListDate, {}, WithImages);
+  }
+  // Starts the entry of a post just read from the site; the list wrote its
+  // date as Post.ListDate, which is read as ListDate.
+  std::unique_ptr<TStoreWriter> Begin(const TSourcePost& Post, double ListDate, bool WithImages) const;
+  // Removes the entries of posts not in Listed.
+  void KeepOnly(const std::unordered_set<std::string>& Listed) const;
+
+  const std::string& Folder() const { return folder_; }
+
+private:
+  std::string EntryPath(std::string_view PostId) const;
+  std::string folder_;  // ends with "/"
+};
+
+}  // namespace tavrin

@@ -1,0 +1,142 @@
+// The common blog source: records, lists, HTTP client, and the three operations
+// every site source overrides. Sources never raise and never report: a failed
+// request or a changed page shows only as missing results.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/http/HttpClient.h"
+#include "platform/http/FetchRetry.h"
+
+namespace tavrin {
+
+struct TSourceCategory {
+  std::string Name;  // as cut from the page, markup and blanks included
+  std::string Id;    // as the site's list request expects it
+};
+
+struct TSourcePost {
+  std::string Title;
+  std::string Category;
+  double PostDate = 0.0;  // days since 1899-12-30 00:00 local time
+  std::string PostId;
+  std::string Content;
+  std::string Tags;
+  // The post's date as the site's list wrote it ("2023. 5. 1.", "3시간 전"); empty where no list gives one.
+  std::string ListDate = {};
+};
+
+// What a source is given once, before its first request.
+struct TSourceSetup {
+  std::string BlogId;
+  std::string CategoryFilter;  // empty = all categories
+  bool WithImages = false;
+  int64_t MaxPageBytes = 0;    // 0 = no limit
+  TRetrySettings Retry;
+  TFetchEvents Events;
+  std::function<bool()> Abort;  // a stop request: the request under way is given up
+};
+
+// A request LoadArticle will send for a post, named so it can be fetched
+// ahead: the URL and the header lines after User-Agent, as the source sends them.
+struct TAheadRequest {
+  std::string Url;
+  std::vector<std::string> HeaderLines;
+  // Set: sent only once the request before it in the list has brought a whole
+  // 200 answer whose body this takes (called on another thread: no state).
+  std::function<bool(std::string_view PreviousBody)> AfterPrevious;
+};
+
+class TBlogSource;
+// Called with the source and its new number of found posts; nothing may depend on it.
+using TPostFoundEvent = std::function<void(TBlogSource& Source, int Count)>;
+
+class TBlogSource {
+public:
+  TBlogSource();
+  virtual ~TBlogSource();
+  TBlogSource(const TBlogSource&) = delete;
+  TBlogSource& operator=(const TBlogSource&) = delete;
+
+  virtual void LoadCategories() {}
+  virtual bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) {
+    (void)PageNo;
+    (void)OnPostFound;
+    return false;
+  }
+  virtual void LoadArticle(TSourcePost& Article) { (void)Article; }
+
+  // The URL as this site's servers take it on the wire (pages and pictures);
+  // what is shown to the user stays the text form.
+  virtual std::string RequestUrl(std::string_view Url) const { return std::string(Url); }
+
+  // Whether a later run may take this site's posts from what an earlier run
+  // kept instead of asking again. The 2008 layouts are read as they always were.
+  virtual bool Resumable() const { return false; }
+
+  // The requests LoadArticle will send for the post, in their order; none
+  // when they cannot be known before. Only the GETs of the source's client.
+  virtual std::vector<TAheadRequest> RequestsAhead(const TSourcePost& Article) {
+    (void)Article;
+    return {};
+  }
+  // The post's content with its picture markers as LoadArticle would make it
+  // from FirstAnswer, the answer to the first of RequestsAhead, so that its
+  // pictures can be fetched before it is read; empty when it cannot be told.
+  virtual std::string ContentAhead(const TSourcePost& Article, std::string_view FirstAnswer) {
+    (void)Article;
+    (void)FirstAnswer;
+    return {};
+  }
+  // How many transfers at once a run takes when the user names none. The
+  // 2008 layouts are asked one request after another, as they always were.
+  virtual int DefaultParallel() const { return 1; }
+
+  // Takes the run's blog, filter and fetch rules; called once, before LoadCategories.
+  void SetUp(TSourceSetup Setup);
+
+  void ClearCategories();
+  void ClearArticles();
+  std::string FindCategoryId() const;
+  bool IsImageUrl(std::string_view Url) const;
+  void ConvertImages(TSourcePost& Article) const;
+
+  THttpClient Http;
+  std::vector<std::string> PageLines;
+  std::vector<std::string> ImageMasks;
+  std::vector<TSourceCategory> Categories;
+  std::deque<TSourcePost> Articles;  // grows by blocks: no doubling copies with many posts
+  std::string BlogId;
+  std::string CategoryFilter;
+  bool WithImages = false;
+
+  // Set by the owner: how often and how patiently a page is asked for again,
+  // and who hears of retries and of pages that could not be had.
+  TRetrySettings Retry;
+  TFetchEvents FetchEvents;
+  // Page requests so far, those that failed after their retries, and whether
+  // the very first one did (the blog itself could not be reached).
+  int PagesAsked = 0;
+  int PagesFailed = 0;
+  bool FirstPageFailed = false;
+  // Parts of posts (a formula, say) that were had but could not be read.
+  int PartsLost = 0;
+
+protected:
+  // Whether the client's last answer is the page, worth another try, or failed
+  // for good (see FetchRetry.h); Reason says why when it is not Good.
+  using TFetchJudge = std::function<TFetchVerdict(const THttpClient& Answer, std::string& Reason)>;
+
+  // Clears the client (cookies stay), sends a GET and returns the body as lines
+  // each followed by CR LF. A temporary failure is tried again after a pause;
+  // a page that cannot be had still gives its body (or empty text), as before.
+  // Judge decides which: the usual HTTP rule unless the request expects more.
+  std::string FetchPage(std::string_view Url, const TFetchJudge& Judge = JudgeHttpAnswer);
+};
+
+}  // namespace tavrin

@@ -1,0 +1,104 @@
+#include "sources/naver2008/Naver2008Source.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/Endpoints.h"
+#include "sources/StepPast.h"
+#include "support/PercentEncode.h"
+#include "support/PostHtml.h"
+#include "support/TextCut.h"
+
+namespace tavrin {
+
+namespace {
+
+constexpr std::string_view CategoryMark = "javascript:category.viewPostList(";
+constexpr std::string_view AllPostsName = "전체보기";
+constexpr std::string_view PostMark = "javascript:goPostView(";
+constexpr std::string_view DateCellMark = "<td class=\"t5\">";
+constexpr std::string_view PostCategoryMark = "javascript:PostList(";
+constexpr std::string_view PostingStart = "<!-- 포스팅 -->";
+constexpr std::string_view PostingEnd = "<!-- //포스팅 -->";
+constexpr std::string_view PostViewStart = "<div id=\"post-view\" class=\"post-view pcol2\">";
+constexpr std::string_view TagsMark = "<!-- 태그 -->";
+constexpr std::string_view TagNameMark = "tagName\":\"";
+
+}  // namespace
+
+TNaver2008Source::TNaver2008Source() {
+  for (auto& mask : NaverImageMasks()) ImageMasks.push_back(std::move(mask));
+}
+
+std::string TNaver2008Source::FetchSitePage(std::string_view Path) {
+  // The site serves CP949; everything after this reads UTF-8.
+  return Cp949ToUtf8(FetchPage(RequestUrl(NaverBlogBase() + std::string(Path))));
+}
+
+std::string TNaver2008Source::RequestUrl(std::string_view Url) const {
+  // Each run of non-ASCII characters is encoded as a whole, and every byte of it
+  // escaped: a CP949 trail byte may be an ASCII letter.
+  return PercentEncodeNonAscii(Url, Utf8ToCp949Bytes);
+}
+
+std::string TNaver2008Source::BlogIdQuery() const { return "?blogId=" + BlogId; }
+
+void TNaver2008Source::LoadCategories() {
+  const std::string text = FetchSitePage("/NBlogMain.nhn" + BlogIdQuery());
+  const std::string idMark = BlogId + "', '";
+  std::string_view rest = text;
+  while (StepPast(rest, CategoryMark)) {
+    std::string name = GetBetween(rest, ">", "<");
+    if (name == AllPostsName) continue;
+    Categories.push_back(TSourceCategory{std::move(name), GetBetween(rest, idMark, "'")});
+  }
+}
+
+bool TNaver2008Source::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) {
+  std::string categoryNo = "0";
+  if (!CategoryFilter.empty()) {
+    categoryNo = FindCategoryId();
+    if (categoryNo.empty()) return false;
+  }
+  const std::string text = FetchSitePage("/PostListTop.nhn" + BlogIdQuery() + "&categoryNo=" + categoryNo +
+                                         "&viewdate=&postListTopCurrentPage=" + std::to_string(PageNo));
+  bool result = false;
+  std::string_view rest = text;
+  while (StepPast(rest, PostMark)) {
+    TSourcePost article;
+    article.PostId = GetBetween(rest, "'", "'");
+    article.Title = GetBetween(rest, ">", "<");
+    // No date cell in the rest: this entry and every later one go without one.
+    if (!StepPast(rest, DateCellMark)) break;
+    std::string date = GetBetween(rest, "value=\"", "\"");
+    std::replace(date.begin(), date.end(), '/', '-');
+    article.PostDate = DateTextToDateTime(date);
+    Articles.push_back(std::move(article));
+    if (OnPostFound) OnPostFound(*this, static_cast<int>(Articles.size()));
+    result = true;
+  }
+  return result;
+}
+
+void TNaver2008Source::LoadArticle(TSourcePost& Article) {
+  const std::string postQuery = BlogIdQuery() + "&logNo=" + Article.PostId;
+  const std::string text = FetchSitePage("/PostView.nhn" + postQuery);
+
+  std::string_view rest = text;
+  if (StepPast(rest, PostCategoryMark)) Article.Category = GetBetween(rest, ">", "<");
+
+  std::string body = GetSection(text, PostingStart, PostingEnd);
+  if (body.empty()) {
+    body = GetSection(text, PostViewStart, TagsMark);
+    if (!body.empty()) body.insert(0, PostViewStart);
+  }
+  Article.Content = CleanPostHtml(body);
+  ConvertImages(Article);
+
+  const std::string tags = FetchSitePage("/BlogTagListInfo.nhn" + postQuery);
+  Article.Tags = GetBetween(tags, TagNameMark, "\"");
+}
+
+}  // namespace tavrin

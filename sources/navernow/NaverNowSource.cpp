@@ -1,0 +1,322 @@
+#include "sources/navernow/NaverNowSource.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ctime>
+#include <functional>
+#include <optional>
+
+#include "platform/CodePage.h"
+#include "platform/Endpoints.h"
+#include "sources/navernow/NaverDateText.h"
+#include "sources/navernow/NaverPostPage.h"
+#include "support/FormatText.h"
+#include "support/HtmlEntities.h"
+#include "support/PercentDecode.h"
+#include "support/PageText.h"
+#include "support/PercentEncode.h"
+#include "support/TolerantJson.h"
+#include "support/AsciiText.h"
+#include "support/SplitByChar.h"
+
+namespace tavrin {
+
+namespace {
+
+// The site serves browsers; an old or unknown client may be answered differently.
+constexpr std::string_view BrowserAgent =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0.0.0 "
+    "Safari/537.36";
+
+// Titles and tag names come URL-encoded ("+" for blanks) and may still hold entities.
+std::string DecodeListText(std::string_view Text) {
+  return MakeValidUtf8(DecodeHtmlEntities(PercentDecode(Text, true)));
+}
+
+int ToInt(std::string_view Text) {
+  int value = 0;
+  std::from_chars(Text.data(), Text.data() + Text.size(), value);
+  return value;
+}
+
+}  // namespace
+
+TNaverNowSource::TNaverNowSource() : RunStart(std::time(nullptr)) {
+  for (auto& mask : NaverNowImageMasks()) ImageMasks.push_back(std::move(mask));
+  blogBase_ = NaverNowBlogBase();
+  mobileBase_ = NaverNowMobileBase();
+  Http.UserAgent = BrowserAgent;
+  // Hundreds of requests to the same few hosts: each would pay a connection
+  // (and on the real site a TLS handshake) of its own.
+  Http.Pool = std::make_shared<TConnectionPool>();
+}
+
+std::vector<std::string> TNaverNowSource::DesktopHeaders() { return {"Referer: " + blogBase_ + "/" + BlogIdInUrl()}; }
+
+std::string TNaverNowSource::PostViewPath(const std::string& LogNo) {
+  return "/PostView.naver?blogId=" + BlogIdInUrl() + "&logNo=" + LogNo +
+         "&redirect=Dlog&widgetTypeCall=true&directAccess=false";
+}
+
+std::string TNaverNowSource::TagPath(const std::string& LogNo) {
+  return "/BlogTagListInfo.naver?blogId=" + BlogIdInUrl() + "&logNoList=" + LogNo + "&logType=mylog";
+}
+
+std::vector<TAheadRequest> TNaverNowSource::RequestsAhead(const TSourcePost& Article) {
+  const std::string logNo = PercentEncode(Article.PostId, PercentUrlName);
+  // A private post's notice is read no further; a page without a body may still be read from the mobile view.
+  const auto readOn = [](std::string_view Page) { return NaverPostPageKind(Page) != TPostPageKind::Private; };
+  return {{blogBase_ + PostViewPath(logNo), DesktopHeaders(), {}}, {blogBase_ + TagPath(logNo), DesktopHeaders(), readOn}};
+}
+
+TEditorContext TNaverNowSource::PostContext(const std::string& LogNo) {
+  TEditorContext context;
+  context.PostUrl = blogBase_ + "/" + BlogIdInUrl() + "/" + LogNo;
+  context.SiteBase = blogBase_;
+  context.IsSitePicture = [this](std::string_view Url) { return IsImageUrl(Url); };
+  return context;
+}
+
+std::string TNaverNowSource::ContentAhead(const TSourcePost& Article, std::string_view FirstAnswer) {
+  // What cannot be read is reported when the post itself is read.
+  const TEditorContext context = PostContext(PercentEncode(Article.PostId, PercentUrlName));
+  TNaverPostPage post = ReadNaverPostPage(MakeValidUtf8(PageLinesText(FirstAnswer)), context);
+  if (post.Kind != TPostPageKind::Post) return {};
+  TSourcePost read;
+  read.Content = std::move(post.Html);
+  ConvertImages(read);
+  return read.Content;
+}
+
+std::string TNaverNowSource::FetchDesktop(const std::string& PathAndQuery, TExpected Expected) {
+  Http.ExtraHeaders = DesktopHeaders();
+  return MakeValidUtf8(FetchPage(blogBase_ + PathAndQuery, std::bind_front(JudgeAnswer, Expected)));
+}
+
+// The mobile site's API answers only requests that come from its own pages.
+std::string TNaverNowSource::FetchMobile(const std::string& PathAndQuery, TExpected Expected) {
+  Http.ExtraHeaders = {"Referer: " + mobileBase_ + "/" + BlogIdInUrl()};
+  return MakeValidUtf8(FetchPage(mobileBase_ + PathAndQuery, std::bind_front(JudgeAnswer, Expected)));
+}
+
+const std::string& TNaverNowSource::BlogIdInUrl() {
+  if (blogIdInUrl_.empty()) blogIdInUrl_ = PercentEncode(BlogId, PercentUrlName);
+  return blogIdInUrl_;
+}
+
+namespace {
+
+// The answer's category list; none when the answer holds no list at all.
+std::optional<TJsonValue> CategoryList(const TJsonValue& Answer) {
+  TJsonValue list = Answer["result"]["mylogCategoryList"];
+  if (list.Kind != TJsonValue::TKind::Array) return std::nullopt;
+  return list;
+}
+
+// Sub-categories come flat (each naming its parentCategoryNo) or nested in their parent's entry.
+constexpr std::string_view NestedLists[] = {"childCategoryList", "subCategoryList"};
+
+}  // namespace
+
+void TNaverNowSource::AddCategories(const TJsonValue& List, const std::string& Parent, int Depth) {
+  // Deeper than the site's two levels is no category list the site writes.
+  if (Depth > 8) return;
+  for (const TJsonValue& entry : List.Items) {
+    if (entry["divisionLine"].IsTrue()) continue;  // a divider row, no category
+    const std::string number = entry["categoryNo"].AsText();
+    if (number.empty() || number == "0") continue;  // the all-posts entry
+    Categories.push_back(TSourceCategory{MakeValidUtf8(DecodeHtmlEntities(entry["categoryName"].AsText())), number});
+    std::string parent = entry["parentCategoryNo"].AsText();
+    if (parent.empty() || parent == "0") parent = Parent;
+    parentOf_[number] = parent.empty() ? number : parent;
+    for (std::string_view nested : NestedLists)
+      if (entry[nested].Kind == TJsonValue::TKind::Array) AddCategories(entry[nested], number, Depth + 1);
+  }
+}
+
+void TNaverNowSource::LoadCategories() {
+  const auto answer = ReadTolerantJson(FetchMobile("/api/blogs/" + BlogIdInUrl() + "/category-list", TExpected::Categories));
+  if (!answer) return;
+  if (const auto list = CategoryList(*answer)) AddCategories(*list, {}, 0);
+}
+
+bool TNaverNowSource::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) {
+  std::string categoryNo = "0";
+  std::string parentNo = "0";
+  if (!CategoryFilter.empty()) {
+    categoryNo = FindCategoryId();
+    if (categoryNo.empty()) return false;
+    const auto parent = parentOf_.find(categoryNo);
+    parentNo = parent != parentOf_.end() ? parent->second : categoryNo;
+  }
+  // Past the last page the site repeats pages; there is nothing more to ask for.
+  if (lastPage_ > 0 && PageNo > lastPage_) return false;
+
+  const std::string path = "/PostTitleListAsync.naver?blogId=" + BlogIdInUrl() + "&viewdate=&currentPage=" +
+                           std::to_string(PageNo) + "&categoryNo=" + categoryNo + "&parentCategoryNo=" + parentNo +
+                           "&countPerPage=" + std::to_string(CountPerPage);
+  // Thirty entries of a list are a few kilobytes: a larger answer is no list,
+  // and reading it as JSON would cost many times its size.
+  const int64_t pageLimit = Http.MaxBodySize;
+  Http.MaxBodySize = pageLimit > 0 ? std::min(pageLimit, MaxListBytes) : MaxListBytes;
+  const std::string text = FetchDesktop(path, TExpected::List);
+  Http.MaxBodySize = pageLimit;
+  const auto answer = ReadTolerantJson(text);
+  if (!answer || (*answer)["resultCode"].AsText() != "S") return false;
+
+  const int total = ToInt((*answer)["totalCount"].AsText());
+  int perPage = ToInt((*answer)["countPerPage"].AsText());
+  if (perPage <= 0) perPage = CountPerPage;
+  if (total > 0) lastPage_ = (total + perPage - 1) / perPage;
+
+  bool result = false;
+  int unreadable = 0;
+  for (const TJsonValue& item : (*answer)["postList"].Items) {
+    std::string logNo = item["logNo"].AsText();
+    // An entry without its number (a field the site renamed) is a post lost, not a post less.
+    if (logNo.empty() || logNo.find_first_not_of("0123456789") != std::string::npos) {
+      ++unreadable;
+      continue;
+    }
+    // A post seen on an earlier page (the list moved while it was read) is written once.
+    if (!seenPosts_.insert(logNo).second) continue;
+    TSourcePost article;
+    article.Title = DecodeListText(item["title"].AsText());
+    double date = 0;
+    article.ListDate = item["addDate"].AsText();
+    article.PostDate = ReadNaverDateText(article.ListDate, RunStart, date) ? date : KoreaDateTime(RunStart);
+    postCategory_[logNo] = item["categoryNo"].AsText();
+    article.PostId = std::move(logNo);
+    Articles.push_back(std::move(article));
+    if (OnPostFound) OnPostFound(*this, static_cast<int>(Articles.size()));
+    result = true;
+  }
+  if (unreadable > 0) ReportListLoss(blogBase_ + path, FormatText("읽을 수 없는 글 항목 %d개", {unreadable}));
+  // The listing ends on its last page or on a page without new posts; by then
+  // every post the list counts should have been found.
+  const bool listingEnds = !result || (lastPage_ > 0 && PageNo >= lastPage_);
+  const auto found = static_cast<int64_t>(seenPosts_.size());
+  if (listingEnds && !shortfallReported_ && listLosses_ == 0 && total > found) {
+    shortfallReported_ = true;
+    ReportListLoss(blogBase_ + path,
+                   FormatText("글 목록은 %d개라는데 %d개만 찾았습니다", {static_cast<int64_t>(total), found}));
+  }
+  return result;
+}
+
+void TNaverNowSource::ReportListLoss(std::string_view Url, std::string_view Reason) {
+  ++PagesFailed;
+  ++listLosses_;
+  if (FetchEvents.OnFailed) FetchEvents.OnFailed(Url, Reason);
+}
+
+TFetchVerdict TNaverNowSource::JudgeAnswer(TExpected Expected, const THttpClient& Answer, std::string& Reason) {
+  const TFetchVerdict verdict = JudgeHttpAnswer(Answer, Reason);
+  if (verdict != TFetchVerdict::Good) return verdict;
+  // The desktop view's body is looked for by the reader, who asks the mobile view when there is none.
+  if (Expected == TExpected::DesktopPost) return verdict;
+  if (Expected == TExpected::Post) {
+    // Every post page holds its editor's body, or says the post is private.
+    if (NaverPostPageKind(Answer.Body) != TPostPageKind::NoPost) return verdict;
+    Reason = "글 본문을 찾을 수 없는 페이지";
+    return TFetchVerdict::Failed;
+  }
+  const auto answer = ReadTolerantJson(Answer.Body);
+  switch (Expected) {
+    case TExpected::List: {
+      const std::string code = answer ? (*answer)["resultCode"].AsText() : std::string();
+      if (code == "S") return verdict;
+      if (code == "E") {
+        // The site's "try later" comes inside a 200 answer.
+        const std::string message = TrimText((*answer)["resultMessage"].AsText());
+        Reason = "resultCode E" + (message.empty() ? std::string() : ": " + MakeValidUtf8(message));
+        return TFetchVerdict::Temporary;
+      }
+      Reason = "알아볼 수 없는 글 목록";
+      return TFetchVerdict::Failed;
+    }
+    case TExpected::Categories:
+      // An answer without isSuccess is taken when it holds the list.
+      if (answer && ((*answer)["isSuccess"].IsTrue() || (!(*answer).Has("isSuccess") && CategoryList(*answer))))
+        return verdict;
+      Reason = "알아볼 수 없는 분류 목록";
+      return TFetchVerdict::Failed;
+    case TExpected::Tags:
+      if (answer) return verdict;
+      Reason = "알아볼 수 없는 태그 목록";
+      return TFetchVerdict::Failed;
+    case TExpected::Post:
+    case TExpected::DesktopPost: break;
+  }
+  return verdict;
+}
+
+std::string TNaverNowSource::CategoryName(const std::string& CategoryNo) const {
+  for (const auto& category : Categories)
+    if (category.Id == CategoryNo) return category.Name;
+  return {};
+}
+
+void TNaverNowSource::LoadArticle(TSourcePost& Article) {
+  // The list named the post's category; a post that cannot be read is reported under it.
+  const auto listed = postCategory_.find(Article.PostId);
+  if (listed != postCategory_.end())
+    if (std::string name = CategoryName(listed->second); !name.empty()) Article.Category = std::move(name);
+
+  const std::string logNo = PercentEncode(Article.PostId, PercentUrlName);
+  std::string page = FetchDesktop(PostViewPath(logNo), TExpected::DesktopPost);
+  TEditorContext context = PostContext(logNo);
+  std::vector<std::string> unreadable;
+  context.OnUnreadable = [&](std::string_view What) { unreadable.emplace_back(What); };
+
+  // A missing post answers 404, a private one a notice or a way to the login: no content.
+  if (Http.Status != 200) return;
+  TNaverPostPage post = ReadNaverPostPage(page, context);
+  if (post.Kind == TPostPageKind::NoPost) {
+    // A changed page or a frame shell: the mobile view shows the same post's body.
+    const std::string path = "/PostView.naver?blogId=" + BlogIdInUrl() + "&logNo=" + logNo;
+    if (FetchEvents.OnNote) FetchEvents.OnNote("글 본문이 없어 모바일 화면으로 읽습니다: " + mobileBase_ + path);
+    page = FetchMobile(path, TExpected::Post);
+    if (Http.Status != 200) return;
+    post = ReadNaverPostPage(page, context);
+  }
+  if (post.Kind != TPostPageKind::Post) return;
+
+  if (listed == postCategory_.end() || Article.Category.empty()) {
+    std::string category = post.CategoryNo.empty() ? std::string() : CategoryName(post.CategoryNo);
+    if (category.empty()) category = post.CategoryName;
+    if (!category.empty()) Article.Category = std::move(category);
+  }
+
+  // The page's date carries the time of day the list leaves out.
+  double date = 0;
+  if (ReadNaverDateText(post.DateText, RunStart, date)) Article.PostDate = date;
+
+  Article.Content = std::move(post.Html);
+  ConvertImages(Article);
+  for (const auto& what : unreadable) {
+    ++PartsLost;
+    if (FetchEvents.OnPartLost) FetchEvents.OnPartLost("[" + Article.Category + "] \"" + Article.Title + "\" " + what);
+  }
+
+  const auto tags = ReadTolerantJson(
+      FetchDesktop(TagPath(logNo), TExpected::Tags));
+  if (!tags) return;
+  for (const TJsonValue& entry : (*tags)["taglist"].Items) {
+    const std::string number = entry["logno"].AsText().empty() ? entry["logNo"].AsText() : entry["logno"].AsText();
+    if (!number.empty() && number != Article.PostId) continue;
+    std::string joined;
+    std::vector<std::string> names;
+    SplitByChar(entry["tagName"].AsText(), names, ',');
+    for (const auto& name : names) {
+      const std::string tag = TrimText(DecodeListText(name));
+      if (tag.empty()) continue;
+      if (!joined.empty()) joined += ",";
+      joined += tag;
+    }
+    Article.Tags = std::move(joined);
+    break;
+  }
+}
+
+}  // namespace tavrin

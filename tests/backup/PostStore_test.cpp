@@ -1,0 +1,212 @@
+// The store of fetched posts on its own: entries come back as written, and an
+// entry that is not whole, not for this list date or not for this choice of
+// pictures is never taken.
+#include "backup/PostStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/FileStream.h"
+#include "tests/helpers/TestHome.h"
+
+namespace tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+TSourcePost Post(std::string Id) {
+  TSourcePost post;
+  post.PostId = std::move(Id);
+  post.Title = "제목\n둘째 줄 7\n";
+  post.Category = "여행";
+  post.PostDate = 45123.517361111109;
+  post.Content = "<p>본문</p>[##_CC|http://127.0.0.1:1/postfiles/a.jpg|_##]\n\n12\n";
+  post.Tags = "제주,바다";
+  return post;
+}
+
+// Bytes that hold what the format itself writes: line ends, digits, "end".
+const std::string PictureA = std::string("\x89PNG\r\n\x1a\n", 8) + "end 3\n" + std::string(3, '\0') + "\n";
+const std::string PictureB = "GIF89a";
+
+class PostStoreTest : public ::testing::Test {
+protected:
+  std::string Folder() const { return home.Str() + "store/site_blog/"; }
+  void Write(const TSourcePost& Post, double ListDate, bool WithImages = true) {
+    const TPostStore store(Folder());
+    auto writer = store.Begin(Post, ListDate, WithImages);
+    writer->AddPicture("http://127.0.0.1:1/postfiles/a.jpg", PictureA);
+    writer->AddPicture("http://127.0.0.1:1/postfiles/b.gif", PictureB);
+    writer->Commit();
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(Folder())) names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  test::TestHome home;
+};
+
+TEST_F(PostStoreTest, AnEntryComesBackAsWritten) {
+  const TSourcePost post = Post("223300000001");
+  Write(post, 45123.0);
+  const TPostStore store(Folder());
+  const auto found = store.Find("223300000001", 45123.0, true);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->Post.PostId, post.PostId);
+  EXPECT_EQ(found->Post.Title, post.Title);
+  EXPECT_EQ(found->Post.Category, post.Category);
+  EXPECT_EQ(found->Post.PostDate, post.PostDate);  // exactly, not to some digits
+  EXPECT_EQ(found->Post.Content, post.Content);
+  EXPECT_EQ(found->Post.Tags, post.Tags);
+  EXPECT_EQ(found->Picture("http://127.0.0.1:1/postfiles/a.jpg"), PictureA);
+  EXPECT_EQ(found->Picture("http://127.0.0.1:1/postfiles/b.gif"), PictureB);
+  EXPECT_FALSE(found->Picture("http://127.0.0.1:1/postfiles/c.gif"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"post-223300000001.entry"}));
+}
+
+TEST_F(PostStoreTest, OnlyAnEntryForThePostItsListDateAndItsPicturesIsTaken) {
+  Write(Post("1"), 45123.0, true);
+  const TPostStore store(Folder());
+  struct Case {
+    const char* Label;
+    const char* Id;
+    double ListDate;
+    bool WithImages;
+    bool Found;
+  } const cases[] = {
+      {"the same", "1", 45123.0, true, true},
+      {"another date in the list", "1", 45123.0 + 1.0 / 86400, true, false},
+      {"a run without pictures", "1", 45123.0, false, false},
+      {"another post", "2", 45123.0, true, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(store.Find(c.Id, c.ListDate, c.WithImages).has_value(), c.Found) << c.Label;
+}
+
+// A relative date is counted from each run's start: the same text in the list
+// is the same date, though it reads as another moment; another text is not.
+TEST_F(PostStoreTest, AnEntryIsTakenForTheSameListDateTextThoughItReadsAsAnotherMoment) {
+  const double threeHoursAgo = 45123.5 - 3.0 / 24;
+  const struct Stored {
+    const char* Id;
+    const char* Text;
+    double Date;
+  } stored[] = {{"1", "3시간 전", threeHoursAgo}, {"2", "2023. 7. 16.", 45123.0}, {"3", "", 45123.0}};
+  for (const auto& s : stored) {
+    TSourcePost post = Post(s.Id);
+    post.ListDate = s.Text;
+    Write(post, s.Date);
+  }
+  const TPostStore store(Folder());
+  struct Case {
+    const char* Label;
+    const char* Id;
+    const char* Text;
+    double Date;
+    bool Found;
+  } const cases[] = {
+      {"the same relative text, a day later", "1", "3시간 전", threeHoursAgo + 1, true},
+      {"the same relative text and moment", "1", "3시간 전", threeHoursAgo, true},
+      {"another relative text", "1", "5시간 전", threeHoursAgo + 1 - 2.0 / 24, false},
+      {"an absolute date in its place", "1", "2023. 7. 16.", 45123.0, false},
+      {"a relative text in place of the date", "2", "3시간 전", threeHoursAgo, false},
+      {"the same absolute date", "2", "2023. 7. 16.", 45123.0, true},
+      {"the same date written otherwise", "2", "2023.7.16.", 45123.0, true},
+      {"another absolute date", "2", "2023. 7. 17.", 45124.0, false},
+      {"no text then, one now", "3", "2023. 7. 16.", 45124.0, false},
+      {"no text now matches no empty text", "3", "", 45124.0, false},
+      {"no text, the same date", "3", "", 45123.0, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(store.Find(c.Id, c.Date, c.Text, true).has_value(), c.Found) << c.Label;
+  // What the list wrote comes back with the entry.
+  EXPECT_EQ(store.Find("1", threeHoursAgo, "3시간 전", true)->Post.ListDate, "3시간 전");
+}
+
+// Whatever a crash or a full disk leaves of an entry, no cut of it is taken.
+TEST_F(PostStoreTest, NoCutOfAnEntryIsTaken) {
+  Write(Post("1"), 45123.0);
+  const std::string path = Folder() + "post-1.entry";
+  const std::string whole = LoadFileBytes(path);
+  for (size_t size = 0; size < whole.size(); ++size) {
+    SaveBytesToFile(path, whole.substr(0, size));
+    EXPECT_FALSE(TPostStore(Folder()).Find("1", 45123.0, true)) << "cut at " << size;
+  }
+  SaveBytesToFile(path, whole + "x");
+  EXPECT_FALSE(TPostStore(Folder()).Find("1", 45123.0, true)) << "one byte more";
+  SaveBytesToFile(path, whole);
+  EXPECT_TRUE(TPostStore(Folder()).Find("1", 45123.0, true));
+}
+
+// Lengths are the file's own word: one past its end is a damaged entry, not a reason to allocate.
+TEST_F(PostStoreTest, DamagedEntriesAreNotTaken) {
+  Write(Post("1"), 45123.0);
+  const std::string path = Folder() + "post-1.entry";
+  const std::string whole = LoadFileBytes(path);
+  const std::string magic = "tavrin-store 2\n";
+  struct Case {
+    const char* Label;
+    std::string Bytes;
+  } const cases[] = {
+      {"a length past the end", magic + "1999999999\n1\n"},
+      {"a length that is no number", magic + "1x\n1\n"},
+      {"the format before, without the list's date text", "tavrin-store 1\n" + whole.substr(magic.size())},
+      {"a later format", "tavrin-store 3\n" + whole.substr(magic.size())},
+      {"a picture past the end", whole.substr(0, whole.rfind("end ")) + "5 1999999999\nhttp:x\nend 3\n"},
+  };
+  for (const auto& c : cases) {
+    SaveBytesToFile(path, c.Bytes);
+    EXPECT_FALSE(TPostStore(Folder()).Find("1", 45123.0, true)) << c.Label;
+  }
+}
+
+TEST_F(PostStoreTest, AnEntryNotCommittedLeavesNothingAndTheOldOneStands) {
+  Write(Post("1"), 45123.0);
+  {
+    const TPostStore store(Folder());
+    TSourcePost changed = Post("1");
+    changed.Content = "새 본문";
+    auto writer = store.Begin(changed, 45124.0, true);
+    writer->AddPicture("http://127.0.0.1:1/postfiles/a.jpg", PictureA);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"post-1.entry", "post-1.part"}));
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"post-1.entry"}));
+  const auto found = TPostStore(Folder()).Find("1", 45123.0, true);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->Post.Content, Post("1").Content);
+}
+
+TEST_F(PostStoreTest, WorkingFilesOfAKilledRunGoWhenTheStoreIsOpened) {
+  Write(Post("1"), 45123.0);
+  SaveBytesToFile(Folder() + "post-2.part", "tavrin-store 1\n");
+  const TPostStore store(Folder());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"post-1.entry"}));
+}
+
+TEST_F(PostStoreTest, KeepOnlyRemovesTheEntriesOfPostsNoLongerListed) {
+  for (const char* id : {"1", "2", "3"}) Write(Post(id), 45123.0);
+  SaveBytesToFile(Folder() + "notes.txt", "not ours");
+  TPostStore(Folder()).KeepOnly({"1", "3", "4"});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"notes.txt", "post-1.entry", "post-3.entry"}));
+}
+
+TEST(PostStoreFolder, TheBlogIdCanNameNoOtherFolder) {
+  struct Case {
+    const char* BlogId;
+    const char* Folder;
+  } const cases[] = {
+      {"now_blog", "root/site_now_blog/"},
+      {"../../etc", "root/site_..%2F..%2Fetc/"},
+      {"a/b", "root/site_a%2Fb/"},
+      {"한글", "root/site_%ED%95%9C%EA%B8%80/"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TPostStore::BlogFolder("root/", "site", c.BlogId), c.Folder) << c.BlogId;
+}
+
+}  // namespace
+}  // namespace tavrin

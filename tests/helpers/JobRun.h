@@ -1,0 +1,42 @@
+// Runs one backup job to its end and keeps what a test looks at afterwards.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backup/BackupJob.h"
+#include "backup/JobMessages.h"
+#include "platform/Clock.h"
+#include "support/DateTime.h"
+#include "tests/helpers/RecordingTarget.h"
+
+namespace tavrin::test {
+
+struct JobRun {
+  std::shared_ptr<TBackupJob> Job;
+  int64_t Started = 0;  // Unix seconds just before and just after the run
+  int64_t Ended = 0;
+  std::vector<std::string> Problems;
+  std::vector<std::string> Logs;
+};
+
+// The job's lines go to Target. Ready sees the job before it starts, for a test
+// that stops it from inside a stand-in's answer.
+inline JobRun RunJob(TJobParameters Parameters, RecordingTarget& Target,
+                     const std::function<void(TBackupJob&)>& Ready = {}) {
+  JobRun run;
+  run.Job = TBackupJob::Create(std::move(Parameters), &Target);
+  if (Ready) Ready(*run.Job);
+  run.Started = DateTimeToUnix(NowDateTime());
+  run.Job->Resume();
+  run.Job->WaitFor();
+  run.Ended = DateTimeToUnix(NowDateTime());
+  run.Problems = Target.Texts(WM_JOB_PROBLEM);
+  run.Logs = Target.Texts(WM_JOB_LOG);
+  return run;
+}
+
+}  // namespace tavrin::test

@@ -1,0 +1,288 @@
+// The Naver source against the stand-in Naver site over HTTP: CP949 pages,
+// category menu, list pages, post pages, tag listings and the requests sent.
+#include "sources/naver2008/Naver2008Source.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/helpers/ClientHeaders.h"
+#include "tests/helpers/SiteRun.h"
+
+#include <optional>
+
+#include "platform/Clock.h"
+#include "support/DateTime.h"
+#include "testsites/NaverSite.h"
+#include "testsites/PictureFiles.h"
+
+namespace tavrin {
+namespace {
+
+using testsites::BlogCategory;
+using testsites::BlogDescription;
+using testsites::BlogPicture;
+using testsites::BlogPost;
+using testsites::NaverSite;
+using testsites::PicturePlace;
+
+constexpr const char* BlogName = "naver_tester";
+
+// 23 posts over three list pages of ten, in three categories.
+BlogDescription ListedBlog() {
+  BlogDescription blog;
+  blog.BlogId = BlogName;
+  blog.Categories = {
+      {"11", "일기", "일기<span class=\"new\">N</span>"},
+      {"12", "여행 사진", ""},
+      {"13", "전체보기 모음", ""},
+  };
+  for (int i = 1; i <= 23; ++i) {
+    BlogPost post;
+    post.Id = std::to_string(120050000000 + i);
+    post.Title = "글 " + std::to_string(i);
+    post.CategoryId = blog.Categories[static_cast<size_t>(i % 3)].Id;
+    post.DateText = "2008/03/" + std::to_string(i);
+    post.Body = "<p>본문 " + std::to_string(i) + "</p>";
+    blog.Posts.push_back(post);
+  }
+  return blog;
+}
+
+using NaverRun = test::SiteRun<NaverSite, TNaver2008Source>;
+
+std::string ListTarget(const std::string& CategoryNo, int Page) {
+  return "/PostListTop.nhn?blogId=" + std::string(BlogName) + "&categoryNo=" + CategoryNo +
+         "&viewdate=&postListTopCurrentPage=" + std::to_string(Page);
+}
+
+TEST(TNaver2008Source, CategoryMenuSkipsTheAllPostsEntryAndCutsNamesAtMarkup) {
+  NaverRun run(ListedBlog());
+  run.source->LoadCategories();
+  ASSERT_EQ(run.source->Categories.size(), 3u);
+  const std::pair<const char*, const char*> expected[] = {
+      {"일기", "11"}, {"여행 사진", "12"}, {"전체보기 모음", "13"}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(run.source->Categories[i].Name, expected[i].first);
+    EXPECT_EQ(run.source->Categories[i].Id, expected[i].second);
+  }
+  EXPECT_EQ(run.Targets(), std::vector<std::string>{"/NBlogMain.nhn?blogId=naver_tester"});
+}
+
+TEST(TNaver2008Source, ListPagesAppendPostsInPageOrderUntilAPageHasNone) {
+  NaverRun run(ListedBlog());
+  std::vector<int> counts;
+  const TPostFoundEvent onFound = [&](TBlogSource& Source, int Count) {
+    EXPECT_EQ(&Source, &*run.source);
+    counts.push_back(Count);
+  };
+  EXPECT_TRUE(run.source->LoadArticlePage(1, onFound));
+  EXPECT_TRUE(run.source->LoadArticlePage(2, onFound));
+  EXPECT_TRUE(run.source->LoadArticlePage(3, onFound));
+  EXPECT_FALSE(run.source->LoadArticlePage(4, onFound));
+
+  const auto& posts = run.site.Blog().Posts;
+  ASSERT_EQ(run.source->Articles.size(), posts.size());
+  for (size_t i = 0; i < posts.size(); ++i) {
+    const TSourcePost& article = run.source->Articles[i];
+    EXPECT_EQ(article.PostId, posts[i].Id);
+    EXPECT_EQ(article.Title, posts[i].Title);
+    EXPECT_DOUBLE_EQ(article.PostDate, EncodeDateTime(2008, 3, static_cast<int>(i) + 1));
+    EXPECT_TRUE(article.Category.empty() && article.Content.empty() && article.Tags.empty());
+    EXPECT_EQ(counts[i], static_cast<int>(i) + 1);
+  }
+  EXPECT_EQ(counts.size(), posts.size());
+  EXPECT_EQ(run.Targets(), (std::vector<std::string>{ListTarget("0", 1), ListTarget("0", 2),
+                                                     ListTarget("0", 3), ListTarget("0", 4)}));
+}
+
+TEST(TNaver2008Source, CategoryFilterListsOneCategoryOrNothingWithoutARequest) {
+  NaverRun run(ListedBlog());
+  run.source->LoadCategories();
+  run.site.Log().Clear();
+
+  run.source->CategoryFilter = "여행 사진";
+  EXPECT_TRUE(run.source->LoadArticlePage(1, nullptr));
+  EXPECT_EQ(run.Targets(), std::vector<std::string>{ListTarget("12", 1)});
+  const auto expected = testsites::PostsInCategory(run.site.Blog(), "12");
+  ASSERT_EQ(run.source->Articles.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(run.source->Articles[i].PostId, expected[i]->Id);
+
+  for (const char* filter : {"여행", "여행 사진 ", "일기<span class=\"new\">N</span>", "전체보기"}) {
+    run.site.Log().Clear();
+    run.source->CategoryFilter = filter;
+    EXPECT_FALSE(run.source->LoadArticlePage(1, nullptr)) << filter;
+    EXPECT_TRUE(run.site.Log().Entries().empty()) << filter;
+  }
+}
+
+TEST(TNaver2008Source, ListDatesTitlesAndEntriesWithoutADate) {
+  BlogDescription blog;
+  blog.BlogId = BlogName;
+  const char* title = "A&B (1+1) -50% \"따옴표\" 'ㅋ' 100%";
+  blog.Posts = {
+      {"1", title, "", "2008/03/15", "x", {}, {}},
+      {"2", "시간 있는 글", "", "2009/12/31 23:59", "x", {}, {}},
+      {"3", "날짜 없는 글", "", "어제", "x", {}, {}},
+      {"4", "목록에 날짜 칸 없음", "", "2008/01/01", "x", {}, {}},
+  };
+  blog.Posts[3].ListDate = false;
+  NaverRun run(blog);
+  int found = 0;
+  const double before = NowDateTime();
+  EXPECT_TRUE(run.source->LoadArticlePage(1, [&](TBlogSource&, int) { ++found; }));
+  const double after = NowDateTime();
+  ASSERT_EQ(run.source->Articles.size(), 3u);
+  EXPECT_EQ(found, 3);
+  EXPECT_EQ(run.source->Articles[0].Title, title);
+  EXPECT_DOUBLE_EQ(run.source->Articles[0].PostDate, EncodeDateTime(2008, 3, 15));
+  EXPECT_DOUBLE_EQ(run.source->Articles[1].PostDate, EncodeDateTime(2009, 12, 31, 23, 59));
+  EXPECT_GE(run.source->Articles[2].PostDate, before);
+  EXPECT_LE(run.source->Articles[2].PostDate, after);
+}
+
+TEST(TNaver2008Source, PageWithoutPostsLeavesTheListAlone) {
+  NaverRun run(ListedBlog());
+  run.source->BlogId = "somebody_else";  // the site answers with its error page
+  EXPECT_FALSE(run.source->LoadArticlePage(1, nullptr));
+  EXPECT_TRUE(run.source->Articles.empty());
+}
+
+BlogDescription PostBlog() {
+  BlogDescription blog;
+  blog.BlogId = BlogName;
+  blog.Categories = {{"21", "사진첩", ""}};
+  BlogPost pictures{"301", "사진 글", "21", "2008/03/15",
+                    "<p>바다에서</p>\n<P>{{picture 0}}</P>\n{{picture 1}} 끝", {"바다", "여름", "사진"}, {}};
+  pictures.Pictures = {
+      {PicturePlace::Site, "/blogfiles2/20080315_12/sea.jpg", testsites::MakeJpeg(64, 48), {},
+       "width=\"500\" onclick=\"popview(this)\""},
+      {PicturePlace::Foreign, "/photos/x.png?size=big&v=2", testsites::MakePng(8, 8), {}, "alt=\"남의 사진\""},
+  };
+  BlogPost div{"302", "div 글", "", "2008/03/16", "<b>굵게</b>\n둘째 줄", {}, {}};
+  div.NaverPostViewDiv = true;
+  BlogPost empty{"303", "비공개", "21", "2008/03/17", "", {"태그"}, {}};
+  empty.HasBody = false;
+  blog.Posts = {pictures, div, empty};
+  return blog;
+}
+
+// A URL as the plain picture tag writes it between its quotes: the query's "&" escaped.
+std::string AttributeText(std::string Url) {
+  for (size_t at = 0; (at = Url.find('&', at)) != std::string::npos; at += 5) Url.replace(at, 1, "&amp;");
+  return Url;
+}
+
+constexpr const char* PostViewDiv = "<div id=\"post-view\" class=\"post-view pcol2\">";
+
+TEST(TNaver2008Source, PostPageGivesCategoryBodyAndTheFirstTag) {
+  NaverRun run(PostBlog());
+  run.source->WithImages = true;
+  const BlogPost& post = run.site.Blog().Posts[0];
+  TSourcePost article;
+  article.PostId = post.Id;
+  article.Title = "목록의 제목";
+  article.PostDate = 123.0;
+  run.source->LoadArticle(article);
+
+  EXPECT_EQ(article.Category, "사진첩");
+  EXPECT_EQ(article.Content, std::string(PostViewDiv) + "<br>바다에서<br>[##_CC|" + run.site.PictureUrl(post.Pictures[0]) +
+                                 "|_##]<img src=\"" + AttributeText(run.site.PictureUrl(post.Pictures[1])) + "\" border=\"0\"> 끝</div>");
+  EXPECT_EQ(article.Tags, "바다");
+  EXPECT_EQ(article.Title, "목록의 제목");
+  EXPECT_EQ(article.PostId, "301");
+  EXPECT_EQ(article.PostDate, 123.0);
+  EXPECT_EQ(run.Targets(), (std::vector<std::string>{"/PostView.nhn?blogId=naver_tester&logNo=301",
+                                                     "/BlogTagListInfo.nhn?blogId=naver_tester&logNo=301"}));
+}
+
+TEST(TNaver2008Source, PicturesStayAsTheyWereWhenNotWanted) {
+  NaverRun run(PostBlog());
+  run.source->WithImages = false;
+  const BlogPost& post = run.site.Blog().Posts[0];
+  TSourcePost article;
+  article.PostId = post.Id;
+  run.source->LoadArticle(article);
+  EXPECT_EQ(article.Content, std::string(PostViewDiv) + "<br>바다에서<br><img src=\"" + run.site.PictureUrl(post.Pictures[0]) +
+                                 "\" width=\"500\" on click=\"popview(this)\"><img src=\"" +
+                                 run.site.PictureUrl(post.Pictures[1]).replace(
+                                     run.site.PictureUrl(post.Pictures[1]).find('&'), 1, "&amp;") +
+                                 "\" alt=\"남의 사진\"> 끝</div>");
+  EXPECT_NE(article.Content.find("on click=\"popview(this)\""), std::string::npos);
+}
+
+TEST(TNaver2008Source, PostViewDivFormAndPostsWithoutBody) {
+  NaverRun run(PostBlog());
+  TSourcePost div;
+  div.PostId = "302";
+  div.Category = "그대로";
+  run.source->LoadArticle(div);
+  EXPECT_EQ(div.Content, std::string(PostViewDiv) + "<b>굵게</b>둘째 줄</div>");
+  EXPECT_EQ(div.Category, "그대로");  // no category link on the page
+  EXPECT_EQ(div.Tags, "");
+
+  run.site.Log().Clear();
+  TSourcePost empty;
+  empty.PostId = "303";
+  run.source->LoadArticle(empty);
+  EXPECT_EQ(empty.Content, "");
+  EXPECT_EQ(empty.Category, "사진첩");
+  EXPECT_EQ(empty.Tags, "태그");  // the tag listing is asked for all the same
+  EXPECT_EQ(run.Targets().size(), 2u);
+}
+
+TEST(TNaver2008Source, RequestsAreHttp10WithHostCookieAndAgentOnly) {
+  NaverRun run(PostBlog());
+  run.source->LoadCategories();
+  run.source->LoadArticlePage(1, nullptr);
+  TSourcePost article;
+  article.PostId = "301";
+  run.source->LoadArticle(article);
+
+  const auto entries = run.site.Log().Entries();
+  ASSERT_EQ(entries.size(), 4u);
+  for (const auto& entry : entries) EXPECT_EQ(entry.Host, NaverSite::SiteHostName) << entry.RequestLine;
+  test::ExpectClientHeaders(entries, NaverSite::SiteCookie, test::HostOf(run.site.BaseUrl()));
+}
+
+TEST(TNaver2008Source, BlogIdAndPostIdGoIntoTheUrlsUnescaped) {
+  NaverRun run(PostBlog());
+  run.source->BlogId = "a%41&c=<";
+  run.source->LoadCategories();
+  TSourcePost article;
+  article.PostId = "1?2";
+  run.source->LoadArticle(article);
+  EXPECT_EQ(run.Targets(), (std::vector<std::string>{"/NBlogMain.nhn?blogId=a%41&c=<",
+                                                     "/PostView.nhn?blogId=a%41&c=<&logNo=1?2",
+                                                     "/BlogTagListInfo.nhn?blogId=a%41&c=<&logNo=1?2"}));
+}
+
+TEST(TNaver2008Source, KoreanLettersInPageUrlsGoOutAsCp949Bytes) {
+  NaverRun run(PostBlog());
+  run.source->BlogId = "한글블로그";
+  run.source->LoadCategories();
+  EXPECT_EQ(run.Targets(), std::vector<std::string>{"/NBlogMain.nhn?blogId=%C7%D1%B1%DB%BA%ED%B7%CE%B1%D7"});
+}
+
+TEST(TNaver2008Source, RequestUrlEncodesNonAsciiAsCp949AndLeavesTheRestAlone) {
+  TNaver2008Source source;
+  const std::pair<std::string, std::string> cases[] = {
+      {"http://h/a/b.jpg?x=1&y=%41", "http://h/a/b.jpg?x=1&y=%41"},
+      {"http://h/바다 사진.jpg", "http://h/%B9%D9%B4%D9 %BB%E7%C1%F8.jpg"},
+      {"http://h/똠.png", "http://h/%8C%63.png"},
+      // Not in CP949: its UTF-8 bytes, as the page could not have written it otherwise.
+      {"http://h/\xF0\x9F\x8C\x8A가.png", "http://h/%F0%9F%8C%8A%B0%A1.png"},
+      {"http://h/\xFF.png", "http://h/%FF.png"},
+  };
+  for (const auto& [url, wire] : cases) EXPECT_EQ(source.RequestUrl(url), wire) << url;
+}
+
+TEST(TNaver2008Source, MasksComeFromTheEnvironmentNumberedHostFirst) {
+  NaverRun run(PostBlog());
+  const std::string pictures = run.site.ImageMasks();
+  EXPECT_EQ(run.source->ImageMasks,
+            (std::vector<std::string>{pictures.substr(0, pictures.find(';')), pictures.substr(pictures.find(';') + 1)}));
+  EXPECT_TRUE(run.source->IsImageUrl(run.site.PictureUrl(run.site.Blog().Posts[0].Pictures[0])));
+  EXPECT_FALSE(run.source->IsImageUrl(run.site.PictureUrl(run.site.Blog().Posts[0].Pictures[1])));
+}
+
+}  // namespace
+}  // namespace tavrin
