@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "sites/BlogSources.h"
+#include "sources/SiteIds.h"
 #include "support/AsciiText.h"
 
 namespace tavrin {

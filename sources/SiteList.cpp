@@ -1,7 +1,7 @@
 #include "sources/SiteList.h"
 
 #include "platform/Endpoints.h"
-#include "sites/BlogSources.h"
+#include "sources/SiteIds.h"
 
 namespace tavrin {
 
