@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/FileDescriptor.h"
+#include "platform/FileLock.h"
 
 namespace tavrin {
 
@@ -17,13 +17,13 @@ public:
   TBackupLock(const TBackupLock&) = delete;
   TBackupLock& operator=(const TBackupLock&) = delete;
 
-  bool Held() const { return fd_.IsOpen(); }
+  bool Held() const { return lock_.Held(); }
   // ".<backup's file name>.lock" in the backup's folder: hidden, and never taken for a backup.
   static std::string LockFileName(const std::string& BackupPath);
 
 private:
   std::string lockPath_;
-  TFileDescriptor fd_;
+  TFileLock lock_;
 };
 
 }  // namespace tavrin

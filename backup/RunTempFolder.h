@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/FileLock.h"
+
 namespace tavrin {
 
 class TRunTempFolder {
@@ -23,7 +25,7 @@ public:
 
 private:
   std::string path_;
-  int lockFd_ = -1;
+  TFileLock lock_;  // released after the folder is removed
 };
 
 // Removes the run folders below TempRoot that no living run holds.

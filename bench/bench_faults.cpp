@@ -1,6 +1,7 @@
 // How a run meets a misbehaving site: the time from a stop request to the end
 // of a run caught in a trickling download, and the peak memory of a run whose
-// post page is huge or endless (one fresh process per figure).
+// post page is huge or endless (one fresh process per figure), of the job and
+// of tavrin-cli as its users start it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,12 +10,14 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "backup/UserSettings.h"
 #include "backup/BackupJob.h"
 #include "bench/PeakMemory.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
+#include "tests/helpers/CliProcess.h"
 
 namespace tavrin {
 namespace {
@@ -91,24 +94,56 @@ long PeakKiBOfRun(testsites::Fault Page, int64_t MaxPageBytes) {
   });
 }
 
-void BM_PeakMemoryOfAHugePostPage(benchmark::State& State) {
+// The cases of a huge post page: {0: endless, 1: 200 MB} x page limit in MB
+// (32 is the default; 256 takes the 200 MB page whole).
+void HugePageCases(benchmark::internal::Benchmark* Bench) {
+  Bench->Args({0, 32})->Args({1, 32})->Args({1, 256})->Iterations(1)->Unit(benchmark::kSecond);
+}
+
+// The post page of the case State runs.
+testsites::Fault HugePage(const benchmark::State& State) {
   const auto kind = State.range(0) == 0 ? testsites::FaultKind::Endless : testsites::FaultKind::Huge;
-  const int64_t limit = State.range(1) << 20;
+  return {"PostView.nhn?blogId=bench&logNo=502", kind, -1, 200, "", int64_t{200} << 20};
+}
+
+// The page limit of the case State runs.
+int64_t PageLimit(const benchmark::State& State) { return State.range(1) << 20; }
+
+void BM_PeakMemoryOfAHugePostPage(benchmark::State& State) {
   long peak = 0;
-  for (auto _ : State)
-    peak = PeakKiBOfRun({"PostView.nhn?blogId=bench&logNo=502", kind, -1, 200, "", int64_t{200} << 20}, limit);
+  for (auto _ : State) peak = PeakKiBOfRun(HugePage(State), PageLimit(State));
   if (peak < 0) State.SkipWithError("backup run failed");
   State.counters["peak_KiB"] = static_cast<double>(peak);
 }
 
+// The program's own peak, as the end-to-end fault runs start it. Cut off at the
+// default 32 MB limit, a run has stayed under 160 MB whatever the site sends;
+// taking a 200 MB page whole under a raised limit, under 640 MB: the body, the
+// page text and its decoded form, no more copies than these.
+void BM_PeakMemoryOfTheProgramOnAHugePostPage(benchmark::State& State) {
+  BenchHome home;
+  testsites::NaverSite site(BenchBlog());
+  site.Faults().Add(HugePage(State));
+  const std::vector<std::string> env{"TAVRIN_HOME=" + home.path.string() + "/", "TAVRIN_NAVER_BLOG_BASE=" + site.BaseUrl(),
+                                     "TAVRIN_NAVER_IMAGE_MASKS=" + site.ImageMasks(),
+                                     "TAVRIN_MAX_PAGE_BYTES=" + std::to_string(PageLimit(State))};
+  long peak = 0;
+  for (auto _ : State) {
+    const test::CliResult result =
+        test::CliProcess({"backup", "--site", "naver", "--blog", "bench"}, env).Finish(std::chrono::minutes(5));
+    // 3: completed with the page lost, as a page over the limit is.
+    if (result.ExitCode != 0 && result.ExitCode != 3) {
+      State.SkipWithError("backup run failed");
+      return;
+    }
+    peak = result.MaxRssKiB;
+  }
+  State.counters["peak_KiB"] = static_cast<double>(peak);
+}
+
 BENCHMARK(BM_StopDuringATricklingPicture)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-// {0: endless, 1: 200 MB} x page limit in MB (32 is the default; 256 takes the 200 MB page whole).
-BENCHMARK(BM_PeakMemoryOfAHugePostPage)
-    ->Args({0, 32})
-    ->Args({1, 32})
-    ->Args({1, 256})
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_PeakMemoryOfAHugePostPage)->Apply(HugePageCases);
+BENCHMARK(BM_PeakMemoryOfTheProgramOnAHugePostPage)->Apply(HugePageCases);
 
 }  // namespace
 }  // namespace tavrin

@@ -6,7 +6,7 @@
 
 #include "backup/UserSettings.h"
 #include "backup/BackupJob.h"
-#include "cli/InterruptSignal.h"
+#include "platform/InterruptSignal.h"
 #include "platform/Endpoints.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Thread.h"

@@ -10,7 +10,7 @@
 
 #include "platform/WorkingFile.h"
 #include "cli/BackupCommand.h"
-#include "cli/InterruptSignal.h"
+#include "platform/InterruptSignal.h"
 #include "platform/Endpoints.h"
 #include "platform/HomeFolder.h"
 #include "platform/http/HttpClient.h"

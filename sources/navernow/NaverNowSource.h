@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "sources/navernow/SmartEditorHtml.h"
+#include "sources/navernow/EditorContext.h"
 #include "sources/BlogSource.h"
 #include "support/TolerantJson.h"
 

@@ -5,6 +5,10 @@
 #include <memory>
 
 #include "platform/HtmlDocument.h"
+#include "sources/navernow/HtmlCleaner.h"
+#include "sources/navernow/PlainEditor.h"
+#include "sources/navernow/SmartEditor3.h"
+#include "sources/navernow/SmartEditorOne.h"
 #include "support/AsciiText.h"
 #include "support/FlatHtml.h"
 #include "support/TextCut.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "sources/navernow/SmartEditorHtml.h"
+#include "sources/navernow/EditorContext.h"
 
 namespace tavrin {
 

@@ -35,11 +35,12 @@ constexpr int PostCount = 9;
 constexpr const char* PicturePath = "/blogfiles1/20080315_1/faults/sea.png";
 const std::string Before = "the backup from before";
 
-// A sanitizer's shadow memory and slowness make peak memory and big pages meaningless.
+// A sanitizer's slowness makes a 200 MB page taken whole meaningless; the
+// peak memory of such runs is bench_faults' figure.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool MemoryMeasured = false;
+constexpr bool LargePagesTakenWhole = false;
 #else
-constexpr bool MemoryMeasured = true;
+constexpr bool LargePagesTakenWhole = true;
 #endif
 
 // Nine posts over three list pages; post 5 holds a picture on the site's picture host.
@@ -75,6 +76,11 @@ bool Has(const std::vector<std::string>& Lines, const std::string& Line) {
   return std::find(Lines.begin(), Lines.end(), Line) != Lines.end();
 }
 
+// 200 MB of post 3's page, without the marks of a post.
+Fault HugePostPage() {
+  return {"PostView.nhn?blogId=faults&logNo=503", FaultKind::Huge, -1, 200, "", int64_t{200} << 20};
+}
+
 int MillisecondsSince(std::chrono::steady_clock::time_point Start) {
   return static_cast<int>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start).count());
@@ -95,6 +101,19 @@ protected:
   static std::vector<std::string> Args() { return {"backup", "--site", "naver", "--blog", BlogId}; }
   CliResult Run(const std::string& Base = {}, const std::vector<std::string>& More = {}) const {
     return CliProcess(Args(), Env(Base, More)).Finish();
+  }
+  // A run against the site with Rule its only fault.
+  CliResult RunWithFault(const Fault& Rule, const std::vector<std::string>& More = {}) {
+    site_.Faults().Clear();
+    site_.Faults().Add(Rule);
+    return Run({}, More);
+  }
+  // The run made no file: it says why in Problems, and the backup from before is untouched.
+  void ExpectNoFileMade(const CliResult& Result, const std::vector<std::string>& Problems) const {
+    EXPECT_EQ(Result.ExitCode, 1) << Result.Err;
+    EXPECT_EQ(Lines(Result.Err), Problems);
+    EXPECT_EQ(LoadFileBytes(BackupFile().string()), Before);
+    EXPECT_EQ(Others(), 0u);
   }
 
   fs::path BackupFile() const { return home_.Path() / "webroot" / "blog" / (std::string("네이버블로그_") + BlogId + ".xml"); }
@@ -147,17 +166,14 @@ TEST_F(FaultTest, BlogThatCannotBeReadFailsAndLeavesTheBackupFromBefore) {
     const std::string base = c.Unreachable ? test::UnreachableBaseUrl() : site_.BaseUrl();
     const CliResult result = Run(base);
 
-    EXPECT_EQ(result.ExitCode, 1) << result.Err;
     const std::string mainUrl = base + "/NBlogMain.nhn?blogId=" + BlogId;
-    EXPECT_EQ(Lines(result.Err), (std::vector<std::string>{"페이지를 받지 못했습니다: " + mainUrl + " " + c.Reason,
-                                                           "블로그를 읽지 못해 백업파일을 만들지 않았습니다."}));
+    ExpectNoFileMade(result, {"페이지를 받지 못했습니다: " + mainUrl + " " + c.Reason,
+                              "블로그를 읽지 못해 백업파일을 만들지 않았습니다."});
     const auto out = Lines(result.Out);
     EXPECT_EQ(Count(out, "다시 시도합니다 (1/2, 1초 뒤): " + mainUrl), 1u) << result.Out;
     EXPECT_EQ(Count(out, "다시 시도합니다 (2/2, 1초 뒤): " + mainUrl), 1u) << result.Out;
     EXPECT_TRUE(Has(out, Summary(0, 0, 0, 1, 0, 0))) << result.Out;
     EXPECT_EQ(Count(out, "백업파일:"), 0u);
-    EXPECT_EQ(LoadFileBytes(BackupFile().string()), Before);
-    EXPECT_EQ(Others(), 0u);
     // Nothing after the main page was asked for.
     if (!c.Unreachable) {
       EXPECT_EQ(site_.Log().Targets("naver").size(), 3u);
@@ -166,14 +182,10 @@ TEST_F(FaultTest, BlogThatCannotBeReadFailsAndLeavesTheBackupFromBefore) {
 }
 
 TEST_F(FaultTest, FirstListPageThatNeverComesMakesNoFile) {
-  site_.Faults().Add({"postListTopCurrentPage=1", FaultKind::Status, -1, 502});
   SaveBytesToFile(BackupFile().string(), Before);
-  const CliResult result = Run();
-  EXPECT_EQ(result.ExitCode, 1) << result.Err;
-  EXPECT_EQ(Lines(result.Err), (std::vector<std::string>{"페이지를 받지 못했습니다: " + ListUrl(1) + " (HTTP 502)",
-                                                         "글 목록을 읽지 못해 백업파일을 만들지 않았습니다."}));
-  EXPECT_EQ(LoadFileBytes(BackupFile().string()), Before);
-  EXPECT_EQ(Others(), 0u);
+  const CliResult result = RunWithFault({"postListTopCurrentPage=1", FaultKind::Status, -1, 502});
+  ExpectNoFileMade(result, {"페이지를 받지 못했습니다: " + ListUrl(1) + " (HTTP 502)",
+                            "글 목록을 읽지 못해 백업파일을 만들지 않았습니다."});
 }
 
 // --- faults that pass: nothing is lost ---
@@ -196,10 +208,8 @@ TEST_F(FaultTest, TransientFaultsAreRetriedAndLoseNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Label);
-    site_.Faults().Clear();
-    site_.Faults().Add(c.Rule);
     SaveBytesToFile(BackupFile().string(), Before);
-    const CliResult result = Run();
+    const CliResult result = RunWithFault(c.Rule);
 
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(result.Err, "");
@@ -229,9 +239,7 @@ TEST_F(FaultTest, PostPageThatNeverComesIsALossTheSummaryCounts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Label);
-    site_.Faults().Clear();
-    site_.Faults().Add(c.Rule);
-    const CliResult result = Run();
+    const CliResult result = RunWithFault(c.Rule);
 
     EXPECT_EQ(result.ExitCode, 3) << result.Err;
     EXPECT_EQ(Lines(result.Err), (std::vector<std::string>{"페이지를 받지 못했습니다: " + PostUrl(4) + " " + c.Reason,
@@ -244,20 +252,18 @@ TEST_F(FaultTest, PostPageThatNeverComesIsALossTheSummaryCounts) {
   }
 }
 
-TEST_F(FaultTest, HugeOrEndlessPageIsCutOffAtTheLimitWithBoundedMemory) {
+TEST_F(FaultTest, HugeOrEndlessPageIsCutOffAtTheLimit) {
   struct Case {
     const char* Label;
     Fault Rule;
   };
   const std::vector<Case> cases = {
-      {"200 MB page", {"PostView.nhn?blogId=faults&logNo=503", FaultKind::Huge, -1, 200, "", int64_t{200} << 20}},
+      {"200 MB page", HugePostPage()},
       {"endless page", {"PostView.nhn?blogId=faults&logNo=503", FaultKind::Endless, -1, 200}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Label);
-    site_.Faults().Clear();
-    site_.Faults().Add(c.Rule);
-    const CliResult result = Run();
+    const CliResult result = RunWithFault(c.Rule);
 
     EXPECT_EQ(result.ExitCode, 3) << result.Err;
     EXPECT_EQ(Lines(result.Err),
@@ -266,12 +272,6 @@ TEST_F(FaultTest, HugeOrEndlessPageIsCutOffAtTheLimitWithBoundedMemory) {
     // A page over the limit is not asked for again: it would be as large the next time.
     EXPECT_EQ(site_.Faults().Served(c.Rule.Target), 1);
     EXPECT_EQ(PostTitles().size(), static_cast<size_t>(PostCount - 1));
-    // The page is given up at 32 MB, whatever the site would send.
-    RecordProperty(std::string(c.Label) == "endless page" ? "endless_peak_kib" : "huge_peak_kib",
-                   static_cast<int>(result.MaxRssKiB));
-    if (MemoryMeasured) {
-      EXPECT_LT(result.MaxRssKiB, 160 * 1024) << "peak memory of the run";
-    }
   }
 }
 
@@ -287,16 +287,11 @@ TEST_F(FaultTest, ListThatRepeatsItsLastPageEndsDiscoveryOnce) {
   EXPECT_EQ(site_.Log().Targets("naver").size(), 1u + 4u + 2u * PostCount);
 }
 
-TEST_F(FaultTest, LargePageUnderARaisedLimitIsReadWithFewCopies) {
-  if (!MemoryMeasured) GTEST_SKIP() << "peak memory is not the program's own under a sanitizer";
-  // 200 MB of page without the marks of a post, taken whole.
-  site_.Faults().Add({"PostView.nhn?blogId=faults&logNo=503", FaultKind::Huge, -1, 200, "", int64_t{200} << 20});
-  const CliResult result = Run({}, {"TAVRIN_MAX_PAGE_BYTES=" + std::to_string(int64_t{256} << 20)});
+TEST_F(FaultTest, LargePageUnderARaisedLimitIsTakenWhole) {
+  if (!LargePagesTakenWhole) GTEST_SKIP() << "a 200 MB page taken whole is too slow under a sanitizer";
+  const CliResult result = RunWithFault(HugePostPage(), {"TAVRIN_MAX_PAGE_BYTES=" + std::to_string(int64_t{256} << 20)});
   EXPECT_EQ(result.ExitCode, 0) << result.Err;
   EXPECT_EQ(Lines(result.Err), std::vector<std::string>{"[] \"글 3\" 내용이 없습니다."});
-  RecordProperty("raised_limit_peak_kib", static_cast<int>(result.MaxRssKiB));
-  // The body, the page text and its decoded form: no more copies than these.
-  EXPECT_LT(result.MaxRssKiB, 640 * 1024) << "peak memory of the run";
 }
 
 // --- stopping ---

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/helpers/Http2TlsServer.h"
+#include "tests/helpers/LargeBodyServer.h"
 #include "tests/helpers/Ports.h"
 #include "testsites/HttpServer.h"
 
@@ -307,17 +308,11 @@ TEST(THTTPSendAnswer, ReportsHeadersMimeTypeAndErrors) {
 }
 
 TEST(THTTPSendAnswer, ReadsLargeBodyWhole) {
-  std::string big(50u << 20, '\0');
-  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131 % 251);
-  HttpServer server([&](const HttpRequest&) {
-    HttpResponse resp;
-    resp.Body = big;
-    return resp;
-  });
+  const test::TLargeBodyServer large;
   THttpClient http;
-  ASSERT_TRUE(http.Send("GET", server.BaseUrl() + "/big"));
+  ASSERT_TRUE(http.Send("GET", large.Server.BaseUrl() + "/big"));
   EXPECT_EQ(http.Status, 200);
-  EXPECT_TRUE(http.Body == big);
+  EXPECT_TRUE(http.Body == large.Body);
 }
 
 TEST(THTTPSendAnswer, BodyOverTheLimitIsAbandoned) {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/helpers/LargeBodyServer.h"
 #include "tests/helpers/RawHttp.h"
 
 namespace tavrin::testsites {
@@ -78,18 +79,12 @@ TEST(HttpServer, BadBodyLengthDropsTheConnectionOnly) {
 }
 
 TEST(HttpServer, SendsLargeBodyWhole) {
-  std::string big(50u << 20, '\0');
-  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131 % 251);
-  HttpServer server([&](const HttpRequest&) {
-    HttpResponse resp;
-    resp.Body = big;
-    return resp;
-  });
-  const std::string answer = Exchange(server.Port(), "GET /big HTTP/1.0\r\n\r\n");
+  const test::TLargeBodyServer large;
+  const std::string answer = Exchange(large.Server.Port(), "GET /big HTTP/1.0\r\n\r\n");
   const size_t split = answer.find("\r\n\r\n");
   ASSERT_NE(split, std::string::npos);
-  EXPECT_NE(answer.find("Content-Length: " + std::to_string(big.size())), std::string::npos);
-  EXPECT_TRUE(answer.compare(split + 4, std::string::npos, big) == 0);
+  EXPECT_NE(answer.find("Content-Length: " + std::to_string(large.Body.size())), std::string::npos);
+  EXPECT_TRUE(answer.compare(split + 4, std::string::npos, large.Body) == 0);
 }
 
 TEST(HttpServer, ServesConnectionsConcurrently) {

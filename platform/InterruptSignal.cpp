@@ -1,11 +1,13 @@
-#include "cli/InterruptSignal.h"
+#include "platform/InterruptSignal.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <iterator>
 
-namespace tavrin::cli {
+namespace tavrin {
 
 namespace {
 
@@ -64,4 +66,4 @@ TBlockInterruptForNewThreads::~TBlockInterruptForNewThreads() {
   ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-}  // namespace tavrin::cli
+}  // namespace tavrin

@@ -4,9 +4,7 @@
 // fatal while it lives: the job goes on and its file is finished.
 #pragma once
 
-#include <signal.h>
-
-namespace tavrin::cli {
+namespace tavrin {
 
 class TInterruptSignal {
 public:
@@ -31,4 +29,4 @@ public:
   TBlockInterruptForNewThreads& operator=(const TBlockInterruptForNewThreads&) = delete;
 };
 
-}  // namespace tavrin::cli
+}  // namespace tavrin

@@ -1,0 +1,61 @@
+#include "sources/navernow/EditorModules.h"
+
+#include "support/EscapeMarkup.h"
+
+namespace tavrin {
+
+std::optional<TJsonValue> ReadModuleData(const THtmlNode& Component) {
+  const THtmlNode script = Component.Find([](const THtmlNode& Node) {
+    return Node.Is("script") && Node.HasClass("__se_module_data");
+  });
+  if (!script) return std::nullopt;
+  // Newer pages add a second form of the data, and some carry only that one.
+  const std::string_view data = script.HasAttr("data-module") ? script.Attr("data-module") : script.Attr("data-module-v2");
+  return ReadTolerantJson(data);
+}
+
+void WriteLinkCard(THtmlCleaner& Out, const std::string& Href, const std::string& Title, const std::string& Summary) {
+  const std::string label = EscapeMarkup(Title.empty() ? Href : Title, MarkupAttribute);
+  if (label.empty() && Summary.empty()) return;
+  std::string html = Href.empty() ? "<b>" + label + "</b>" : "<a href=\"" + EscapeMarkup(Href, MarkupAttribute) + "\"><b>" + label + "</b></a>";
+  if (!Summary.empty()) html += "<br>" + EscapeMarkup(Summary, MarkupAttribute);
+  Out.Paragraph(html);
+}
+
+void WriteVideoLink(THtmlCleaner& Out, const std::string& Url, const std::string& Title) {
+  Out.Paragraph("<a href=\"" + EscapeMarkup(Url, MarkupAttribute) + "\">[동영상] " +
+                EscapeMarkup(Title.empty() ? Url : Title, MarkupAttribute) + "</a>");
+}
+
+void WriteSticker(THtmlCleaner& Out, const THtmlNode& Component) {
+  std::string pictures;
+  Component.ForEach([](const THtmlNode& Node) { return Node.Is("img"); },
+                    [&](const THtmlNode& Node) {
+                      const std::string url = Out.AbsoluteUrl(Node.Attr("src"));
+                      if (!url.empty()) pictures += "<img src=\"" + EscapeMarkup(url, MarkupAttribute) + "\">";
+                    });
+  Out.Paragraph(pictures);
+}
+
+std::string FirstText(const THtmlNode& Component, std::initializer_list<std::string_view> Classes) {
+  for (auto cls : Classes)
+    if (const THtmlNode node = Component.FindClass(cls)) {
+      std::string text = CleanLabel(node.AllText());
+      if (!text.empty()) return text;
+    }
+  return {};
+}
+
+void WriteVideoOfPost(THtmlCleaner& Out, const THtmlNode& Component) {
+  std::string title = FirstText(Component, {"se-video-title", "se-media-title", "se-module-video-title"});
+  if (const auto data = ReadModuleData(Component)) {
+    const TJsonValue& inner = (*data)["data"];
+    if (title.empty()) title = CleanLabel(inner["mediaMeta"]["title"].AsText());
+    if (title.empty()) title = CleanLabel(inner["title"].AsText());
+  }
+  const std::string link = Out.Context().PostUrl;
+  Out.Paragraph("<a href=\"" + EscapeMarkup(link, MarkupAttribute) + "\">[동영상] " + EscapeMarkup(title.empty() ? "동영상" : title, MarkupAttribute) +
+                "</a>");
+}
+
+}  // namespace tavrin

@@ -1,0 +1,38 @@
+// The modules SmartEditor 3 and ONE write alike: link cards, video links,
+// stickers, the module data ONE keeps beside a module, and the first text of a
+// module's part. Each writes its paragraph through the cleaner.
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/HtmlDocument.h"
+#include "sources/navernow/HtmlCleaner.h"
+#include "support/TolerantJson.h"
+
+namespace tavrin {
+
+// The JSON a ONE module carries in its script.__se_module_data; none when
+// there is none or it does not parse.
+std::optional<TJsonValue> ReadModuleData(const THtmlNode& Component);
+
+// One paragraph for a link card: its title as the link (or bold, without an
+// address), its summary below; nothing when both are empty.
+void WriteLinkCard(THtmlCleaner& Out, const std::string& Href, const std::string& Title, const std::string& Summary);
+
+// A link to the page a video is seen on, named by its title (its address without one).
+void WriteVideoLink(THtmlCleaner& Out, const std::string& Url, const std::string& Title);
+
+// A video without a player address: a link to the post, named by the video's
+// title from the module or its data.
+void WriteVideoOfPost(THtmlCleaner& Out, const THtmlNode& Component);
+
+// A sticker's pictures at the size they have: a sticker is small by nature.
+void WriteSticker(THtmlCleaner& Out, const THtmlNode& Component);
+
+// The cleaned text of the first part of Component with one of Classes that has any.
+std::string FirstText(const THtmlNode& Component, std::initializer_list<std::string_view> Classes);
+
+}  // namespace tavrin

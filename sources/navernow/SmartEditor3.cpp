@@ -1,0 +1,94 @@
+#include "sources/navernow/SmartEditor3.h"
+
+#include "sources/navernow/EditorModules.h"
+#include "sources/navernow/HtmlCleaner.h"
+#include "sources/navernow/EditorMediaUrl.h"
+#include "support/EscapeMarkup.h"
+#include "support/TolerantJson.h"
+
+namespace tavrin {
+
+namespace {
+
+// A picture: the link data names the original; the img holds a blurred placeholder.
+void Editor3Image(THtmlCleaner& Out, const THtmlNode& Component) {
+  std::string pictures;
+  Component.ForEach([](const THtmlNode& N) { return N.Is("img") && N.HasClass("se_mediaImage"); },
+                    [&](const THtmlNode& Img) {
+                      std::string url;
+                      // The link stands just around the picture.
+                      THtmlNode up = Img.Parent();
+                      for (int level = 0; level < 3 && up && url.empty(); ++level, up = up.Parent())
+                        if (up.Is("a") && up.HasAttr("data-linkdata"))
+                          if (const auto data = ReadTolerantJson(up.Attr("data-linkdata"))) url = (*data)["src"].AsText();
+                      if (url.empty()) url = Img.Attr("data-lazy-src").empty() ? Img.Attr("src") : Img.Attr("data-lazy-src");
+                      url = OriginalPictureUrl(Out.AbsoluteUrl(url), Out.Context());
+                      if (!url.empty()) pictures += "<img src=\"" + EscapeMarkup(url, MarkupAttribute) + "\">";
+                    });
+  if (pictures.empty()) return Out.Children(Component, 1);
+  Out.Paragraph(pictures);
+  if (const THtmlNode caption = Component.FindClass("se_mediaCaption")) Out.Paragraph(Out.InlineHtml(caption));
+}
+
+// A video plays in a frame; its caption is its title.
+void Editor3Video(THtmlCleaner& Out, const THtmlNode& Component) {
+  const THtmlNode frame = Component.Find([](const THtmlNode& N) { return N.Is("iframe") && N.HasAttr("src"); });
+  const std::string url = frame ? VideoPageUrl(Out.SafeHref(frame.Attr("src"))) : std::string();
+  if (url.empty()) return WriteVideoOfPost(Out, Component);
+  std::string title = FirstText(Component, {"se_mediaCaption"});
+  if (title.empty()) title = CleanLabel(frame.Attr("title"));
+  WriteVideoLink(Out, url, title);
+}
+
+void Editor3LinkCard(THtmlCleaner& Out, const THtmlNode& Component) {
+  const THtmlNode box = Component.Find([](const THtmlNode& N) { return N.Is("a") && N.HasClass("se_og_box"); });
+  const std::string href = box ? Out.SafeHref(box.Attr("href")) : std::string();
+  WriteLinkCard(Out, href, FirstText(Component, {"se_og_tit"}), FirstText(Component, {"se_og_desc"}));
+}
+
+void Editor3Component(THtmlCleaner& Out, const THtmlNode& Component) {
+  // The title component repeats the post's title; the rest is the body.
+  if (Component.HasClass("se_documentTitle") || Component.HasClass("se_title")) return;
+  if (Component.HasClass("se_horizontalLine")) return Out.Block("<hr>");
+  if (Component.HasClass("se_sticker")) return WriteSticker(Out, Component);
+  if (Component.HasClass("se_code")) return Out.Code(Component);
+  if (Component.HasClass("se_sectionTitle")) {
+    const std::string title = Out.InlineHtml(Component);
+    if (!title.empty()) Out.Block("<h3>" + title + "</h3>");
+    return;
+  }
+  if (Component.HasClass("se_quotation")) {
+    const bool own = static_cast<bool>(Component.Find([](const THtmlNode& N) { return N.Is("blockquote"); }));
+    if (!own) Out.Block("<blockquote>");
+    Out.Children(Component, 1);
+    if (!own) Out.Block("</blockquote>");
+    return;
+  }
+  if (Component.HasClass("se_video")) return Editor3Video(Out, Component);
+  if (Component.HasClass("se_image")) return Editor3Image(Out, Component);
+  if (Component.HasClass("se_oglink")) return Editor3LinkCard(Out, Component);
+  Out.Children(Component, 1);
+}
+
+}  // namespace
+
+std::string SmartEditor3Html(const THtmlNode& Viewer, const TEditorContext& Context) {
+  THtmlCleaner out(Context);
+  // The title's cover picture is the post's first picture.
+  const THtmlNode title = Viewer.FindClass("se_documentTitle");
+  if (const THtmlNode cover = title ? title.FindClass("se_background_img", "img") : THtmlNode())
+    out.Paragraph("<img src=\"" + EscapeMarkup(OriginalPictureUrl(out.AbsoluteUrl(cover.Attr("src")), Context), MarkupAttribute) + "\">");
+  const auto isComponent = [](const THtmlNode& Node) { return Node.HasClass("se_component"); };
+  const auto component = [&](const THtmlNode& Component) { Editor3Component(out, Component); };
+  // The body's components stand in the description wraps; the title has a wrap of its own.
+  bool wraps = false;
+  Viewer.ForEach([](const THtmlNode& Node) { return Node.HasClass("se_component_wrap") && Node.HasClass("sect_dsc"); },
+                 [&](const THtmlNode& Wrap) {
+                   wraps = true;
+                   Wrap.ForEach(isComponent, component);
+                 });
+  if (!wraps) Viewer.ForEach(isComponent, component);
+  return out.Take();
+}
+
+}  // namespace tavrin

@@ -1,0 +1,118 @@
+// The clean-up every editor generation shares, on small pieces of a plain
+// body (and of ONE, where its modules take pictures by the same rule).
+#include "sources/navernow/HtmlCleaner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/helpers/EditorMarkup.h"
+
+namespace tavrin {
+namespace {
+
+using namespace test;
+
+TEST(HtmlCleaner, NothingOfTheSitesScriptOrStyleComesAlong) {
+  const TMarkupCase cases[] = {
+      {"handlers and styles go with every attribute",
+       R"~(<p class="x" style="color:red" onclick="steal()" onmouseover="x()">텍스트</p>)~", "<p>텍스트</p>"},
+      {"script, style and form parts go with their content",
+       "<p>a<script>alert('x')</script><style>p{}</style><button>누르기</button><input value=v>b</p>", "<p>ab</p>"},
+      {"script links lose their link but keep their text",
+       R"~(<a href="javascript:alert(1)">하나</a> <a href=" JavaScript:x">둘</a> <a href="data:text/html,x">셋</a>)~",
+       "하나 둘 셋"},
+      {"relative and protocol-relative links are made whole",
+       R"~(<a href="/me/200">앞 글</a><a href="//m.example/x">밖</a><a href="mailto:me@example.com">메일</a>)~",
+       R"~(<a href="https://blog.naver.com/me/200">앞 글</a><a href="https://m.example/x">밖</a><a href="mailto:me@example.com">메일</a>)~"},
+      {"text is escaped, entities decoded once",
+       "<p>a &lt;b&gt; &amp;amp; \"q\" 5 > 3</p>", "<p>a &lt;b&gt; &amp;amp; \"q\" 5 &gt; 3</p>"},
+      {"an attribute value cannot close its tag",
+       R"~(<a href='https://x.example/"><script>'>링크</a>)~", R"~(<a href="https://x.example/&quot;&gt;&lt;script&gt;">링크</a>)~"},
+      {"frames become links", R"~(<iframe src="https://tv.example/v/1" title="영상"></iframe>)~",
+       R"~(<p><a href="https://tv.example/v/1">[동영상] 영상</a></p>)~"},
+      {"a frame with a script address is dropped", R"~(<iframe src="javascript:x"></iframe><p>끝</p>)~", "<p>끝</p>"},
+      {"old players become links",
+       R"~(<embed src="https://tv.example/p.swf?v=1&amp;a=2"><video><source src="/files/v.mp4"></video><object data="http://o.example/x"></object><audio src="x.mp3"></audio>)~",
+       R"~(<p><a href="https://tv.example/p.swf?v=1&amp;a=2">[동영상] https://tv.example/p.swf?v=1&amp;a=2</a></p>)~"
+       R"~(<p><a href="https://blog.naver.com/files/v.mp4">[동영상] https://blog.naver.com/files/v.mp4</a></p>)~"
+       R"~(<p><a href="http://o.example/x">[동영상] http://o.example/x</a></p>)~"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlainHtml(c.Markup), c.Want) << c.Label;
+}
+
+TEST(HtmlCleaner, PicturesComeOnlyFromHttpAddresses) {
+  const TMarkupCase plain[] = {
+      {"script and SVG addresses are dropped",
+       R"~(<img src="javascript:alert(1)"><img src=" VBScript:x"><img src="data:image/svg+xml,&lt;svg onload=x&gt;">)~"
+       R"~(<img src="data:image/png;base64,AAAA"><img src="file:///etc/passwd">끝)~",
+       "끝"},
+      {"http, https and addresses of the site stay",
+       R"~(<img src="http://a.example/1.png"><img src="HTTPS://b.example/2.png"><img src="/3.png"><img src="//c.example/4.png">)~",
+       R"~(<img src="http://a.example/1.png"><img src="HTTPS://b.example/2.png"><img src="https://blog.naver.com/3.png"><img src="https://c.example/4.png">)~"},
+  };
+  for (const auto& c : plain) EXPECT_EQ(PlainHtml(c.Markup), c.Want) << c.Label;
+  const TMarkupCase one[] = {
+      {"an image component",
+       R"~(<div class="se-component se-image"><img class="se-image-resource" src="javascript:alert(1)"></div>)~", ""},
+      {"a sticker",
+       R"~(<div class="se-component se-sticker"><img class="se-sticker-image" src="data:image/svg+xml,x"></div>)~", ""},
+      {"beside an image that stays",
+       R"~(<div class="se-component se-image"><img class="se-image-resource" src="vbscript:x"></div>)~"
+       R"~(<div class="se-component se-image"><img class="se-image-resource" src="https://postfiles.pstatic.net/a.png?type=w80"></div>)~",
+       R"~(<p><img src="https://postfiles.pstatic.net/a.png"></p>)~"},
+  };
+  for (const auto& c : one) EXPECT_EQ(EditorOneHtml(c.Markup), c.Want) << c.Label;
+}
+
+TEST(HtmlCleaner, TextKeepsWhatAReaderSees) {
+  const TMarkupCase cases[] = {
+      {"white space folds, zero-width spaces go, no-break spaces stay",
+       "<p>\r\n  하나\t\t둘\xE2\x80\x8B  셋\xC2\xA0\xC2\xA0넷 </p>", "<p>하나 둘 셋&nbsp;&nbsp;넷</p>"},
+      {"an empty paragraph is a blank line", "<p>\xE2\x80\x8B</p><p> </p>", "<p>&nbsp;</p><p>&nbsp;</p>"},
+      {"styled spans become plain emphasis",
+       R"~(<span style="font-weight: bold">굵게</span><span style="font-style:italic;text-decoration:underline">밑줄</span><font color=red>빨강</font>)~",
+       "<b>굵게</b><i><u>밑줄</u></i>빨강"},
+      {"kept elements lose their names' variants", "<strong>a</strong><em>b</em><strike>c</strike><center>d</center>",
+       "<b>a</b><i>b</i><s>c</s><div>d</div>"},
+      {"alignment survives", R"~(<p align="right">오른쪽</p><div style="text-align: center">가운데</div>)~",
+       R"~(<p style="text-align:right">오른쪽</p><div style="text-align:center">가운데</div>)~"},
+      {"table cells keep their spans only", R"~(<table><tr><td colspan="2" rowspan="x" width="5">a</td><td colspan="1">b</td></tr></table>)~",
+       R"~(<table border="1"><tbody><tr><td colspan="2">a</td><td>b</td></tr></tbody></table>)~"},
+      {"hidden text is text all the same", R"~(<div style="display:none"><p>접힌 글</p></div>)~", "<div><p>접힌 글</p></div>"},
+      {"a code block keeps its lines and indents",
+       "<pre>if (a &lt; b) {\n    go();\n}\n</pre>", "<pre><code>if (a &lt; b) {<br>    go();<br>}</code></pre>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlainHtml(c.Markup), c.Want) << c.Label;
+}
+
+TEST(HtmlCleaner, DeepNestingCostsNoStack) {
+  std::string deep;
+  for (int i = 0; i < 1000; ++i) deep += "<div><span>";
+  deep += "바닥<b>굵게</b>";
+  const std::string html = PlainHtml(deep);
+  // Past the converter's depth only the text is taken.
+  EXPECT_NE(html.find("<div>바닥굵게</div>"), std::string::npos) << html.substr(0, 200);
+}
+
+TEST(HtmlCleaner, OldEditorOnTheMobileView) {
+  const TMarkupCase cases[] = {
+      {"a lazy picture is its original",
+       R"~(<p><span class="_img _inl fx" thumburl="https://mblogthumb-phinf.pstatic.net/a/n.png?type="></span>&nbsp;</p>)~",
+       R"~(<p><img src="https://mblogthumb-phinf.pstatic.net/a/n.png">&nbsp;</p>)~"},
+      {"a GIF served as a video is the GIF",
+       R"~(<p><video class="fx _postImage _gifmp4" src="https://mblogthumb-phinf.pstatic.net/g.gif?type=mp4w800" data-gif-url="https://mblogthumb-phinf.pstatic.net/g.gif?type=w210"></video></p>)~",
+       R"~(<p><img src="https://mblogthumb-phinf.pstatic.net/g.gif"></p>)~"},
+      {"a video that is no GIF stays a link to it",
+       R"~(<video class="_gifmp4" src="https://tv.example/v.mp4"></video>)~",
+       R"~(<p><a href="https://tv.example/v.mp4">[동영상] https://tv.example/v.mp4</a></p>)~"},
+      {"the layout spacer is no picture, nor is its box anything",
+       R"~(<p>앞</p><div align="left"><img src="https://ssl.pstatic.net/static/blog/blank.gif" class="m20" alt=""></div><p>뒤</p>)~",
+       "<p>앞</p><p>뒤</p>"},
+      {"a span without its address is text", R"~(<span class="_img">글</span>)~", "글"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlainHtml(c.Markup), c.Want) << c.Label;
+}
+
+}  // namespace
+}  // namespace tavrin
