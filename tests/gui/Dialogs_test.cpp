@@ -69,6 +69,8 @@ TEST_F(DialogTest, OptionsShowConfigAndOnlyOkCopiesBack) {
       auto& alertBox = Child<QCheckBox>(dialog, "alertOnStartBox");
       EXPECT_EQ(ToStdString(deleteBox.text()), "변환중 취소할 경우 진행된 파일 그냥 삭제하기");
       EXPECT_EQ(ToStdString(alertBox.text()), "프로그램 시작시 알림메세지 보기");
+      EXPECT_EQ(deleteBox.accessibleName(), deleteBox.text());
+      EXPECT_EQ(alertBox.accessibleName(), alertBox.text());
       EXPECT_EQ(deleteBox.isChecked(), deleteBefore);
       EXPECT_EQ(alertBox.isChecked(), alertBefore);
       TickBox(deleteBox);

@@ -123,6 +123,45 @@ TEST_F(WindowTest, StartsWithoutConfigFile) {
             "네이버블로그·다음블로그: 2008년의 옛 화면을 읽습니다 (다음블로그는 닫힌 서비스)");
 }
 
+// A screen reader names each input by the caption the user sees beside it.
+TEST_F(WindowTest, EveryInputIsReadOutByItsKoreanCaption) {
+  WriteConfig("[Config]\nc_alertstart=0\n");
+  Open();
+  const struct {
+    const char* Name;
+    const char* Caption;
+  } inputs[] = {
+      {"overwriteButton", "블로그에 덮어 씌움(기존 내용 삭제됨, 복원효과)"},
+      {"addButton", "블로그에 추가(기존내용 삭제없이 추가)"},
+      {"siteBox", "사이트 선택"},
+      {"formatBox", "백업 형식"},
+      {"blogIdEdit", "블로그 아이디"},
+      {"blogTitleEdit", "블로그 제목"},
+      {"blogDescriptionEdit", "블로그 설명"},
+      {"categoryEdit", "특정카테고리만 백업"},
+      {"withPicturesBox", "첨부이미지도 묶어서 같이 백업"},
+      {"datePostsTodayBox", "모든 글 백업한 오늘 날짜로 셋팅"},
+      {"maxCountBox", "최대받을 갯수 (0 이면 끝까지 찾고 백업)"},
+      {"outputPathEdit", "저장 위치"},
+      {"fetchAgainBox", "처음부터 다시 받기"},
+      {"portBox", "서버포트"},
+  };
+  for (const auto& input : inputs)
+    EXPECT_EQ(ToStdString(Control<QWidget>(input.Name).accessibleName()), input.Caption) << input.Name;
+  // None is left out of the table.
+  size_t named = 0;
+  for (const QWidget* widget : window_->findChildren<QWidget*>())
+    if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+        qobject_cast<const QSpinBox*>(widget) || qobject_cast<const QCheckBox*>(widget) ||
+        qobject_cast<const QRadioButton*>(widget)) {
+      // A spin box's own line edit is read out with its box.
+      if (qobject_cast<const QSpinBox*>(widget->parentWidget())) continue;
+      ++named;
+      EXPECT_FALSE(widget->accessibleName().isEmpty()) << ToStdString(widget->objectName());
+    }
+  EXPECT_EQ(named, std::size(inputs));
+}
+
 TEST_F(WindowTest, TheLastSiteAndBlogIdComeBackAndAreSavedAfterTheFourKeys) {
   const struct {
     const char* Config;
