@@ -4,8 +4,6 @@
 #include <QDialog>
 
 class QCheckBox;
-class QPushButton;
-class QTabWidget;
 
 namespace tavrin {
 
@@ -14,15 +12,12 @@ class TOptionsDialog : public QDialog {
 public:
   explicit TOptionsDialog(QWidget* Owner);
 
-  QTabWidget* PageControl1 = nullptr;
-  QCheckBox* c_deletefilecancel = nullptr;
-  QCheckBox* c_alertstart = nullptr;
-  QPushButton* Button1 = nullptr;  // "확인"
-  QPushButton* Button2 = nullptr;  // "취소"
-
 private:
-  void FormCreate();
-  void Button1Click();
+  // "확인": the boxes become the settings.
+  void saveSettingsAndAccept();
+
+  QCheckBox* deleteFileOnCancelBox_ = nullptr;
+  QCheckBox* alertOnStartBox_ = nullptr;
 };
 
 }  // namespace tavrin

@@ -3,33 +3,31 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/WindowLook.h"
+
 namespace tavrin {
 
-TSiteHintDialog::TSiteHintDialog(QWidget* Owner)
+TSiteHintDialog::TSiteHintDialog(QWidget* Owner, const QString& Hint)
     : QDialog(Owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-  setObjectName(QStringLiteral("frmdesc"));
+  setObjectName(QStringLiteral("siteHintDialog"));
   setWindowTitle(QStringLiteral("설명"));
   setFixedSize(512, 238);
-  QPalette white = palette();
-  white.setColor(QPalette::Window, Qt::white);
-  setPalette(white);
-  setAutoFillBackground(true);
+  PaintWhite(this);
 
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setReadOnly(true);
-  Memo1->setFrameShape(QFrame::NoFrame);
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setGeometry(6, 8, 500, 180);
+  auto* hintText = Named(new QPlainTextEdit(this), "hintText");
+  hintText->setReadOnly(true);
+  hintText->setFrameShape(QFrame::NoFrame);
+  hintText->setLineWrapMode(QPlainTextEdit::NoWrap);
+  hintText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  hintText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  hintText->setGeometry(6, 8, 500, 180);
+  hintText->setPlainText(Hint);
 
   // Default (Enter) and, as every dialog's Esc does, cancel.
-  Button1 = new QPushButton(QStringLiteral("확인"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setDefault(true);
-  Button1->setGeometry((512 - 90) / 2, 198, 90, 30);
-  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+  auto* okButton = Named(new QPushButton(QStringLiteral("확인"), this), "okButton");
+  okButton->setDefault(true);
+  okButton->setGeometry((512 - 90) / 2, 198, 90, 30);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 }  // namespace tavrin

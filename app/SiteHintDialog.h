@@ -3,18 +3,12 @@
 
 #include <QDialog>
 
-class QPlainTextEdit;
-class QPushButton;
-
 namespace tavrin {
 
 class TSiteHintDialog : public QDialog {
   Q_OBJECT
 public:
-  explicit TSiteHintDialog(QWidget* Owner);
-
-  QPlainTextEdit* Memo1 = nullptr;
-  QPushButton* Button1 = nullptr;
+  TSiteHintDialog(QWidget* Owner, const QString& Hint);
 };
 
 }  // namespace tavrin

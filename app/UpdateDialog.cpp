@@ -1,12 +1,13 @@
 #include "app/UpdateDialog.h"
 
 #include <QCloseEvent>
-#include <QPalette>
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
+
+#include "app/WindowLook.h"
 
 namespace tavrin {
 
@@ -15,13 +16,13 @@ class TUpdateDialog::TProgressRelay : public TTransferProgress {
 public:
   explicit TProgressRelay(TUpdateDialog* Dialog) : dialog_(Dialog) {}
   void WorkBegin(int64_t Max) override {
-    QMetaObject::invokeMethod(dialog_, [d = dialog_, Max] { d->IdHTTP1WorkBegin(Max); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(dialog_, [d = dialog_, Max] { d->beginDownload(Max); }, Qt::QueuedConnection);
   }
   void Work(int64_t Count) override {
-    QMetaObject::invokeMethod(dialog_, [d = dialog_, Count] { d->IdHTTP1Work(Count); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(dialog_, [d = dialog_, Count] { d->showDownloaded(Count); }, Qt::QueuedConnection);
   }
   void WorkEnd() override {
-    QMetaObject::invokeMethod(dialog_, [d = dialog_] { d->IdHTTP1WorkEnd(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(dialog_, [d = dialog_] { d->endDownload(); }, Qt::QueuedConnection);
   }
 
 private:
@@ -30,48 +31,37 @@ private:
 
 TUpdateDialog::TUpdateDialog(QWidget* Owner, TMessageBoxes& Boxes, TUpdateSettings Settings)
     : QDialog(Owner), boxes_(Boxes), settings_(std::move(Settings)) {
-  setObjectName(QStringLiteral("frmupdate"));
+  setObjectName(QStringLiteral("updateDialog"));
   setWindowTitle(QStringLiteral("업데이트"));
   // A fixed single border with only the close box.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(496, 102);
 
-  ProgressBar1 = new QProgressBar(this);
-  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-  ProgressBar1->setGeometry((496 - 401) / 2, (102 - 16) / 2, 401, 16);
-  ProgressBar1->setTextVisible(false);
-  ProgressBar1->setRange(0, 100);
-  ProgressBar1->setValue(0);
+  downloadBar_ = Named(new QProgressBar(this), "downloadBar");
+  downloadBar_->setGeometry((496 - 401) / 2, (102 - 16) / 2, 401, 16);
+  downloadBar_->setTextVisible(false);
+  downloadBar_->setRange(0, 100);
+  downloadBar_->setValue(0);
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(100);
-  connect(Timer1, &QTimer::timeout, this, &TUpdateDialog::Timer1Timer);
-  FormCreate();
+  startDelay_ = Named(new QTimer(this), "startDelay");
+  startDelay_->setInterval(100);
+  connect(startDelay_, &QTimer::timeout, this, &TUpdateDialog::startCheck);
+  PaintWhite(this);
 }
 
 TUpdateDialog::~TUpdateDialog() {
   if (worker_.joinable()) worker_.join();
 }
 
-void TUpdateDialog::FormCreate() {
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  setPalette(palette);
-  setAutoFillBackground(true);
-}
-
 void TUpdateDialog::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
-  if (!Event->spontaneous()) FormShow();
+  if (!Event->spontaneous()) startDelay_->start();
 }
 
-void TUpdateDialog::FormShow() { Timer1->start(); }
-
-void TUpdateDialog::Timer1Timer() {
+void TUpdateDialog::startCheck() {
   // Once per dialog.
-  disconnect(Timer1, &QTimer::timeout, this, &TUpdateDialog::Timer1Timer);
-  Timer1->stop();
+  disconnect(startDelay_, &QTimer::timeout, this, &TUpdateDialog::startCheck);
+  startDelay_->stop();
   running_ = true;
   worker_ = std::thread([this, settings = settings_] {
     TProgressRelay relay(this);
@@ -110,18 +100,18 @@ void TUpdateDialog::ProcedureDone(const TUpdateOutcome& Outcome) {
   }
 }
 
-void TUpdateDialog::IdHTTP1WorkBegin(int64_t Max) {
+void TUpdateDialog::beginDownload(int64_t Max) {
   scale_ = Max > INT_MAX ? Max / INT_MAX + 1 : 1;
-  ProgressBar1->setRange(0, static_cast<int>(Max / scale_));
-  ProgressBar1->setValue(0);
+  downloadBar_->setRange(0, static_cast<int>(Max / scale_));
+  downloadBar_->setValue(0);
 }
 
-void TUpdateDialog::IdHTTP1Work(int64_t Count) {
-  const int64_t maximum = ProgressBar1->maximum();
-  if (maximum > 0) ProgressBar1->setValue(static_cast<int>(std::min(Count / scale_, maximum)));
+void TUpdateDialog::showDownloaded(int64_t Count) {
+  const int64_t maximum = downloadBar_->maximum();
+  if (maximum > 0) downloadBar_->setValue(static_cast<int>(std::min(Count / scale_, maximum)));
 }
 
-void TUpdateDialog::IdHTTP1WorkEnd() { ProgressBar1->setValue(ProgressBar1->maximum()); }
+void TUpdateDialog::endDownload() { downloadBar_->setValue(downloadBar_->maximum()); }
 
 void TUpdateDialog::AskToStop() {
   if (stopAsked_) return;

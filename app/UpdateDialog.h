@@ -24,9 +24,6 @@ public:
   TUpdateDialog(QWidget* Owner, TMessageBoxes& Boxes, TUpdateSettings Settings);
   ~TUpdateDialog() override;
 
-  QProgressBar* ProgressBar1 = nullptr;
-  QTimer* Timer1 = nullptr;
-
   // Ended because the program's folder may not be written: the box said so already.
   bool FolderNotWritable() const { return folderNotWritable_; }
   bool Running() const { return running_; }
@@ -38,18 +35,20 @@ protected:
   void closeEvent(QCloseEvent* Event) override;
 
 private:
-  void FormCreate();
-  void FormShow();
-  void Timer1Timer();
-  void IdHTTP1WorkBegin(int64_t Max);
-  void IdHTTP1Work(int64_t Count);
-  void IdHTTP1WorkEnd();
+  // Runs the check on its thread, once, a moment after the dialog shows.
+  void startCheck();
+  // The download's size, bytes so far and end, from the check's client.
+  void beginDownload(int64_t Max);
+  void showDownloaded(int64_t Count);
+  void endDownload();
   void ProcedureDone(const TUpdateOutcome& Outcome);
   // The close box during the check: asks, and stops the check on Yes.
   void AskToStop();
 
   class TProgressRelay;
 
+  QProgressBar* downloadBar_ = nullptr;
+  QTimer* startDelay_ = nullptr;
   TMessageBoxes& boxes_;
   TUpdateSettings settings_;
   std::thread worker_;

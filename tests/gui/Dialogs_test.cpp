@@ -25,20 +25,25 @@ protected:
   void OpenOptions(const std::function<void(QDialog&)>& Act) {
     WithModalDialog(
         [this] {
-          Click(Control<QWidget>("SpeedButton1"));
-          auto& menu = Control<QMenu>("PopupMenu1");
+          Click(Control<QWidget>("moreMenuButton"));
+          auto& menu = Control<QMenu>("moreMenu");
           ASSERT_TRUE(WaitUntil([&] { return menu.isVisible(); }));
-          QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&Control<QAction>("N5")).center());
+          QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&Control<QAction>("optionsAction")).center());
         },
         Act);
   }
 };
 
-template <typename T>
-T& Child(QWidget& Parent, const char* Name) {
-  T* child = Parent.findChild<T*>(QString::fromLatin1(Name));
-  if (child == nullptr) throw std::runtime_error(std::string("no control ") + Name);
-  return *child;
+// A dialog of a fixed size, with its caption and its default "확인" button.
+QPushButton& ExpectFixedDialog(QDialog& Dialog, const char* Title, QSize Size) {
+  EXPECT_EQ(ToStdString(Dialog.windowTitle()), Title);
+  EXPECT_EQ(Dialog.size(), Size);
+  EXPECT_EQ(Dialog.minimumSize(), Size);
+  EXPECT_EQ(Dialog.maximumSize(), Size);
+  auto& ok = Child<QPushButton>(Dialog, "okButton");
+  EXPECT_EQ(ToStdString(ok.text()), "확인");
+  EXPECT_TRUE(ok.isDefault());
+  return ok;
 }
 
 void TickBox(QWidget& Box) { QTest::mouseClick(&Box, Qt::LeftButton, {}, QPoint(8, Box.height() / 2)); }
@@ -56,23 +61,22 @@ TEST_F(DialogTest, OptionsShowConfigAndOnlyOkCopiesBack) {
   for (const auto& c : cases) {
     const bool deleteBefore = Config.DeleteFileOnCancel, alertBefore = Config.AlertOnStart;
     OpenOptions([&](QDialog& dialog) {
-      EXPECT_EQ(ToStdString(dialog.windowTitle()), "프로그램 설정");
-      EXPECT_EQ(dialog.size(), QSize(494, 298));
-      auto& pages = Child<QTabWidget>(dialog, "PageControl1");
+      auto& ok = ExpectFixedDialog(dialog, "프로그램 설정", QSize(494, 298));
+      auto& pages = Child<QTabWidget>(dialog, "optionsTabs");
       EXPECT_EQ(pages.count(), 1);
       EXPECT_EQ(ToStdString(pages.tabText(0)), "기본");
-      auto& deleteBox = Child<QCheckBox>(dialog, "c_deletefilecancel");
-      auto& alertBox = Child<QCheckBox>(dialog, "c_alertstart");
+      auto& deleteBox = Child<QCheckBox>(dialog, "deleteFileOnCancelBox");
+      auto& alertBox = Child<QCheckBox>(dialog, "alertOnStartBox");
       EXPECT_EQ(ToStdString(deleteBox.text()), "변환중 취소할 경우 진행된 파일 그냥 삭제하기");
       EXPECT_EQ(ToStdString(alertBox.text()), "프로그램 시작시 알림메세지 보기");
+      EXPECT_EQ(deleteBox.accessibleName(), deleteBox.text());
+      EXPECT_EQ(alertBox.accessibleName(), alertBox.text());
       EXPECT_EQ(deleteBox.isChecked(), deleteBefore);
       EXPECT_EQ(alertBox.isChecked(), alertBefore);
       TickBox(deleteBox);
       TickBox(alertBox);
       EXPECT_EQ(deleteBox.isChecked(), !deleteBefore);
-      auto& ok = Child<QPushButton>(dialog, "Button1");
-      auto& cancel = Child<QPushButton>(dialog, "Button2");
-      EXPECT_EQ(ToStdString(ok.text()), "확인");
+      auto& cancel = Child<QPushButton>(dialog, "cancelButton");
       EXPECT_EQ(ToStdString(cancel.text()), "취소");
       switch (c.How) {
         case Leave::Ok: QTest::mouseClick(&ok, Qt::LeftButton); break;
@@ -93,8 +97,8 @@ TEST_F(DialogTest, OptionsShowConfigAndOnlyOkCopiesBack) {
 TEST_F(DialogTest, OptionsChangedWithOkReachTheNextStart) {
   Open();
   OpenOptions([](QDialog& dialog) {
-    TickBox(Child<QCheckBox>(dialog, "c_alertstart"));
-    QTest::mouseClick(&Child<QPushButton>(dialog, "Button1"), Qt::LeftButton);
+    TickBox(Child<QCheckBox>(dialog, "alertOnStartBox"));
+    QTest::mouseClick(&Child<QPushButton>(dialog, "okButton"), Qt::LeftButton);
   });
   boxes_.Answers = {true};
   window_->close();
@@ -106,19 +110,16 @@ TEST_F(DialogTest, OptionsChangedWithOkReachTheNextStart) {
 
 TEST_F(DialogTest, DescriptionShowsTheSelectedSitesHint) {
   Open();
-  auto& sites = Control<QComboBox>("ComboBox1");
+  auto& sites = Control<QComboBox>("siteBox");
   for (int index = 0; index < sites.count(); ++index) {
     sites.setCurrentIndex(index);
-    WithModalDialog([this] { Click(Control<QWidget>("Label12")); },
+    WithModalDialog([this] { Click(Control<QWidget>("siteHintLink")); },
                     [&](QDialog& dialog) {
-                      EXPECT_EQ(ToStdString(dialog.windowTitle()), "설명");
-                      EXPECT_EQ(dialog.size(), QSize(512, 238));
-                      auto& memo = Child<QPlainTextEdit>(dialog, "Memo1");
+                      ExpectFixedDialog(dialog, "설명", QSize(512, 238));
+                      auto& memo = Child<QPlainTextEdit>(dialog, "hintText");
                       EXPECT_EQ(ToStdString(memo.toPlainText()), SiteList[static_cast<size_t>(index)].SiteHint);
                       EXPECT_TRUE(memo.isReadOnly());
                       EXPECT_EQ(memo.size(), QSize(500, 180));
-                      auto& ok = Child<QPushButton>(dialog, "Button1");
-                      EXPECT_EQ(ToStdString(ok.text()), "확인");
                       // Enter (default button) on the first site, Esc (cancel) on the others.
                       QTest::keyClick(&dialog, index == 0 ? Qt::Key_Return : Qt::Key_Escape);
                     });

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTextBlock>
+#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QWheelEvent>
@@ -84,8 +85,8 @@ TEST_F(WindowTest, StartsWithoutConfigFile) {
   EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Information, StartHint}}));
   EXPECT_EQ(windowsInView, 0);
   EXPECT_EQ(captionAtHint, "Tavrin 블로그 백업,변환,이사 (버젼:1.0.5.0)") << "the caption is set before the hint";
-  EXPECT_TRUE(Control<QCheckBox>("CheckBox1").isChecked());
-  EXPECT_FALSE(Control<QCheckBox>("CheckBox2").isChecked());
+  EXPECT_TRUE(Control<QCheckBox>("withPicturesBox").isChecked());
+  EXPECT_FALSE(Control<QCheckBox>("datePostsTodayBox").isChecked());
   EXPECT_FALSE(fs::exists(home_.Path() / "temp" / "left.jpg"));
   EXPECT_TRUE(fs::is_directory(BlogFolder()));
   EXPECT_FALSE(fs::exists(home_.Path() / "config.ini")) << "loading creates nothing";
@@ -94,33 +95,71 @@ TEST_F(WindowTest, StartsWithoutConfigFile) {
   EXPECT_EQ(ToStdString(window.windowTitle()), "Tavrin 블로그 백업,변환,이사 (버젼:1.0.5.0)");
   EXPECT_EQ(window.width(), 700);
   EXPECT_EQ(window.height(), 514);
-  EXPECT_EQ(Control<QStackedWidget>("PageControl1").currentWidget(), &Control<QWidget>("TabSheet1"));
-  EXPECT_TRUE(Control<QRadioButton>("RadioButton1").isChecked());
-  EXPECT_FALSE(Control<QRadioButton>("RadioButton2").isChecked());
-  for (const char* edit : {"Edit1", "Edit2", "Edit3", "Edit4"}) EXPECT_EQ(Control<QLineEdit>(edit).text(), "") << edit;
-  EXPECT_EQ(Control<QSpinBox>("SpinEdit1").value(), 8080);
-  EXPECT_EQ(Control<QSpinBox>("SpinEdit2").value(), 0);
+  EXPECT_EQ(Control<QStackedWidget>("pages").currentWidget(), &Control<QWidget>("inputPage"));
+  EXPECT_TRUE(Control<QRadioButton>("overwriteButton").isChecked());
+  EXPECT_FALSE(Control<QRadioButton>("addButton").isChecked());
+  for (const char* edit : {"blogTitleEdit", "blogDescriptionEdit", "blogIdEdit", "categoryEdit"}) EXPECT_EQ(Control<QLineEdit>(edit).text(), "") << edit;
+  EXPECT_EQ(Control<QSpinBox>("portBox").value(), 8080);
+  EXPECT_EQ(Control<QSpinBox>("maxCountBox").value(), 0);
   const struct {
     const char* Name;
     const char* Text;
-  } captions[] = {{"Label2", "........."},          {"Label13", "처음으로"},
-                  {"Label14", "웹서버시작"},        {"Label15", "서버포트"},
-                  {"Label12", "설명"},              {"Label3", "만들 태터툴즈 백업파일 형태를 선택하세요. "}};
+  } captions[] = {{"statusLabel", "........."},          {"backOrStopCaption", "처음으로"},
+                  {"serverCaption", "웹서버시작"},        {"portCaption", "서버포트"},
+                  {"siteHintLink", "설명"},              {"backupKindNote", "만들 태터툴즈 백업파일 형태를 선택하세요. "}};
   for (const auto& c : captions) EXPECT_EQ(ToStdString(Control<QLabel>(c.Name).text()), c.Text) << c.Name;
-  EXPECT_EQ(ToStdString(Control<QPushButton>("Button1").text()), "백업 시작하기");
-  EXPECT_EQ(ToStdString(Control<QToolButton>("SpeedButton1").text()), "기타 메뉴");
-  EXPECT_EQ(ToStdString(Control<QLabel>("Image1").toolTip()), "웹사이트, 메뉴얼, 사용방법 안내");
-  EXPECT_FALSE(Control<QWidget>("ToolBar1").isVisible());
-  EXPECT_FALSE(Control<QWidget>("ToolBar2").isVisible());
+  EXPECT_EQ(ToStdString(Control<QPushButton>("startBackupButton").text()), "백업 시작하기");
+  EXPECT_EQ(ToStdString(Control<QToolButton>("moreMenuButton").text()), "기타 메뉴");
+  EXPECT_EQ(ToStdString(Control<QLabel>("bannerPicture").toolTip()), "웹사이트, 메뉴얼, 사용방법 안내");
+  for (const QToolBar* bar : window.findChildren<QToolBar*>()) EXPECT_FALSE(bar->isVisible()) << "no tool bar shows";
 
-  auto& sites = Control<QComboBox>("ComboBox1");
+  auto& sites = Control<QComboBox>("siteBox");
   ASSERT_EQ(static_cast<size_t>(sites.count()), SiteList.size());
   for (int i = 0; i < sites.count(); ++i) EXPECT_EQ(ToStdString(sites.itemText(i)), SiteList[static_cast<size_t>(i)].SiteName);
   // A new user starts on the site as it is today.
   EXPECT_EQ(ToStdString(sites.currentText()), "네이버블로그(현재)");
-  EXPECT_EQ(Control<QLineEdit>("Edit3").text(), "");
-  EXPECT_EQ(ToStdString(Control<QLabel>("Label20").text()),
+  EXPECT_EQ(Control<QLineEdit>("blogIdEdit").text(), "");
+  EXPECT_EQ(ToStdString(Control<QLabel>("siteNote").text()),
             "네이버블로그·다음블로그: 2008년의 옛 화면을 읽습니다 (다음블로그는 닫힌 서비스)");
+}
+
+// A screen reader names each input by the caption the user sees beside it.
+TEST_F(WindowTest, EveryInputIsReadOutByItsKoreanCaption) {
+  WriteConfig("[Config]\nc_alertstart=0\n");
+  Open();
+  const struct {
+    const char* Name;
+    const char* Caption;
+  } inputs[] = {
+      {"overwriteButton", "블로그에 덮어 씌움(기존 내용 삭제됨, 복원효과)"},
+      {"addButton", "블로그에 추가(기존내용 삭제없이 추가)"},
+      {"siteBox", "사이트 선택"},
+      {"formatBox", "백업 형식"},
+      {"blogIdEdit", "블로그 아이디"},
+      {"blogTitleEdit", "블로그 제목"},
+      {"blogDescriptionEdit", "블로그 설명"},
+      {"categoryEdit", "특정카테고리만 백업"},
+      {"withPicturesBox", "첨부이미지도 묶어서 같이 백업"},
+      {"datePostsTodayBox", "모든 글 백업한 오늘 날짜로 셋팅"},
+      {"maxCountBox", "최대받을 갯수 (0 이면 끝까지 찾고 백업)"},
+      {"outputPathEdit", "저장 위치"},
+      {"fetchAgainBox", "처음부터 다시 받기"},
+      {"portBox", "서버포트"},
+  };
+  for (const auto& input : inputs)
+    EXPECT_EQ(ToStdString(Control<QWidget>(input.Name).accessibleName()), input.Caption) << input.Name;
+  // None is left out of the table.
+  size_t named = 0;
+  for (const QWidget* widget : window_->findChildren<QWidget*>())
+    if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+        qobject_cast<const QSpinBox*>(widget) || qobject_cast<const QCheckBox*>(widget) ||
+        qobject_cast<const QRadioButton*>(widget)) {
+      // A spin box's own line edit is read out with its box.
+      if (qobject_cast<const QSpinBox*>(widget->parentWidget())) continue;
+      ++named;
+      EXPECT_FALSE(widget->accessibleName().isEmpty()) << ToStdString(widget->objectName());
+    }
+  EXPECT_EQ(named, std::size(inputs));
 }
 
 TEST_F(WindowTest, TheLastSiteAndBlogIdComeBackAndAreSavedAfterTheFourKeys) {
@@ -138,14 +177,14 @@ TEST_F(WindowTest, TheLastSiteAndBlogIdComeBackAndAreSavedAfterTheFourKeys) {
     SCOPED_TRACE(c.Config);
     WriteConfig(c.Config);
     Open();
-    EXPECT_EQ(ToStdString(Control<QComboBox>("ComboBox1").currentText()), c.Site);
-    EXPECT_EQ(ToStdString(Control<QLineEdit>("Edit3").text()), c.BlogId);
+    EXPECT_EQ(ToStdString(Control<QComboBox>("siteBox").currentText()), c.Site);
+    EXPECT_EQ(ToStdString(Control<QLineEdit>("blogIdEdit").text()), c.BlogId);
     window_.reset();
   }
   WriteConfig("[Config]\nc_alertstart=0\n");
   Open();
-  Control<QComboBox>("ComboBox1").setCurrentIndex(1);
-  Type("Edit3", " https://blog.daum.net/writer ");
+  Control<QComboBox>("siteBox").setCurrentIndex(1);
+  Type("blogIdEdit", " https://blog.daum.net/writer ");
   boxes_.Answers = {true};
   window_->close();
   window_.reset();
@@ -182,8 +221,8 @@ TEST_F(WindowTest, StartsFromConfigFile) {
     boxes_.Shown.clear();
     Open();
     EXPECT_EQ(!boxes_.Shown.empty(), c.Hint) << c.Config;
-    EXPECT_EQ(Control<QCheckBox>("CheckBox1").isChecked(), c.Pictures) << c.Config;
-    EXPECT_EQ(Control<QCheckBox>("CheckBox2").isChecked(), c.Today) << c.Config;
+    EXPECT_EQ(Control<QCheckBox>("withPicturesBox").isChecked(), c.Pictures) << c.Config;
+    EXPECT_EQ(Control<QCheckBox>("datePostsTodayBox").isChecked(), c.Today) << c.Config;
     window_.reset();
   }
 }
@@ -201,12 +240,12 @@ TEST_F(WindowTest, EmptyBlogIdIsRefusedWithFocusInTheField) {
   TMainWindow& window = Open();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  Control<QWidget>("Edit1").setFocus();
-  Click(Control<QWidget>("Button1"));
+  Control<QWidget>("blogTitleEdit").setFocus();
+  Click(Control<QWidget>("startBackupButton"));
   EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Error, "블로그아이디를 입력해야 합니다."}}));
-  EXPECT_EQ(QApplication::focusWidget(), &Control<QWidget>("Edit3"));
+  EXPECT_EQ(QApplication::focusWidget(), &Control<QWidget>("blogIdEdit"));
   EXPECT_FALSE(Running());
-  EXPECT_EQ(Control<QStackedWidget>("PageControl1").currentIndex(), 0);
+  EXPECT_EQ(Control<QStackedWidget>("pages").currentIndex(), 0);
 }
 
 TEST_F(WindowTest, PastedAddressBecomesTheIdAndAnIdNoBlogHasIsRefused) {
@@ -231,12 +270,12 @@ TEST_F(WindowTest, PastedAddressBecomesTheIdAndAnIdNoBlogHasIsRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Typed);
     boxes_.Shown.clear();
-    Control<QLineEdit>("Edit3").setText(QString::fromUtf8(c.Typed));
+    Control<QLineEdit>("blogIdEdit").setText(QString::fromUtf8(c.Typed));
     boxes_.Answers.push_back(false);
-    Click(Control<QWidget>("Button1"));
+    Click(Control<QWidget>("startBackupButton"));
     boxes_.Answers.clear();
     EXPECT_EQ(boxes_.Shown, c.Boxes);
-    EXPECT_EQ(ToStdString(Control<QLineEdit>("Edit3").text()), c.FieldAfter);
+    EXPECT_EQ(ToStdString(Control<QLineEdit>("blogIdEdit").text()), c.FieldAfter);
     EXPECT_FALSE(Running());
   }
 }
@@ -244,23 +283,23 @@ TEST_F(WindowTest, PastedAddressBecomesTheIdAndAnIdNoBlogHasIsRefused) {
 TEST_F(WindowTest, NoToTheConfirmationStartsNothing) {
   WriteConfig("[Config]\nc_alertstart=0\n");
   Open();
-  Type("Edit3", "someone");
+  Type("blogIdEdit", "someone");
   boxes_.Answers.push_back(false);
-  Click(Control<QWidget>("Button1"));
+  Click(Control<QWidget>("startBackupButton"));
   EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Confirm, "사이트: 네이버블로그(현재)\r\n블로그 아이디: someone\r\n"
                                                                      "카테고리: (전체)\r\n\r\n입력내용이 모두 맞습니까? 계속 진행할까요?"}}));
   EXPECT_FALSE(Running());
-  EXPECT_EQ(Control<QStackedWidget>("PageControl1").currentIndex(), 0);
-  EXPECT_EQ(ToStdString(Control<QLabel>("Label13").text()), "처음으로");
+  EXPECT_EQ(Control<QStackedWidget>("pages").currentIndex(), 0);
+  EXPECT_EQ(ToStdString(Control<QLabel>("backOrStopCaption").text()), "처음으로");
 }
 
 TEST_F(WindowTest, EnterInTheBlogIdFieldAsksAsTheButtonDoesRepeatingSiteIdAndCategory) {
   WriteConfig("[Config]\nc_alertstart=0\nc_site=1\n");
   Open();
-  Type("Edit3", "writer");
-  Type("Edit4", "여행 일기");
+  Type("blogIdEdit", "writer");
+  Type("categoryEdit", "여행 일기");
   boxes_.Answers.push_back(false);
-  QTest::keyClick(&Control<QWidget>("Edit3"), Qt::Key_Return);
+  QTest::keyClick(&Control<QWidget>("blogIdEdit"), Qt::Key_Return);
   EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Confirm, "사이트: 다음블로그\r\n블로그 아이디: writer\r\n"
                                                                      "카테고리: 여행 일기\r\n\r\n입력내용이 모두 맞습니까? 계속 진행할까요?"}}));
   EXPECT_FALSE(Running());
@@ -278,15 +317,15 @@ TEST_F(BackupRunTest, WholeBackupOfTheSampleBlogFillsStatusLogAndProblems) {
   testsites::NaverSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Naver));
   site.SetEnvironment();
   Open();
-  Type("Edit3", site.Blog().BlogId);
-  Type("Edit1", "예제 <블로그> & 제목");
-  Type("Edit2", "설명 \"따옴표\"");
+  Type("blogIdEdit", site.Blog().BlogId);
+  Type("blogTitleEdit", "예제 <블로그> & 제목");
+  Type("blogDescriptionEdit", "설명 \"따옴표\"");
   StartBackup();
-  EXPECT_EQ(Control<QStackedWidget>("PageControl1").currentWidget(), &Control<QWidget>("TabSheet2"));
-  EXPECT_EQ(ToStdString(Control<QLabel>("Label13").text()), "중지하기");
+  EXPECT_EQ(Control<QStackedWidget>("pages").currentWidget(), &Control<QWidget>("progressPage"));
+  EXPECT_EQ(ToStdString(Control<QLabel>("backOrStopCaption").text()), "중지하기");
   ASSERT_TRUE(WaitForJobEnd());
-  EXPECT_EQ(ToStdString(Control<QLabel>("Label13").text()), "처음으로");
-  EXPECT_EQ(Control<QStackedWidget>("PageControl1").currentIndex(), 1) << "the progress page stays in view";
+  EXPECT_EQ(ToStdString(Control<QLabel>("backOrStopCaption").text()), "처음으로");
+  EXPECT_EQ(Control<QStackedWidget>("pages").currentIndex(), 1) << "the progress page stays in view";
 
   const fs::path file = BlogFolder() / ("네이버블로그_" + site.Blog().BlogId + ".xml");
   ASSERT_TRUE(fs::exists(file));
@@ -309,7 +348,7 @@ TEST_F(BackupRunTest, WholeBackupOfTheSampleBlogFillsStatusLogAndProblems) {
   EXPECT_GT(posts, 0);
   EXPECT_GT(attachments, 0);
 
-  const auto log = Lines(Control<QPlainTextEdit>("Memo1"));
+  const auto log = Lines(Control<QPlainTextEdit>("logPane"));
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), Ended);
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& Line) {
@@ -319,15 +358,15 @@ TEST_F(BackupRunTest, WholeBackupOfTheSampleBlogFillsStatusLogAndProblems) {
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& Line) {
     return Line.starts_with("검사 결과: ");
   }));
-  const auto problems = Lines(Control<QPlainTextEdit>("Memo3"));
+  const auto problems = Lines(Control<QPlainTextEdit>("problemPane"));
   EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const std::string& Line) {
     return Line.find("다운로드 실패.") != std::string::npos;
   })) << "the sample blog has a picture that always answers 404";
-  EXPECT_NE(ToStdString(Control<QLabel>("Label2").text()).find("글을 진행하였습니다."), std::string::npos);
+  EXPECT_NE(ToStdString(Control<QLabel>("statusLabel").text()).find("글을 진행하였습니다."), std::string::npos);
 
   // "처음으로" now goes back to the input page.
-  Click(Control<QWidget>("Label13"));
-  EXPECT_EQ(Control<QStackedWidget>("PageControl1").currentIndex(), 0);
+  Click(Control<QWidget>("backOrStopCaption"));
+  EXPECT_EQ(Control<QStackedWidget>("pages").currentIndex(), 0);
 }
 
 // Six Naver posts over two categories, one picture each.
@@ -355,12 +394,12 @@ TEST_F(BackupRunTest, InputControlsBecomeTheJobsParameters) {
   testsites::NaverSite site(SixPostBlog());
   site.SetEnvironment();
   Open();
-  Tick("RadioButton2");
-  Type("Edit3", "params");
-  Type("Edit4", "여행");
-  Tick("CheckBox1");  // no pictures
-  Tick("CheckBox2");  // every post dated today
-  auto& count = Control<QSpinBox>("SpinEdit2");
+  Tick("addButton");
+  Type("blogIdEdit", "params");
+  Type("categoryEdit", "여행");
+  Tick("withPicturesBox");  // no pictures
+  Tick("datePostsTodayBox");  // every post dated today
+  auto& count = Control<QSpinBox>("maxCountBox");
   count.selectAll();
   QTest::keyClicks(&count, "2");
   StartBackup();
@@ -381,7 +420,7 @@ TEST_F(BackupRunTest, InputControlsBecomeTheJobsParameters) {
         if (name == "migrational") migrational = value;
   }
   EXPECT_EQ(migrational, "True");
-  EXPECT_EQ(posts, 2) << "at most the number in SpinEdit2";
+  EXPECT_EQ(posts, 2) << "at most the number in maxCountBox";
   EXPECT_EQ(attachments, 0);
   const long now = static_cast<long>(std::time(nullptr));
   ASSERT_FALSE(published.empty());
@@ -395,18 +434,18 @@ TEST_F(BackupRunTest, FormatChoiceWritesAMarkdownFolderForTheChosenGenerator) {
   testsites::NaverSite site(SixPostBlog());
   site.SetEnvironment();
   Open();
-  auto& formats = Control<QComboBox>("ComboBoxFormat");
+  auto& formats = Control<QComboBox>("formatBox");
   ASSERT_EQ(formats.count(), 4);
   EXPECT_EQ(formats.currentIndex(), 0);
-  EXPECT_TRUE(Control<QWidget>("Panel2").isEnabled());
+  EXPECT_TRUE(Control<QWidget>("overwriteOrAddPanel").isEnabled());
   formats.setFocus();
   QTest::keyClick(&formats, Qt::Key_Down);
   QTest::keyClick(&formats, Qt::Key_Down);
   QTest::keyClick(&formats, Qt::Key_Down);
   ASSERT_EQ(ToStdString(formats.currentText()), "Markdown 폴더 (Jekyll)");
-  EXPECT_FALSE(Control<QWidget>("Panel2").isEnabled()) << "a static site has no blog to add to";
-  Tick("RadioButton2");
-  Type("Edit3", "params");
+  EXPECT_FALSE(Control<QWidget>("overwriteOrAddPanel").isEnabled()) << "a static site has no blog to add to";
+  Tick("addButton");
+  Type("blogIdEdit", "params");
   StartBackup();
   ASSERT_TRUE(WaitForJobEnd());
 
@@ -423,33 +462,33 @@ TEST_F(BackupRunTest, ReplacingALargerBackupIsAskedAndTheSaveLocationTakesARunEl
   testsites::NaverSite site(SixPostBlog());
   site.SetEnvironment();
   Open();
-  Type("Edit3", "params");
+  Type("blogIdEdit", "params");
   StartBackup();
   ASSERT_TRUE(WaitForJobEnd());
   const fs::path usual = BlogFolder() / "네이버블로그_params.xml";
   const std::string full = ReadFile(usual);
-  Click(Control<QWidget>("Label13"));
+  Click(Control<QWidget>("backOrStopCaption"));
 
-  auto& count = Control<QSpinBox>("SpinEdit2");
+  auto& count = Control<QSpinBox>("maxCountBox");
   count.selectAll();
   QTest::keyClicks(&count, "2");
   boxes_.Shown.clear();
   boxes_.Answers = {true, false};  // start: yes; replace the larger backup: no
-  Click(Control<QWidget>("Button1"));
+  Click(Control<QWidget>("startBackupButton"));
   ASSERT_TRUE(WaitForJobEnd());
   ASSERT_EQ(boxes_.Shown.size(), 2u);
   EXPECT_EQ(boxes_.Shown[1], (ShownBox{BoxKind::Confirm,
                                        "이미 있는 백업파일에는 글이 6개 있고, 이번 백업에는 2개 있습니다.\r\n" + usual.string() +
                                            "\r\n\r\n이번 백업으로 바꿀까요? (아니오: 이미 있는 백업파일을 그대로 둡니다)"}));
   EXPECT_EQ(ReadFile(usual), full);
-  const auto problems = Lines(Control<QPlainTextEdit>("Memo3"));
+  const auto problems = Lines(Control<QPlainTextEdit>("problemPane"));
   EXPECT_NE(std::find(problems.begin(), problems.end(),
                       "이미 있는 백업파일을 그대로 두고 이번 백업은 버렸습니다: " + usual.string()),
             problems.end());
-  Click(Control<QWidget>("Label13"));
+  Click(Control<QWidget>("backOrStopCaption"));
 
   const fs::path elsewhere = home_.Path() / "two.xml";
-  Type("Edit5", elsewhere.string());
+  Type("outputPathEdit", elsewhere.string());
   boxes_.Shown.clear();
   StartBackup();
   ASSERT_TRUE(WaitForJobEnd());
@@ -471,57 +510,57 @@ TEST_F(BackupRunTest, FinishedRunShowsWhereTheFileIsAndOnceServedTheURLToGiveThe
   Open();
   std::vector<std::string> opened;
   window_->OpenFolder = [&](const std::string& Folder) { opened.push_back(Folder); };
-  EXPECT_FALSE(Control<QWidget>("Panel5").isVisibleTo(window_.get())) << "nothing made yet";
-  Type("Edit3", "params");
+  EXPECT_FALSE(Control<QWidget>("finishPanel").isVisibleTo(window_.get())) << "nothing made yet";
+  Type("blogIdEdit", "params");
   StartBackup();
   ASSERT_TRUE(WaitForJobEnd());
 
   const fs::path file = BlogFolder() / "네이버블로그_params.xml";
-  auto& bar = Control<QProgressBar>("ProgressBar1");
+  auto& bar = Control<QProgressBar>("progressBar");
   EXPECT_EQ(bar.maximum(), 6);
   EXPECT_EQ(bar.value(), 6);
-  EXPECT_TRUE(ToStdString(Control<QLabel>("Label21").text()).starts_with("그림 6개, 지난 시간 "))
-      << ToStdString(Control<QLabel>("Label21").text());
-  EXPECT_TRUE(Control<QWidget>("Panel5").isVisible());
-  EXPECT_EQ(ToStdString(Control<QLabel>("Label17").text()), "백업파일: " + file.string());
-  Click(Control<QPushButton>("Button2"));
+  EXPECT_TRUE(ToStdString(Control<QLabel>("timesLabel").text()).starts_with("그림 6개, 지난 시간 "))
+      << ToStdString(Control<QLabel>("timesLabel").text());
+  EXPECT_TRUE(Control<QWidget>("finishPanel").isVisible());
+  EXPECT_EQ(ToStdString(Control<QLabel>("backupPathLabel").text()), "백업파일: " + file.string());
+  Click(Control<QPushButton>("openFolderButton"));
   EXPECT_EQ(opened, std::vector<std::string>{file.parent_path().string()});
-  EXPECT_EQ(ToStdString(Control<QLabel>("Label18").text()),
+  EXPECT_EQ(ToStdString(Control<QLabel>("importUrlLabel").text()),
             "웹서버를 시작하면(위의 '웹서버시작') 가져올 블로그에 줄 주소가 여기에 나옵니다.");
-  EXPECT_FALSE(Control<QPushButton>("Button3").isEnabled());
+  EXPECT_FALSE(Control<QPushButton>("copyUrlButton").isEnabled());
 
-  auto& port = Control<QSpinBox>("SpinEdit1");
+  auto& port = Control<QSpinBox>("portBox");
   port.selectAll();
   QTest::keyClicks(&port, "0");
   boxes_.Shown.clear();
-  Click(Control<QWidget>("Image3"));
+  Click(Control<QWidget>("serverPicture"));
   EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Information, "시작되었습니다."}}));
-  ASSERT_TRUE(window_->HTTPServer->Active());
-  const std::string served = std::to_string(window_->HTTPServer->Port());
+  ASSERT_TRUE(window_->WebServer().Active());
+  const std::string served = std::to_string(window_->WebServer().Port());
   const std::string url = "http://203.0.113.5:" + served +
                           "/blog/%EB%84%A4%EC%9D%B4%EB%B2%84%EB%B8%94%EB%A1%9C%EA%B7%B8_params.xml";
-  ASSERT_TRUE(WaitUntil([&] { return Control<QPushButton>("Button3").isEnabled(); })) << "the address never came";
-  EXPECT_EQ(ToStdString(Control<QLabel>("Label18").text()), url + "\n(네이버블로그_params.xml)");
+  ASSERT_TRUE(WaitUntil([&] { return Control<QPushButton>("copyUrlButton").isEnabled(); })) << "the address never came";
+  EXPECT_EQ(ToStdString(Control<QLabel>("importUrlLabel").text()), url + "\n(네이버블로그_params.xml)");
   // However long the path and the URL, the page keeps to the window and its buttons stay whole.
-  EXPECT_LE(Control<QWidget>("TabSheet2").width(), window_->width());
-  for (const char* button : {"Button2", "Button3"}) {
+  EXPECT_LE(Control<QWidget>("progressPage").width(), window_->width());
+  for (const char* button : {"openFolderButton", "copyUrlButton"}) {
     auto& widget = Control<QWidget>(button);
     EXPECT_LE(widget.mapTo(window_.get(), QPoint(widget.width(), 0)).x(), window_->width()) << button;
   }
-  EXPECT_EQ(ToStdString(Control<QLabel>("Label19").text()),
+  EXPECT_EQ(ToStdString(Control<QLabel>("reachNote").text()),
             "가져올 블로그가 이 PC의 포트 " + served +
                 " 에 접속할 수 있어야 합니다(공유기를 쓰면 그 포트를 이 PC로 포트 포워딩하세요). 이 백업파일은 검사에서 모두 "
                 "가져올 수 있다고 확인되었습니다.");
-  const auto log = Lines(Control<QPlainTextEdit>("Memo1"));
+  const auto log = Lines(Control<QPlainTextEdit>("logPane"));
   EXPECT_EQ(log.back(), "가져올 블로그에 줄 주소: " + url);
   QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-  Click(Control<QPushButton>("Button3"));
+  Click(Control<QPushButton>("copyUrlButton"));
   EXPECT_EQ(ToStdString(QGuiApplication::clipboard()->text()), url);
   EXPECT_EQ(maker.Log().Targets(testsites::MakerService::HostName),
             std::vector<std::string>{"/update/checkip.php?port=" + served});
 
-  Click(Control<QWidget>("Image3"));
-  EXPECT_FALSE(Control<QPushButton>("Button3").isEnabled()) << "stopped: nothing to give";
+  Click(Control<QWidget>("serverPicture"));
+  EXPECT_FALSE(Control<QPushButton>("copyUrlButton").isEnabled()) << "stopped: nothing to give";
   ::unsetenv("TAVRIN_UPDATE_SERVER_BASE");
 }
 
@@ -533,7 +572,7 @@ TEST_F(BackupRunTest, AtTheLeastSizeTheFinishPanelsSentencesShowWhole) {
   maker.SetEnvironment();
   maker.SetCheckIpAnswer("203.0.113.5\r\n");
   TMainWindow& window = Open();
-  Type("Edit3", "params");
+  Type("blogIdEdit", "params");
   StartBackup();
   ASSERT_TRUE(WaitForJobEnd());
   window.resize(1, 1);
@@ -551,16 +590,16 @@ TEST_F(BackupRunTest, AtTheLeastSizeTheFinishPanelsSentencesShowWhole) {
                        << "; at " << inWindow().y() << " in a window " << window.width() << "x" << window.height();
     EXPECT_GT(note.heightForWidth(note.width()), note.fontMetrics().lineSpacing()) << "the least width wraps it";
   };
-  expectWhole("Label18");  // where the URL will be, until the server runs
+  expectWhole("importUrlLabel");  // where the URL will be, until the server runs
 
-  auto& port = Control<QSpinBox>("SpinEdit1");
+  auto& port = Control<QSpinBox>("portBox");
   port.selectAll();
   QTest::keyClicks(&port, "0");
-  Click(Control<QWidget>("Image3"));
-  ASSERT_TRUE(window_->HTTPServer->Active());
-  ASSERT_TRUE(WaitUntil([&] { return Control<QPushButton>("Button3").isEnabled(); })) << "the address never came";
-  expectWhole("Label19");  // the port to open and what the check vouched for
-  Click(Control<QWidget>("Image3"));
+  Click(Control<QWidget>("serverPicture"));
+  ASSERT_TRUE(window_->WebServer().Active());
+  ASSERT_TRUE(WaitUntil([&] { return Control<QPushButton>("copyUrlButton").isEnabled(); })) << "the address never came";
+  expectWhole("reachNote");  // the port to open and what the check vouched for
+  Click(Control<QWidget>("serverPicture"));
   ::unsetenv("TAVRIN_UPDATE_SERVER_BASE");
 }
 
@@ -568,9 +607,9 @@ TEST_F(BackupRunTest, CountThatIsNegativeOrNoNumberMeansNoLimit) {
   testsites::NaverSite site(SixPostBlog());
   site.SetEnvironment();
   Open();
-  Type("Edit3", "params");
+  Type("blogIdEdit", "params");
   for (const char* text : {"-3", "-"}) {
-    auto& count = Control<QSpinBox>("SpinEdit2");
+    auto& count = Control<QSpinBox>("maxCountBox");
     count.selectAll();
     QTest::keyClicks(&count, text);
     ASSERT_EQ(count.text().toStdString(), text);
@@ -582,7 +621,7 @@ TEST_F(BackupRunTest, CountThatIsNegativeOrNoNumberMeansNoLimit) {
                             [](const XmlElement& Element) { return Element.Name == "post"; }),
               6)
         << text;
-    Click(Control<QWidget>("Label13"));
+    Click(Control<QWidget>("backOrStopCaption"));
   }
 }
 
@@ -590,11 +629,11 @@ TEST_F(BackupRunTest, SecondSiteAndAPastedAddressWithBlanksGiveTheSitesOwnId) {
   testsites::DaumSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Daum));
   site.SetEnvironment();
   Open();
-  auto& sites = Control<QComboBox>("ComboBox1");
+  auto& sites = Control<QComboBox>("siteBox");
   sites.setFocus();
   QTest::keyClick(&sites, Qt::Key_Down);
   ASSERT_EQ(ToStdString(sites.currentText()), "다음블로그");
-  Type("Edit3", " https://blog.daum.net/" + site.Blog().BlogId + " ");
+  Type("blogIdEdit", " https://blog.daum.net/" + site.Blog().BlogId + " ");
   StartBackup();
   ASSERT_TRUE(Running());
   ASSERT_TRUE(WaitForJobEnd());
@@ -609,10 +648,10 @@ TEST_F(BackupRunTest, RefreshBoxFetchesThePostsAgain) {
   testsites::NaverNowSite site(testsites::MakeNaverNowSampleBlog());
   site.SetEnvironment();
   Open();
-  auto& sites = Control<QComboBox>("ComboBox1");
+  auto& sites = Control<QComboBox>("siteBox");
   sites.setCurrentIndex(2);
   ASSERT_EQ(ToStdString(sites.currentText()), "네이버블로그(현재)");
-  Type("Edit3", site.Blog().BlogId);
+  Type("blogIdEdit", site.Blog().BlogId);
   const auto pages = [&] {
     const auto targets = site.Log().Targets(testsites::NaverNowSite::SiteHostName);
     return std::count_if(targets.begin(), targets.end(),
@@ -626,13 +665,13 @@ TEST_F(BackupRunTest, RefreshBoxFetchesThePostsAgain) {
   } const cases[] = {{"first run", false, true}, {"second run", false, false}, {"refresh", true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Label);
-    auto& box = Control<QCheckBox>("CheckBox3");
-    if (box.isChecked() != c.Refresh) Tick("CheckBox3");
+    auto& box = Control<QCheckBox>("fetchAgainBox");
+    if (box.isChecked() != c.Refresh) Tick("fetchAgainBox");
     ASSERT_EQ(ToStdString(box.text()), "처음부터 다시 받기");
     site.Log().Clear();
     StartBackup();
     ASSERT_TRUE(WaitForJobEnd());
-    Click(Control<QWidget>("Label13"));  // back to the input page
+    Click(Control<QWidget>("backOrStopCaption"));  // back to the input page
     if (c.FromSite)
       EXPECT_EQ(pages(), posts);
     else
@@ -644,20 +683,20 @@ TEST_F(BackupRunTest, SecondRunAppendsToTheLogAndProblemList) {
   testsites::NaverSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Naver));
   site.SetEnvironment();
   Open();
-  Type("Edit3", site.Blog().BlogId);
+  Type("blogIdEdit", site.Blog().BlogId);
   StartBackup();
   ASSERT_TRUE(WaitForJobEnd());
-  const auto firstLog = Lines(Control<QPlainTextEdit>("Memo1"));
-  const auto firstProblems = Lines(Control<QPlainTextEdit>("Memo3"));
-  const std::string firstStatus = ToStdString(Control<QLabel>("Label2").text());
+  const auto firstLog = Lines(Control<QPlainTextEdit>("logPane"));
+  const auto firstProblems = Lines(Control<QPlainTextEdit>("problemPane"));
+  const std::string firstStatus = ToStdString(Control<QLabel>("statusLabel").text());
 
-  Click(Control<QWidget>("Label13"));
+  Click(Control<QWidget>("backOrStopCaption"));
   StartBackup();
   // The status line keeps the first run's text until the new job reports.
-  EXPECT_EQ(ToStdString(Control<QLabel>("Label2").text()), firstStatus);
+  EXPECT_EQ(ToStdString(Control<QLabel>("statusLabel").text()), firstStatus);
   ASSERT_TRUE(WaitForJobEnd());
-  const auto log = Lines(Control<QPlainTextEdit>("Memo1"));
-  const auto problems = Lines(Control<QPlainTextEdit>("Memo3"));
+  const auto log = Lines(Control<QPlainTextEdit>("logPane"));
+  const auto problems = Lines(Control<QPlainTextEdit>("problemPane"));
   // The picture that failed once now answers, so the runs' lines differ a little.
   ASSERT_GT(log.size(), firstLog.size() + 5);
   EXPECT_TRUE(std::equal(firstLog.begin(), firstLog.end(), log.begin()));
@@ -696,7 +735,7 @@ protected:
     site_->SetEnvironment();
     ::setenv("TAVRIN_NAVER_IMAGE_MASKS", (site_->ImageMasks() + ";" + gate_.Mask()).c_str(), 1);
     Open();
-    Type("Edit3", "gated");
+    Type("blogIdEdit", "gated");
     StartBackup();
     ASSERT_TRUE(WaitUntil([this] { return gate_.Requests() > 0; })) << "the job reached the picture";
   }
@@ -708,33 +747,33 @@ protected:
 
 TEST_F(GatedRunTest, StopAsksTheJobAndTheStripWaitsForItsEnd) {
   StartGatedRun();
-  Click(Control<QWidget>("Image2"));
+  Click(Control<QWidget>("backOrStopPicture"));
   // Only a request: the caption changes when the job has ended.
-  EXPECT_EQ(ToStdString(Control<QLabel>("Label13").text()), "중지하기");
-  EXPECT_EQ(Control<QStackedWidget>("PageControl1").currentIndex(), 1);
+  EXPECT_EQ(ToStdString(Control<QLabel>("backOrStopCaption").text()), "중지하기");
+  EXPECT_EQ(Control<QStackedWidget>("pages").currentIndex(), 1);
   ASSERT_TRUE(WaitForJobEnd()) << "the picture under way is abandoned";
-  EXPECT_EQ(ToStdString(Control<QLabel>("Label13").text()), "처음으로");
-  EXPECT_TRUE(Contains(Lines(Control<QPlainTextEdit>("Memo3")), "취소되었습니다."));
-  EXPECT_EQ(Lines(Control<QPlainTextEdit>("Memo1")).back(), Ended);
+  EXPECT_EQ(ToStdString(Control<QLabel>("backOrStopCaption").text()), "처음으로");
+  EXPECT_TRUE(Contains(Lines(Control<QPlainTextEdit>("problemPane")), "취소되었습니다."));
+  EXPECT_EQ(Lines(Control<QPlainTextEdit>("logPane")).back(), Ended);
   EXPECT_FALSE(fs::exists(BackupFile())) << "deleted on cancel by default";
   EXPECT_EQ(gate_.Requests(), 1) << "nothing after the stop";
 }
 
 TEST_F(GatedRunTest, KeepingTheFileOnCancelChosenDuringTheRunHoldsForThatRun) {
   StartGatedRun();
-  Click(Control<QWidget>("SpeedButton1"));
-  auto& menu = Control<QMenu>("PopupMenu1");
+  Click(Control<QWidget>("moreMenuButton"));
+  auto& menu = Control<QMenu>("moreMenu");
   ASSERT_TRUE(WaitUntil([&] { return menu.isVisible(); }));
   WithModalDialog(
-      [&] { QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&Control<QAction>("N5")).center()); },
+      [&] { QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&Control<QAction>("optionsAction")).center()); },
       [](QDialog& Dialog) {
-        auto* box = Dialog.findChild<QWidget*>(QStringLiteral("c_deletefilecancel"));
+        auto* box = Dialog.findChild<QWidget*>(QStringLiteral("deleteFileOnCancelBox"));
         ASSERT_NE(box, nullptr);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
         QTest::keyClick(&Dialog, Qt::Key_Return);
       });
   ASSERT_FALSE(Config.DeleteFileOnCancel);
-  Click(Control<QWidget>("Label13"));
+  Click(Control<QWidget>("backOrStopCaption"));
   ASSERT_TRUE(WaitForJobEnd());
   ASSERT_TRUE(fs::exists(BackupFile())) << "kept, as chosen while the job ran";
   const XmlResult xml = ParseXml(ReadFile(BackupFile()));
@@ -750,7 +789,7 @@ TEST_F(GatedRunTest, ClosingDuringARunStopsTheJobWithoutDeadlock) {
   // The picture never arrives; the window closes once the job has let it go.
   ASSERT_TRUE(WaitUntil([&] { return !window.isVisible(); }));
   EXPECT_FALSE(Running());
-  EXPECT_TRUE(Contains(Lines(Control<QPlainTextEdit>("Memo3")), "취소되었습니다."));
+  EXPECT_TRUE(Contains(Lines(Control<QPlainTextEdit>("problemPane")), "취소되었습니다."));
   window_.reset();
   EXPECT_TRUE(fs::exists(home_.Path() / "config.ini"));
   EXPECT_EQ(std::count_if(boxes_.Shown.begin(), boxes_.Shown.end(),
@@ -808,7 +847,7 @@ TEST_F(GatedRunTest, LogAndProblemPanesFollowTheNewestLineUntilTheUserScrollsUp)
     const char* Name;
     int Message;
   };
-  for (const Pane pane : {Pane{"Memo1", WM_JOB_LOG}, Pane{"Memo3", WM_JOB_PROBLEM}}) {
+  for (const Pane pane : {Pane{"logPane", WM_JOB_LOG}, Pane{"problemPane", WM_JOB_PROBLEM}}) {
     SCOPED_TRACE(pane.Name);
     auto& memo = Control<QPlainTextEdit>(pane.Name);
     QScrollBar& bar = *memo.verticalScrollBar();
@@ -842,21 +881,21 @@ TEST_F(BackupRunTest, AtTheEndOfARunThePanesShowTheirLastLines) {
   Open();
   // Lines of a run before: the sample's own problems alone would fit the pane.
   DeliverAsAJob(*window_, WM_JOB_PROBLEM, Numbered("지난 문제", 30));
-  Type("Edit3", site.Blog().BlogId);
+  Type("blogIdEdit", site.Blog().BlogId);
   StartBackup();
   ASSERT_TRUE(WaitForJobEnd());
   // Laid out: the panes have made room for the panel.
-  auto& panel = Control<QWidget>("Panel5");
-  auto& panes = Control<QWidget>("Splitter1");
+  auto& panel = Control<QWidget>("finishPanel");
+  auto& panes = Control<QWidget>("paneSplitter");
   ASSERT_TRUE(WaitUntil([&] { return panel.isVisible() && panel.height() > 0 && panes.geometry().bottom() < panel.y(); }));
   QTest::qWait(20);
-  for (const char* name : {"Memo1", "Memo3"}) {
+  for (const char* name : {"logPane", "problemPane"}) {
     SCOPED_TRACE(name);
     auto& memo = Control<QPlainTextEdit>(name);
     ASSERT_GT(memo.verticalScrollBar()->maximum(), 0) << "more lines than the pane shows";
     EXPECT_TRUE(NewestLineInView(memo));
   }
-  EXPECT_EQ(Lines(Control<QPlainTextEdit>("Memo1")).back(), Ended);
+  EXPECT_EQ(Lines(Control<QPlainTextEdit>("logPane")).back(), Ended);
 }
 
 // --- the log's limit ---
@@ -865,7 +904,7 @@ TEST_F(BackupRunTest, AtTheEndOfARunThePanesShowTheirLastLines) {
 TEST_F(WindowTest, LogIsEmptiedWhenItHoldsMoreThan1000Lines) {
   WriteConfig("[Config]\nc_alertstart=0\n");
   TMainWindow& window = Open();
-  auto& memo = Control<QPlainTextEdit>("Memo1");
+  auto& memo = Control<QPlainTextEdit>("logPane");
   std::vector<std::string> lines;
   for (int i = 1; i <= 1001; ++i) lines.push_back("줄 " + std::to_string(i));
   DeliverAsAJob(window, WM_JOB_LOG, lines);
@@ -875,9 +914,9 @@ TEST_F(WindowTest, LogIsEmptiedWhenItHoldsMoreThan1000Lines) {
   // The problem list has no limit, and the status line takes the last text.
   DeliverAsAJob(window, WM_JOB_PROBLEM, lines);
   DeliverAsAJob(window, WM_JOB_PROBLEM, {"줄 1002"});
-  EXPECT_EQ(Lines(Control<QPlainTextEdit>("Memo3")).size(), 1002u);
+  EXPECT_EQ(Lines(Control<QPlainTextEdit>("problemPane")).size(), 1002u);
   DeliverAsAJob(window, WM_JOB_STATUS, {"하나", "둘"});
-  EXPECT_EQ(ToStdString(Control<QLabel>("Label2").text()), "둘");
+  EXPECT_EQ(ToStdString(Control<QLabel>("statusLabel").text()), "둘");
 }
 
 TEST_F(BackupRunTest, JobLinesGoThroughTheLogLimit) {
@@ -885,10 +924,10 @@ TEST_F(BackupRunTest, JobLinesGoThroughTheLogLimit) {
   site.SetEnvironment();
   TMainWindow& window = Open();
   for (int i = 1; i <= 1001; ++i) window.AddLog("이전 줄");
-  Type("Edit3", site.Blog().BlogId);
+  Type("blogIdEdit", site.Blog().BlogId);
   StartBackup();
   ASSERT_TRUE(WaitForJobEnd());
-  const auto log = Lines(Control<QPlainTextEdit>("Memo1"));
+  const auto log = Lines(Control<QPlainTextEdit>("logPane"));
   EXPECT_FALSE(Contains(log, "이전 줄")) << "the job's first log line emptied the full log";
   EXPECT_EQ(log.back(), Ended);
 }
@@ -910,8 +949,8 @@ TEST_F(WindowTest, ClosingAsksAndOnlyYesCloses) {
 
 TEST_F(WindowTest, FirstExitWritesTheFourKeysInOrderAndThenTheLastChoices) {
   Open();
-  Tick("CheckBox1");  // pictures off
-  Tick("CheckBox2");  // date today on
+  Tick("withPicturesBox");  // pictures off
+  Tick("datePostsTodayBox");  // date today on
   boxes_.Answers = {true};
   window_->close();
   window_.reset();
@@ -923,8 +962,8 @@ TEST_F(WindowTest, FirstExitWritesTheFourKeysInOrderAndThenTheLastChoices) {
 TEST_F(WindowTest, ExitKeepsTheFilesOtherContentAndTakesTheCheckBoxes) {
   WriteConfig("; kept\r\n[Other]\r\nkey=value\r\n[Config]\r\nc_alertstart=0\r\nc_withimage=0\r\n");
   Open();
-  ASSERT_FALSE(Control<QCheckBox>("CheckBox1").isChecked());
-  Tick("CheckBox1");
+  ASSERT_FALSE(Control<QCheckBox>("withPicturesBox").isChecked());
+  Tick("withPicturesBox");
   boxes_.Answers = {true};
   window_->close();
   window_.reset();
@@ -940,8 +979,8 @@ TEST_F(WindowTest, ExitKeepsTheFilesOtherContentAndTakesTheCheckBoxes) {
 TEST_F(WindowTest, ControlStripCoversThePageTopAndFollowsTheWidth) {
   WriteConfig("[Config]\nc_alertstart=0\n");
   TMainWindow& window = Open();
-  auto& strip = Control<QWidget>("Panel4");
-  auto& pages = Control<QWidget>("PageControl1");
+  auto& strip = Control<QWidget>("serverStrip");
+  auto& pages = Control<QWidget>("pages");
   for (int width : {700, 960, 520}) {
     window.resize(width, 514);
     ASSERT_TRUE(WaitUntil([&] { return pages.width() == width; }));
@@ -956,8 +995,8 @@ TEST_F(WindowTest, AtItsLeastSizeEveryControlStaysWhole) {
   ASSERT_TRUE(WaitUntil([&] { return window.width() == window.minimumSizeHint().width() || window.width() == window.minimumWidth(); }));
   // A wrapped note asks for its further lines once it has its width: the window
   // then grows to its new least height a layout pass later.
-  auto& siteNote = Control<QLabel>("Label20");
-  auto& categoryNote = Control<QLabel>("Label9");
+  auto& siteNote = Control<QLabel>("siteNote");
+  auto& categoryNote = Control<QLabel>("categoryNote");
   const auto notesWhole = [&] {
     for (const QLabel* note : {&siteNote, &categoryNote})
       if (note->height() < note->heightForWidth(note->width()) ||
@@ -967,8 +1006,8 @@ TEST_F(WindowTest, AtItsLeastSizeEveryControlStaysWhole) {
   };
   WaitUntil(notesWhole, std::chrono::seconds(5));
   QTest::qWait(20);
-  for (const char* name : {"Edit3", "Edit1", "Edit4", "Edit5", "SpinEdit1", "SpinEdit2", "Label9", "Label20", "Button1",
-                           "SpeedButton1", "Label14", "Label15", "ComboBox1", "Label5", "Label10", "Label16", "CheckBox3"}) {
+  for (const char* name : {"blogIdEdit", "blogTitleEdit", "categoryEdit", "outputPathEdit", "portBox", "maxCountBox", "categoryNote", "siteNote", "startBackupButton",
+                           "moreMenuButton", "serverCaption", "portCaption", "siteBox", "blogIdRequiredNote", "maxCountCaption", "outputPathCaption", "fetchAgainBox"}) {
     SCOPED_TRACE(name);
     auto& control = Control<QWidget>(name);
     const QRect inWindow(control.mapTo(&window, QPoint(0, 0)), control.size());
@@ -977,9 +1016,9 @@ TEST_F(WindowTest, AtItsLeastSizeEveryControlStaysWhole) {
     EXPECT_GE(control.width(), control.minimumWidth() > 0 ? control.minimumWidth() : control.minimumSizeHint().width());
   }
   // The id field and its note stand side by side.
-  EXPECT_FALSE(Control<QWidget>("Edit3").geometry().intersects(Control<QWidget>("Label5").geometry()));
+  EXPECT_FALSE(Control<QWidget>("blogIdEdit").geometry().intersects(Control<QWidget>("blogIdRequiredNote").geometry()));
   // The wrapped notes get the lines their text needs at the width they have.
-  for (const char* name : {"Label9", "Label20"}) {
+  for (const char* name : {"categoryNote", "siteNote"}) {
     SCOPED_TRACE(name);
     auto& note = Control<QLabel>(name);
     ASSERT_TRUE(note.wordWrap());
@@ -987,19 +1026,19 @@ TEST_F(WindowTest, AtItsLeastSizeEveryControlStaysWhole) {
     EXPECT_LE(note.heightForWidth(note.width()), note.height()) << note.width() << "x" << note.height();
   }
   // The blog id field holds a pasted address, the port box five digits.
-  EXPECT_GE(Control<QWidget>("Edit3").width(),
-            Control<QWidget>("Edit3").fontMetrics().horizontalAdvance(QStringLiteral("m.blog.naver.com/blog_id")));
-  EXPECT_GE(Control<QWidget>("SpinEdit1").width(),
-            Control<QWidget>("SpinEdit1").fontMetrics().horizontalAdvance(QStringLiteral("65535")));
+  EXPECT_GE(Control<QWidget>("blogIdEdit").width(),
+            Control<QWidget>("blogIdEdit").fontMetrics().horizontalAdvance(QStringLiteral("m.blog.naver.com/blog_id")));
+  EXPECT_GE(Control<QWidget>("portBox").width(),
+            Control<QWidget>("portBox").fontMetrics().horizontalAdvance(QStringLiteral("65535")));
 }
 
 TEST_F(WindowTest, MenuOpensAtTheButtonsLowerLeftCorner) {
   WriteConfig("[Config]\nc_alertstart=0\n");
   TMainWindow& window = Open();
   window.move(0, 0);
-  auto& button = Control<QToolButton>("SpeedButton1");
+  auto& button = Control<QToolButton>("moreMenuButton");
   Click(button);
-  auto& menu = Control<QMenu>("PopupMenu1");
+  auto& menu = Control<QMenu>("moreMenu");
   ASSERT_TRUE(WaitUntil([&] { return menu.isVisible(); }));
   // At the button's lower left corner, moved left only as far as the screen's edge needs.
   const QPoint corner = button.mapToGlobal(QPoint(0, button.height()));
@@ -1008,9 +1047,9 @@ TEST_F(WindowTest, MenuOpensAtTheButtonsLowerLeftCorner) {
   std::vector<std::string> items;
   for (QAction* action : menu.actions())
     items.push_back(action->isSeparator() ? "-" : ToStdString(action->text()) + "/" + ToStdString(action->objectName()));
-  EXPECT_EQ(items, (std::vector<std::string>{"나의 웹주소 확인/N1", "프로그램 업데이트 확인/N2",
-                                             "Tavrin 웹사이트,블로그 방문/N3", "-", "프로그램 옵션/N5"}));
-  EXPECT_EQ(menu.actions()[3]->objectName(), "N4");
+  EXPECT_EQ(items, (std::vector<std::string>{"나의 웹주소 확인/checkWebAddressAction", "프로그램 업데이트 확인/checkUpdateAction",
+                                             "Tavrin 웹사이트,블로그 방문/visitHomePageAction", "-", "프로그램 옵션/optionsAction"}));
+  EXPECT_EQ(menu.actions()[3]->objectName(), "optionsSeparator");
   menu.close();
 }
 
@@ -1030,11 +1069,11 @@ TEST_F(WindowTest, BannerAndMenuOpenTheHomePage) {
   ::setenv("TAVRIN_HOME_PAGE_URL", "http://127.0.0.1:9/home", 1);
   UrlCatcher catcher;
   Open();
-  Click(Control<QWidget>("Image1"));
-  Click(Control<QWidget>("SpeedButton1"));
-  auto& menu = Control<QMenu>("PopupMenu1");
+  Click(Control<QWidget>("bannerPicture"));
+  Click(Control<QWidget>("moreMenuButton"));
+  auto& menu = Control<QMenu>("moreMenu");
   ASSERT_TRUE(WaitUntil([&] { return menu.isVisible(); }));
-  QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&Control<QAction>("N3")).center());
+  QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&Control<QAction>("visitHomePageAction")).center());
   EXPECT_EQ(catcher.Opened, (std::vector<std::string>{"http://127.0.0.1:9/home", "http://127.0.0.1:9/home"}));
   ::unsetenv("TAVRIN_HOME_PAGE_URL");
 }

@@ -45,7 +45,8 @@ protected:
 
 TEST_F(UpdateDialogTest, NothingToUpdateEndsWithOk) {
   maker_.SetUpdateList("# nothing new\r\ntavrin,1.0.5.0," + maker_.AddUpdateFile("tavrin", "1.0.5.0", "x") + "\r\n");
-  Open((folder_ / "tavrin").string()).N2->trigger();
+  Open((folder_ / "tavrin").string());
+  Trigger("checkUpdateAction");
   EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Information, "업데이트 된 내용이 없습니다."}}));
   EXPECT_EQ(OpenDialog(), nullptr);
   EXPECT_TRUE(window_->isVisible());
@@ -66,10 +67,10 @@ TEST_F(UpdateDialogTest, DownloadedUpdatesStartTheInstallerAndAskToClose) {
     checked = true;
     EXPECT_EQ(ToStdString(dialog->windowTitle()), "업데이트");
     EXPECT_EQ(dialog->size(), QSize(496, 102));
-    EXPECT_EQ(dialog->ProgressBar1->size(), QSize(401, 16));
+    EXPECT_EQ(Child<QProgressBar>(*dialog, "downloadBar").size(), QSize(401, 16));
     EXPECT_EQ(dialog->palette().color(QPalette::Window), QColor(Qt::white));
-    EXPECT_EQ(dialog->Timer1->interval(), 100);
-    EXPECT_FALSE(dialog->Timer1->isActive());
+    EXPECT_EQ(Child<QTimer>(*dialog, "startDelay").interval(), 100);
+    EXPECT_FALSE(Child<QTimer>(*dialog, "startDelay").isActive());
     dialog->close();
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog->isVisible());
@@ -79,11 +80,12 @@ TEST_F(UpdateDialogTest, DownloadedUpdatesStartTheInstallerAndAskToClose) {
   int64_t barValue = -1, barMaximum = -1;
   boxes_.OnShow = [&](const ShownBox& Box) {
     if (Box.Kind != BoxKind::Information) return;
-    barValue = OpenDialog()->ProgressBar1->value();
-    barMaximum = OpenDialog()->ProgressBar1->maximum();
+    barValue = Child<QProgressBar>(*OpenDialog(), "downloadBar").value();
+    barMaximum = Child<QProgressBar>(*OpenDialog(), "downloadBar").maximum();
   };
   boxes_.Answers = {false, false, false};  // go on, go on, and stay, for now
-  Open((folder_ / "tavrin").string()).N2->trigger();
+  Open((folder_ / "tavrin").string());
+  Trigger("checkUpdateAction");
 
   EXPECT_TRUE(checked);
   EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{
@@ -106,7 +108,7 @@ TEST_F(UpdateDialogTest, DownloadedUpdatesStartTheInstallerAndAskToClose) {
   poll.stop();
   maker_.SetFileDelay("tavrin", 0);
   boxes_.Answers = {true};
-  window_->N2->trigger();
+  Trigger("checkUpdateAction");
   EXPECT_FALSE(window_->isVisible());
 }
 
@@ -125,7 +127,8 @@ TEST_F(UpdateDialogTest, AFailedListRequestShowsTheErrorAndStaysUntilClosed) {
     });
   };
   boxes_.Answers = {false};
-  Open((folder_ / "tavrin").string()).N2->trigger();
+  Open((folder_ / "tavrin").string());
+  Trigger("checkUpdateAction");
   EXPECT_TRUE(stayedOpen);
   ASSERT_EQ(boxes_.Shown.size(), 2u);
   EXPECT_EQ(boxes_.Shown[0].Kind, BoxKind::Error);
@@ -160,7 +163,8 @@ TEST_F(UpdateDialogTest, TheCloseBoxStopsATricklingCheck) {
   poll.start();
   boxes_.Answers = {true, false};  // stop the check; then stay
   // Were the stop not heard, the answer would keep the check going past the test's time.
-  Open((folder_ / "tavrin").string()).N2->trigger();
+  Open((folder_ / "tavrin").string());
+  Trigger("checkUpdateAction");
   // Stopped: no error box, no installer, nothing left in the folder; the main window asks to close.
   EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Confirm, std::string(StopCheckQuestion)},
                                                  {BoxKind::Confirm, "종료하시겠습니까?"}}));
@@ -172,7 +176,8 @@ TEST_F(UpdateDialogTest, TheCloseBoxStopsATricklingCheck) {
 
 TEST_F(UpdateDialogTest, AFolderThatCannotBeWrittenIsOnlyReported) {
   OfferNewerProgram();
-  Open((home_.Path() / "system folder" / "tavrin").string()).N2->trigger();
+  Open((home_.Path() / "system folder" / "tavrin").string());
+  Trigger("checkUpdateAction");
   EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Information, std::string(FolderNotWritableText)}}));
   EXPECT_TRUE(maker_.Log().Targets(testsites::MakerService::HostName).empty());
   EXPECT_TRUE(window_->isVisible());

@@ -29,13 +29,13 @@ protected:
     boxes_.Shown.clear();
   }
   void SetPort(const char* Text) {
-    auto& field = Control<QSpinBox>("SpinEdit1");
+    auto& field = Control<QSpinBox>("portBox");
     field.selectAll();
     QTest::keyClicks(&field, Text);
   }
-  std::string Caption() { return ToStdString(Control<QLabel>("Label14").text()); }
-  void ClickServer(const char* Control = "Image3") { Click(this->Control<QWidget>(Control)); }
-  uint16_t ServerPort() const { return window_->HTTPServer->Port(); }
+  std::string Caption() { return ToStdString(Control<QLabel>("serverCaption").text()); }
+  void ClickServer(const char* Control = "serverPicture") { Click(this->Control<QWidget>(Control)); }
+  uint16_t ServerPort() const { return window_->WebServer().Port(); }
 };
 
 TEST_F(WebServerWindowTest, TheCommandStartsAndStopsTheServerWithABoxEachTime) {
@@ -46,7 +46,7 @@ TEST_F(WebServerWindowTest, TheCommandStartsAndStopsTheServerWithABoxEachTime) {
   ClickServer();
   EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Information, Started}}));
   EXPECT_EQ(Caption(), "웹서버정지");
-  ASSERT_TRUE(window_->HTTPServer->Active());
+  ASSERT_TRUE(window_->WebServer().Active());
   const uint16_t port = ServerPort();
   const auto served = RawRequest(port, "GET", "/blog/naver_x.xml");
   EXPECT_EQ(served.Status, 200);
@@ -54,7 +54,7 @@ TEST_F(WebServerWindowTest, TheCommandStartsAndStopsTheServerWithABoxEachTime) {
 
   // A changed port waits for the next start.
   SetPort("1");
-  ClickServer("Label14");
+  ClickServer("serverCaption");
   EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Information, Started}, {BoxKind::Information, Stopped}}));
   EXPECT_EQ(Caption(), "웹서버시작");
   EXPECT_FALSE(RawConnection(port).IsOpen());
@@ -78,7 +78,7 @@ TEST_F(WebServerWindowTest, APortInUseLeavesTheServerStoppedAndSaysSoNamingThePo
                                                                       "위의 '서버포트' 칸에서 다른 포트를 고르세요."}}));
   boxes_.Shown.clear();
   EXPECT_EQ(Caption(), "웹서버시작");
-  EXPECT_FALSE(window_->HTTPServer->Active());
+  EXPECT_FALSE(window_->WebServer().Active());
 
   // Once free, the next click starts.
   const uint16_t port = other.Port();
@@ -90,10 +90,10 @@ TEST_F(WebServerWindowTest, APortInUseLeavesTheServerStoppedAndSaysSoNamingThePo
 
 TEST_F(WebServerWindowTest, PortTextThatIsNoNumberBindsPortZero) {
   SetPort("-");
-  ASSERT_EQ(Control<QSpinBox>("SpinEdit1").text().toStdString(), "-");
+  ASSERT_EQ(Control<QSpinBox>("portBox").text().toStdString(), "-");
   ClickServer();
   EXPECT_EQ(boxes_.Shown, (std::vector<ShownBox>{{BoxKind::Information, Started}}));
-  ASSERT_TRUE(window_->HTTPServer->Active());
+  ASSERT_TRUE(window_->WebServer().Active());
   // Port 0 lets the system choose one.
   EXPECT_NE(ServerPort(), 0);
   EXPECT_EQ(RawRequest(ServerPort(), "GET", "/").Status, 404);
@@ -102,7 +102,7 @@ TEST_F(WebServerWindowTest, PortTextThatIsNoNumberBindsPortZero) {
 TEST_F(WebServerWindowTest, TheServerStopsWithTheWindow) {
   SetPort("0");
   ClickServer();
-  ASSERT_TRUE(window_->HTTPServer->Active());
+  ASSERT_TRUE(window_->WebServer().Active());
   const uint16_t port = ServerPort();
   window_.reset();
   EXPECT_FALSE(RawConnection(port).IsOpen());
@@ -126,7 +126,7 @@ TEST_F(WebServerWindowTest, AddressCheckShowsTheTrimmedAnswerAndCopiesItOnYes) {
     boxes_.Shown.clear();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     boxes_.Answers.push_back(true);
-    window_->N1->trigger();
+    Trigger("checkWebAddressAction");
     EXPECT_EQ(boxes_.Shown,
               (std::vector<ShownBox>{
                   {BoxKind::Information,
@@ -137,7 +137,7 @@ TEST_F(WebServerWindowTest, AddressCheckShowsTheTrimmedAnswerAndCopiesItOnYes) {
   // The port field's value goes with every request, the server running or not.
   SetPort("9090");
   boxes_.Answers.push_back(true);
-  window_->N1->trigger();
+  Trigger("checkWebAddressAction");
   EXPECT_EQ(maker.Log().Targets(testsites::MakerService::HostName).back(), "/update/checkip.php?port=9090");
   ::unsetenv("TAVRIN_UPDATE_SERVER_BASE");
 }
@@ -146,7 +146,7 @@ TEST_F(WebServerWindowTest, NoLeavesTheClipboardAndAnUnreachableServiceShowsNoth
   ::setenv("TAVRIN_UPDATE_SERVER_BASE", test::UnreachableBaseUrl().c_str(), 1);
   QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
   boxes_.Answers.push_back(false);
-  window_->N1->trigger();
+  Trigger("checkWebAddressAction");
   EXPECT_EQ(boxes_.Shown,
             (std::vector<ShownBox>{
                 {BoxKind::Information, "웹주소는  입니다.\r\n이 주소가 외부에서 접근이 가능한지는 직접 테스트 해주세요"},
@@ -155,7 +155,7 @@ TEST_F(WebServerWindowTest, NoLeavesTheClipboardAndAnUnreachableServiceShowsNoth
 
   // Yes on an empty answer empties the clipboard.
   boxes_.Answers.push_back(true);
-  window_->N1->trigger();
+  Trigger("checkWebAddressAction");
   EXPECT_EQ(ToStdString(QGuiApplication::clipboard()->text()), "");
   ::unsetenv("TAVRIN_UPDATE_SERVER_BASE");
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QInputMethodEvent>
@@ -55,6 +56,14 @@ inline void WithModalDialog(const std::function<void()>& Open, const std::functi
 
 inline QString Q(std::string_view Text) { return ToQString(Text); }
 
+// The child of Parent named Name (widgets, actions and timers alike).
+template <typename T>
+T& Child(QObject& Parent, const char* Name) {
+  T* child = Parent.findChild<T*>(QString::fromLatin1(Name));
+  if (child == nullptr) throw std::runtime_error(std::string("no control ") + Name);
+  return *child;
+}
+
 class WindowTest : public ::testing::Test {
 protected:
   void TearDown() override {
@@ -75,10 +84,10 @@ protected:
 
   template <typename T>
   T& Control(const char* Name) {
-    T* control = window_->findChild<T*>(QString::fromLatin1(Name));
-    if (control == nullptr) throw std::runtime_error(std::string("no control ") + Name);
-    return *control;
+    return Child<T>(*window_, Name);
   }
+  // Runs a command of the window's menu, as choosing it does.
+  void Trigger(const char* Action) { Control<QAction>(Action).trigger(); }
 
   void Click(QWidget& Widget) { QTest::mouseClick(&Widget, Qt::LeftButton); }
   // Check boxes and radio buttons take clicks on their box, not beside their caption.
@@ -106,10 +115,10 @@ protected:
   // Clicks the start button and answers the confirmation with Yes.
   void StartBackup() {
     boxes_.Answers.push_back(true);
-    Click(Control<QWidget>("Button1"));
+    Click(Control<QWidget>("startBackupButton"));
   }
 
-  bool Running() const { return window_->CurrentJob != nullptr; }
+  bool Running() const { return window_->JobRunning(); }
   bool WaitForJobEnd() { return WaitUntil([this] { return !Running(); }); }
 
   std::filesystem::path BlogFolder() const { return home_.Path() / "webroot" / "blog"; }

@@ -35,15 +35,15 @@ protected:
     ::unsetenv("TAVRIN_UPDATE_SERVER_BASE");
   }
   void ChooseWordPress() {
-    auto& format = Control<QComboBox>("ComboBoxFormat");
+    auto& format = Control<QComboBox>("formatBox");
     ASSERT_EQ(format.count(), 4);
     EXPECT_EQ(ToStdString(format.itemText(0)), "태터툴즈 백업파일 (Textcube)");
     EXPECT_EQ(ToStdString(format.itemText(1)), "워드프레스 (WordPress WXR)");
     EXPECT_EQ(format.currentIndex(), 0);
-    EXPECT_TRUE(Control<QWidget>("Panel2").isEnabled());
+    EXPECT_TRUE(Control<QWidget>("overwriteOrAddPanel").isEnabled());
     format.setCurrentIndex(1);
     // WordPress always adds: the overwrite-or-add choice is no choice there.
-    EXPECT_FALSE(Control<QWidget>("Panel2").isEnabled());
+    EXPECT_FALSE(Control<QWidget>("overwriteOrAddPanel").isEnabled());
   }
 };
 
@@ -54,11 +54,11 @@ TEST_F(WordPressWindowTest, WordPressChoiceWritesTheExportWithPicturesUnderTheOu
   maker.SetEnvironment();
   maker.SetCheckIpAnswer("203.0.113.9\r\n");
   Open();
-  auto& port = Control<QSpinBox>("SpinEdit1");
+  auto& port = Control<QSpinBox>("portBox");
   // A port WordPress will not fetch from is said, not refused.
   port.setValue(8081);
   ChooseWordPress();
-  Type("Edit3", site.Blog().BlogId);
+  Type("blogIdEdit", site.Blog().BlogId);
   StartBackup();
   ASSERT_TRUE(WaitForJobEnd());
 
@@ -68,13 +68,13 @@ TEST_F(WordPressWindowTest, WordPressChoiceWritesTheExportWithPicturesUnderTheOu
   ASSERT_FALSE(wxr.OfType("attachment").empty());
   for (const auto* attachment : wxr.OfType("attachment"))
     EXPECT_TRUE(attachment->Field("wp:attachment_url").starts_with("http://203.0.113.9:8081/media/tavrin_sample/"));
-  const auto problems = MemoLines(Control<QPlainTextEdit>("Memo3"));
+  const auto problems = MemoLines(Control<QPlainTextEdit>("problemPane"));
   EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const std::string& Line) {
     return Line.starts_with("경고: ") && Line.find("포트 8081") != std::string::npos;
   }));
   EXPECT_FALSE(fs::exists(BlogFolder() / ("네이버블로그_" + site.Blog().BlogId + ".xml")));
 
-  const auto log = MemoLines(Control<QPlainTextEdit>("Memo1"));
+  const auto log = MemoLines(Control<QPlainTextEdit>("logPane"));
   const auto step = [&](std::string_view Start) {
     return std::find_if(log.begin(), log.end(), [&](const std::string& Line) { return Line.starts_with(Start); });
   };
@@ -94,16 +94,16 @@ TEST_F(WordPressWindowTest, WithoutAnOutsideAddressTheWindowAsksForTheSitesOwnAd
   ::setenv("TAVRIN_UPDATE_SERVER_BASE", UnreachableBaseUrl().c_str(), 1);
   Open();
   ChooseWordPress();
-  Type("Edit3", site.Blog().BlogId);
+  Type("blogIdEdit", site.Blog().BlogId);
   // No to the question starts nothing.
   boxes_.Answers = {true, false};
-  Click(Control<QWidget>("Button1"));
+  Click(Control<QWidget>("startBackupButton"));
   EXPECT_FALSE(Running());
   ASSERT_EQ(boxes_.Shown.size(), 2u);
   EXPECT_EQ(boxes_.Shown[1].Text, std::string(MediaUrlOriginalQuestion));
   // Yes backs up with the pictures' own addresses.
   boxes_.Answers = {true, true};
-  Click(Control<QWidget>("Button1"));
+  Click(Control<QWidget>("startBackupButton"));
   ASSERT_TRUE(WaitForJobEnd());
   const Wxr wxr = ReadWxr(ReadFile(BlogFolder() / ("네이버블로그_" + site.Blog().BlogId + ".wordpress.xml")));
   ASSERT_TRUE(wxr.Ok) << wxr.Error;
