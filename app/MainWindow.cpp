@@ -51,6 +51,7 @@
 #include "sources/SiteList.h"
 #include "support/FormatText.h"
 #include "support/ProgressEstimate.h"
+#include "formats/wordpress/WordPressUrl.h"
 #include "webserver/BackupWebServer.h"
 #include "webserver/MediaUrl.h"
 #include "webserver/WebAddressCheck.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "backup/TattertoolsTemplates.h"
+#include "formats/AttachmentMarker.h"
 #include "backup/FetchAhead.h"
 #include "backup/BackupJob.h"
 #include "platform/Endpoints.h"

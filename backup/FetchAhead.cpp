@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "backup/TattertoolsTemplates.h"
+#include "formats/AttachmentMarker.h"
 
 namespace tavrin {
 
