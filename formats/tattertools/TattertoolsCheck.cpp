@@ -1,6 +1,5 @@
 #include "formats/tattertools/TattertoolsCheck.h"
 
-#include <expat.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "platform/XmlReader.h"
 #include "support/AsciiText.h"
 #include "support/FormatText.h"
 #include "support/FormatThousands.h"
@@ -205,17 +205,17 @@ class Checker {
 public:
   explicit Checker(TBackupCheck& Result) : result_(Result) {}
 
-  void StartElement(const char* Name, const char** Attributes) {
-    const std::string_view name(Name);
+  void StartElement(std::string_view Name, const TXmlAttributes& Attributes) {
+    const std::string_view name = Name;
     Kind kind = Kind::Other;
     if (stack_.empty()) {
       if (name != "blog") {
         FileProblem(FormatText("맨 바깥 요소가 blog가 아니라 %s입니다.", {Shown(name)}));
       } else {
-        const char* type = Attribute(Attributes, "type");
-        if (type == nullptr || std::string_view(type) != "tattertools/1.1")
+        const auto type = Attributes.Find("type");
+        if (!type || *type != "tattertools/1.1")
           FileProblem(FormatText("blog 요소의 형식(type)이 tattertools/1.1이 아닙니다: \"%s\"",
-                                 {Shown(type == nullptr ? "" : type)}));
+                                 {Shown(type.value_or(""))}));
       }
       kind = Kind::Blog;
     } else {
@@ -286,9 +286,9 @@ public:
     }
   }
 
-  void Declaration(const char* Encoding) {
-    if (Encoding != nullptr && !EqualsNoCase(Encoding, "utf-8"))
-      FileProblem(FormatText("파일의 인코딩이 UTF-8이 아니라 %s입니다.", {Shown(Encoding)}));
+  void Declaration(std::optional<std::string_view> Encoding) {
+    if (Encoding && !EqualsNoCase(*Encoding, "utf-8"))
+      FileProblem(FormatText("파일의 인코딩이 UTF-8이 아니라 %s입니다.", {Shown(*Encoding)}));
   }
 
   // A reading or XML error: nothing of the file comes in.
@@ -318,12 +318,6 @@ private:
     int64_t Size = 0;
     int64_t LabelCharacters = 0;
   };
-
-  static const char* Attribute(const char** Attributes, std::string_view Name) {
-    for (int i = 0; Attributes[i] != nullptr; i += 2)
-      if (Name == Attributes[i]) return Attributes[i + 1];
-    return nullptr;
-  }
 
   void Add(TBackupCheckIssue Issue) {
     (Issue.Warning ? result_.Warnings : result_.Problems) += 1;
@@ -365,13 +359,13 @@ private:
     post_ = Post();
   }
 
-  void StartAttachment(const char** Attributes) {
+  void StartAttachment(const TXmlAttributes& Attributes) {
     ++result_.Attachments;
     attachment_ = Attachment();
     base64_.Reset();
     // Only plain decimal digits within range: the importer reads no sign, blank or overflow.
-    if (const char* size = Attribute(Attributes, "size"); size != nullptr && *size != '\0') {
-      const std::string_view text(size);
+    if (const auto size = Attributes.Find("size"); size && !size->empty()) {
+      const std::string_view text = *size;
       int64_t value = 0;
       const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
       if (text.find_first_not_of("0123456789") == std::string_view::npos && ec == std::errc() &&
@@ -425,9 +419,6 @@ std::string ErrorText(int Error) {
 struct FileCloser {
   void operator()(std::FILE* File) const { std::fclose(File); }
 };
-struct ParserFree {
-  void operator()(XML_ParserStruct* Parser) const { XML_ParserFree(Parser); }
-};
 
 }  // namespace
 
@@ -455,44 +446,30 @@ TBackupCheck CheckTattertoolsFile(const std::string& Path, const std::function<b
     return result;
   }
   result.Opened = true;
-  const std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate("UTF-8"));
-  if (!parser) throw std::bad_alloc();
-  XML_SetUserData(parser.get(), &checker);
-  XML_SetElementHandler(
-      parser.get(),
-      [](void* Data, const XML_Char* Name, const XML_Char** Attributes) {
-        static_cast<Checker*>(Data)->StartElement(Name, Attributes);
-      },
-      [](void* Data, const XML_Char*) { static_cast<Checker*>(Data)->EndElement(); });
-  XML_SetCharacterDataHandler(parser.get(), [](void* Data, const XML_Char* Text, int Length) {
-    static_cast<Checker*>(Data)->Text(Text, Length);
-  });
-  XML_SetXmlDeclHandler(parser.get(), [](void* Data, const XML_Char*, const XML_Char* Encoding, int) {
-    static_cast<Checker*>(Data)->Declaration(Encoding);
-  });
-
+  TXmlReader reader({.StartElement = [&checker](std::string_view Name,
+                                               const TXmlAttributes& Attributes) { checker.StartElement(Name, Attributes); },
+                      .EndElement = [&checker](std::string_view) { checker.EndElement(); },
+                      .Text = [&checker](std::string_view Text) { checker.Text(Text.data(), static_cast<int>(Text.size())); },
+                      .Declaration = [&checker](std::optional<std::string_view> Encoding) { checker.Declaration(Encoding); },
+                      .Doctype = {}});
+  std::vector<char> buffer(ReadSize);
   for (;;) {
     if (Stop && Stop()) {
       result.Stopped = true;
       return result;
     }
-    void* buffer = XML_GetBuffer(parser.get(), static_cast<int>(ReadSize));
-    if (buffer == nullptr) throw std::bad_alloc();
-    const size_t got = std::fread(buffer, 1, ReadSize, file.get());
+    const size_t got = std::fread(buffer.data(), 1, ReadSize, file.get());
     if (std::ferror(file.get())) {
       checker.FileProblem(FormatText("파일을 읽을 수 없습니다: %s", {ErrorText(errno)}));
       return result;
     }
     const bool last = got < ReadSize && std::feof(file.get());
-    if (XML_ParseBuffer(parser.get(), static_cast<int>(got), last) == XML_STATUS_ERROR) {
-      const XML_Error error = XML_GetErrorCode(parser.get());
-      const bool cut = last && (error == XML_ERROR_NO_ELEMENTS || error == XML_ERROR_UNCLOSED_TOKEN ||
-                                error == XML_ERROR_PARTIAL_CHAR || error == XML_ERROR_UNCLOSED_CDATA_SECTION);
+    if (!reader.Parse(std::string_view(buffer.data(), got), last)) {
+      const TXmlError error = reader.Error();
       checker.FileProblem(FormatText(
           "%s(%d번째 줄 %d번째 칸: %s). 이런 파일은 통째로 가져오지 못합니다.",
-          {cut ? "파일이 중간에 끊겼습니다" : "XML 형식이 올바르지 않습니다",
-           static_cast<int64_t>(XML_GetCurrentLineNumber(parser.get())),
-           static_cast<int64_t>(XML_GetCurrentColumnNumber(parser.get())) + 1, XML_ErrorString(error)}));
+          {last && error.EndsEarly ? "파일이 중간에 끊겼습니다" : "XML 형식이 올바르지 않습니다", error.Line,
+           error.Column, error.Text}));
       return result;
     }
     if (last) return result;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "formats/tattertools/FileToBase64.h"
 #include "formats/tattertools/TattertoolsCheck.h"
 #include "formats/OutputFilePath.h"
 #include "formats/tattertools/TattertoolsTemplates.h"

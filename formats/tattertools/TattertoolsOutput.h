@@ -40,10 +40,4 @@ private:
   std::string workingPath_;  // where the file is written until it is complete
 };
 
-// Base64 (standard alphabet, padded, no line breaks) of the whole file, of
-// the bytes, of a picture's bytes wherever they are.
-std::string FileToBase64(const std::string& Path);
-std::string BytesToBase64(std::string_view Bytes);
-std::string PictureToBase64(const TPostPicture& Picture);
-
 }  // namespace tavrin

@@ -1,7 +1,5 @@
 #include "formats/wordpress/WxrCheck.h"
 
-#include <expat.h>
-
 #include <array>
 #include <fstream>
 #include <memory>
@@ -10,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/XmlReader.h"
 #include "support/FormatText.h"
 #include "formats/wordpress/WordPressUrl.h"
 
@@ -66,14 +65,16 @@ public:
   bool Read(const std::string& Path, const std::function<bool()>& Stop) {
     std::ifstream file(Path, std::ios::binary);
     if (!file) return false;
-    std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate("UTF-8"), XML_ParserFree);
-    XML_SetUserData(parser.get(), this);
-    XML_SetElementHandler(parser.get(), &TWxrReader::OnStart, &TWxrReader::OnEnd);
-    XML_SetCharacterDataHandler(parser.get(), &TWxrReader::OnText);
-    XML_SetStartDoctypeDeclHandler(parser.get(), [](void* Data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-      auto* self = static_cast<TWxrReader*>(Data);
-      if (self->pass_ == 1) self->Problem("DOCTYPE 가 있으면 워드프레스가 파일을 읽지 않습니다");
-    });
+    TXmlReader reader({.StartElement = [this](std::string_view Name,
+                                              const TXmlAttributes& Attributes) { Start(Name, Attributes); },
+                       .EndElement = [this](std::string_view Name) { End(Name); },
+                       .Text = [this](std::string_view Text) {
+                         if (collecting_) text_.append(Text);
+                       },
+                       .Declaration = {},
+                       .Doctype = [this] {
+                         if (pass_ == 1) Problem("DOCTYPE 가 있으면 워드프레스가 파일을 읽지 않습니다");
+                       }});
     std::vector<char> buffer(ReadSize);
     for (;;) {
       if (Stop && Stop()) {
@@ -83,11 +84,11 @@ public:
       file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
       const auto got = static_cast<size_t>(file.gcount());
       const bool last = got < buffer.size();
-      if (XML_Parse(parser.get(), buffer.data(), static_cast<int>(got), last ? 1 : 0) == XML_STATUS_ERROR) {
-        if (pass_ == 1)
-          Problem(FormatText("XML 로 읽을 수 없습니다 (%s 줄): %s",
-                             {static_cast<int64_t>(XML_GetCurrentLineNumber(parser.get())),
-                              XML_ErrorString(XML_GetErrorCode(parser.get()))}));
+      if (!reader.Parse(std::string_view(buffer.data(), got), last)) {
+        if (pass_ == 1) {
+          const TXmlError error = reader.Error();
+          Problem(FormatText("XML 로 읽을 수 없습니다 (%s 줄): %s", {error.Line, error.Text}));
+        }
         parsed_ = false;
         return true;
       }
@@ -145,26 +146,13 @@ public:
   std::unordered_map<std::string, std::vector<TAttachmentUse>> attachments_;  // by parent id
 
 private:
-  static void OnStart(void* Data, const XML_Char* Name, const XML_Char** Attributes) {
-    static_cast<TWxrReader*>(Data)->Start(Name, Attributes);
-  }
-  static void OnEnd(void* Data, const XML_Char* Name) { static_cast<TWxrReader*>(Data)->End(Name); }
-  static void OnText(void* Data, const XML_Char* Text, int Length) {
-    auto* self = static_cast<TWxrReader*>(Data);
-    if (self->collecting_) self->text_.append(Text, static_cast<size_t>(Length));
+  static std::string_view Attribute(const TXmlAttributes& Attributes, std::string_view Name, bool& Found) {
+    const auto value = Attributes.Find(Name);
+    Found = value.has_value();
+    return value.value_or(std::string_view());
   }
 
-  static std::string_view Attribute(const XML_Char** Attributes, std::string_view Name, bool& Found) {
-    for (int i = 0; Attributes[i] != nullptr; i += 2)
-      if (Name == Attributes[i]) {
-        Found = true;
-        return Attributes[i + 1];
-      }
-    Found = false;
-    return {};
-  }
-
-  void Start(std::string_view Name, const XML_Char** Attributes) {
+  void Start(std::string_view Name, const TXmlAttributes& Attributes) {
     ++depth_;
     text_.clear();
     collecting_ = false;

@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "backup/JobMessages.h"
-#include "formats/tattertools/TattertoolsOutput.h"
 #include "backup/BackupJob.h"
 #include "platform/FileStream.h"
 #include "testsites/HttpServer.h"
@@ -399,22 +398,6 @@ TEST_F(PictureTest, CancelDuringADownloadAbandonsItAndSkipsThePost) {
   EXPECT_EQ(job->PostsWritten(), 0);
   // A post left unwritten is not said to be done.
   for (const auto& line : target.Texts(WM_JOB_LOG)) EXPECT_FALSE(line.ends_with("완료하였습니다.")) << line;
-}
-
-TEST(FileToBase64, EncodesWithPaddingAndNoLineBreaks) {
-  test::TestHome home;
-  const std::pair<std::string, std::string> cases[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {std::string(100, '\xFF'), ""}};
-  for (const auto& [bytes, text] : cases) {
-    SaveBytesToFile(home.Str() + "f", bytes);
-    const std::string encoded = FileToBase64(home.Str() + "f");
-    if (!text.empty() || bytes.empty()) {
-      EXPECT_EQ(encoded, text);
-    }
-    EXPECT_EQ(encoded.find('\n'), std::string::npos);
-    EXPECT_EQ(encoded.size() % 4, 0u);
-    EXPECT_EQ(DecodeBase64(encoded), bytes);
-  }
 }
 
 }  // namespace
