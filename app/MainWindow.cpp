@@ -42,18 +42,16 @@
 #include "app/OptionsDialog.h"
 #include "app/WrappedNote.h"
 #include "app/UpdateDialog.h"
-#include "backup/JobMessages.h"
+#include "frontend/SyncJobReceiver.h"
 #include "backup/BackupJob.h"
 #include "backup/UserSettings.h"
 #include "platform/Endpoints.h"
 #include "platform/HomeFolder.h"
 #include "platform/ProgramFiles.h"
-#include "platform/SyncMessageTarget.h"
 #include "platform/http/HttpClient.h"
 #include "platform/Thread.h"
-#include "sources/BlogIdInput.h"
-#include "sites/BlogSources.h"
-#include "sources/SiteList.h"
+#include "sites/BlogIdInput.h"
+#include "sites/SiteTable.h"
 #include "support/FormatText.h"
 #include "support/ProgressEstimate.h"
 #include "webserver/ImportUrl.h"
@@ -70,8 +68,6 @@ constexpr int BannerHeight = 90;
 constexpr int StripHeight = 45;
 constexpr int LogLineLimit = 1000;
 const char* const TealStyle = "color: #008080;";
-// The window's own message: the job asks whether to replace a larger backup.
-constexpr int ReplaceQuestionMessage = 2040;
 
 // The window's choice of what a backup becomes.
 struct TFormatChoice {
@@ -146,12 +142,12 @@ TMainWindow::TMainWindow(TMessageBoxes& Boxes, std::string ProgramFileName)
     : boxes_(Boxes), programFileName_(ProgramFileName.empty() ? ProgramFile() : std::move(ProgramFileName)) {
   setObjectName(QStringLiteral("frmmain"));
   InstallMainThreadDispatcher();
-  jobTarget_ = std::make_unique<TSyncMessageTarget>(
+  jobTarget_ = std::make_unique<TSyncJobReceiver>(
       [this](std::function<void()> Task) {
         // Bound to the window: a line still queued when it goes away is dropped.
         QMetaObject::invokeMethod(this, std::move(Task), Qt::QueuedConnection);
       },
-      [this](int Message, const std::string& Text) { WndProc(Message, Text); });
+      [this](TJobLine Line, const std::string& Text) { ReceiveJobLine(Line, Text); });
   BuildControls();
   FormCreate();
 }
@@ -169,7 +165,7 @@ TMainWindow::~TMainWindow() {
   FormDestroy();
 }
 
-TMessageTarget& TMainWindow::JobTarget() { return *jobTarget_; }
+TSyncJobReceiver& TMainWindow::JobTarget() { return *jobTarget_; }
 
 // --- building the controls ---
 
@@ -471,8 +467,7 @@ void TMainWindow::FormCreate() {
   Http = std::make_unique<THttpClient>();
   PageLines.clear();
   HTTPServer = std::make_unique<TBackupWebServer>(home.WebRoot());
-  BuildSiteList();
-  for (const TSiteEntry& site : SiteList) ComboBox1->addItem(ToQString(site.SiteName), int(site.SiteId));
+  for (const TSiteEntry& site : Sites()) ComboBox1->addItem(ToQString(site.Caption), int(site.SiteId));
   // A new user starts on the site as it is today; a saved choice wins.
   const int wantedSite = Config.LastSiteId >= 0 ? Config.LastSiteId : SiteNaverNow;
   ComboBox1->setCurrentIndex(std::max(0, ComboBox1->findData(wantedSite)));
@@ -542,7 +537,7 @@ void TMainWindow::FormDestroy() {
 }
 
 void TMainWindow::Button1Click() {
-  const auto siteId = static_cast<uint8_t>(SiteList.at(static_cast<size_t>(ComboBox1->currentIndex())).SiteId);
+  const auto siteId = static_cast<uint8_t>(Sites()[static_cast<size_t>(ComboBox1->currentIndex())].SiteId);
   const TBlogIdInput blogId = ReadBlogIdInput(siteId, ToStdString(Edit3->text()));
   if (!blogId.Error.empty() || blogId.BlogId.empty()) {
     boxes_.Error(this, blogId.Error.empty() ? std::string("블로그아이디를 입력해야 합니다.") : blogId.Error);
@@ -586,12 +581,11 @@ void TMainWindow::Button1Click() {
   parameters.OutputPath = ToStdString(Edit5->text().trimmed());
   // Asked on the job's thread when the run is done; the answer comes back through the window.
   parameters.ReplaceLargerBackup = [this](int Previous, int Now, const std::string& Path) {
-    replaceAnswer_ = false;
-    jobTarget_->Deliver(ReplaceQuestionMessage, nullptr,
-                        FormatText("이미 있는 백업파일에는 글이 %d개 있고, 이번 백업에는 %d개 있습니다.\r\n%s\r\n\r\n"
-                                   "이번 백업으로 바꿀까요? (아니오: 이미 있는 백업파일을 그대로 둡니다)",
-                                   {Previous, Now, Path}));
-    return replaceAnswer_.load();
+    const std::string question =
+        FormatText("이미 있는 백업파일에는 글이 %d개 있고, 이번 백업에는 %d개 있습니다.\r\n%s\r\n\r\n"
+                   "이번 백업으로 바꿀까요? (아니오: 이미 있는 백업파일을 그대로 둡니다)",
+                   {Previous, Now, Path});
+    return jobTarget_->Ask([this, question] { return boxes_.Confirm(this, question); });
   };
   // Asked when the run ends, so the options dialog may change it meanwhile.
   parameters.DeleteFileOnCancel = [] { return Config.DeleteFileOnCancel.load(); };
@@ -646,22 +640,17 @@ void TMainWindow::JobDone() {
   }
 }
 
-void TMainWindow::WndProc(int Message, const std::string& Text) {
-  switch (Message) {
-    case WM_JOB_STATUS:
+void TMainWindow::ReceiveJobLine(TJobLine Line, const std::string& Text) {
+  switch (Line) {
+    case TJobLine::Status:
       Label2->setText(ToQString(Text));
       ShowProgress();
       break;
-    case WM_JOB_LOG:
+    case TJobLine::Log:
       AddLog(Text);
       break;
-    case WM_JOB_PROBLEM:
+    case TJobLine::Problem:
       AppendLine(*Memo3, ToQString(Text));
-      break;
-    case ReplaceQuestionMessage:
-      replaceAnswer_ = boxes_.Confirm(this, Text);
-      break;
-    default:
       break;
   }
 }
@@ -758,8 +747,8 @@ void TMainWindow::SpeedButton1Click() {
 void TMainWindow::Label12Click() {
   TSiteHintDialog dialog(this);
   const int index = ComboBox1->currentIndex();
-  if (index >= 0 && static_cast<size_t>(index) < SiteList.size())
-    dialog.Memo1->setPlainText(ToQString(SiteList[static_cast<size_t>(index)].SiteHint));
+  if (index >= 0 && static_cast<size_t>(index) < Sites().size())
+    dialog.Memo1->setPlainText(ToQString(SiteHint(Sites()[static_cast<size_t>(index)])));
   dialog.exec();
 }
 

@@ -5,7 +5,6 @@
 
 #include <QElapsedTimer>
 #include <QWidget>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "app/MessageBoxes.h"
+#include "backup/JobLine.h"
 
 class QAction;
 class QCheckBox;
@@ -35,9 +35,8 @@ namespace tavrin {
 class TAddressLookup;
 class TBackupWebServer;
 class TClickLabel;
-class TMessageTarget;
 class THttpClient;
-class TSyncMessageTarget;
+class TSyncJobReceiver;
 class TBackupJob;
 
 // A number field's value: its text read as an integer, 0 when it is none.
@@ -53,7 +52,7 @@ public:
   void AddLog(std::string_view Text);
   TMessageBoxes& Boxes() { return boxes_; }
   // Where a job started by this window delivers its lines (from the job's thread).
-  TMessageTarget& JobTarget();
+  TSyncJobReceiver& JobTarget();
 
   // Controls, named as in the window's layout.
   TClickLabel* Image1 = nullptr;
@@ -158,8 +157,8 @@ private:
   void Button3Click();
   // Fills the finish panel from the last backup, the server's state and its address.
   void UpdateFinishPanel();
-  // The job's three messages, on the window's thread.
-  void WndProc(int Message, const std::string& Text);
+  // The job's lines, on the window's thread.
+  void ReceiveJobLine(TJobLine Line, const std::string& Text);
   // The bar and the times from the running job's numbers.
   void ShowProgress();
 
@@ -168,10 +167,8 @@ private:
 
   TMessageBoxes& boxes_;
   std::string programFileName_;
-  std::unique_ptr<TSyncMessageTarget> jobTarget_;
+  std::unique_ptr<TSyncJobReceiver> jobTarget_;
   TClosing closing_ = TClosing::No;
-  // The user's answer to the job's question, read by the job once its delivery returns.
-  std::atomic<bool> replaceAnswer_{false};
   QElapsedTimer startedAt_;  // the running job's start
   // The last run's backup (empty when it made none), and whether its check vouched for it.
   std::string finishedPath_;

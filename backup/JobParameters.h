@@ -12,7 +12,7 @@
 #include "support/WordPressUrl.h"
 #include "platform/HomeFolder.h"
 #include "platform/http/TransferSettings.h"
-#include "sites/BlogSources.h"
+#include "sites/SiteTable.h"
 #include "platform/http/FetchRetry.h"
 
 namespace tavrin {

@@ -12,7 +12,7 @@
 #include "platform/WorkingFile.h"
 #include "platform/Endpoints.h"
 #include "platform/FileStream.h"
-#include "sites/BlogSources.h"
+#include "sites/SiteTable.h"
 #include "support/AsciiText.h"
 #include "support/FormatText.h"
 #include "support/PercentEncode.h"

@@ -10,7 +10,7 @@
 #include "platform/WorkingFile.h"
 #include "platform/Clock.h"
 #include "platform/Endpoints.h"
-#include "sources/SiteList.h"
+#include "sites/SiteTable.h"
 #include "support/AsciiText.h"
 #include "support/DateTime.h"
 #include "support/FormatText.h"

@@ -14,7 +14,7 @@
 #include "platform/WorkingFile.h"
 #include "backup/WxrCheck.h"
 #include "platform/Endpoints.h"
-#include "sites/BlogSources.h"
+#include "sites/SiteTable.h"
 #include "support/AsciiText.h"
 #include "support/FormatText.h"
 #include "support/PercentEncode.h"

@@ -12,7 +12,7 @@
 #include "backup/WordPressOutput.h"
 #include "backup/WxrCheck.h"
 #include "platform/FileStream.h"
-#include "sites/BlogSources.h"
+#include "sites/SiteTable.h"
 #include "support/FormatText.h"
 #include "support/HtmlEscape.h"
 #include "support/WordPressText.h"

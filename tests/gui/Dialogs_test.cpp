@@ -12,7 +12,7 @@
 
 #include "app/MessageBoxes.h"
 #include "backup/UserSettings.h"
-#include "sources/SiteList.h"
+#include "sites/SiteTable.h"
 #include "tests/gui/WindowTest.h"
 
 namespace tavrin::test {
@@ -114,7 +114,7 @@ TEST_F(DialogTest, DescriptionShowsTheSelectedSitesHint) {
                       EXPECT_EQ(ToStdString(dialog.windowTitle()), "설명");
                       EXPECT_EQ(dialog.size(), QSize(512, 238));
                       auto& memo = Child<QPlainTextEdit>(dialog, "Memo1");
-                      EXPECT_EQ(ToStdString(memo.toPlainText()), SiteList[static_cast<size_t>(index)].SiteHint);
+                      EXPECT_EQ(ToStdString(memo.toPlainText()), SiteHint(Sites()[static_cast<size_t>(index)]));
                       EXPECT_TRUE(memo.isReadOnly());
                       EXPECT_EQ(memo.size(), QSize(500, 180));
                       auto& ok = Child<QPushButton>(dialog, "Button1");
