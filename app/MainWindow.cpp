@@ -42,6 +42,8 @@
 #include "app/OptionsDialog.h"
 #include "app/WrappedNote.h"
 #include "app/UpdateDialog.h"
+#include "frontend/FormatTable.h"
+#include "frontend/StartBackup.h"
 #include "frontend/SyncJobReceiver.h"
 #include "backup/BackupJob.h"
 #include "backup/UserSettings.h"
@@ -68,19 +70,6 @@ constexpr int BannerHeight = 90;
 constexpr int StripHeight = 45;
 constexpr int LogLineLimit = 1000;
 const char* const TealStyle = "color: #008080;";
-
-// The window's choice of what a backup becomes.
-struct TFormatChoice {
-  const char* Caption;
-  TBackupFormat Format;
-  TMarkdownFlavour Flavour;
-};
-constexpr TFormatChoice FormatChoices[] = {
-    {"태터툴즈 백업파일 (Textcube)", TBackupFormat::Tattertools, TMarkdownFlavour::Hugo},
-    {"워드프레스 (WordPress WXR)", TBackupFormat::WordPress, TMarkdownFlavour::Hugo},
-    {"Markdown 폴더 (Hugo)", TBackupFormat::Markdown, TMarkdownFlavour::Hugo},
-    {"Markdown 폴더 (Jekyll)", TBackupFormat::Markdown, TMarkdownFlavour::Jekyll},
-};
 
 // Names an object as the layout does, so tests and accessibility tools find it.
 template <typename T>
@@ -310,11 +299,11 @@ QWidget* TMainWindow::BuildInputPage() {
   grid->addWidget(siteNote, row++, 1);
   caption(QStringLiteral("백업 형식"), "LabelFormat");
   ComboBoxFormat = Named(new QComboBox(page), "ComboBoxFormat");
-  for (const auto& choice : FormatChoices) ComboBoxFormat->addItem(QString::fromUtf8(choice.Caption));
+  for (const TFormatEntry& choice : Formats()) ComboBoxFormat->addItem(ToQString(choice.Caption));
   // Overwrite or add is a choice for a Tattertools blog only: WordPress always adds
   // and skips what it has, a static site has no blog to add to.
   connect(ComboBoxFormat, &QComboBox::currentIndexChanged, this, [this](int Index) {
-    Panel2->setEnabled(Index >= 0 && FormatChoices[static_cast<size_t>(Index)].Format == TBackupFormat::Tattertools);
+    Panel2->setEnabled(Index >= 0 && Formats()[static_cast<size_t>(Index)].Format == TBackupFormat::Tattertools);
   });
   grid->addWidget(ComboBoxFormat, row++, 1);
 
@@ -564,48 +553,44 @@ void TMainWindow::Button1Click() {
   parameters.PostDateFixToday = CheckBox2->isChecked();
   parameters.Refresh = CheckBox3->isChecked();
   parameters.MaxCount = NumberFieldValue(*SpinEdit2);
-  const TFormatChoice& format = FormatChoices[static_cast<size_t>(std::max(0, ComboBoxFormat->currentIndex()))];
+  const TFormatEntry& format = Formats()[static_cast<size_t>(std::max(0, ComboBoxFormat->currentIndex()))];
   parameters.Format = format.Format;
   parameters.Markdown = format.Flavour;
-  if (parameters.Format == TBackupFormat::Markdown) parameters.AddToTargetBlog = false;
-  if (parameters.Format == TBackupFormat::WordPress) {
-    parameters.AddToTargetBlog = false;
-    parameters.ServerPort = SpinEdit1->value();
-    parameters.MediaUrl = DefaultMediaUrl(*Http, parameters.ServerPort);
-    if (parameters.MediaUrl.empty()) {
-      if (!boxes_.Confirm(this, std::string(MediaUrlOriginalQuestion))) return;
-      parameters.MediaUrl = std::string(MediaUrlOriginal);
-    }
-  }
-  wordPressRun_ = parameters.Format == TBackupFormat::WordPress;
+  parameters.ServerPort = SpinEdit1->value();
   parameters.OutputPath = ToStdString(Edit5->text().trimmed());
+
+  TBackupStart start;
+  start.Say = [this](TJobLine Line, std::string_view Text) {
+    if (Line == TJobLine::Problem)
+      AppendLine(*Memo3, ToQString(Text));
+    else
+      AddLog(Text);
+  };
+  start.TakeOriginalPictures = [this] { return boxes_.Confirm(this, std::string(MediaUrlOriginalQuestion)); };
   // Asked on the job's thread when the run is done; the answer comes back through the window.
-  parameters.ReplaceLargerBackup = [this](int Previous, int Now, const std::string& Path) {
+  start.ReplaceLargerBackup = [this](int Previous, int Now, const std::string& Path) {
     const std::string question =
         FormatText("이미 있는 백업파일에는 글이 %d개 있고, 이번 백업에는 %d개 있습니다.\r\n%s\r\n\r\n"
                    "이번 백업으로 바꿀까요? (아니오: 이미 있는 백업파일을 그대로 둡니다)",
                    {Previous, Now, Path});
     return jobTarget_->Ask([this, question] { return boxes_.Confirm(this, question); });
   };
-  // Asked when the run ends, so the options dialog may change it meanwhile.
-  parameters.DeleteFileOnCancel = [] { return Config.DeleteFileOnCancel.load(); };
-  CurrentJob = TBackupJob::Create(std::move(parameters), jobTarget_.get());
-  TBackupJob& job = *CurrentJob;
-  job.OnTerminate = [window = QPointer<TMainWindow>(this)](TThread&) {
+  start.Starting = [this](TBackupJob& Job) {
+    // One run, one stretch of lines in each pane, headed by when and what.
+    const std::string separator = FormatText(
+        "──── %s %s %s ────", {ToStdString(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+                               ToStdString(ComboBox1->currentText()), Job.Parameters().BlogId});
+    AddLog(separator);
+    AppendLine(*Memo3, ToQString(separator));
+    startedAt_.start();
+    ProgressBar1->setRange(0, 0);
+    Label21->clear();
+  };
+  start.Ended = [window = QPointer<TMainWindow>(this)] {
     if (window) window->JobDone();
   };
-  // One run, one stretch of lines in each pane, headed by when and what.
-  const std::string separator =
-      FormatText("──── %s %s %s ────", {ToStdString(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
-                                        ToStdString(ComboBox1->currentText()), job.Parameters().BlogId});
-  AddLog(separator);
-  AppendLine(*Memo3, ToQString(separator));
-  startedAt_.start();
-  ProgressBar1->setRange(0, 0);
-  Label21->clear();
-  job.Resume();
-  for (const auto& warning : wordPressRun_ ? MediaUrlWarnings(job.Parameters().MediaUrl) : std::vector<std::string>{})
-    AppendLine(*Memo3, ToQString("경고: " + warning));
+  if (!CompleteJobParameters(parameters, *Http, Config, start)) return;
+  CurrentJob = StartBackup(std::move(parameters), jobTarget_.get(), start);
   PageControl1->setCurrentIndex(1);
   Label13->setText(QStringLiteral("중지하기"));
 }
@@ -625,13 +610,11 @@ void TMainWindow::JobDone() {
     // A whole run whose check found nothing to lose; a check that finds a loss makes the run one with losses.
     finishedVouched_ = job.Outcome() == TJobOutcome::Completed && job.Parameters().CheckBackup;
   }
-  if (wordPressRun_ && CurrentJob && CurrentJob->BackupWritten())
-    for (const auto& line : WordPressImportSteps(CurrentJob->BackupPath(), CurrentJob->Parameters().MediaUrl,
-                                                 SpinEdit1->value()))
-      AddLog(line);
+  if (CurrentJob)
+    for (const auto& line : LinesAfterBackup(*CurrentJob, SpinEdit1->value())) AddLog(line);
   CurrentJob.reset();
   UpdateFinishPanel();
-  AddLog("작업이 종료되었습니다.");
+  AddLog(JobEndedText);
   Label13->setText(QStringLiteral("처음으로"));
   emit JobEnded();
   if (closing_ == TClosing::AfterJob) {

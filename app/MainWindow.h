@@ -163,7 +163,6 @@ private:
   void ShowProgress();
 
   enum class TClosing { No, AfterJob, Confirmed };
-  bool wordPressRun_ = false;  // the running job writes a WordPress export
 
   TMessageBoxes& boxes_;
   std::string programFileName_;
