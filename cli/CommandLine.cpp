@@ -11,6 +11,7 @@
 #include "platform/CodePage.h"
 #include "sites/BlogIdInput.h"
 #include "sites/SiteTable.h"
+#include "support/ReplaceAll.h"
 
 namespace tavrin::cli {
 
@@ -113,12 +114,6 @@ std::string ChoiceList(const std::vector<std::string_view>& Names) {
   for (size_t i = 0; i < Names.size(); ++i)
     text += (i == 0 ? "" : i + 1 == Names.size() ? " 또는 " : ", ") + std::string(Names[i]);
   return text;
-}
-
-std::string ReplaceAll(std::string Text, std::string_view Marker, std::string_view By) {
-  for (size_t at = Text.find(Marker); at != std::string::npos; at = Text.find(Marker, at + By.size()))
-    Text.replace(at, Marker.size(), By);
-  return Text;
 }
 
 const TOptionRule* FindOption(std::string_view Name) {
@@ -300,10 +295,13 @@ TCommandLine ParseCommandLine(std::span<const std::string_view> Args) {
 }
 
 std::string_view UsageText() {
-  static const std::string usage =
-      ReplaceAll(ReplaceAll(ReplaceAll(std::string(UsageTemplate), "{sites}", Alternatives(SiteNames())), "{formats}",
-                            Alternatives(FormatNames())),
-                 "{flavours}", Alternatives(FlavourNames()));
+  static const std::string usage = [] {
+    std::string text(UsageTemplate);
+    ReplaceAll(text, "{sites}", Alternatives(SiteNames()));
+    ReplaceAll(text, "{formats}", Alternatives(FormatNames()));
+    ReplaceAll(text, "{flavours}", Alternatives(FlavourNames()));
+    return text;
+  }();
   return usage;
 }
 
