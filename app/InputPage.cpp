@@ -12,14 +12,14 @@
 #include <QVBoxLayout>
 
 #include "app/ClickLabel.h"
-#include "app/FormatChoices.h"
 #include "app/NumberField.h"
 #include "app/QtText.h"
 #include "app/SiteHintDialog.h"
 #include "app/WindowLook.h"
 #include "app/WrappedNote.h"
 #include "platform/HomeFolder.h"
-#include "sources/SiteList.h"
+#include "frontend/FormatTable.h"
+#include "sites/SiteTable.h"
 
 namespace tavrin {
 
@@ -85,12 +85,12 @@ TInputPage::TInputPage(QWidget* Parent) : QWidget(Parent) {
   tealNote(QStringLiteral("네이버블로그·다음블로그: 2008년의 옛 화면을 읽습니다 (다음블로그는 닫힌 서비스)"), "siteNote");
   caption(QStringLiteral("백업 형식"), "formatCaption");
   formatBox = NamedInput(new QComboBox(this), "formatBox", captionText);
-  for (const auto& choice : FormatChoices) formatBox->addItem(QString::fromUtf8(choice.Caption));
+  for (const TFormatEntry& choice : Formats()) formatBox->addItem(ToQString(choice.Caption));
   // Overwrite or add is a choice for a Tattertools blog only: WordPress always adds
   // and skips what it has, a static site has no blog to add to.
   connect(formatBox, &QComboBox::currentIndexChanged, this, [this](int Index) {
     overwriteOrAddPanel->setEnabled(Index >= 0 &&
-                                    FormatChoices[static_cast<size_t>(Index)].Format == TBackupFormat::Tattertools);
+                                    Formats()[static_cast<size_t>(Index)].Format == TBackupFormat::Tattertools);
   });
   grid->addWidget(formatBox, row++, 1);
 
@@ -152,8 +152,8 @@ TInputPage::TInputPage(QWidget* Parent) : QWidget(Parent) {
 
 void TInputPage::showSiteHint() {
   const int index = siteBox->currentIndex();
-  const bool known = index >= 0 && static_cast<size_t>(index) < SiteList.size();
-  TSiteHintDialog dialog(window(), known ? ToQString(SiteList[static_cast<size_t>(index)].SiteHint) : QString());
+  const bool known = index >= 0 && static_cast<size_t>(index) < Sites().size();
+  TSiteHintDialog dialog(window(), known ? ToQString(SiteHint(Sites()[static_cast<size_t>(index)])) : QString());
   dialog.exec();
 }
 

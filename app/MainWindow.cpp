@@ -27,7 +27,6 @@
 #include <filesystem>
 
 #include "app/ClickLabel.h"
-#include "app/FormatChoices.h"
 #include "app/InputPage.h"
 #include "app/NumberField.h"
 #include "app/OptionsDialog.h"
@@ -37,18 +36,18 @@
 #include "app/ServerStrip.h"
 #include "app/UpdateDialog.h"
 #include "app/WindowLook.h"
+#include "frontend/FormatTable.h"
+#include "frontend/StartBackup.h"
+#include "frontend/SyncJobReceiver.h"
 #include "backup/BackupJob.h"
-#include "backup/JobMessages.h"
 #include "backup/UserSettings.h"
 #include "platform/Endpoints.h"
 #include "platform/HomeFolder.h"
 #include "platform/ProgramFiles.h"
-#include "platform/SyncMessageTarget.h"
 #include "platform/Thread.h"
 #include "platform/http/HttpClient.h"
-#include "sites/BlogSources.h"
-#include "sources/BlogIdInput.h"
-#include "sources/SiteList.h"
+#include "sites/BlogIdInput.h"
+#include "sites/SiteTable.h"
 #include "support/FormatText.h"
 #include "support/ProgressEstimate.h"
 #include "formats/wordpress/WordPressUrl.h"
@@ -61,8 +60,6 @@ namespace tavrin {
 namespace {
 
 constexpr int BannerHeight = 90;
-// The window's own message: the job asks whether to replace a larger backup.
-constexpr int ReplaceQuestionMessage = 2040;
 
 void InstallMainThreadDispatcher() {
   SetMainThreadDispatcher([](std::function<void()> Task) {
@@ -78,12 +75,12 @@ TMainWindow::TMainWindow(TMessageBoxes& Boxes, std::string ProgramFileName)
       webServer_(std::make_unique<TBackupWebServer>(THomeFolder::Current().WebRoot())) {
   setObjectName(QStringLiteral("mainWindow"));
   InstallMainThreadDispatcher();
-  jobTarget_ = std::make_unique<TSyncMessageTarget>(
+  jobTarget_ = std::make_unique<TSyncJobReceiver>(
       [this](std::function<void()> Task) {
         // Bound to the window: a line still queued when it goes away is dropped.
         QMetaObject::invokeMethod(this, std::move(Task), Qt::QueuedConnection);
       },
-      [this](int Message, const std::string& Text) { receiveJobLine(Message, Text); });
+      [this](TJobLine Line, const std::string& Text) { receiveJobLine(Line, Text); });
   buildParts();
   setUpFromSettings();
 }
@@ -101,7 +98,7 @@ TMainWindow::~TMainWindow() {
   saveSettings();
 }
 
-TMessageTarget& TMainWindow::JobTarget() { return *jobTarget_; }
+TSyncJobReceiver& TMainWindow::JobTarget() { return *jobTarget_; }
 
 // --- building the parts ---
 
@@ -176,9 +173,8 @@ void TMainWindow::setUpFromSettings() {
   inputPage_->datePostsTodayBox->setChecked(Config.PostDateFixToday);
   inputPage_->withPicturesBox->setChecked(Config.WithImages);
   http_ = std::make_unique<THttpClient>();
-  BuildSiteList();
   QComboBox* siteBox = inputPage_->siteBox;
-  for (const TSiteEntry& site : SiteList) siteBox->addItem(ToQString(site.SiteName), int(site.SiteId));
+  for (const TSiteEntry& site : Sites()) siteBox->addItem(ToQString(site.Caption), int(site.SiteId));
   // A new user starts on the site as it is today; a saved choice wins.
   const int wantedSite = Config.LastSiteId >= 0 ? Config.LastSiteId : SiteNaverNow;
   siteBox->setCurrentIndex(std::max(0, siteBox->findData(wantedSite)));
@@ -245,7 +241,7 @@ void TMainWindow::saveSettings() {
 
 void TMainWindow::startBackup() {
   TInputPage& input = *inputPage_;
-  const auto siteId = static_cast<uint8_t>(SiteList.at(static_cast<size_t>(input.siteBox->currentIndex())).SiteId);
+  const auto siteId = static_cast<uint8_t>(Sites()[static_cast<size_t>(input.siteBox->currentIndex())].SiteId);
   const TBlogIdInput blogId = ReadBlogIdInput(siteId, ToStdString(input.blogIdEdit->text()));
   if (!blogId.Error.empty() || blogId.BlogId.empty()) {
     boxes_.Error(this, blogId.Error.empty() ? std::string("블로그아이디를 입력해야 합니다.") : blogId.Error);
@@ -272,49 +268,44 @@ void TMainWindow::startBackup() {
   parameters.PostDateFixToday = input.datePostsTodayBox->isChecked();
   parameters.Refresh = input.fetchAgainBox->isChecked();
   parameters.MaxCount = NumberFieldValue(*input.maxCountBox);
-  const TFormatChoice& format = FormatChoices[static_cast<size_t>(std::max(0, input.formatBox->currentIndex()))];
+  const TFormatEntry& format = Formats()[static_cast<size_t>(std::max(0, input.formatBox->currentIndex()))];
   parameters.Format = format.Format;
   parameters.Markdown = format.Flavour;
-  if (parameters.Format == TBackupFormat::Markdown) parameters.AddToTargetBlog = false;
-  if (parameters.Format == TBackupFormat::WordPress) {
-    parameters.AddToTargetBlog = false;
-    parameters.ServerPort = serverStrip_->portBox->value();
-    parameters.MediaUrl = DefaultMediaUrl(*http_, parameters.ServerPort);
-    if (parameters.MediaUrl.empty()) {
-      if (!boxes_.Confirm(this, std::string(MediaUrlOriginalQuestion))) return;
-      parameters.MediaUrl = std::string(MediaUrlOriginal);
-    }
-  }
-  wordPressRun_ = parameters.Format == TBackupFormat::WordPress;
+  parameters.ServerPort = serverStrip_->portBox->value();
   parameters.OutputPath = ToStdString(input.outputPathEdit->text().trimmed());
-  // Asked on the job's thread when the run is done; the answer comes back through the window.
-  parameters.ReplaceLargerBackup = [this](int Previous, int Now, const std::string& Path) {
-    replaceAnswer_ = false;
-    jobTarget_->Deliver(ReplaceQuestionMessage, nullptr,
-                        FormatText("이미 있는 백업파일에는 글이 %d개 있고, 이번 백업에는 %d개 있습니다.\r\n%s\r\n\r\n"
-                                   "이번 백업으로 바꿀까요? (아니오: 이미 있는 백업파일을 그대로 둡니다)",
-                                   {Previous, Now, Path}));
-    return replaceAnswer_.load();
+
+  TBackupStart start;
+  start.Say = [this](TJobLine Line, std::string_view Text) {
+    if (Line == TJobLine::Problem)
+      progressPage_->AddProblemLine(Text);
+    else
+      AddLog(Text);
   };
-  // Asked when the run ends, so the options dialog may change it meanwhile.
-  parameters.DeleteFileOnCancel = [] { return Config.DeleteFileOnCancel.load(); };
-  currentJob_ = TBackupJob::Create(std::move(parameters), jobTarget_.get());
-  TBackupJob& job = *currentJob_;
-  job.OnTerminate = [window = QPointer<TMainWindow>(this)](TThread&) {
+  start.TakeOriginalPictures = [this] { return boxes_.Confirm(this, std::string(MediaUrlOriginalQuestion)); };
+  // Asked on the job's thread when the run is done; the answer comes back through the window.
+  start.ReplaceLargerBackup = [this](int Previous, int Now, const std::string& Path) {
+    const std::string question =
+        FormatText("이미 있는 백업파일에는 글이 %d개 있고, 이번 백업에는 %d개 있습니다.\r\n%s\r\n\r\n"
+                   "이번 백업으로 바꿀까요? (아니오: 이미 있는 백업파일을 그대로 둡니다)",
+                   {Previous, Now, Path});
+    return jobTarget_->Ask([this, question] { return boxes_.Confirm(this, question); });
+  };
+  start.Starting = [this](TBackupJob& Job) {
+    // One run, one stretch of lines in each pane, headed by when and what.
+    const std::string separator = FormatText(
+        "──── %s %s %s ────", {ToStdString(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+                               ToStdString(inputPage_->siteBox->currentText()), Job.Parameters().BlogId});
+    AddLog(separator);
+    progressPage_->AddProblemLine(separator);
+    startedAt_.start();
+    progressPage_->progressBar->setRange(0, 0);
+    progressPage_->timesLabel->clear();
+  };
+  start.Ended = [window = QPointer<TMainWindow>(this)] {
     if (window) window->endJob();
   };
-  // One run, one stretch of lines in each pane, headed by when and what.
-  const std::string separator =
-      FormatText("──── %s %s %s ────", {ToStdString(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
-                                        ToStdString(input.siteBox->currentText()), job.Parameters().BlogId});
-  AddLog(separator);
-  progressPage_->AddProblemLine(separator);
-  startedAt_.start();
-  progressPage_->progressBar->setRange(0, 0);
-  progressPage_->timesLabel->clear();
-  job.Resume();
-  for (const auto& warning : wordPressRun_ ? MediaUrlWarnings(job.Parameters().MediaUrl) : std::vector<std::string>{})
-    progressPage_->AddProblemLine("경고: " + warning);
+  if (!CompleteJobParameters(parameters, *http_, Config, start)) return;
+  currentJob_ = StartBackup(std::move(parameters), jobTarget_.get(), start);
   pages_->setCurrentIndex(1);
   serverStrip_->backOrStopCaption->setText(QStringLiteral("중지하기"));
 }
@@ -336,17 +327,15 @@ void TMainWindow::endJob() {
     // A whole run whose check found nothing to lose; a check that finds a loss makes the run one with losses.
     finishedVouched = job.Outcome() == TJobOutcome::Completed && job.Parameters().CheckBackup;
   }
-  if (wordPressRun_ && currentJob_ && currentJob_->BackupWritten())
-    for (const auto& line : WordPressImportSteps(currentJob_->BackupPath(), currentJob_->Parameters().MediaUrl,
-                                                 serverStrip_->portBox->value()))
-      AddLog(line);
+  if (currentJob_)
+    for (const auto& line : LinesAfterBackup(*currentJob_, serverStrip_->portBox->value())) AddLog(line);
   const bool ran = currentJob_ != nullptr;
   currentJob_.reset();
   if (ran)
     progressPage_->ShowFinishedRun(std::move(finishedPath), finishedVouched);
   else
     progressPage_->UpdateFinishPanel();
-  AddLog("작업이 종료되었습니다.");
+  AddLog(JobEndedText);
   serverStrip_->backOrStopCaption->setText(QStringLiteral("처음으로"));
   emit JobEnded();
   if (closing_ == TClosing::AfterJob) {
@@ -355,22 +344,17 @@ void TMainWindow::endJob() {
   }
 }
 
-void TMainWindow::receiveJobLine(int Message, const std::string& Text) {
-  switch (Message) {
-    case WM_JOB_STATUS:
+void TMainWindow::receiveJobLine(TJobLine Line, const std::string& Text) {
+  switch (Line) {
+    case TJobLine::Status:
       progressPage_->statusLabel->setText(ToQString(Text));
       showProgress();
       break;
-    case WM_JOB_LOG:
+    case TJobLine::Log:
       AddLog(Text);
       break;
-    case WM_JOB_PROBLEM:
+    case TJobLine::Problem:
       progressPage_->AddProblemLine(Text);
-      break;
-    case ReplaceQuestionMessage:
-      replaceAnswer_ = boxes_.Confirm(this, Text);
-      break;
-    default:
       break;
   }
 }

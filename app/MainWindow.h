@@ -6,13 +6,13 @@
 
 #include <QElapsedTimer>
 #include <QWidget>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/MessageBoxes.h"
+#include "backup/JobLine.h"
 
 class QAction;
 class QMenu;
@@ -25,10 +25,9 @@ class TBackupWebServer;
 class TClickLabel;
 class THttpClient;
 class TInputPage;
-class TMessageTarget;
 class TProgressPage;
 class TServerStrip;
-class TSyncMessageTarget;
+class TSyncJobReceiver;
 
 class TMainWindow : public QWidget {
   Q_OBJECT
@@ -40,7 +39,7 @@ public:
   void AddLog(std::string_view Text);
   TMessageBoxes& Boxes() { return boxes_; }
   // Where a job started by this window delivers its lines (from the job's thread).
-  TMessageTarget& JobTarget();
+  TSyncJobReceiver& JobTarget();
   bool JobRunning() const { return currentJob_ != nullptr; }
   // The backup web server over webroot, stopped until the strip starts it.
   const TBackupWebServer& WebServer() const { return *webServer_; }
@@ -77,25 +76,22 @@ private:
   void checkForUpdate();
 
   void endJob();
-  // The job's lines and its question, on the window's thread.
-  void receiveJobLine(int Message, const std::string& Text);
+  // The job's lines, on the window's thread.
+  void receiveJobLine(TJobLine Line, const std::string& Text);
   // The bar and the times from the running job's numbers.
   void showProgress();
 
   enum class TClosing { No, AfterJob, Confirmed };
-  bool wordPressRun_ = false;  // the running job writes a WordPress export
 
   TMessageBoxes& boxes_;
   std::string programFileName_;
-  std::unique_ptr<TSyncMessageTarget> jobTarget_;
+  std::unique_ptr<TSyncJobReceiver> jobTarget_;
   // The running job, or null.
   std::shared_ptr<TBackupJob> currentJob_;
   // Only the web address checks use it.
   std::unique_ptr<THttpClient> http_;
   std::unique_ptr<TBackupWebServer> webServer_;
   TClosing closing_ = TClosing::No;
-  // The user's answer to the job's question, read by the job once its delivery returns.
-  std::atomic<bool> replaceAnswer_{false};
   QElapsedTimer startedAt_;  // the running job's start
 
   TClickLabel* bannerPicture_ = nullptr;

@@ -8,13 +8,12 @@
 #include <unordered_set>
 
 #include "backup/BackupLock.h"
-#include "backup/JobMessages.h"
 #include "backup/RunTempFolder.h"
 #include "backup/FetchAhead.h"
 #include "platform/Endpoints.h"
 #include "platform/Clock.h"
 #include "platform/FileNames.h"
-#include "sources/SiteList.h"
+#include "sites/SiteTable.h"
 #include "support/FormatText.h"
 #include "support/DateTime.h"
 #include "support/Random.h"
@@ -25,12 +24,12 @@
 
 namespace tavrin {
 
-std::shared_ptr<TBackupJob> TBackupJob::Create(TJobParameters Parameters, TMessageTarget* WindowHandle) {
-  return std::shared_ptr<TBackupJob>(new TBackupJob(std::move(Parameters), WindowHandle));
+std::shared_ptr<TBackupJob> TBackupJob::Create(TJobParameters Parameters, TJobReceiver* Receiver) {
+  return std::shared_ptr<TBackupJob>(new TBackupJob(std::move(Parameters), Receiver));
 }
 
-TBackupJob::TBackupJob(TJobParameters Parameters, TMessageTarget* WindowHandle)
-    : parameters_(std::move(Parameters)), windowHandle_(WindowHandle) {
+TBackupJob::TBackupJob(TJobParameters Parameters, TJobReceiver* Receiver)
+    : parameters_(std::move(Parameters)), receiver_(Receiver) {
   std::error_code ec;
   std::filesystem::create_directories(parameters_.Home.TempFolder(), ec);
   Randomize();
@@ -41,13 +40,9 @@ TBackupJob::TBackupJob(TJobParameters Parameters, TMessageTarget* WindowHandle)
 
 TBackupJob::~TBackupJob() = default;
 
-void TBackupJob::PostMessage(int Message, std::string_view Text) {
-  if (windowHandle_ != nullptr) windowHandle_->Deliver(Message, this, Text);
+void TBackupJob::Report(TJobLine Line, std::string_view Text) {
+  if (receiver_ != nullptr) receiver_->Receive(Line, Text);
 }
-
-void TBackupJob::PostStatus(std::string_view Text) { PostMessage(WM_JOB_STATUS, Text); }
-void TBackupJob::PostLog(std::string_view Text) { PostMessage(WM_JOB_LOG, Text); }
-void TBackupJob::PostProblem(std::string_view Text) { PostMessage(WM_JOB_PROBLEM, Text); }
 
 namespace {
 int64_t SteadyMillis() {
@@ -88,18 +83,18 @@ void TBackupJob::Execute() {
     Run(*source);
   } catch (const std::exception& error) {
     errorText_ = error.what();
-    PostProblem(std::string("오류로 백업을 중단했습니다: ") + error.what());
+    Report(TJobLine::Problem, std::string("오류로 백업을 중단했습니다: ") + error.what());
     outcome_ = TJobOutcome::Failed;
   } catch (...) {
     errorText_ = "알 수 없는 오류";
-    PostProblem("오류로 백업을 중단했습니다: " + errorText_);
+    Report(TJobLine::Problem, "오류로 백업을 중단했습니다: " + errorText_);
     outcome_ = TJobOutcome::Failed;
   }
   // An output given up on is no backup: the one from before stays as it was.
   if (output_ && !outputSettled_) output_->Discard();
   if (source) pagesNotReceived_ = source->PagesFailed;
   lock_.reset();
-  PostLog(SummaryText());
+  Report(TJobLine::Log, SummaryText());
 }
 
 void TBackupJob::SetUpSource(TBlogSource& Source) {
@@ -114,14 +109,14 @@ void TBackupJob::SetUpSource(TBlogSource& Source) {
   setup.Events.OnRetry = [this, retries](std::string_view Url, std::string_view Reason, int Count,
                                          std::chrono::milliseconds Pause) {
     const auto seconds = (Pause.count() + 999) / 1000;
-    PostLog(FormatText("다시 시도합니다 (%d/%d, %d초 뒤): %s (%s)",
+    Report(TJobLine::Log, FormatText("다시 시도합니다 (%d/%d, %d초 뒤): %s (%s)",
                        {Count, static_cast<int>(retries), static_cast<int64_t>(seconds), Url, Reason}));
   };
   setup.Events.OnFailed = [this](std::string_view Url, std::string_view Reason) {
-    PostProblem(FormatText("페이지를 받지 못했습니다: %s (%s)", {Url, Reason}));
+    Report(TJobLine::Problem, FormatText("페이지를 받지 못했습니다: %s (%s)", {Url, Reason}));
   };
-  setup.Events.OnNote = [this](std::string_view Text) { PostLog(Text); };
-  setup.Events.OnPartLost = [this](std::string_view Text) { PostProblem(Text); };
+  setup.Events.OnNote = [this](std::string_view Text) { Report(TJobLine::Log, Text); };
+  setup.Events.OnPartLost = [this](std::string_view Text) { Report(TJobLine::Problem, Text); };
   Source.SetUp(std::move(setup));
   // Pictures go over the source's open connections, if it keeps any.
   http_.Pool = Source.Http.Pool;
@@ -135,7 +130,7 @@ bool TBackupJob::Discover(TBlogSource& Source) {
   for (int32_t page = 1;; ++page) {
     if (Terminated()) break;
     if (page > MaxListPages) {
-      PostLog(FormatText("목록이 %s쪽을 넘어 찾는 것을 중지했습니다.", {FormatThousands(MaxListPages)}));
+      Report(TJobLine::Log, FormatText("목록이 %s쪽을 넘어 찾는 것을 중지했습니다.", {FormatThousands(MaxListPages)}));
       break;
     }
     const size_t before = Source.Articles.size();
@@ -148,14 +143,14 @@ bool TBackupJob::Discover(TBlogSource& Source) {
     if (onlyKnown) Source.Articles.erase(Source.Articles.begin() + static_cast<std::ptrdiff_t>(before), Source.Articles.end());
     const int count = static_cast<int>(Source.Articles.size());
     postsFound_ = count;
-    PostStatus(FormatText("%d 개의 글을 찾았습니다.", {count}));
+    Report(TJobLine::Status, FormatText("%d 개의 글을 찾았습니다.", {count}));
     if (onlyKnown) {
-      PostLog(FormatText("목록 %d쪽에 새 글이 없어 찾는 것을 마쳤습니다.", {page}));
+      Report(TJobLine::Log, FormatText("목록 %d쪽에 새 글이 없어 찾는 것을 마쳤습니다.", {page}));
       break;
     }
     if (!found) break;
     if (parameters_.MaxCount > 0 && count > parameters_.MaxCount) {
-      PostLog("최대받을갯수를 넘어 찾는 것을 중지했습니다.");
+      Report(TJobLine::Log, "최대받을갯수를 넘어 찾는 것을 중지했습니다.");
       break;
     }
   }
@@ -172,13 +167,13 @@ void TBackupJob::Run(TBlogSource& Source) {
   } sourceGuard{source_};
   output_ = parameters_.OutputFactory(parameters_);
   if (!output_) throw std::runtime_error("백업 형식을 알 수 없습니다");
-  output_->OnProblem = [this](std::string_view Text) { PostProblem(Text); };
+  output_->OnProblem = [this](std::string_view Text) { Report(TJobLine::Problem, Text); };
   backupPath_ = output_->Path();
   // Taken before the blog is read, so a second run of the same backup is
   // refused at once instead of racing the first to the file.
   lock_ = std::make_unique<TBackupLock>(backupPath_);
   if (!lock_->Held()) {
-    PostProblem(FormatText("같은 백업파일을 다른 작업이 만들고 있습니다: %s (그 작업이 끝난 뒤에 다시 하거나 다른 저장 위치를 고르세요)",
+    Report(TJobLine::Problem, FormatText("같은 백업파일을 다른 작업이 만들고 있습니다: %s (그 작업이 끝난 뒤에 다시 하거나 다른 저장 위치를 고르세요)",
                            {backupPath_}));
     outcome_ = TJobOutcome::Failed;
     return;
@@ -186,12 +181,12 @@ void TBackupJob::Run(TBlogSource& Source) {
   SetUpSource(Source);
   Source.LoadCategories();
   if (Source.FirstPageFailed && !Terminated()) {
-    PostProblem("블로그를 읽지 못해 백업파일을 만들지 않았습니다.");
+    Report(TJobLine::Problem, "블로그를 읽지 못해 백업파일을 만들지 않았습니다.");
     outcome_ = TJobOutcome::Failed;
     return;
   }
   if (!Discover(Source)) {
-    PostProblem("글 목록을 읽지 못해 백업파일을 만들지 않았습니다.");
+    Report(TJobLine::Problem, "글 목록을 읽지 못해 백업파일을 만들지 않았습니다.");
     outcome_ = TJobOutcome::Failed;
     return;
   }
@@ -240,7 +235,7 @@ void TBackupJob::Run(TBlogSource& Source) {
   while (!Source.Articles.empty()) {
     if (Terminated()) break;
     if (maxCount > 0 && id > maxCount) {
-      PostLog("최대받을갯수를 넘어 완료했습니다.");
+      Report(TJobLine::Log, "최대받을갯수를 넘어 완료했습니다.");
       break;
     }
     TSourcePost& article = Source.Articles.back();
@@ -249,7 +244,7 @@ void TBackupJob::Run(TBlogSource& Source) {
       ahead_->BeforePost(id, Source.Articles, remaining, [this](const TSourcePost& Post) { return WouldTakeStoredPost(Post); });
     }
     if (TakeStoredPost(article)) {
-      PostLog(FormatText("[%s] \"%s\" 저장해 둔 것을 씁니다.", {article.Category, article.Title}));
+      Report(TJobLine::Log, FormatText("[%s] \"%s\" 저장해 둔 것을 씁니다.", {article.Category, article.Title}));
     } else {
       const double listDate = article.PostDate;
       Source.LoadArticle(article);
@@ -262,14 +257,14 @@ void TBackupJob::Run(TBlogSource& Source) {
     if (!article.Content.empty()) {
       WritePost(article, id);
       // A stop while its pictures came leaves the post unwritten.
-      if (postsWritten_ > writtenBefore) PostLog(FormatText("[%s] \"%s\" 완료하였습니다.", {article.Category, article.Title}));
+      if (postsWritten_ > writtenBefore) Report(TJobLine::Log, FormatText("[%s] \"%s\" 완료하였습니다.", {article.Category, article.Title}));
     } else {
       ++postsWithoutContent_;
-      PostProblem(FormatText("[%s] \"%s\" 내용이 없습니다.", {article.Category, article.Title}));
+      Report(TJobLine::Problem, FormatText("[%s] \"%s\" 내용이 없습니다.", {article.Category, article.Title}));
     }
     progressPictures_ = picturesEmbedded_;
     progressDone_ = id;
-    PostStatus(FormatText("%d/%d 글을 진행하였습니다. [백업파일사이즈:%s byte]",
+    Report(TJobLine::Status, FormatText("%d/%d 글을 진행하였습니다. [백업파일사이즈:%s byte]",
                           {id, total, FormatThousands(output_->Size())}));
     FinishStoredPost(postsWritten_ > writtenBefore);
     ++id;
@@ -281,7 +276,7 @@ void TBackupJob::Run(TBlogSource& Source) {
   output_->End();
   // The footer came after the last post's status: one more names the size the file has.
   if (id > 1)
-    PostStatus(FormatText("%d/%d 글을 진행하였습니다. [백업파일사이즈:%s byte]",
+    Report(TJobLine::Status, FormatText("%d/%d 글을 진행하였습니다. [백업파일사이즈:%s byte]",
                           {id - 1, total, FormatThousands(output_->Size())}));
 
   // Only a complete output takes the backup's name, replacing the one before.
@@ -289,7 +284,7 @@ void TBackupJob::Run(TBlogSource& Source) {
   if (!cancelled && !KeepsLargerBackup()) {
     output_->Discard();
     outputSettled_ = true;
-    PostProblem(FormatText("이미 있는 백업파일을 그대로 두고 이번 백업은 버렸습니다: %s", {backupPath_}));
+    Report(TJobLine::Problem, FormatText("이미 있는 백업파일을 그대로 두고 이번 백업은 버렸습니다: %s", {backupPath_}));
     outcome_ = TJobOutcome::Cancelled;
     return;
   }
@@ -304,14 +299,14 @@ void TBackupJob::Run(TBlogSource& Source) {
   if (!cancelled && parameters_.MaxCount == 0 && parameters_.CategoryFilter.empty() && listFailures == 0)
     PruneStore(listed);
   if (cancelled) {
-    PostProblem("취소되었습니다.");
+    Report(TJobLine::Problem, "취소되었습니다.");
     outcome_ = TJobOutcome::Cancelled;
   } else {
     const bool losses = Source.PagesFailed > 0 || Source.PartsLost > 0 || picturesNotReceived_ > 0;
     outcome_ = losses ? TJobOutcome::CompletedWithLosses : TJobOutcome::Completed;
   }
   const std::string fileName = std::filesystem::path(backupPath_).filename().string();
-  if (!deleted) PostLog(FormatText("%s %s byte", {fileName, FormatThousands(output_->Size())}));
+  if (!deleted) Report(TJobLine::Log, FormatText("%s %s byte", {fileName, FormatThousands(output_->Size())}));
   if (parameters_.CheckBackup && (outcome_ == TJobOutcome::Completed || outcome_ == TJobOutcome::CompletedWithLosses))
     CheckWrittenOutput();
 }
@@ -326,15 +321,15 @@ bool TBackupJob::KeepsLargerBackup() {
 void TBackupJob::ReportNothingFound(const TBlogSource& Source) {
   const std::string& filter = parameters_.CategoryFilter;
   if (filter.empty()) {
-    PostProblem(FormatText("찾은 글이 없어 백업파일을 만들지 않았습니다. 블로그에 공개된 글이 없거나 블로그 아이디가 틀렸습니다: %s",
+    Report(TJobLine::Problem, FormatText("찾은 글이 없어 백업파일을 만들지 않았습니다. 블로그에 공개된 글이 없거나 블로그 아이디가 틀렸습니다: %s",
                            {parameters_.BlogId}));
     return;
   }
   if (!Source.FindCategoryId().empty()) {
-    PostProblem(FormatText("분류에 공개된 글이 없어 백업파일을 만들지 않았습니다: %s", {filter}));
+    Report(TJobLine::Problem, FormatText("분류에 공개된 글이 없어 백업파일을 만들지 않았습니다: %s", {filter}));
     return;
   }
-  PostProblem(FormatText("분류를 찾지 못했습니다: %s", {filter}));
+  Report(TJobLine::Problem, FormatText("분류를 찾지 못했습니다: %s", {filter}));
   std::string names;
   for (const auto& category : Source.Categories) {
     const std::string name = StripTags(category.Name);
@@ -342,19 +337,19 @@ void TBackupJob::ReportNothingFound(const TBlogSource& Source) {
     if (!names.empty()) names += ", ";
     names += name;
   }
-  PostProblem(names.empty() ? std::string("이 블로그에는 분류가 없습니다. 백업파일을 만들지 않았습니다.")
+  Report(TJobLine::Problem, names.empty() ? std::string("이 블로그에는 분류가 없습니다. 백업파일을 만들지 않았습니다.")
                             : "이 블로그의 분류: " + names + " (백업파일을 만들지 않았습니다.)");
 }
 
 void TBackupJob::CheckWrittenOutput() {
-  PostLog("백업파일을 검사합니다.");
+  Report(TJobLine::Log, "백업파일을 검사합니다.");
   const TOutputCheck check = output_->Check([this] { return Terminated(); });
-  for (const auto& line : check.Lines) PostLog(line);
+  for (const auto& line : check.Lines) Report(TJobLine::Log, line);
   // The file is what the run made: what its importer would lose is lost.
   if (!check.Stopped && check.Problems > 0) {
     checkProblems_ = check.Problems;
     outcome_ = TJobOutcome::CompletedWithLosses;
-    PostProblem("백업파일을 가져오면 잃는 것이 있어 일부를 잃은 채 완료했습니다.");
+    Report(TJobLine::Problem, "백업파일을 가져오면 잃는 것이 있어 일부를 잃은 채 완료했습니다.");
   }
 }
 

@@ -1,6 +1,6 @@
 // One backup run on a worker thread: reads the blog through its source and
 // hands what it gathers to the output of the chosen format, reporting by the
-// three job messages.
+// lines of its kinds (TJobLine).
 #pragma once
 
 #include <atomic>
@@ -15,8 +15,8 @@
 
 #include "formats/BackupOutput.h"
 #include "backup/JobParameters.h"
+#include "backup/JobReceiver.h"
 #include "backup/PostStore.h"
-#include "platform/MessageTarget.h"
 #include "platform/http/HttpClient.h"
 #include "platform/Thread.h"
 #include "platform/http/FetchRetry.h"
@@ -35,13 +35,12 @@ enum class TJobOutcome { NotFinished, Completed, CompletedWithLosses, Cancelled,
 class TBackupJob : public TThread {
 public:
   // The job is created suspended with all it needs; set OnTerminate, then Resume().
-  // WindowHandle receives the progress lines; it may be null.
-  static std::shared_ptr<TBackupJob> Create(TJobParameters Parameters, TMessageTarget* WindowHandle);
+  // Receiver gets the job's lines; it may be null.
+  static std::shared_ptr<TBackupJob> Create(TJobParameters Parameters, TJobReceiver* Receiver);
   ~TBackupJob() override;
 
-  void PostStatus(std::string_view Text);
-  void PostLog(std::string_view Text);
-  void PostProblem(std::string_view Text);
+  // Hands the line to the receiver and returns once it was handled.
+  void Report(TJobLine Line, std::string_view Text);
   // Resolves the post's pictures and hands it to the output.
   void WritePost(TSourcePost& Article, int32_t Id);
 
@@ -73,7 +72,7 @@ public:
   std::string SummaryText() const;
 
 protected:
-  TBackupJob(TJobParameters Parameters, TMessageTarget* WindowHandle);
+  TBackupJob(TJobParameters Parameters, TJobReceiver* Receiver);
   void Execute() override;
 
 private:
@@ -85,7 +84,6 @@ private:
   bool KeepsLargerBackup();
   // Says why a run that found no post makes no file.
   void ReportNothingFound(const TBlogSource& Source);
-  void PostMessage(int Message, std::string_view Text);
   void CheckWrittenOutput();
   // Resolves the post's image markers; false when cancellation cut it short.
   bool ResolvePictures(TSourcePost& Article, std::vector<TPostPicture>& Pictures);
@@ -109,7 +107,7 @@ private:
   void StoreFailed(const std::exception& Error);
 
   const TJobParameters parameters_;
-  TMessageTarget* const windowHandle_;
+  TJobReceiver* const receiver_;
   // The job's picture downloads.
   THttpClient http_;
   std::vector<std::string> tagList_;  // a post's tag text split, reused for every post

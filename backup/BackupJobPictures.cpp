@@ -111,10 +111,10 @@ bool TBackupJob::ResolvePictures(TSourcePost& Article, std::vector<TPostPicture>
       downloaded = http_.Status == 200 && http_.ErrorText.empty();
       // Only a picture lost after both tries is a problem; a first failure is the log's.
       if (!downloaded && attempt == 0)
-        PostLog(FormatText("[%s] \"%s\" %s 다운로드 실패, 다시 받습니다.", {Article.Category, Article.Title, url}));
+        Report(TJobLine::Log, FormatText("[%s] \"%s\" %s 다운로드 실패, 다시 받습니다.", {Article.Category, Article.Title, url}));
     }
     if (!downloaded) {
-      PostProblem(FormatText("[%s] \"%s\" %s 다운로드 실패.", {Article.Category, Article.Title, url}));
+      Report(TJobLine::Problem, FormatText("[%s] \"%s\" %s 다운로드 실패.", {Article.Category, Article.Title, url}));
       DropStoring();
       ++picturesNotReceived_;
       if (output_ && output_->KeepsLostPictures()) done += "<img src=\"" + AttributeText(url) + "\">";
@@ -122,7 +122,7 @@ bool TBackupJob::ResolvePictures(TSourcePost& Article, std::vector<TPostPicture>
       http_.Body.shrink_to_fit();
       continue;
     }
-    PostLog(FormatText("[%s] \"%s\" %s 다운로드 성공.", {Article.Category, Article.Title, url}));
+    Report(TJobLine::Log, FormatText("[%s] \"%s\" %s 다운로드 성공.", {Article.Category, Article.Title, url}));
     StorePicture(url, http_.Body);
 
     TPostPicture picture;

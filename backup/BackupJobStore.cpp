@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "backup/BackupJob.h"
-#include "sources/SiteList.h"
+#include "sites/SiteTable.h"
 #include "support/FormatText.h"
 
 namespace tavrin {
@@ -20,7 +20,7 @@ void TBackupJob::OpenStore(const TBlogSource& Source) {
 }
 
 void TBackupJob::StoreFailed(const std::exception& Error) {
-  PostProblem(std::string("받은 글을 저장해 두지 못했습니다: ") + Error.what());
+  Report(TJobLine::Problem, std::string("받은 글을 저장해 두지 못했습니다: ") + Error.what());
   storing_.reset();
   store_.reset();
 }

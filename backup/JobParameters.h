@@ -13,7 +13,7 @@
 #include "support/MediaUrlOriginal.h"
 #include "platform/HomeFolder.h"
 #include "platform/http/TransferSettings.h"
-#include "sites/BlogSources.h"
+#include "sites/SiteTable.h"
 #include "platform/http/FetchRetry.h"
 
 namespace tavrin {

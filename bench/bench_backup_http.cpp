@@ -18,8 +18,7 @@
 #include "bench/ChildOutput.h"
 #include "bench/PeakMemory.h"
 #include "platform/FileNames.h"
-#include "sites/BlogSources.h"
-#include "sources/SiteList.h"
+#include "sites/SiteTable.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
 
@@ -57,9 +56,9 @@ testsites::BlogDescription MakeBlog(int Posts, size_t& PictureBytes) {
   return blog;
 }
 
-class NullTarget : public TMessageTarget {
+class NullTarget : public TJobReceiver {
 public:
-  void Deliver(int, const void*, std::string_view) override {}
+  void Receive(TJobLine, std::string_view) override {}
 };
 
 double CpuSeconds() {

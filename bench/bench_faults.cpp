@@ -35,9 +35,9 @@ testsites::BlogDescription BenchBlog() {
   return blog;
 }
 
-class NullTarget : public TMessageTarget {
+class NullTarget : public TJobReceiver {
 public:
-  void Deliver(int, const void*, std::string_view) override {}
+  void Receive(TJobLine, std::string_view) override {}
 };
 
 struct BenchHome {

@@ -43,9 +43,9 @@ private:
   int posts_;
 };
 
-class NullTarget : public TMessageTarget {
+class NullTarget : public TJobReceiver {
 public:
-  void Deliver(int, const void*, std::string_view) override {}
+  void Receive(TJobLine, std::string_view) override {}
 };
 
 // Runs one backup in a child process and returns the child's peak resident memory in KiB.

@@ -22,8 +22,7 @@
 #include "backup/BackupJob.h"
 #include "bench/ChildOutput.h"
 #include "bench/PeakMemory.h"
-#include "sites/BlogSources.h"
-#include "sources/SiteList.h"
+#include "sites/SiteTable.h"
 #include "testsites/NaverNowMarkup.h"
 #include "testsites/NaverNowSite.h"
 #include "testsites/PictureFiles.h"
@@ -62,9 +61,9 @@ testsites::NowBlog MakeBlog(int Posts, int DelayMs) {
   return blog;
 }
 
-class NullTarget : public TMessageTarget {
+class NullTarget : public TJobReceiver {
 public:
-  void Deliver(int, const void*, std::string_view) override {}
+  void Receive(TJobLine, std::string_view) override {}
 };
 
 double WallSeconds() {

@@ -11,8 +11,7 @@
 #include "backup/BackupJob.h"
 #include "bench/PeakMemory.h"
 #include "platform/FileNames.h"
-#include "sites/BlogSources.h"
-#include "sources/SiteList.h"
+#include "sites/SiteTable.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
 
@@ -41,9 +40,9 @@ testsites::BlogDescription GeneratedBlog(int Posts) {
   return blog;
 }
 
-class NullTarget : public TMessageTarget {
+class NullTarget : public TJobReceiver {
 public:
-  void Deliver(int, const void*, std::string_view) override {}
+  void Receive(TJobLine, std::string_view) override {}
 };
 
 struct Figures {
@@ -73,7 +72,6 @@ Figures RunExport(const testsites::NaverSite& Site, int Posts, TBackupFormat For
   Figures figures;
   const long peak = bench::PeakKiBOfChild([&] {
     const long baseline = StatusKiB("VmRSS");
-    BuildSiteList();
     std::filesystem::create_directories(home / "webroot" / "blog");
     NullTarget target;
     TJobParameters parameters;

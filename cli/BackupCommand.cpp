@@ -6,15 +6,13 @@
 
 #include "backup/UserSettings.h"
 #include "backup/BackupJob.h"
+#include "frontend/StartBackup.h"
 #include "platform/InterruptSignal.h"
 #include "platform/Endpoints.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Thread.h"
-#include "sources/SiteList.h"
 #include "support/FormatText.h"
 #include "support/FormatThousands.h"
-#include "webserver/MediaUrl.h"
-#include "formats/wordpress/WordPressUrl.h"
 
 namespace tavrin::cli {
 
@@ -51,31 +49,32 @@ void PrintResult(const TBackupJob& Job, TConsolePrinter& Printer) {
 }  // namespace
 
 int RunBackupCommand(TJobParameters Parameters, TConsolePrinter& Printer) {
-  const THomeFolder& home = Parameters.Home;
-  if (Parameters.Format == TBackupFormat::WordPress) {
-    if (Parameters.MediaUrl.empty()) {
-      THttpClient http;
-      Parameters.MediaUrl = DefaultMediaUrl(http, Parameters.ServerPort);
-      if (Parameters.MediaUrl.empty()) {
-        Printer.Problem(std::string(MediaUrlUnknownText));
-        return ExitUsage;
-      }
-    }
-    Printer.Log("그림 주소: " + (Parameters.MediaUrl == MediaUrlOriginal ? "블로그 사이트의 원래 주소" : Parameters.MediaUrl + "/media/"));
-    for (const auto& warning : MediaUrlWarnings(Parameters.MediaUrl)) Printer.Problem("경고: " + warning);
-  }
-  // Only the choice of what a stop does with its file is the command line's to take from the settings.
-  auto config = std::make_shared<TUserSettings>();
-  config->LoadFromFile(home.ConfigFile());
-  Parameters.DeleteFileOnCancel = [config] { return config->DeleteFileOnCancel.load(); };
+  const THomeFolder home = Parameters.Home;
+  TBackupStart start;
+  start.Say = [&Printer](TJobLine Line, std::string_view Text) { Printer.Receive(Line, Text); };
+  start.SayPictureAddress = true;
   // Nobody is there to answer: the run goes on, and says what it replaces.
-  Parameters.ReplaceLargerBackup = [&Printer](int Previous, int Now, const std::string& Path) {
+  start.ReplaceLargerBackup = [&Printer](int Previous, int Now, const std::string& Path) {
     Printer.Problem(FormatText("이미 있던 백업파일(글 %d개)을 글 %d개인 이번 백업으로 바꿉니다: %s "
                                "(따로 두려면 --output 으로 다른 파일을 고르세요)",
                                {Previous, Now, Path}));
     return true;
   };
-  BuildSiteList();
+  bool done = false;
+  start.Ended = [&done, &Printer] {
+    done = true;
+    Printer.EndStatus();
+    Printer.Log(JobEndedText);
+  };
+  start.Starting = [&Printer](TBackupJob& Job) { Printer.Follow(&Job); };
+
+  // Only the choice of what a stop does with its file is the command line's to take from the settings.
+  TUserSettings config;
+  config.LoadFromFile(home.ConfigFile());
+  {
+    THttpClient http;
+    if (!CompleteJobParameters(Parameters, http, config, start)) return ExitUsage;
+  }
   home.Prepare();
 
   // Shared with the dispatcher so that a job thread still inside Post() never
@@ -84,17 +83,10 @@ int RunBackupCommand(TJobParameters Parameters, TConsolePrinter& Printer) {
   SetMainThreadDispatcher([queue](std::function<void()> Task) { queue->Post(std::move(Task)); });
 
   TInterruptSignal interrupt;
-  std::shared_ptr<TBackupJob> job = TBackupJob::Create(std::move(Parameters), &Printer);
-
-  bool done = false;
-  job->OnTerminate = [&done, &Printer](TThread&) {
-    done = true;
-    Printer.EndStatus();
-    Printer.Log("작업이 종료되었습니다.");
-  };
+  std::shared_ptr<TBackupJob> job;
   {
     TBlockInterruptForNewThreads block;
-    job->Resume();
+    job = StartBackup(std::move(Parameters), &Printer, start);
   }
 
   // Deliveries print straight from the job's thread; only the end handler
@@ -110,9 +102,7 @@ int RunBackupCommand(TJobParameters Parameters, TConsolePrinter& Printer) {
   SetMainThreadDispatcher(nullptr);
 
   PrintResult(*job, Printer);
-  if (job->BackupWritten() && job->Parameters().Format == TBackupFormat::WordPress)
-    for (const auto& line : WordPressImportSteps(job->BackupPath(), job->Parameters().MediaUrl, job->Parameters().ServerPort))
-      Printer.Log(line);
+  for (const auto& line : LinesAfterBackup(*job, job->Parameters().ServerPort)) Printer.Log(line);
   return ExitStatusOf(job->Outcome());
 }
 

@@ -5,22 +5,26 @@
 #include <filesystem>
 #include <iterator>
 #include <optional>
+#include <vector>
 
+#include "frontend/FormatTable.h"
 #include "platform/CodePage.h"
-#include "sources/BlogIdInput.h"
-#include "sites/BlogSources.h"
+#include "sites/BlogIdInput.h"
+#include "sites/SiteTable.h"
+#include "support/ReplaceAll.h"
 
 namespace tavrin::cli {
 
 namespace {
 
-constexpr std::string_view Usage =
+// {sites}, {formats} and {flavours} stand for the names of the site and format tables.
+constexpr std::string_view UsageTemplate =
     "사용법:\n"
-    "  tavrin-cli backup --site naver|daum|naver-now --blog ID\n"
+    "  tavrin-cli backup --site {sites} --blog ID\n"
     "                    [--title TEXT] [--description TEXT]\n"
     "                    [--category NAME] [--max N] [--no-images] [--date-today] [--add]\n"
-    "                    [--no-check] [--format ttxml|wxr|markdown] [--media-url URL|original] [--port N]\n"
-    "                    [--markdown hugo|jekyll] [--slug title|id] [--output PATH] [--refresh]\n"
+    "                    [--no-check] [--format {formats}] [--media-url URL|original] [--port N]\n"
+    "                    [--markdown {flavours}] [--slug title|id] [--output PATH] [--refresh]\n"
     "                    [--parallel N]\n"
     "  tavrin-cli check FILE|FOLDER\n"
     "  tavrin-cli serve [--port N]\n"
@@ -30,7 +34,7 @@ constexpr std::string_view Usage =
     "\n"
     "블로그의 글과 그림을 태터툴즈 백업파일 하나로 만듭니다 (webroot/blog/).\n"
     "\n"
-    "  --site naver|daum|naver-now\n"
+    "  --site {sites}\n"
     "                       백업할 블로그 사이트 (naver-now: 지금의 네이버 블로그)\n"
     "  --blog ID            블로그 아이디 (필수입력사항)\n"
     "  --title TEXT         블로그 제목\n"
@@ -41,13 +45,13 @@ constexpr std::string_view Usage =
     "  --date-today         모든 글 백업한 오늘 날짜로 셋팅\n"
     "  --add                블로그에 추가 (기존내용 삭제없이 추가); 없으면 덮어 씌움\n"
     "  --no-check           다 만든 백업파일을 검사하지 않음\n"
-    "  --format ttxml|wxr|markdown\n"
+    "  --format {formats}\n"
     "                       백업 형식: ttxml 태터툴즈 백업파일 (기본), wxr 워드프레스 (WXR),\n"
     "                       markdown 정적 사이트용 Markdown 폴더 (markdown/)\n"
     "  --media-url URL      wxr: 워드프레스가 그림을 받아 갈 주소 (URL/media/...);\n"
     "                       original 이면 블로그 사이트의 원래 그림 주소 (기본: 외부 웹주소:포트)\n"
     "  --port N             wxr: 그림을 보여 줄 웹서버 포트 (기본 8080)\n"
-    "  --markdown hugo|jekyll\n"
+    "  --markdown {flavours}\n"
     "                       Markdown 폴더의 구성 (기본 hugo)\n"
     "  --slug title|id      글 주소(slug)를 제목에서 (기본) 또는 글번호로\n"
     "  --output PATH        백업파일을 만들 곳 (파일, 또는 그 안에 만들 폴더);\n"
@@ -83,44 +87,39 @@ constexpr TOptionRule BackupOptionRules[] = {
     {"--output", true},     {"--refresh", false},  {"--parallel", true},
 };
 
-struct TFormatName {
-  std::string_view Name;
-  TBackupFormat Format;
-};
+// Each distinct name once, in the table's order.
+template <typename TEntry>
+std::vector<std::string_view> NamesOf(std::span<const TEntry> Entries, std::string_view TEntry::*Name) {
+  std::vector<std::string_view> names;
+  for (const auto& entry : Entries)
+    if (!(entry.*Name).empty() && std::find(names.begin(), names.end(), entry.*Name) == names.end())
+      names.push_back(entry.*Name);
+  return names;
+}
 
-constexpr TFormatName FormatNames[] = {
-    {"ttxml", TBackupFormat::Tattertools}, {"wxr", TBackupFormat::WordPress}, {"markdown", TBackupFormat::Markdown}};
+std::vector<std::string_view> SiteNames() { return NamesOf(Sites(), &TSiteEntry::Name); }
+std::vector<std::string_view> FormatNames() { return NamesOf(Formats(), &TFormatEntry::Name); }
+std::vector<std::string_view> FlavourNames() { return NamesOf(Formats(), &TFormatEntry::FlavourName); }
 
-struct TFlavourName {
-  std::string_view Name;
-  TMarkdownFlavour Flavour;
-};
+// "a|b|c", as the usage writes a choice.
+std::string Alternatives(const std::vector<std::string_view>& Names) {
+  std::string text;
+  for (const auto name : Names) text += (text.empty() ? "" : "|") + std::string(name);
+  return text;
+}
 
-constexpr TFlavourName FlavourNames[] = {{"hugo", TMarkdownFlavour::Hugo}, {"jekyll", TMarkdownFlavour::Jekyll}};
-
-struct TSiteName {
-  std::string_view Name;
-  uint8_t SiteId;
-};
-
-constexpr TSiteName SiteNames[] = {{"naver", SiteNaver}, {"daum", SiteDaum}, {"naver-now", SiteNaverNow}};
+// "a, b 또는 c", as an error names the choices.
+std::string ChoiceList(const std::vector<std::string_view>& Names) {
+  std::string text;
+  for (size_t i = 0; i < Names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == Names.size() ? " 또는 " : ", ") + std::string(Names[i]);
+  return text;
+}
 
 const TOptionRule* FindOption(std::string_view Name) {
   for (const auto& rule : BackupOptionRules)
     if (rule.Name == Name) return &rule;
   return nullptr;
-}
-
-std::optional<uint8_t> FindSite(std::string_view Name) {
-  for (const auto& site : SiteNames)
-    if (site.Name == Name) return site.SiteId;
-  return std::nullopt;
-}
-
-std::optional<TBackupFormat> FindFormat(std::string_view Name) {
-  for (const auto& format : FormatNames)
-    if (format.Name == Name) return format.Format;
-  return std::nullopt;
 }
 
 std::optional<int32_t> ParseCount(std::string_view Text) {
@@ -184,9 +183,9 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
     else if (name == "--add") options.AddToTargetBlog = true;
     else if (name == "--no-check") options.CheckBackup = false;
     else if (name == "--format") {
-      const auto format = FindFormat(*value);
-      if (!format) return Fail("알 수 없는 백업 형식: " + *value + " (ttxml, wxr 또는 markdown)");
-      options.Format = *format;
+      const TFormatEntry* format = FindFormatByName(*value);
+      if (format == nullptr) return Fail("알 수 없는 백업 형식: " + *value + " (" + ChoiceList(FormatNames()) + ")");
+      options.Format = format->Format;
     }
     else if (name == "--media-url") {
       if (value->empty()) return Fail("--media-url 이 비어 있습니다");
@@ -199,9 +198,8 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
       if (!port || *port < 1 || *port > 65535) return Fail("--port 는 1 부터 65535 까지의 정수여야 합니다: " + *value);
       options.ServerPort = *port;
     } else if (name == "--markdown") {
-      const auto* flavour = std::find_if(std::begin(FlavourNames), std::end(FlavourNames),
-                                         [&](const TFlavourName& Known) { return Known.Name == *value; });
-      if (flavour == std::end(FlavourNames)) return Fail("알 수 없는 Markdown 구성: " + *value + " (hugo 또는 jekyll)");
+      const TFormatEntry* flavour = FindFlavourByName(*value);
+      if (flavour == nullptr) return Fail("알 수 없는 Markdown 구성: " + *value + " (" + ChoiceList(FlavourNames()) + ")");
       options.Markdown = flavour->Flavour;
       markdownChosen = true;
     } else if (name == "--slug") {
@@ -231,12 +229,12 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
   // A static site has no blog to add to.
   if (markdown && options.AddToTargetBlog) return Fail("--add 는 --format markdown 과 함께 쓸 수 없습니다");
 
-  if (!site) return Fail("사이트를 지정해야 합니다: --site naver|daum|naver-now");
-  const auto siteId = FindSite(*site);
-  if (!siteId) return Fail("알 수 없는 사이트: " + *site + " (naver, daum 또는 naver-now)");
-  options.SiteId = *siteId;
+  if (!site) return Fail("사이트를 지정해야 합니다: --site " + Alternatives(SiteNames()));
+  const TSiteEntry* siteEntry = FindSiteByName(*site);
+  if (siteEntry == nullptr) return Fail("알 수 없는 사이트: " + *site + " (" + ChoiceList(SiteNames()) + ")");
+  options.SiteId = siteEntry->SiteId;
   if (!blog) return Fail("블로그아이디를 입력해야 합니다: --blog ID");
-  TBlogIdInput input = ReadBlogIdInput(*siteId, *blog);
+  TBlogIdInput input = ReadBlogIdInput(options.SiteId, *blog);
   if (!input.Error.empty()) return Fail(input.Error);
   if (input.BlogId.empty()) return Fail("블로그 아이디가 비어 있습니다: --blog");
   options.BlogId = std::move(input.BlogId);
@@ -296,6 +294,15 @@ TCommandLine ParseCommandLine(std::span<const std::string_view> Args) {
   return Fail("알 수 없는 명령: " + MakeValidUtf8(command));
 }
 
-std::string_view UsageText() { return Usage; }
+std::string_view UsageText() {
+  static const std::string usage = [] {
+    std::string text(UsageTemplate);
+    ReplaceAll(text, "{sites}", Alternatives(SiteNames()));
+    ReplaceAll(text, "{formats}", Alternatives(FormatNames()));
+    ReplaceAll(text, "{flavours}", Alternatives(FlavourNames()));
+    return text;
+  }();
+  return usage;
+}
 
 }  // namespace tavrin::cli

@@ -1,4 +1,3 @@
-#include "backup/JobMessages.h"
 #include "cli/ConsolePrinter.h"
 
 #include "backup/BackupJob.h"
@@ -39,12 +38,11 @@ TConsolePrinter::TConsolePrinter(std::FILE* Out, std::FILE* Err, bool ShowStatus
 
 bool TConsolePrinter::StatusWanted() { return ::isatty(STDERR_FILENO) == 1; }
 
-void TConsolePrinter::Deliver(int Message, const void* Job, std::string_view Text) {
-  switch (Message) {
-    case WM_JOB_STATUS: {
+void TConsolePrinter::Receive(TJobLine Line, std::string_view Text) {
+  switch (Line) {
+    case TJobLine::Status: {
       // In the post loop the terminal shows how far the run is and how long it may take.
-      const auto* job = static_cast<const TBackupJob*>(Job);
-      const auto progress = job != nullptr ? job->Progress() : TBackupJob::TProgress{};
+      const auto progress = job_ != nullptr ? job_->Progress() : TBackupJob::TProgress{};
       if (progress.PostsDone > 0)
         Status(ProgressLine(progress.PostsDone, progress.PostsTotal, progress.Pictures,
                             EstimateSecondsLeft(progress.PostsDone, progress.PostsTotal, progress.Seconds)));
@@ -52,9 +50,8 @@ void TConsolePrinter::Deliver(int Message, const void* Job, std::string_view Tex
         Status(Text);
       break;
     }
-    case WM_JOB_LOG: Log(Text); break;
-    case WM_JOB_PROBLEM: Problem(Text); break;
-    default: break;
+    case TJobLine::Log: Log(Text); break;
+    case TJobLine::Problem: Problem(Text); break;
   }
 }
 

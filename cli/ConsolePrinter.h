@@ -8,18 +8,24 @@
 #include <string>
 #include <string_view>
 
-#include "platform/MessageTarget.h"
+#include "backup/JobReceiver.h"
+
+namespace tavrin {
+class TBackupJob;
+}
 
 namespace tavrin::cli {
 
-class TConsolePrinter : public TMessageTarget {
+class TConsolePrinter : public TJobReceiver {
 public:
   TConsolePrinter(std::FILE* Out, std::FILE* Err, bool ShowStatus);
   // Shows the status line when stderr is a terminal.
   static bool StatusWanted();
 
+  // The job whose progress a status line shows; set before it runs, null for none.
+  void Follow(const TBackupJob* Job) { job_ = Job; }
   // Called from the job's thread; prints at once, so the job never waits on the main thread.
-  void Deliver(int Message, const void* Job, std::string_view Text) override;
+  void Receive(TJobLine Line, std::string_view Text) override;
   void Log(std::string_view Text);
   void Problem(std::string_view Text);
   void Status(std::string_view Text);
@@ -31,6 +37,7 @@ private:
   void DrawStatus();
   void ClearStatus();
 
+  const TBackupJob* job_ = nullptr;
   std::mutex mutex_;
   std::FILE* out_;
   std::FILE* err_;

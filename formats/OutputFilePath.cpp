@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "sources/SiteList.h"
+#include "sites/SiteTable.h"
 #include "support/FormatText.h"
 
 namespace tavrin {

@@ -22,11 +22,12 @@ set(stands_on_formats/markdown formats)
 set(stands_on_backup formats/tattertools formats/wordpress formats/markdown)
 set(stands_on_webserver platform/http)
 set(stands_on_update platform/http)
-set(stands_on_app backup webserver update)
-set(stands_on_cli backup webserver update)
+set(stands_on_frontend backup webserver update)
+set(stands_on_app frontend)
+set(stands_on_cli frontend)
 set(stands_on_installer platform/http)
 set(layers support platform platform/http sources sources/naver2008 sources/daum2008 sources/navernow sites
-    formats formats/tattertools formats/wordpress formats/markdown backup webserver update app cli installer)
+    formats formats/tattertools formats/wordpress formats/markdown backup webserver update frontend app cli installer)
 
 # Everything each folder stands on, directly or through another.
 foreach(layer ${layers})
@@ -125,6 +126,16 @@ if(DEFINED SELFTEST)
     "webserver/D.cpp|#include \"formats/wordpress/X.h\"|yes"
     "update/A.cpp|#include \"webserver/B.h\"|yes"
     "update/B.cpp|#include \"sources/X.h\"|yes"
+    "frontend/A.cpp|#include \"app/X.h\"|yes"
+    "frontend/B.cpp|#include \"cli/X.h\"|yes"
+    "frontend/C.cpp|#include <QString>|yes"
+    "frontend/D.cpp|#include \"backup/X.h\"|no"
+    "frontend/E.cpp|#include \"update/X.h\"|no"
+    "frontend/F.cpp|#include \"sites/X.h\"|no"
+    "app/C.cpp|#include \"frontend/X.h\"|no"
+    "cli/D.cpp|#include \"frontend/X.h\"|no"
+    "sources/E.cpp|#include \"sites/X.h\"|yes"
+    "backup/D.cpp|#include \"frontend/X.h\"|yes"
     "cli/A.cpp|#include \"app/X.h\"|yes"
     "cli/B.cpp|#include \"installer/X.h\"|yes"
     "cli/C.cpp|#include \"webserver/X.h\"|no"

@@ -7,13 +7,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
 #include "app/MessageBoxes.h"
 #include "app/MainWindow.h"
-#include "backup/JobMessages.h"
-#include "platform/MessageTarget.h"
+#include "frontend/SyncJobReceiver.h"
 
 namespace {
 
@@ -24,8 +24,9 @@ public:
   bool Confirm(QWidget*, std::string_view) override { return true; }
 };
 
-// Delivers Count lines of one message; also reports the time per line of the last tenth.
-void DeliverLines(benchmark::State& State, int Message) {
+// Hands Count lines to the window as a job does (Deliver on the job's thread);
+// also reports the time per line of the last tenth.
+void HandOver(benchmark::State& State, const std::function<void(tavrin::TMainWindow&, const std::string&)>& Deliver) {
   const int count = static_cast<int>(State.range(0));
   for (auto _ : State) {
     State.PauseTiming();
@@ -41,7 +42,7 @@ void DeliverLines(benchmark::State& State, int Message) {
       auto tenthStart = std::chrono::steady_clock::now();
       for (int i = 0; i < count; ++i) {
         if (i == tenth) tenthStart = std::chrono::steady_clock::now();
-        window.JobTarget().Deliver(Message, nullptr, text);
+        Deliver(window, text);
       }
       lastTenthSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tenthStart).count();
       done = true;
@@ -56,10 +57,16 @@ void DeliverLines(benchmark::State& State, int Message) {
   State.SetItemsProcessed(State.iterations() * count);
 }
 
-void BM_ProblemLines(benchmark::State& State) { DeliverLines(State, tavrin::WM_JOB_PROBLEM); }
-void BM_LogLines(benchmark::State& State) { DeliverLines(State, tavrin::WM_JOB_LOG); }
-// A message the window does not handle: the cost of the round trip alone.
-void BM_RoundTrip(benchmark::State& State) { DeliverLines(State, 0); }
+void DeliverLines(benchmark::State& State, tavrin::TJobLine Line) {
+  HandOver(State, [Line](tavrin::TMainWindow& Window, const std::string& Text) { Window.JobTarget().Receive(Line, Text); });
+}
+
+void BM_ProblemLines(benchmark::State& State) { DeliverLines(State, tavrin::TJobLine::Problem); }
+void BM_LogLines(benchmark::State& State) { DeliverLines(State, tavrin::TJobLine::Log); }
+// A question that does nothing: the cost of the round trip alone.
+void BM_RoundTrip(benchmark::State& State) {
+  HandOver(State, [](tavrin::TMainWindow& Window, const std::string&) { Window.JobTarget().Ask([] { return true; }); });
+}
 
 BENCHMARK(BM_ProblemLines)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoundTrip)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

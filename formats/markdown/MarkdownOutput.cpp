@@ -12,10 +12,11 @@
 #include "platform/WorkingFile.h"
 #include "platform/Endpoints.h"
 #include "platform/FileStream.h"
-#include "sites/BlogSources.h"
+#include "sites/SiteTable.h"
 #include "support/AsciiText.h"
 #include "support/FormatText.h"
 #include "support/PercentEncode.h"
+#include "support/ReplaceAll.h"
 
 namespace tavrin {
 
@@ -41,11 +42,6 @@ std::string PictureExtension(const TPostPicture& Picture) {
   return "bin";
 }
 
-void ReplaceAll(std::string& Text, std::string_view From, std::string_view To) {
-  for (size_t at = Text.find(From); at != std::string::npos; at = Text.find(From, at + To.size()))
-    Text.replace(at, From.size(), To);
-}
-
 std::string WithoutTrailingSlash(std::string Base) {
   while (!Base.empty() && Base.back() == '/') Base.pop_back();
   return Base;
@@ -54,9 +50,8 @@ std::string WithoutTrailingSlash(std::string Base) {
 }  // namespace
 
 std::string OriginalPostUrl(uint8_t SiteId, std::string_view BlogId, std::string_view PostId) {
-  const std::string base = WithoutTrailingSlash(SiteId == SiteNaverNow ? NaverNowBlogBase()
-                                                : SiteId == SiteDaum  ? DaumBlogBase()
-                                                                      : NaverBlogBase());
+  const TSiteEntry* site = FindSite(SiteId);
+  const std::string base = WithoutTrailingSlash(site != nullptr ? site->BlogBase() : NaverBlogBase());
   return base + "/" + PercentEncode(BlogId, PercentUrlName) + "/" + PercentEncode(PostId, PercentUrlName);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/WorkingFile.h"
 #include "platform/Clock.h"
 #include "platform/Endpoints.h"
+#include "sites/SiteTable.h"
 #include "support/AsciiText.h"
 #include "support/DateTime.h"
 #include "support/FormatText.h"

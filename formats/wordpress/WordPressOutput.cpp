@@ -14,7 +14,7 @@
 #include "platform/WorkingFile.h"
 #include "formats/wordpress/WxrCheck.h"
 #include "platform/Endpoints.h"
-#include "sites/BlogSources.h"
+#include "sites/SiteTable.h"
 #include "support/AsciiText.h"
 #include "support/FormatText.h"
 #include "support/PercentEncode.h"
@@ -23,6 +23,7 @@
 #include "support/SplitByChar.h"
 #include "formats/wordpress/WordPressText.h"
 #include "support/MediaUrlOriginal.h"
+#include "support/ReplaceAll.h"
 
 namespace tavrin {
 
@@ -62,19 +63,8 @@ std::string PlainUrl(std::string_view Url) {
 }
 
 std::string BlogUrl(uint8_t SiteId, std::string_view BlogId) {
-  const std::string blog = PercentEncode(BlogId, PercentUrlName);
-  switch (SiteId) {
-    case SiteNaver: return NaverBlogBase() + "/" + blog;
-    case SiteNaverNow: return NaverNowBlogBase() + "/" + blog;
-    case SiteDaum: return DaumBlogBase() + "/" + blog;
-    default: return "";
-  }
-}
-
-void ReplaceAll(std::string& Text, std::string_view From, std::string_view To) {
-  if (From.empty() || From == To) return;
-  for (size_t at = Text.find(From); at != std::string::npos; at = Text.find(From, at + To.size()))
-    Text.replace(at, From.size(), To);
+  const TSiteEntry* site = FindSite(SiteId);
+  return site != nullptr ? site->BlogBase() + "/" + PercentEncode(BlogId, PercentUrlName) : std::string();
 }
 
 std::string Tag(std::string_view Name, std::string_view CData) {

@@ -9,7 +9,8 @@
 #include <set>
 #include <thread>
 
-#include "backup/JobMessages.h"
+#include "backup/JobLine.h"
+#include "formats/tattertools/TattertoolsOutput.h"
 #include "backup/BackupJob.h"
 #include "platform/FileStream.h"
 #include "testsites/HttpServer.h"
@@ -192,7 +193,7 @@ TEST_F(PictureTest, EachKindIsSniffedSavedEmbeddedAndPointedToInOrder) {
   EXPECT_NE(file.find("</category>\r\n<attachment mime=\"image/jpeg\""), std::string::npos);
   EXPECT_NE(file.find("</attachment>\r\n</post>\r\n</blog>\r\n"), std::string::npos);
   EXPECT_TRUE(TempFiles().empty());
-  EXPECT_TRUE(target.Texts(WM_JOB_PROBLEM).empty());
+  EXPECT_TRUE(target.Texts(TJobLine::Problem).empty());
 }
 
 TEST_F(PictureTest, PicturesBeyondThePostsMemoryWaitInTheTempFolderAndComeOutTheSame) {
@@ -240,7 +241,7 @@ TEST_F(PictureTest, PicturesBeyondThePostsMemoryWaitInTheTempFolderAndComeOutThe
     }
     EXPECT_EQ(distinct.size(), 4u);
     EXPECT_TRUE(TempFiles().empty());
-    EXPECT_TRUE(target.Texts(WM_JOB_PROBLEM).empty());
+    EXPECT_TRUE(target.Texts(TJobLine::Problem).empty());
   }
 }
 
@@ -255,11 +256,11 @@ TEST_F(PictureTest, FailedDownloadsAreRetriedOnceThenDropped) {
             "AB[##_1C|" + names[3] + "|width=\"320\" height=\"240\"|_##]CD");
   const std::string prefix = "[사진] \"사진 글\" ";
   // Only the pictures lost after both tries are problems, once each.
-  EXPECT_EQ(target.Texts(WM_JOB_PROBLEM),
+  EXPECT_EQ(target.Texts(TJobLine::Problem),
             (std::vector<std::string>{prefix + Url("/missing.png") + " 다운로드 실패.",
                                       prefix + Url("/moved.png") + " 다운로드 실패.",
                                       prefix + Url("/cut.png") + " 다운로드 실패."}));
-  const auto logs = target.Texts(WM_JOB_LOG);
+  const auto logs = target.Texts(TJobLine::Log);
   for (const char* path : {"/missing.png", "/flaky.png", "/moved.png", "/cut.png"})
     EXPECT_EQ(std::count(logs.begin(), logs.end(), prefix + Url(path) + " 다운로드 실패, 다시 받습니다."), 1) << path;
   EXPECT_EQ(run->PicturesNotReceived(), 3);
@@ -284,9 +285,9 @@ TEST_F(PictureTest, ARetriedDownloadLogsTheFailureBeforeTheSuccessAndIsNoProblem
   std::vector<test::JobLine> pictureLines;
   for (const auto& line : target.Lines())
     if (line.Text.rfind(prefix, 0) == 0) pictureLines.push_back(line);
-  EXPECT_EQ(pictureLines, (std::vector<test::JobLine>{{WM_JOB_LOG, prefix + " 다운로드 실패, 다시 받습니다."},
-                                                      {WM_JOB_LOG, prefix + " 다운로드 성공."}}));
-  EXPECT_TRUE(target.Texts(WM_JOB_PROBLEM).empty());
+  EXPECT_EQ(pictureLines, (std::vector<test::JobLine>{{TJobLine::Log, prefix + " 다운로드 실패, 다시 받습니다."},
+                                                      {TJobLine::Log, prefix + " 다운로드 성공."}}));
+  EXPECT_TRUE(target.Texts(TJobLine::Problem).empty());
 }
 
 TEST_F(PictureTest, APictureThatCannotBeSavedEndsTheRunWithAProblemLine) {
@@ -300,7 +301,7 @@ TEST_F(PictureTest, APictureThatCannotBeSavedEndsTheRunWithAProblemLine) {
   // Kept in memory, the picture would need no folder.
   auto job = Run(Marker("/g/anim.gif"), [](TJobParameters& Parameters) { Parameters.MaxPostPicturesInMemory = 0; });
   EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
-  const auto problems = target.Texts(WM_JOB_PROBLEM);
+  const auto problems = target.Texts(TJobLine::Problem);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].rfind("오류로 백업을 중단했습니다: ", 0), 0u) << problems[0];
   // The unfinished file is given up: nothing is left in the backup folder.
@@ -363,7 +364,7 @@ TEST_F(PictureTest, OnlyMarkersOfTheSitesPicturesAreFetched) {
     EXPECT_EQ(asked["/g/anim.gif"], c.SiteRequests);
   }
   EXPECT_EQ(elsewhereAsked.load(), 0);
-  EXPECT_TRUE(target.Texts(WM_JOB_PROBLEM).empty());
+  EXPECT_TRUE(target.Texts(TJobLine::Problem).empty());
 }
 
 TEST_F(PictureTest, WithoutPicturesNoMarkerIsFetched) {
@@ -389,7 +390,7 @@ TEST_F(PictureTest, CancelDuringADownloadAbandonsItAndSkipsThePost) {
   EXPECT_EQ(job->Outcome(), TJobOutcome::Cancelled);
   EXPECT_EQ(asked["/g/anim.gif"], 1);
   EXPECT_EQ(asked["/view?type=w2"], 0);
-  EXPECT_TRUE(target.Texts(WM_JOB_PROBLEM) == std::vector<std::string>{"취소되었습니다."});
+  EXPECT_TRUE(target.Texts(TJobLine::Problem) == std::vector<std::string>{"취소되었습니다."});
   // The run's picture folder goes with the run, finished download and all.
   EXPECT_TRUE(TempFiles().empty());
   const auto xml = test::ParseXml(Backup());
@@ -397,7 +398,7 @@ TEST_F(PictureTest, CancelDuringADownloadAbandonsItAndSkipsThePost) {
   EXPECT_TRUE(test::ElementTexts(xml, "post").empty());
   EXPECT_EQ(job->PostsWritten(), 0);
   // A post left unwritten is not said to be done.
-  for (const auto& line : target.Texts(WM_JOB_LOG)) EXPECT_FALSE(line.ends_with("완료하였습니다.")) << line;
+  for (const auto& line : target.Texts(TJobLine::Log)) EXPECT_FALSE(line.ends_with("완료하였습니다.")) << line;
 }
 
 }  // namespace

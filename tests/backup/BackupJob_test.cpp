@@ -9,10 +9,10 @@
 #include <tuple>
 
 #include "backup/BackupLock.h"
-#include "backup/JobMessages.h"
+#include "backup/JobLine.h"
 #include "platform/Clock.h"
 #include "platform/FileStream.h"
-#include "sources/SiteList.h"
+#include "sites/SiteTable.h"
 #include "support/DateTime.h"
 #include "support/FormatThousands.h"
 #include "tests/helpers/ExpectedBackup.h"
@@ -148,8 +148,8 @@ std::vector<JobLine> PostLoopLines(const std::string& Start, const std::vector<s
   File = Start;
   for (const auto& [k, id] : Written) {
     File += PostLines(k, id);
-    lines.push_back({WM_JOB_LOG, "[일기] \"글 " + std::to_string(k) + "\" 완료하였습니다."});
-    lines.push_back({WM_JOB_STATUS, std::to_string(id) + "/" + std::to_string(Total) + " 글을 진행하였습니다. [백업파일사이즈:" +
+    lines.push_back({TJobLine::Log, "[일기] \"글 " + std::to_string(k) + "\" 완료하였습니다."});
+    lines.push_back({TJobLine::Status, std::to_string(id) + "/" + std::to_string(Total) + " 글을 진행하였습니다. [백업파일사이즈:" +
                                         FormatThousands(static_cast<int64_t>(File.size())) + " byte]"});
   }
   return lines;
@@ -159,7 +159,7 @@ void Append(std::vector<JobLine>& Lines, const std::vector<JobLine>& More) { Lin
 
 JobLine SummaryLine(int Found, int Written, int WithoutContent = 0, int PagesLost = 0, int Pictures = 0,
                     int PicturesLost = 0) {
-  return {WM_JOB_LOG, "찾은 글 " + std::to_string(Found) + "개, 백업한 글 " + std::to_string(Written) +
+  return {TJobLine::Log, "찾은 글 " + std::to_string(Found) + "개, 백업한 글 " + std::to_string(Written) +
                           "개, 내용 없는 글 " + std::to_string(WithoutContent) + "개, 받지 못한 페이지 " +
                           std::to_string(PagesLost) + "개, 넣은 그림 " + std::to_string(Pictures) +
                           "개, 받지 못한 그림 " + std::to_string(PicturesLost) + "개"};
@@ -167,12 +167,12 @@ JobLine SummaryLine(int Found, int Written, int WithoutContent = 0, int PagesLos
 
 // The status after the footer: the last post's count with the whole file's size.
 JobLine FinalStatusLine(int Done, int Total, const std::string& File) {
-  return {WM_JOB_STATUS, std::to_string(Done) + "/" + std::to_string(Total) + " 글을 진행하였습니다. [백업파일사이즈:" +
+  return {TJobLine::Status, std::to_string(Done) + "/" + std::to_string(Total) + " 글을 진행하였습니다. [백업파일사이즈:" +
                              FormatThousands(static_cast<int64_t>(File.size())) + " byte]"};
 }
 
 JobLine SizeLine(const std::string& File) {
-  return {WM_JOB_LOG, "네이버블로그_myblog.xml " + FormatThousands(static_cast<int64_t>(File.size() + 9)) + " byte"};
+  return {TJobLine::Log, "네이버블로그_myblog.xml " + FormatThousands(static_cast<int64_t>(File.size() + 9)) + " byte"};
 }
 
 TEST_F(JobTest, WithoutLimitEveryFoundPostIsWrittenLastFoundFirst) {
@@ -180,9 +180,9 @@ TEST_F(JobTest, WithoutLimitEveryFoundPostIsWrittenLastFoundFirst) {
   auto job = MakeJob(script);
   Run(*job);
 
-  std::vector<JobLine> expected = {{WM_JOB_STATUS, "10 개의 글을 찾았습니다."},
-                                   {WM_JOB_STATUS, "13 개의 글을 찾았습니다."},
-                                   {WM_JOB_STATUS, "13 개의 글을 찾았습니다."}};
+  std::vector<JobLine> expected = {{TJobLine::Status, "10 개의 글을 찾았습니다."},
+                                   {TJobLine::Status, "13 개의 글을 찾았습니다."},
+                                   {TJobLine::Status, "13 개의 글을 찾았습니다."}};
   std::vector<std::pair<int, int>> written;
   for (int id = 1; id <= 13; ++id) written.push_back({14 - id, id});
   std::string file;
@@ -224,7 +224,7 @@ TEST_F(JobTest, MaximumCountStopsDiscoveryAndThePostLoop) {
     Run(*job);
 
     EXPECT_EQ(script.PagesAsked, c.PagesAsked);
-    const auto logs = lines.Texts(WM_JOB_LOG);
+    const auto logs = lines.Texts(TJobLine::Log);
     const auto has = [&](const char* text) { return std::find(logs.begin(), logs.end(), text) != logs.end(); };
     EXPECT_EQ(has("최대받을갯수를 넘어 찾는 것을 중지했습니다."), c.DiscoveryStopped);
     EXPECT_EQ(has("최대받을갯수를 넘어 완료했습니다."), c.LoopStopped);
@@ -244,8 +244,8 @@ TEST_F(JobTest, PostWithoutContentLeavesAGapInTheIds) {
   Run(*job);
 
   EXPECT_EQ(ParsedBackup(), Header() + DefaultCategories() + PostLines(3, 1) + PostLines(1, 3) + "</blog>\r\n");
-  EXPECT_EQ(target.Texts(WM_JOB_PROBLEM), (std::vector<std::string>{"[일기] \"글 2\" 내용이 없습니다."}));
-  const auto statuses = target.Texts(WM_JOB_STATUS);
+  EXPECT_EQ(target.Texts(TJobLine::Problem), (std::vector<std::string>{"[일기] \"글 2\" 내용이 없습니다."}));
+  const auto statuses = target.Texts(TJobLine::Status);
   ASSERT_EQ(statuses.size(), 6u);
   EXPECT_EQ(statuses[3].substr(0, statuses[3].find(' ')), "2/3");
   EXPECT_EQ(statuses[5], FinalStatusLine(3, 3, BackupBytes()).Text);
@@ -264,13 +264,13 @@ TEST_F(JobTest, CancelDuringDiscoveryEndsItAtTheNextListPageAndStillWritesHeader
 
     EXPECT_EQ(script.PagesAsked, (std::vector<int>{1}));
     const std::string file = Header() + DefaultCategories() + "</blog>\r\n";
-    std::vector<JobLine> expected = {{WM_JOB_STATUS, "10 개의 글을 찾았습니다."},
-                                     {WM_JOB_PROBLEM, "취소되었습니다."}};
+    std::vector<JobLine> expected = {{TJobLine::Status, "10 개의 글을 찾았습니다."},
+                                     {TJobLine::Problem, "취소되었습니다."}};
     if (deleteOnCancel) {
       EXPECT_FALSE(std::filesystem::exists(BackupPath()));
     } else {
       EXPECT_EQ(ParsedBackup(), file);
-      expected.push_back({WM_JOB_LOG, "네이버블로그_myblog.xml " + FormatThousands(static_cast<int64_t>(file.size())) + " byte"});
+      expected.push_back({TJobLine::Log, "네이버블로그_myblog.xml " + FormatThousands(static_cast<int64_t>(file.size())) + " byte"});
     }
     expected.push_back(SummaryLine(10, 0));
     EXPECT_EQ(lines.Lines(), expected);
@@ -292,17 +292,17 @@ TEST_F(JobTest, CancelDuringThePostLoopEndsItAtTheNextPost) {
     Run(*job);
 
     std::string file;
-    std::vector<JobLine> expected = {{WM_JOB_STATUS, "5 개의 글을 찾았습니다."}, {WM_JOB_STATUS, "5 개의 글을 찾았습니다."}};
+    std::vector<JobLine> expected = {{TJobLine::Status, "5 개의 글을 찾았습니다."}, {TJobLine::Status, "5 개의 글을 찾았습니다."}};
     Append(expected, PostLoopLines(Header() + DefaultCategories(), {{5, 1}}, 5, file));
-    expected.push_back({WM_JOB_STATUS, "2/5 글을 진행하였습니다. [백업파일사이즈:" + FormatThousands(static_cast<int64_t>(file.size())) + " byte]"});
+    expected.push_back({TJobLine::Status, "2/5 글을 진행하였습니다. [백업파일사이즈:" + FormatThousands(static_cast<int64_t>(file.size())) + " byte]"});
     file += "</blog>\r\n";
     expected.push_back(FinalStatusLine(2, 5, file));
-    expected.push_back({WM_JOB_PROBLEM, "취소되었습니다."});
+    expected.push_back({TJobLine::Problem, "취소되었습니다."});
     if (deleteOnCancel) {
       EXPECT_FALSE(std::filesystem::exists(BackupPath()));
     } else {
       EXPECT_EQ(ParsedBackup(), file);
-      expected.push_back({WM_JOB_LOG, "네이버블로그_myblog.xml " + FormatThousands(static_cast<int64_t>(file.size())) + " byte"});
+      expected.push_back({TJobLine::Log, "네이버블로그_myblog.xml " + FormatThousands(static_cast<int64_t>(file.size())) + " byte"});
     }
     expected.push_back(SummaryLine(5, 1));
     EXPECT_EQ(lines.Lines(), expected);
@@ -335,7 +335,7 @@ TEST_F(JobTest, AListPageOfOnlyKnownPostsEndsDiscoveryAndIsNotWrittenAgain) {
     auto job = MakeJob(script, {}, &lines);
     Run(*job);
     EXPECT_EQ(script.PagesAsked, c.PagesAsked);
-    const auto logs = lines.Texts(WM_JOB_LOG);
+    const auto logs = lines.Texts(TJobLine::Log);
     const std::string ended = "목록 3쪽에 새 글이 없어 찾는 것을 마쳤습니다.";
     EXPECT_EQ(std::find(logs.begin(), logs.end(), ended) != logs.end(), c.Ended);
     const auto xml = test::ParseXml(ParsedBackup());
@@ -369,9 +369,9 @@ TEST_F(JobTest, DiscoveryEndsAfterOneHundredThousandListPages) {
       unused, [&job](TJobParameters& P) { P.SourceFactory = [&job](uint8_t) { return std::make_unique<EndlessList>(*job); }; },
       &lines);
   Run(*job);
-  const auto logs = lines.Texts(WM_JOB_LOG);
+  const auto logs = lines.Texts(TJobLine::Log);
   EXPECT_NE(std::find(logs.begin(), logs.end(), "목록이 100,000쪽을 넘어 찾는 것을 중지했습니다."), logs.end());
-  const auto statuses = lines.Texts(WM_JOB_STATUS);
+  const auto statuses = lines.Texts(TJobLine::Status);
   EXPECT_NE(std::find(statuses.begin(), statuses.end(), "100000 개의 글을 찾았습니다."), statuses.end());
   EXPECT_EQ(std::find(statuses.begin(), statuses.end(), "100001 개의 글을 찾았습니다."), statuses.end());
   EXPECT_EQ(job->PostsFound(), 100000);
@@ -423,7 +423,7 @@ TEST_F(JobTest, RunThatFindsNoPostMakesNoFileKeepsTheOldBackupAndSaysWhy) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Path() / "webroot" / "blog"),
                             std::filesystem::directory_iterator()),
               1);
-    EXPECT_EQ(lines.Texts(WM_JOB_PROBLEM), c.Problems);
+    EXPECT_EQ(lines.Texts(TJobLine::Problem), c.Problems);
     EXPECT_EQ(lines.Lines().back(), SummaryLine(0, 0));
     EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
     EXPECT_FALSE(job->BackupWritten());
@@ -439,7 +439,7 @@ TEST_F(JobTest, ASecondRunOfTheSameBackupIsRefusedBeforeItReadsTheBlog) {
   Run(*job);
   EXPECT_TRUE(script.PagesAsked.empty());
   EXPECT_EQ(BackupBytes(), "the backup from before");
-  EXPECT_EQ(target.Texts(WM_JOB_PROBLEM),
+  EXPECT_EQ(target.Texts(TJobLine::Problem),
             std::vector<std::string>{"같은 백업파일을 다른 작업이 만들고 있습니다: " + BackupPath() +
                                      " (그 작업이 끝난 뒤에 다시 하거나 다른 저장 위치를 고르세요)"});
   EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
@@ -516,7 +516,7 @@ TEST_F(JobTest, ReplacingABackupOfMorePostsIsAskedAndNoKeepsIt) {
     EXPECT_EQ(job->BackupWritten(), c.Replaced);
     ParsedBackup();
     if (!c.Replaced) {
-      EXPECT_EQ(lines.Texts(WM_JOB_PROBLEM),
+      EXPECT_EQ(lines.Texts(TJobLine::Problem),
                 std::vector<std::string>{"이미 있는 백업파일을 그대로 두고 이번 백업은 버렸습니다: " + BackupPath()});
       EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Path() / "webroot" / "blog"),
                               std::filesystem::directory_iterator()),
@@ -558,8 +558,8 @@ TEST_F(JobTest, ACheckThatFindsALossMakesTheRunCompleteWithLosses) {
     auto job = MakeJob(script, [](TJobParameters& P) { P.CheckBackup = true; }, &lines);
     Run(*job);
     EXPECT_EQ(job->Outcome(), c.Outcome);
-    const auto problems = lines.Texts(WM_JOB_PROBLEM);
-    const auto logs = lines.Texts(WM_JOB_LOG);
+    const auto problems = lines.Texts(TJobLine::Problem);
+    const auto logs = lines.Texts(TJobLine::Log);
     ASSERT_FALSE(logs.empty());
     if (c.Outcome == TJobOutcome::Completed) {
       EXPECT_TRUE(problems.empty());
@@ -585,7 +585,7 @@ TEST_F(JobTest, ErrorInTheMiddleEndsTheRunSaysWhyAndLeavesTheOldBackup) {
             1);
   const auto lines = target.Lines();
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[lines.size() - 2], (JobLine{WM_JOB_PROBLEM, "오류로 백업을 중단했습니다: 사이트 응답을 읽을 수 없습니다"}));
+  EXPECT_EQ(lines[lines.size() - 2], (JobLine{TJobLine::Problem, "오류로 백업을 중단했습니다: 사이트 응답을 읽을 수 없습니다"}));
   EXPECT_EQ(lines.back(), SummaryLine(3, 1));
   EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
 }
@@ -595,7 +595,7 @@ TEST_F(JobTest, UnwritableFolderFailsWithAProblemLine) {
   std::filesystem::remove_all(home.Path() / "webroot");
   auto job = MakeJob(script);
   Run(*job);
-  const auto problems = target.Texts(WM_JOB_PROBLEM);
+  const auto problems = target.Texts(TJobLine::Problem);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].rfind("오류로 백업을 중단했습니다: ", 0), 0u) << problems[0];
   EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
@@ -607,7 +607,7 @@ TEST_F(JobTest, SourceThatCannotBeCreatedFailsWithAProblemLine) {
   parameters.SourceFactory = [](uint8_t) -> std::unique_ptr<TBlogSource> { throw std::runtime_error("HTTP 연결 준비 실패"); };
   auto job = TBackupJob::Create(std::move(parameters), &target);
   Run(*job);
-  EXPECT_EQ(target.Lines(), (std::vector<JobLine>{{WM_JOB_PROBLEM, "오류로 백업을 중단했습니다: HTTP 연결 준비 실패"},
+  EXPECT_EQ(target.Lines(), (std::vector<JobLine>{{TJobLine::Problem, "오류로 백업을 중단했습니다: HTTP 연결 준비 실패"},
                                                   SummaryLine(0, 0)}));
   EXPECT_EQ(job->Outcome(), TJobOutcome::Failed);
 }

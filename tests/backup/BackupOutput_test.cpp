@@ -11,7 +11,7 @@
 #include "formats/BackupOutput.h"
 #include "backup/BackupJob.h"
 #include "platform/FileStream.h"
-#include "sites/BlogSources.h"
+#include "sites/SiteTable.h"
 #include "testsites/NaverSite.h"
 #include "testsites/SampleBlog.h"
 #include "tests/helpers/ExpectedBackup.h"

@@ -12,12 +12,11 @@
 
 #include <sys/wait.h>
 
-#include "backup/JobMessages.h"
+#include "backup/JobLine.h"
 #include "backup/BackupJob.h"
 #include "platform/Clock.h"
 #include "platform/FileStream.h"
-#include "sites/BlogSources.h"
-#include "sources/SiteList.h"
+#include "sites/SiteTable.h"
 #include "support/DateTime.h"
 #include "support/AsciiText.h"
 #include "testsites/DaumSite.h"
@@ -587,7 +586,7 @@ TEST_F(EndToEnd, TheLastStatusAndTheSizeLineNameTheSizeOfTheFileOnDisk) {
     const auto onDisk = static_cast<int64_t>(std::filesystem::file_size(run.Job->BackupPath()));
     EXPECT_EQ(test::ParseXml(LoadFileBytes(run.Job->BackupPath())).Ok, true);
 
-    const auto statuses = target.Texts(WM_JOB_STATUS);
+    const auto statuses = target.Texts(TJobLine::Status);
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(NamedSize(statuses.back(), "[백업파일사이즈:", " byte]"), onDisk) << statuses.back();
     const std::string name = std::filesystem::path(run.Job->BackupPath()).filename().string() + " ";

@@ -13,11 +13,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "backup/JobMessages.h"
+#include "backup/JobLine.h"
 #include "backup/BackupJob.h"
 #include "platform/Clock.h"
 #include "platform/FileStream.h"
-#include "sites/BlogSources.h"
+#include "sites/SiteTable.h"
 #include "sources/navernow/NaverDateText.h"
 #include "sources/navernow/NaverNowSource.h"
 #include "support/DateTime.h"
@@ -265,7 +265,7 @@ protected:
 
   // Watch sees each of the job's lines as it comes, with the job.
   Backup Run(const std::function<void(TJobParameters&)>& Prepare = {},
-             const std::function<void(TBackupJob&, int, std::string_view)>& Watch = {}) {
+             const std::function<void(TBackupJob&, TJobLine, std::string_view)>& Watch = {}) {
     test::RecordingTarget target;
     TJobParameters parameters;
     parameters.SiteId = SiteNaverNow;
@@ -279,7 +279,7 @@ protected:
     };
     if (Prepare) Prepare(parameters);
     const test::JobRun run = test::RunJob(std::move(parameters), target, [&](TBackupJob& Job) {
-      if (Watch) target.OnLine = [&Job, &Watch](int Message, std::string_view Text) { Watch(Job, Message, Text); };
+      if (Watch) target.OnLine = [&Job, &Watch](TJobLine Line, std::string_view Text) { Watch(Job, Line, Text); };
     });
     Backup backup;
     backup.Started = run.Started;
@@ -683,8 +683,8 @@ TEST_F(NaverNowEndToEnd, SecondRunTakesEveryPostFromTheStore) {
 TEST_F(NaverNowEndToEnd, StoppedRunIsResumedWhereItStopped) {
   constexpr int StopAfter = 10;
   int done = 0;
-  const Backup stopped = Run({}, [&](TBackupJob& Job, int Message, std::string_view Text) {
-    if (Message == WM_JOB_LOG && Text.ends_with("완료하였습니다.") && ++done == StopAfter) Job.Terminate();
+  const Backup stopped = Run({}, [&](TBackupJob& Job, TJobLine Line, std::string_view Text) {
+    if (Line == TJobLine::Log && Text.ends_with("완료하였습니다.") && ++done == StopAfter) Job.Terminate();
   });
   EXPECT_EQ(stopped.Outcome, TJobOutcome::Cancelled);
   EXPECT_EQ(StoreEntries(home).size(), static_cast<size_t>(StopAfter));

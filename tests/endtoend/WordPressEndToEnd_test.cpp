@@ -15,7 +15,7 @@
 #include "formats/wordpress/WxrCheck.h"
 #include "platform/FileStream.h"
 #include "platform/http/HttpClient.h"
-#include "sites/BlogSources.h"
+#include "sites/SiteTable.h"
 #include "support/PercentEncode.h"
 #include "formats/wordpress/WordPressUrl.h"
 #include "testsites/DaumSite.h"

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <atomic>
 
-#include "backup/JobMessages.h"
+#include "backup/JobLine.h"
 #include "backup/UserSettings.h"
 #include "backup/BackupJob.h"
 #include "platform/FileStream.h"
-#include "sites/BlogSources.h"
+#include "sites/SiteTable.h"
 #include "testsites/NaverSite.h"
 #include "testsites/SampleBlog.h"
 #include "tests/helpers/JobRun.h"
@@ -226,7 +226,7 @@ TEST(BackupCheck, TheJobChecksTheFileItWroteAndLogsTheResult) {
     const auto job = test::RunJob(std::move(parameters), target).Job;
     // The sample holds a picture that is never there.
     ASSERT_EQ(job->Outcome(), TJobOutcome::CompletedWithLosses);
-    const auto logs = target.Texts(WM_JOB_LOG);
+    const auto logs = target.Texts(TJobLine::Log);
     ASSERT_FALSE(logs.empty());
     if (!wanted) {
       for (const auto& line : logs) EXPECT_EQ(line.find("검사"), std::string::npos) << line;

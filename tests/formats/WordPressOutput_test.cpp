@@ -12,7 +12,7 @@
 #include "formats/wordpress/WordPressOutput.h"
 #include "formats/wordpress/WxrCheck.h"
 #include "platform/FileStream.h"
-#include "sites/BlogSources.h"
+#include "sites/SiteTable.h"
 #include "support/FormatText.h"
 #include "support/HtmlEscape.h"
 #include "formats/wordpress/WordPressText.h"

@@ -12,7 +12,7 @@
 
 #include "app/MessageBoxes.h"
 #include "backup/UserSettings.h"
-#include "sources/SiteList.h"
+#include "sites/SiteTable.h"
 #include "tests/gui/WindowTest.h"
 
 namespace tavrin::test {
@@ -117,7 +117,7 @@ TEST_F(DialogTest, DescriptionShowsTheSelectedSitesHint) {
                     [&](QDialog& dialog) {
                       ExpectFixedDialog(dialog, "설명", QSize(512, 238));
                       auto& memo = Child<QPlainTextEdit>(dialog, "hintText");
-                      EXPECT_EQ(ToStdString(memo.toPlainText()), SiteList[static_cast<size_t>(index)].SiteHint);
+                      EXPECT_EQ(ToStdString(memo.toPlainText()), SiteHint(Sites()[static_cast<size_t>(index)]));
                       EXPECT_TRUE(memo.isReadOnly());
                       EXPECT_EQ(memo.size(), QSize(500, 180));
                       // Enter (default button) on the first site, Esc (cancel) on the others.

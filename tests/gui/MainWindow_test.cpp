@@ -25,10 +25,10 @@
 #include <regex>
 #include <thread>
 
-#include "backup/JobMessages.h"
+#include "backup/JobLine.h"
 #include "backup/UserSettings.h"
-#include "platform/MessageTarget.h"
-#include "sources/SiteList.h"
+#include "frontend/SyncJobReceiver.h"
+#include "sites/SiteTable.h"
 #include "tests/gui/GatedPictureHost.h"
 #include "tests/gui/WindowTest.h"
 #include "tests/helpers/XmlCheck.h"
@@ -114,8 +114,8 @@ TEST_F(WindowTest, StartsWithoutConfigFile) {
   for (const QToolBar* bar : window.findChildren<QToolBar*>()) EXPECT_FALSE(bar->isVisible()) << "no tool bar shows";
 
   auto& sites = Control<QComboBox>("siteBox");
-  ASSERT_EQ(static_cast<size_t>(sites.count()), SiteList.size());
-  for (int i = 0; i < sites.count(); ++i) EXPECT_EQ(ToStdString(sites.itemText(i)), SiteList[static_cast<size_t>(i)].SiteName);
+  ASSERT_EQ(static_cast<size_t>(sites.count()), Sites().size());
+  for (int i = 0; i < sites.count(); ++i) EXPECT_EQ(ToStdString(sites.itemText(i)), Sites()[static_cast<size_t>(i)].Caption);
   // A new user starts on the site as it is today.
   EXPECT_EQ(ToStdString(sites.currentText()), "네이버블로그(현재)");
   EXPECT_EQ(Control<QLineEdit>("blogIdEdit").text(), "");
@@ -831,10 +831,10 @@ std::vector<std::string> Numbered(const std::string& Prefix, int Count) {
 }
 
 // Delivers lines from a thread of their own, as a job does, while the window runs.
-void DeliverAsAJob(TMainWindow& Window, int Message, const std::vector<std::string>& Lines) {
+void DeliverAsAJob(TMainWindow& Window, TJobLine Line, const std::vector<std::string>& Lines) {
   std::atomic<bool> done{false};
   std::thread job([&] {
-    for (const auto& line : Lines) Window.JobTarget().Deliver(Message, nullptr, line);
+    for (const auto& line : Lines) Window.JobTarget().Receive(Line, line);
     done = true;
   });
   EXPECT_TRUE(WaitUntil([&] { return done.load(); }));
@@ -845,13 +845,13 @@ TEST_F(GatedRunTest, LogAndProblemPanesFollowTheNewestLineUntilTheUserScrollsUp)
   StartGatedRun();
   struct Pane {
     const char* Name;
-    int Message;
+    TJobLine Line;
   };
-  for (const Pane pane : {Pane{"logPane", WM_JOB_LOG}, Pane{"problemPane", WM_JOB_PROBLEM}}) {
+  for (const Pane pane : {Pane{"logPane", TJobLine::Log}, Pane{"problemPane", TJobLine::Problem}}) {
     SCOPED_TRACE(pane.Name);
     auto& memo = Control<QPlainTextEdit>(pane.Name);
     QScrollBar& bar = *memo.verticalScrollBar();
-    DeliverAsAJob(*window_, pane.Message, Numbered("처음", 120));
+    DeliverAsAJob(*window_, pane.Line, Numbered("처음", 120));
     ASSERT_GT(bar.maximum(), 0) << "more lines than the pane shows";
     EXPECT_EQ(bar.value(), bar.maximum());
     EXPECT_TRUE(NewestLineInView(memo));
@@ -860,14 +860,14 @@ TEST_F(GatedRunTest, LogAndProblemPanesFollowTheNewestLineUntilTheUserScrollsUp)
     ASSERT_LT(bar.value(), bar.maximum()) << "the wheel scrolled up";
     const int scrolledTo = bar.value();
     const std::string top = TopLine(memo);
-    DeliverAsAJob(*window_, pane.Message, Numbered("위로 올린 뒤", 40));
+    DeliverAsAJob(*window_, pane.Line, Numbered("위로 올린 뒤", 40));
     EXPECT_EQ(bar.value(), scrolledTo);
     EXPECT_EQ(TopLine(memo), top);
     EXPECT_FALSE(NewestLineInView(memo));
 
     for (int turns = 0; turns < 200 && bar.value() < bar.maximum(); ++turns) Wheel(memo, -1);
     ASSERT_EQ(bar.value(), bar.maximum()) << "the wheel reached the end";
-    DeliverAsAJob(*window_, pane.Message, Numbered("다시 끝에서", 40));
+    DeliverAsAJob(*window_, pane.Line, Numbered("다시 끝에서", 40));
     EXPECT_EQ(bar.value(), bar.maximum());
     EXPECT_TRUE(NewestLineInView(memo));
     EXPECT_EQ(Lines(memo).back(), "다시 끝에서 40");
@@ -880,7 +880,7 @@ TEST_F(BackupRunTest, AtTheEndOfARunThePanesShowTheirLastLines) {
   site.SetEnvironment();
   Open();
   // Lines of a run before: the sample's own problems alone would fit the pane.
-  DeliverAsAJob(*window_, WM_JOB_PROBLEM, Numbered("지난 문제", 30));
+  DeliverAsAJob(*window_, TJobLine::Problem, Numbered("지난 문제", 30));
   Type("blogIdEdit", site.Blog().BlogId);
   StartBackup();
   ASSERT_TRUE(WaitForJobEnd());
@@ -907,15 +907,15 @@ TEST_F(WindowTest, LogIsEmptiedWhenItHoldsMoreThan1000Lines) {
   auto& memo = Control<QPlainTextEdit>("logPane");
   std::vector<std::string> lines;
   for (int i = 1; i <= 1001; ++i) lines.push_back("줄 " + std::to_string(i));
-  DeliverAsAJob(window, WM_JOB_LOG, lines);
+  DeliverAsAJob(window, TJobLine::Log, lines);
   EXPECT_EQ(Lines(memo), lines);
-  DeliverAsAJob(window, WM_JOB_LOG, {"줄 1002"});
+  DeliverAsAJob(window, TJobLine::Log, {"줄 1002"});
   EXPECT_EQ(Lines(memo), std::vector<std::string>{"줄 1002"});
   // The problem list has no limit, and the status line takes the last text.
-  DeliverAsAJob(window, WM_JOB_PROBLEM, lines);
-  DeliverAsAJob(window, WM_JOB_PROBLEM, {"줄 1002"});
+  DeliverAsAJob(window, TJobLine::Problem, lines);
+  DeliverAsAJob(window, TJobLine::Problem, {"줄 1002"});
   EXPECT_EQ(Lines(Control<QPlainTextEdit>("problemPane")).size(), 1002u);
-  DeliverAsAJob(window, WM_JOB_STATUS, {"하나", "둘"});
+  DeliverAsAJob(window, TJobLine::Status, {"하나", "둘"});
   EXPECT_EQ(ToStdString(Control<QLabel>("statusLabel").text()), "둘");
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "backup/BackupJob.h"
-#include "backup/JobMessages.h"
+#include "backup/JobLine.h"
 #include "platform/Clock.h"
 #include "support/DateTime.h"
 #include "tests/helpers/RecordingTarget.h"
@@ -34,8 +34,8 @@ inline JobRun RunJob(TJobParameters Parameters, RecordingTarget& Target,
   run.Job->Resume();
   run.Job->WaitFor();
   run.Ended = DateTimeToUnix(NowDateTime());
-  run.Problems = Target.Texts(WM_JOB_PROBLEM);
-  run.Logs = Target.Texts(WM_JOB_LOG);
+  run.Problems = Target.Texts(TJobLine::Problem);
+  run.Logs = Target.Texts(TJobLine::Log);
   return run;
 }
 

@@ -10,7 +10,7 @@
 
 #include "formats/markdown/MarkdownOutput.h"
 #include "backup/BackupJob.h"
-#include "sites/BlogSources.h"
+#include "sites/SiteTable.h"
 #include "testsites/DaumSite.h"
 #include "testsites/NaverNowSample.h"
 #include "testsites/NaverNowSite.h"

@@ -1,4 +1,4 @@
-// Collects a job's progress lines; an optional hook sees each line as it arrives.
+// Collects a job's lines; an optional hook sees each line as it arrives.
 #pragma once
 
 #include <functional>
@@ -7,36 +7,36 @@
 #include <utility>
 #include <vector>
 
-#include "platform/MessageTarget.h"
+#include "backup/JobReceiver.h"
 
 namespace tavrin::test {
 
 struct JobLine {
-  int Message;
+  TJobLine Line;
   std::string Text;
   bool operator==(const JobLine&) const = default;
 };
 
-class RecordingTarget : public TMessageTarget {
+class RecordingTarget : public TJobReceiver {
 public:
-  void Deliver(int Message, const void*, std::string_view Text) override {
+  void Receive(TJobLine Line, std::string_view Text) override {
     {
       std::lock_guard lock(mutex_);
-      lines_.push_back({Message, std::string(Text)});
+      lines_.push_back({Line, std::string(Text)});
     }
-    if (OnLine) OnLine(Message, Text);
+    if (OnLine) OnLine(Line, Text);
   }
   std::vector<JobLine> Lines() const {
     std::lock_guard lock(mutex_);
     return lines_;
   }
-  std::vector<std::string> Texts(int Message) const {
+  std::vector<std::string> Texts(TJobLine Line) const {
     std::vector<std::string> texts;
     for (const auto& line : Lines())
-      if (line.Message == Message) texts.push_back(line.Text);
+      if (line.Line == Line) texts.push_back(line.Text);
     return texts;
   }
-  std::function<void(int, std::string_view)> OnLine;
+  std::function<void(TJobLine, std::string_view)> OnLine;
 
 private:
   mutable std::mutex mutex_;

@@ -4,7 +4,6 @@
 
 #include "platform/Clock.h"
 #include "platform/Endpoints.h"
-#include "sources/SiteList.h"
 #include "support/DateTime.h"
 
 namespace tavrin {
@@ -67,22 +66,6 @@ TEST(TBlogSource, FindCategoryIdTakesTheFirstExactName) {
     source.CategoryFilter = filter;
     EXPECT_EQ(source.FindCategoryId(), id) << filter;
   }
-}
-
-TEST(SiteList, HoldsNaverThenDaumThenTodaysNaverWithTheirHints) {
-  SiteList.clear();
-  BuildSiteList();
-  ASSERT_EQ(SiteList.size(), 3u);
-  EXPECT_EQ(SiteList[0].SiteId, 0);
-  EXPECT_EQ(SiteList[0].SiteName, "네이버블로그");
-  EXPECT_EQ(SiteList[0].SiteHint, "블로그아이디에는 " + NaverBlogBase() + "/(abcdef) 괄호안의 영문자만 입력해주세요.");
-  EXPECT_EQ(SiteList[1].SiteId, 1);
-  EXPECT_EQ(SiteList[1].SiteName, "다음블로그");
-  EXPECT_EQ(SiteList[1].SiteHint, "블로그아이디에는 " + DaumBlogBase() + "/(abcdef) 괄호안의 영문자만 입력해주세요.");
-  EXPECT_EQ(SiteList[2].SiteId, 2);
-  EXPECT_EQ(SiteList[2].SiteName, "네이버블로그(현재)");
-  EXPECT_EQ(SiteList[2].SiteHint.rfind("블로그아이디에는 " + NaverNowBlogBase() + "/(abcdef) ", 0), 0u)
-      << SiteList[2].SiteHint;
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "support/PictureSize.h"
 #include "testsites/DaumSite.h"
 #include "testsites/MixedLineEnds.h"
-#include "sites/BlogSources.h"
+#include "sites/SiteTable.h"
 #include "testsites/NaverNowSample.h"
 #include "testsites/NaverNowSite.h"
 #include "testsites/NaverSite.h"

@@ -1,9 +1,9 @@
-#include "sources/BlogIdInput.h"
+#include "sites/BlogIdInput.h"
 
 #include <algorithm>
 #include <array>
 
-#include "sources/SiteIds.h"
+#include "sites/SiteTable.h"
 #include "support/AsciiText.h"
 
 namespace tavrin {
@@ -17,30 +17,13 @@ bool IsBlogIdChar(char C) {
   return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '-' || C == '_';
 }
 
-struct TSiteHosts {
-  uint8_t SiteId;
-  std::array<std::string_view, 2> Hosts;  // the first is the one shown in messages
-};
-
-constexpr TSiteHosts SiteHosts[] = {
-    {SiteNaver, {"blog.naver.com", "m.blog.naver.com"}},
-    {SiteNaverNow, {"blog.naver.com", "m.blog.naver.com"}},
-    {SiteDaum, {"blog.daum.net", "m.blog.daum.net"}},
-};
-
-const TSiteHosts* HostsOf(uint8_t SiteId) {
-  for (const auto& site : SiteHosts)
-    if (site.SiteId == SiteId) return &site;
-  return nullptr;
-}
-
-bool IsHostOf(const TSiteHosts& Site, std::string_view Host) {
+bool IsHostOf(const TSiteEntry& Site, std::string_view Host) {
   return std::find(Site.Hosts.begin(), Site.Hosts.end(), Host) != Site.Hosts.end();
 }
 
 bool IsKnownBlogHost(std::string_view Host) {
-  return std::any_of(std::begin(SiteHosts), std::end(SiteHosts),
-                     [Host](const TSiteHosts& Site) { return IsHostOf(Site, Host); });
+  const auto sites = Sites();
+  return std::any_of(sites.begin(), sites.end(), [Host](const TSiteEntry& Site) { return IsHostOf(Site, Host); });
 }
 
 // The value of Name in the query, case of the name ignored.
@@ -63,7 +46,7 @@ TBlogIdInput Refused(uint8_t SiteId, std::string_view Text) {
 }  // namespace
 
 std::string BlogAddressForm(uint8_t SiteId) {
-  const TSiteHosts* site = HostsOf(SiteId);
+  const TSiteEntry* site = FindSite(SiteId);
   return "https://" + std::string(site != nullptr ? site->Hosts[0] : "blog.naver.com") + "/아이디";
 }
 
@@ -87,7 +70,7 @@ TBlogIdInput ReadBlogIdInput(uint8_t SiteId, std::string_view Text) {
 
   std::string_view id = typed;
   if (address) {
-    const TSiteHosts* site = HostsOf(SiteId);
+    const TSiteEntry* site = FindSite(SiteId);
     if (site == nullptr || !IsHostOf(*site, host))
       return {{}, "고른 사이트의 블로그 주소가 아닙니다: " + std::string(typed) + " (" + BlogAddressForm(SiteId) +
                       " 꼴의 주소나 아이디를 입력하세요.)"};

@@ -1,8 +1,8 @@
-#include "sources/BlogIdInput.h"
+#include "sites/BlogIdInput.h"
 
 #include <gtest/gtest.h>
 
-#include "sites/BlogSources.h"
+#include "sites/SiteTable.h"
 
 namespace tavrin {
 namespace {
