@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "backup/BackupLock.h"
-#include "backup/RunTempFolder.h"
+#include "platform/RunTempFolder.h"
 #include "backup/FetchAhead.h"
 #include "platform/Endpoints.h"
 #include "platform/Clock.h"

@@ -1,9 +1,9 @@
 #include "cli/ConsolePrinter.h"
 
 #include "backup/BackupJob.h"
+#include "platform/Terminal.h"
 #include "support/ProgressEstimate.h"
 
-#include <unistd.h>
 
 namespace tavrin::cli {
 
@@ -36,7 +36,7 @@ std::string Printable(std::string_view Text) {
 TConsolePrinter::TConsolePrinter(std::FILE* Out, std::FILE* Err, bool ShowStatus)
     : out_(Out), err_(Err), showStatus_(ShowStatus) {}
 
-bool TConsolePrinter::StatusWanted() { return ::isatty(STDERR_FILENO) == 1; }
+bool TConsolePrinter::StatusWanted() { return StderrIsTerminal(); }
 
 void TConsolePrinter::Receive(TJobLine Line, std::string_view Text) {
   switch (Line) {

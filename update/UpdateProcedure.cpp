@@ -1,6 +1,5 @@
 #include "update/UpdateProcedure.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>

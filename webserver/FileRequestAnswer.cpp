@@ -1,11 +1,11 @@
 #include "webserver/FileRequestAnswer.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <system_error>
 
+#include "platform/RegularFile.h"
 #include "platform/WorkingFile.h"
 #include "support/HtmlEscape.h"
 #include "webserver/MimeTypes.h"
@@ -45,13 +45,13 @@ THttpServerResponse AnswerFileRequest(const TRootFolder& DocumentRoot, const THt
       return StatusPage(500, "Internal Server Error", std::generic_category().message(opened.Error));
     }
     if (IsWorkingFileName(opened.RealName)) return NotFound();
-    struct stat info {};
-    if (::fstat(opened.File.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return NotFound();
+    const std::optional<uint64_t> size = RegularFileSize(opened.File);
+    if (!size) return NotFound();
 
     THttpServerResponse response;
     response.ContentType = std::string(MimeTypeForFile(name));
     response.File = std::move(opened.File);
-    response.FileSize = static_cast<uint64_t>(info.st_size);
+    response.FileSize = *size;
     return response;
   }
   return NotFound();

@@ -1,8 +1,6 @@
 #include "formats/tattertools/TattertoolsCheck.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <array>
@@ -16,6 +14,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "platform/RegularFile.h"
 #include "platform/XmlReader.h"
 #include "support/AsciiText.h"
 #include "support/FormatText.h"
@@ -416,35 +415,27 @@ std::string ErrorText(int Error) {
   }
 }
 
-struct FileCloser {
-  void operator()(std::FILE* File) const { std::fclose(File); }
-};
-
 }  // namespace
 
 TBackupCheck CheckTattertoolsFile(const std::string& Path, const std::function<bool()>& Stop) {
   TBackupCheck result;
   Checker checker(result);
   // Opened without waiting, so that a named pipe or a device cannot hold the check.
-  const int descriptor = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
-    checker.FileProblem(FormatText("파일을 열 수 없습니다: %s", {ErrorText(errno)}));
-    return result;
+  const TRegularFile opened = OpenRegularFile(Path);
+  switch (opened.Refusal) {
+    case TRegularFile::TRefusal::None:
+      break;
+    case TRegularFile::TRefusal::CannotOpen:
+      checker.FileProblem(FormatText("파일을 열 수 없습니다: %s", {ErrorText(opened.Error)}));
+      return result;
+    case TRegularFile::TRefusal::Folder:
+      checker.FileProblem(FormatText("파일을 읽을 수 없습니다: %s", {ErrorText(EISDIR)}));
+      return result;
+    case TRegularFile::TRefusal::NotRegular:
+      checker.FileProblem("보통 파일이 아니어서 검사하지 않았습니다.");
+      return result;
   }
-  struct stat info {};
-  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(descriptor);
-    checker.FileProblem(S_ISDIR(info.st_mode) ? FormatText("파일을 읽을 수 없습니다: %s", {ErrorText(EISDIR)})
-                                              : std::string("보통 파일이 아니어서 검사하지 않았습니다."));
-    return result;
-  }
-  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-  const std::unique_ptr<std::FILE, FileCloser> file(::fdopen(descriptor, "rb"));
-  if (!file) {
-    ::close(descriptor);
-    checker.FileProblem(FormatText("파일을 열 수 없습니다: %s", {ErrorText(errno)}));
-    return result;
-  }
+  std::FILE* const file = opened.File.get();
   result.Opened = true;
   TXmlReader reader({.StartElement = [&checker](std::string_view Name,
                                                const TXmlAttributes& Attributes) { checker.StartElement(Name, Attributes); },
@@ -458,12 +449,12 @@ TBackupCheck CheckTattertoolsFile(const std::string& Path, const std::function<b
       result.Stopped = true;
       return result;
     }
-    const size_t got = std::fread(buffer.data(), 1, ReadSize, file.get());
-    if (std::ferror(file.get())) {
+    const size_t got = std::fread(buffer.data(), 1, ReadSize, file);
+    if (std::ferror(file)) {
       checker.FileProblem(FormatText("파일을 읽을 수 없습니다: %s", {ErrorText(errno)}));
       return result;
     }
-    const bool last = got < ReadSize && std::feof(file.get());
+    const bool last = got < ReadSize && std::feof(file);
     if (!reader.Parse(std::string_view(buffer.data(), got), last)) {
       const TXmlError error = reader.Error();
       checker.FileProblem(FormatText(

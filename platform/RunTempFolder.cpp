@@ -1,4 +1,4 @@
-#include "backup/RunTempFolder.h"
+#include "platform/RunTempFolder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

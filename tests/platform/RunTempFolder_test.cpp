@@ -1,4 +1,4 @@
-#include "backup/RunTempFolder.h"
+#include "platform/RunTempFolder.h"
 
 #include <gtest/gtest.h>
 
