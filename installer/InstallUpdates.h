@@ -22,9 +22,6 @@ struct TInstallSettings {
 // "x.update" in any letter case, not a dot file: the name of an update file.
 bool IsUpdateFileName(std::string_view Name);
 
-// Whether a process other than this one runs from the program file at Path
-// (a full, resolved path).
-bool IsRunningProgram(const std::string& Path);
 
 // Replaces the target of each update file in Folder; an update file whose
 // target stays unreplaceable for all tries is left for the next run.
