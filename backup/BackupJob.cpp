@@ -97,7 +97,7 @@ void TBackupJob::Execute() {
   }
   // An output given up on is no backup: the one from before stays as it was.
   if (output_ && !outputSettled_) output_->Discard();
-  if (source) pagesNotReceived_ = source->PagesFailed;
+  if (source) pagesNotReceived_ = source->Counters().PagesFailed;
   lock_.reset();
   PostLog(SummaryText());
 }
@@ -130,27 +130,26 @@ void TBackupJob::SetUpSource(TBlogSource& Source) {
 bool TBackupJob::Discover(TBlogSource& Source) {
   // Past this many list pages a site is taken to repeat itself without end.
   constexpr int32_t MaxListPages = 100000;
-  const TPostFoundEvent onPostFound = [](TBlogSource&, int) {};
   std::unordered_set<std::string> known;
-  for (int32_t page = 1;; ++page) {
+  for (int32_t pageNo = 1;; ++pageNo) {
     if (Terminated()) break;
-    if (page > MaxListPages) {
+    if (pageNo > MaxListPages) {
       PostLog(FormatText("목록이 %s쪽을 넘어 찾는 것을 중지했습니다.", {FormatThousands(MaxListPages)}));
       break;
     }
-    const size_t before = Source.Articles.size();
-    const bool found = Source.LoadArticlePage(page, onPostFound);
+    std::vector<TSourcePost> page = Source.ReadListPage(pageNo);
+    const bool found = !page.empty();
     bool onlyKnown = found;
-    for (size_t i = before; i < Source.Articles.size(); ++i)
-      if (known.insert(Source.Articles[i].PostId).second) onlyKnown = false;
+    for (const auto& post : page)
+      if (known.insert(post.PostId).second) onlyKnown = false;
     // A site that answers every number past its last page with the last page
     // again would be paged for ever, and every post written twice.
-    if (onlyKnown) Source.Articles.erase(Source.Articles.begin() + static_cast<std::ptrdiff_t>(before), Source.Articles.end());
-    const int count = static_cast<int>(Source.Articles.size());
+    if (!onlyKnown) posts_.insert(posts_.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
+    const int count = static_cast<int>(posts_.size());
     postsFound_ = count;
     PostStatus(FormatText("%d 개의 글을 찾았습니다.", {count}));
     if (onlyKnown) {
-      PostLog(FormatText("목록 %d쪽에 새 글이 없어 찾는 것을 마쳤습니다.", {page}));
+      PostLog(FormatText("목록 %d쪽에 새 글이 없어 찾는 것을 마쳤습니다.", {pageNo}));
       break;
     }
     if (!found) break;
@@ -161,7 +160,7 @@ bool TBackupJob::Discover(TBlogSource& Source) {
   }
   // Nothing found because the list could not be read: a file would only
   // stand in for the blog with nothing.
-  return !(Source.Articles.empty() && Source.PagesFailed > 0 && !Terminated());
+  return !(posts_.empty() && Source.Counters().PagesFailed > 0 && !Terminated());
 }
 
 void TBackupJob::Run(TBlogSource& Source) {
@@ -170,6 +169,15 @@ void TBackupJob::Run(TBlogSource& Source) {
     const TBlogSource*& Source;
     ~SourceGuard() { Source = nullptr; }
   } sourceGuard{source_};
+  if (!OpenOutput()) return;
+  SetUpSource(Source);
+  if (!ReadList(Source)) return;
+  WriteCategories(Source);
+  WritePosts(Source);
+  Settle(Source);
+}
+
+bool TBackupJob::OpenOutput() {
   output_ = parameters_.OutputFactory(parameters_);
   if (!output_) throw std::runtime_error("백업 형식을 알 수 없습니다");
   output_->OnProblem = [this](std::string_view Text) { PostProblem(Text); };
@@ -177,48 +185,52 @@ void TBackupJob::Run(TBlogSource& Source) {
   // Taken before the blog is read, so a second run of the same backup is
   // refused at once instead of racing the first to the file.
   lock_ = std::make_unique<TBackupLock>(backupPath_);
-  if (!lock_->Held()) {
-    PostProblem(FormatText("같은 백업파일을 다른 작업이 만들고 있습니다: %s (그 작업이 끝난 뒤에 다시 하거나 다른 저장 위치를 고르세요)",
-                           {backupPath_}));
-    outcome_ = TJobOutcome::Failed;
-    return;
-  }
-  SetUpSource(Source);
-  Source.LoadCategories();
-  if (Source.FirstPageFailed && !Terminated()) {
+  if (lock_->Held()) return true;
+  PostProblem(FormatText("같은 백업파일을 다른 작업이 만들고 있습니다: %s (그 작업이 끝난 뒤에 다시 하거나 다른 저장 위치를 고르세요)",
+                         {backupPath_}));
+  outcome_ = TJobOutcome::Failed;
+  return false;
+}
+
+bool TBackupJob::ReadList(TBlogSource& Source) {
+  categories_ = Source.ReadCategories();
+  if (Source.Counters().FirstPageFailed && !Terminated()) {
     PostProblem("블로그를 읽지 못해 백업파일을 만들지 않았습니다.");
     outcome_ = TJobOutcome::Failed;
-    return;
+    return false;
   }
   if (!Discover(Source)) {
     PostProblem("글 목록을 읽지 못해 백업파일을 만들지 않았습니다.");
     outcome_ = TJobOutcome::Failed;
-    return;
+    return false;
   }
   // A file without a post would stand in for the blog with nothing and
   // replace a good backup: every source and format refuses it here.
-  if (Source.Articles.empty() && !Terminated()) {
+  if (posts_.empty() && !Terminated()) {
     ReportNothingFound(Source);
     outcome_ = TJobOutcome::Failed;
-    return;
+    return false;
   }
+  listPagesFailed_ = Source.Counters().PagesFailed;
+  return true;
+}
 
+void TBackupJob::WriteCategories(const TBlogSource& Source) {
   output_->Begin();
-  for (size_t i = 0; i < Source.Categories.size(); ++i) {
-    auto& category = Source.Categories[i];
-    category.Name = StripTags(category.Name);
+  for (size_t i = 0; i < categories_.size(); ++i) {
+    const std::string name = StripTags(categories_[i].Name);
     // The source's filter: a site may read it as it reads its names (Daum's without their post count).
-    if (!Source.CategoryFilter.empty() && Source.CategoryFilter != category.Name) continue;
-    output_->Category({category.Name, static_cast<int32_t>(i + 1)});
+    if (!Source.CategoryFilter.empty() && Source.CategoryFilter != name) continue;
+    output_->Category({name, static_cast<int32_t>(i + 1)});
   }
+}
 
+void TBackupJob::WritePosts(TBlogSource& Source) {
   OpenStore(Source);
-  std::unordered_set<std::string> listed;
   if (store_)
-    for (const auto& article : Source.Articles) listed.insert(article.PostId);
-  const int listFailures = Source.PagesFailed;
+    for (const auto& post : posts_) listedIds_.insert(post.PostId);
 
-  const int total = static_cast<int>(Source.Articles.size());
+  const int total = static_cast<int>(posts_.size());
   const int32_t maxCount = parameters_.MaxCount;
   progressTotal_ = maxCount > 0 ? std::min(total, maxCount) : total;
   loopStartMs_ = SteadyMillis();
@@ -237,35 +249,35 @@ void TBackupJob::Run(TBlogSource& Source) {
     ahead_ = std::make_unique<TFetchAhead>(Source, http_, std::move(ahead));
   }
   int32_t id = 1;
-  while (!Source.Articles.empty()) {
+  while (!posts_.empty()) {
     if (Terminated()) break;
     if (maxCount > 0 && id > maxCount) {
       PostLog("최대받을갯수를 넘어 완료했습니다.");
       break;
     }
-    TSourcePost& article = Source.Articles.back();
+    TSourcePost& post = posts_.back();
     if (ahead_) {
-      const size_t remaining = maxCount > 0 ? static_cast<size_t>(maxCount - id + 1) : Source.Articles.size();
-      ahead_->BeforePost(id, Source.Articles, remaining, [this](const TSourcePost& Post) { return WouldTakeStoredPost(Post); });
+      const size_t remaining = maxCount > 0 ? static_cast<size_t>(maxCount - id + 1) : posts_.size();
+      ahead_->BeforePost(id, posts_, remaining, [this](const TSourcePost& Post) { return WouldTakeStoredPost(Post); });
     }
-    if (TakeStoredPost(article)) {
-      PostLog(FormatText("[%s] \"%s\" 저장해 둔 것을 씁니다.", {article.Category, article.Title}));
+    if (TakeStoredPost(post)) {
+      PostLog(FormatText("[%s] \"%s\" 저장해 둔 것을 씁니다.", {post.Category, post.Title}));
     } else {
-      const double listDate = article.PostDate;
-      Source.LoadArticle(article);
+      const double listDate = post.PostDate;
+      post = Source.ReadPost(std::move(post));
       // A page abandoned by the stop request is no post without content.
       if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) break;
-      StartStoring(article, listDate);
-      if (ahead_) ahead_->PostRead(id, article, Source.Articles);
+      StartStoring(post, listDate);
+      if (ahead_) ahead_->PostRead(id, post, posts_);
     }
     const int writtenBefore = postsWritten_;
-    if (!article.Content.empty()) {
-      WritePost(article, id);
+    if (!post.Content.empty()) {
+      WritePost(post, id);
       // A stop while its pictures came leaves the post unwritten.
-      if (postsWritten_ > writtenBefore) PostLog(FormatText("[%s] \"%s\" 완료하였습니다.", {article.Category, article.Title}));
+      if (postsWritten_ > writtenBefore) PostLog(FormatText("[%s] \"%s\" 완료하였습니다.", {post.Category, post.Title}));
     } else {
       ++postsWithoutContent_;
-      PostProblem(FormatText("[%s] \"%s\" 내용이 없습니다.", {article.Category, article.Title}));
+      PostProblem(FormatText("[%s] \"%s\" 내용이 없습니다.", {post.Category, post.Title}));
     }
     progressPictures_ = picturesEmbedded_;
     progressDone_ = id;
@@ -274,7 +286,7 @@ void TBackupJob::Run(TBlogSource& Source) {
     FinishStoredPost(postsWritten_ > writtenBefore);
     ++id;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    Source.Articles.pop_back();
+    posts_.pop_back();
   }
   // Whatever was fetched ahead for posts not reached is given up before the file is closed.
   ahead_.reset();
@@ -283,7 +295,9 @@ void TBackupJob::Run(TBlogSource& Source) {
   if (id > 1)
     PostStatus(FormatText("%d/%d 글을 진행하였습니다. [백업파일사이즈:%s byte]",
                           {id - 1, total, FormatThousands(output_->Size())}));
+}
 
+void TBackupJob::Settle(const TBlogSource& Source) {
   // Only a complete output takes the backup's name, replacing the one before.
   const bool cancelled = Terminated();
   if (!cancelled && !KeepsLargerBackup()) {
@@ -301,13 +315,14 @@ void TBackupJob::Run(TBlogSource& Source) {
   outputSettled_ = true;
   backupWritten_ = !deleted;
   // Only a list read whole names every post the blog still has.
-  if (!cancelled && parameters_.MaxCount == 0 && parameters_.CategoryFilter.empty() && listFailures == 0)
-    PruneStore(listed);
+  if (!cancelled && parameters_.MaxCount == 0 && parameters_.CategoryFilter.empty() && listPagesFailed_ == 0)
+    PruneStore(listedIds_);
   if (cancelled) {
     PostProblem("취소되었습니다.");
     outcome_ = TJobOutcome::Cancelled;
   } else {
-    const bool losses = Source.PagesFailed > 0 || Source.PartsLost > 0 || picturesNotReceived_ > 0;
+    const TSourceCounters& counters = Source.Counters();
+    const bool losses = counters.PagesFailed > 0 || counters.PartsLost > 0 || picturesNotReceived_ > 0;
     outcome_ = losses ? TJobOutcome::CompletedWithLosses : TJobOutcome::Completed;
   }
   const std::string fileName = std::filesystem::path(backupPath_).filename().string();
@@ -336,7 +351,7 @@ void TBackupJob::ReportNothingFound(const TBlogSource& Source) {
   }
   PostProblem(FormatText("분류를 찾지 못했습니다: %s", {filter}));
   std::string names;
-  for (const auto& category : Source.Categories) {
+  for (const auto& category : categories_) {
     const std::string name = StripTags(category.Name);
     if (name.empty()) continue;
     if (!names.empty()) names += ", ";

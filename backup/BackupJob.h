@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -77,8 +78,21 @@ protected:
   void Execute() override;
 
 private:
+  // The run in its steps, in this order; a step that returns false ends it
+  // (outcome_ says how).
   void Run(TBlogSource& Source);
-  // Walks the post list; false when the blog could not be read at all.
+  // Makes the output and takes the backup's lock.
+  bool OpenOutput();
+  // The categories and the whole post list; false when the blog could not be
+  // read or holds nothing to back up.
+  bool ReadList(TBlogSource& Source);
+  // Opens the output with the categories the run writes.
+  void WriteCategories(const TBlogSource& Source);
+  // Each listed post, from the store or the site, into the output, which is then ended.
+  void WritePosts(TBlogSource& Source);
+  // Gives the output its name (or drops it), prunes the store, sets the outcome, checks the file.
+  void Settle(const TBlogSource& Source);
+  // Walks the post list into posts_; false when the blog could not be read at all.
   bool Discover(TBlogSource& Source);
   void SetUpSource(TBlogSource& Source);
   // True unless the front end, asked, keeps a backup holding more posts than this run's.
@@ -113,6 +127,14 @@ private:
   // The job's picture downloads.
   THttpClient http_;
   std::vector<std::string> tagList_;  // a post's tag text split, reused for every post
+  // What the list gave: the categories as the site names them, the posts still
+  // to write (the next is the back one; grows by blocks, no doubling copies
+  // with many posts), the ids of all listed posts while a store is kept, and
+  // the pages lost while the list was read.
+  std::vector<TSourceCategory> categories_;
+  std::deque<TSourcePost> posts_;
+  std::unordered_set<std::string> listedIds_;
+  int listPagesFailed_ = 0;
   std::unique_ptr<TBackupOutput> output_;
   std::unique_ptr<TBackupLock> lock_;  // held from the start of the run to its end
   bool outputSettled_ = false;  // committed or discarded by the run itself

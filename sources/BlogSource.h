@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -52,9 +51,16 @@ struct TAheadRequest {
   std::function<bool(std::string_view PreviousBody)> AfterPrevious;
 };
 
-class TBlogSource;
-// Called with the source and its new number of found posts; nothing may depend on it.
-using TPostFoundEvent = std::function<void(TBlogSource& Source, int Count)>;
+// What a source's requests came to so far, for its caller to read.
+struct TSourceCounters {
+  // Page requests so far, those that failed after their retries, and whether
+  // the very first one did (the blog itself could not be reached).
+  int PagesAsked = 0;
+  int PagesFailed = 0;
+  bool FirstPageFailed = false;
+  // Parts of posts (a formula, say) that were had but could not be read.
+  int PartsLost = 0;
+};
 
 class TBlogSource {
 public:
@@ -63,13 +69,19 @@ public:
   TBlogSource(const TBlogSource&) = delete;
   TBlogSource& operator=(const TBlogSource&) = delete;
 
-  virtual void LoadCategories() {}
-  virtual bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) {
+  // The blog's categories as the site lists them; asked once, before the
+  // first list page, which may need them to follow the category filter.
+  std::vector<TSourceCategory> ReadCategories();
+  // The posts list page PageNo names that no earlier page gave, in the list's
+  // order; none when the list has ended (or could not be read).
+  virtual std::vector<TSourcePost> ReadListPage(int32_t PageNo) {
     (void)PageNo;
-    (void)OnPostFound;
-    return false;
+    return {};
   }
-  virtual void LoadArticle(TSourcePost& Article) { (void)Article; }
+  // The post the list gave, completed from its own page: category, content
+  // with its picture markers, tags, the page's date. What could not be read
+  // stays as the list gave it; no content means the post could not be had.
+  virtual TSourcePost ReadPost(TSourcePost Listed) { return Listed; }
 
   // The URL as this site's servers take it on the wire (pages and pictures);
   // what is shown to the user stays the text form.
@@ -97,11 +109,10 @@ public:
   // 2008 layouts are asked one request after another, as they always were.
   virtual int DefaultParallel() const { return 1; }
 
-  // Takes the run's blog, filter and fetch rules; called once, before LoadCategories.
+  // Takes the run's blog, filter and fetch rules; called once, before ReadCategories.
   void SetUp(TSourceSetup Setup);
 
-  void ClearCategories();
-  void ClearArticles();
+  // The id of the category the filter names, among those ReadCategories gave; empty when none.
   std::string FindCategoryId() const;
   bool IsImageUrl(std::string_view Url) const;
   void ConvertImages(TSourcePost& Article) const;
@@ -109,8 +120,6 @@ public:
   THttpClient Http;
   std::vector<std::string> PageLines;
   std::vector<std::string> ImageMasks;
-  std::vector<TSourceCategory> Categories;
-  std::deque<TSourcePost> Articles;  // grows by blocks: no doubling copies with many posts
   std::string BlogId;
   std::string CategoryFilter;
   bool WithImages = false;
@@ -119,15 +128,14 @@ public:
   // and who hears of retries and of pages that could not be had.
   TRetrySettings Retry;
   TFetchEvents FetchEvents;
-  // Page requests so far, those that failed after their retries, and whether
-  // the very first one did (the blog itself could not be reached).
-  int PagesAsked = 0;
-  int PagesFailed = 0;
-  bool FirstPageFailed = false;
-  // Parts of posts (a formula, say) that were had but could not be read.
-  int PartsLost = 0;
+
+  const TSourceCounters& Counters() const { return counters_; }
 
 protected:
+  // The site's category list, read for ReadCategories.
+  virtual std::vector<TSourceCategory> ReadCategoryList() { return {}; }
+  const std::vector<TSourceCategory>& KnownCategories() const { return categories_; }
+
   // Whether the client's last answer is the page, worth another try, or failed
   // for good (see FetchRetry.h); Reason says why when it is not Good.
   using TFetchJudge = std::function<TFetchVerdict(const THttpClient& Answer, std::string& Reason)>;
@@ -137,6 +145,11 @@ protected:
   // a page that cannot be had still gives its body (or empty text), as before.
   // Judge decides which: the usual HTTP rule unless the request expects more.
   std::string FetchPage(std::string_view Url, const TFetchJudge& Judge = JudgeHttpAnswer);
+
+  TSourceCounters counters_;
+
+private:
+  std::vector<TSourceCategory> categories_;
 };
 
 }  // namespace tavrin
