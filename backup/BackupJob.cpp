@@ -20,7 +20,6 @@
 #include "support/Random.h"
 #include "support/AsciiText.h"
 #include "support/FormatThousands.h"
-#include "support/SplitByChar.h"
 #include "support/StripTags.h"
 
 namespace tavrin {
@@ -396,14 +395,7 @@ void TBackupJob::WritePost(TSourcePost& Article, int32_t Id) {
   post.Title = Article.Title;
   post.Content = std::move(Article.Content);
   post.Category = Article.Category;
-  if (!Article.Tags.empty()) {
-    tagList_.clear();
-    SplitByChar(Article.Tags, tagList_, ',');
-    for (const auto& piece : tagList_) {
-      std::string tag = TrimText(piece);
-      if (!tag.empty()) post.Tags.push_back(std::move(tag));
-    }
-  }
+  post.Tags = std::move(Article.Tags);
   output_->Post(post);
   picturesEmbedded_ += static_cast<int>(post.Pictures.size());
   ++postsWritten_;

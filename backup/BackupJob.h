@@ -126,7 +126,6 @@ private:
   TMessageTarget* const windowHandle_;
   // The job's picture downloads.
   THttpClient http_;
-  std::vector<std::string> tagList_;  // a post's tag text split, reused for every post
   // What the list gave: the categories as the site names them, the posts still
   // to write (the next is the back one; grows by blocks, no doubling copies
   // with many posts), the ids of all listed posts while a store is kept, and

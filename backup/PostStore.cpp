@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "support/PercentEncode.h"
+#include "support/TagList.h"
 
 namespace tavrin {
 
@@ -124,17 +125,19 @@ std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, double List
   TEntryReader entry{in, static_cast<int64_t>(fileSize)};
   std::string magic(Magic.size(), '\0');
   if (!in.read(magic.data(), static_cast<std::streamsize>(magic.size())) || magic != Magic) return std::nullopt;
-  std::string id, images;
+  std::string id, images, tags;
   double listDate = 0;
   TSourcePost& post = stored.Post;
   if (!ReadField(entry, id) || !ReadDate(entry, listDate) || !ReadField(entry, post.ListDate) ||
       !ReadField(entry, images) ||
       !ReadField(entry, post.Title) || !ReadField(entry, post.Category) || !ReadDate(entry, post.PostDate) ||
-      !ReadField(entry, post.Content) || !ReadField(entry, post.Tags))
+      !ReadField(entry, post.Content) || !ReadField(entry, tags))
     return std::nullopt;
   const bool sameDate = listDate == ListDate || (!ListDateText.empty() && post.ListDate == ListDateText);
   if (id != PostId || !sameDate || images != (WithImages ? "1" : "0")) return std::nullopt;
   post.PostId = id;
+  // Kept as the sites write them; an entry of an earlier version holds the site's own text.
+  post.Tags = SplitTagList(tags);
   for (int64_t count = 0;; ++count) {
     std::string word;
     if (!std::getline(in, word, ' ') || in.eof()) return std::nullopt;
@@ -165,7 +168,7 @@ std::unique_ptr<TStoreWriter> TPostStore::Begin(const TSourcePost& Post, double 
                                                         path));
   writer->file_.Write(std::string(Magic) + Field(Post.PostId) + Field(DateText(ListDate)) + Field(Post.ListDate) +
                       Field(WithImages ? "1" : "0") + Field(Post.Title) + Field(Post.Category) +
-                      Field(DateText(Post.PostDate)) + Field(Post.Content) + Field(Post.Tags));
+                      Field(DateText(Post.PostDate)) + Field(Post.Content) + Field(JoinTagList(Post.Tags)));
   return writer;
 }
 

@@ -31,7 +31,7 @@ public:
   }
   TSourcePost ReadPost(TSourcePost Article) override {
     Article.Category = "분류 3";
-    Article.Tags = "여행, 사진, 일기";
+    Article.Tags = {"여행", "사진", "일기"};
     Article.Content.reserve(8 * 1024);
     while (Article.Content.size() < 8 * 1024)
       Article.Content += "<p>오늘은 날씨가 좋아서 산책을 했습니다 (" + Article.PostId + ") & 사진도 찍었어요.</p>";

@@ -25,7 +25,7 @@ struct TSourcePost {
   double PostDate = 0.0;  // days since 1899-12-30 00:00 local time
   std::string PostId;
   std::string Content;
-  std::string Tags;
+  std::vector<std::string> Tags;  // trimmed, none blank
   // The post's date as the site's list wrote it ("2023. 5. 1.", "3시간 전"); empty where no list gives one.
   std::string ListDate = {};
 };

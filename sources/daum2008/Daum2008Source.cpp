@@ -10,6 +10,7 @@
 #include "support/AsciiText.h"
 #include "support/PostHtml.h"
 #include "support/StripTags.h"
+#include "support/TagList.h"
 #include "support/TextCut.h"
 
 namespace tavrin {
@@ -114,7 +115,7 @@ TSourcePost TDaum2008Source::ReadPost(TSourcePost Article) {
   }
   Article.Content = CleanPostHtml(GetSection(text, BodyStart, BodyEnd));
   ConvertImages(Article);
-  Article.Tags = GetBetween(text, KeywordsMark, "\"");
+  Article.Tags = SplitTagList(GetBetween(text, KeywordsMark, "\""));
   return Article;
 }
 

@@ -9,6 +9,7 @@
 #include "sources/StepPast.h"
 #include "support/PercentEncode.h"
 #include "support/PostHtml.h"
+#include "support/TagList.h"
 #include "support/TextCut.h"
 
 namespace tavrin {
@@ -98,7 +99,7 @@ TSourcePost TNaver2008Source::ReadPost(TSourcePost Article) {
   ConvertImages(Article);
 
   const std::string tags = FetchSitePage("/BlogTagListInfo.nhn" + postQuery);
-  Article.Tags = GetBetween(tags, TagNameMark, "\"");
+  Article.Tags = SplitTagList(GetBetween(tags, TagNameMark, "\""));
   return Article;
 }
 

@@ -16,6 +16,7 @@
 #include "support/PageText.h"
 #include "support/PercentEncode.h"
 #include "support/StripTags.h"
+#include "support/TagList.h"
 #include "support/TolerantJson.h"
 #include "support/AsciiText.h"
 #include "support/SplitByChar.h"
@@ -308,16 +309,12 @@ TSourcePost TNaverNowSource::ReadPost(TSourcePost Article) {
   for (const TJsonValue& entry : (*tags)["taglist"].Items) {
     const std::string number = entry["logno"].AsText().empty() ? entry["logNo"].AsText() : entry["logno"].AsText();
     if (!number.empty() && number != Article.PostId) continue;
-    std::string joined;
     std::vector<std::string> names;
     SplitByChar(entry["tagName"].AsText(), names, ',');
-    for (const auto& name : names) {
-      const std::string tag = TrimText(DecodeListText(name));
-      if (tag.empty()) continue;
-      if (!joined.empty()) joined += ",";
-      joined += tag;
-    }
-    Article.Tags = std::move(joined);
+    Article.Tags.clear();
+    // A name may hold an encoded ",": it parts tags there as the list's own ones do.
+    for (const auto& name : names)
+      for (auto& tag : SplitTagList(DecodeListText(name))) Article.Tags.push_back(std::move(tag));
     break;
   }
   return Article;

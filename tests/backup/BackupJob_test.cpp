@@ -635,7 +635,7 @@ TEST_F(JobTest, PostLineCarriesEscapedTitleCategoryTagsAndShiftedDate) {
   TSourcePost post;
   post.Category = "<i>분류</i>";
   post.Content = "x < y";
-  post.Tags = "a, b,,c ,\t,태그";
+  post.Tags = {"a", "b", "c", "태그"};
   script.Posts["7"] = post;
   auto job = MakeJob(script);
   Run(*job);

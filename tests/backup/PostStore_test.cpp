@@ -25,7 +25,7 @@ TSourcePost Post(std::string Id) {
   post.Category = "여행";
   post.PostDate = 45123.517361111109;
   post.Content = "<p>본문</p>[##_CC|http://127.0.0.1:1/postfiles/a.jpg|_##]\n\n12\n";
-  post.Tags = "제주,바다";
+  post.Tags = {"제주", "바다"};
   return post;
 }
 
@@ -141,6 +141,25 @@ TEST_F(PostStoreTest, NoCutOfAnEntryIsTaken) {
   EXPECT_FALSE(TPostStore(Folder()).Find("1", 45123.0, true)) << "one byte more";
   SaveBytesToFile(path, whole);
   EXPECT_TRUE(TPostStore(Folder()).Find("1", 45123.0, true));
+}
+
+// Entries written before tags travelled as a list hold the site's own tag
+// text; it is read as the sites' text is.
+TEST_F(PostStoreTest, TheTagTextOfAnEarlierEntryIsReadAsItsList) {
+  Write(Post("1"), 45123.0);
+  const std::string path = Folder() + "post-1.entry";
+  const std::string whole = LoadFileBytes(path);
+  const auto field = [](const std::string& Text) { return std::to_string(Text.size()) + "\n" + Text + "\n"; };
+  const std::string written = field("제주,바다");
+  const size_t at = whole.find(written);
+  ASSERT_NE(at, std::string::npos);
+  std::string earlier = whole;
+  earlier.replace(at, written.size(), field(" 제주, ,바다 ,,"));
+  SaveBytesToFile(path, earlier);
+  const auto found = TPostStore(Folder()).Find("1", 45123.0, true);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->Post.Tags, (std::vector<std::string>{"제주", "바다"}));
+  EXPECT_EQ(found->Post.Content, Post("1").Content);
 }
 
 // Lengths are the file's own word: one past its end is a damaged entry, not a reason to allocate.

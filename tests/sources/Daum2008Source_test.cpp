@@ -211,7 +211,7 @@ TEST(TDaum2008Source, PostPageGivesItsOwnCategoryTheBodyAndTheKeywords) {
   EXPECT_EQ(article.Content, "<br>파도 🌊 소리[##_CC|" + run.site.PictureUrl(post.Pictures[0]) + "|_##][##_CC|" +
                                  run.site.PictureUrl(post.Pictures[1]) + "|_##]<img src=\"" +
                                  run.site.PictureUrl(post.Pictures[2]) + "\" border=\"0\">깨진 바이트:\xEF\xBF\xBD.");
-  EXPECT_EQ(article.Tags, "바다, 여름 ,,🌊");
+  EXPECT_EQ(article.Tags, (std::vector<std::string>{"바다", "여름", "🌊"}));  // the keywords, trimmed
   EXPECT_EQ(article.Title, "제목");
   EXPECT_EQ(run.Targets(), std::vector<std::string>{"/_blog/BlogView.do?blogid=0Xa7q&articleno=501"});
 }
@@ -222,11 +222,11 @@ TEST(TDaum2008Source, PostWithoutBodyOrCategoryLinkOrKeywords) {
   TSourcePost article;
   article.PostId = "502";
   article.Category = "목록의 분류";
-  article.Tags = "old";
+  article.Tags = {"old"};
   article = run.source->ReadPost(article);
   EXPECT_EQ(article.Content, "");
   EXPECT_EQ(article.Category, "목록의 분류");
-  EXPECT_EQ(article.Tags, "");
+  EXPECT_TRUE(article.Tags.empty());
 }
 
 TEST(TDaum2008Source, MasksAreBuiltFromTheBlogHost) {

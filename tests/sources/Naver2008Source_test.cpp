@@ -176,7 +176,7 @@ TEST(TNaver2008Source, PostPageGivesCategoryBodyAndTheFirstTag) {
   EXPECT_EQ(article.Category, "사진첩");
   EXPECT_EQ(article.Content, std::string(PostViewDiv) + "<br>바다에서<br>[##_CC|" + run.site.PictureUrl(post.Pictures[0]) +
                                  "|_##]<img src=\"" + AttributeText(run.site.PictureUrl(post.Pictures[1])) + "\" border=\"0\"> 끝</div>");
-  EXPECT_EQ(article.Tags, "바다");
+  EXPECT_EQ(article.Tags, std::vector<std::string>{"바다"});
   EXPECT_EQ(article.Title, "목록의 제목");
   EXPECT_EQ(article.PostId, "301");
   EXPECT_EQ(article.PostDate, 123.0);
@@ -207,7 +207,7 @@ TEST(TNaver2008Source, PostViewDivFormAndPostsWithoutBody) {
   div = run.source->ReadPost(div);
   EXPECT_EQ(div.Content, std::string(PostViewDiv) + "<b>굵게</b>둘째 줄</div>");
   EXPECT_EQ(div.Category, "그대로");  // no category link on the page
-  EXPECT_EQ(div.Tags, "");
+  EXPECT_TRUE(div.Tags.empty());
 
   run.site.Log().Clear();
   TSourcePost empty;
@@ -215,7 +215,7 @@ TEST(TNaver2008Source, PostViewDivFormAndPostsWithoutBody) {
   empty = run.source->ReadPost(empty);
   EXPECT_EQ(empty.Content, "");
   EXPECT_EQ(empty.Category, "사진첩");
-  EXPECT_EQ(empty.Tags, "태그");  // the tag listing is asked for all the same
+  EXPECT_EQ(empty.Tags, std::vector<std::string>{"태그"});  // the tag listing is asked for all the same
   EXPECT_EQ(run.Targets().size(), 2u);
 }
 

@@ -157,7 +157,7 @@ TEST(TNaverNowSource, UnreadablePostsLeaveTheRecordWithoutContent) {
     const double date = article.PostDate;
     article = run.source->ReadPost(article);
     EXPECT_EQ(article.Content, "");
-    EXPECT_EQ(article.Tags, "");
+    EXPECT_TRUE(article.Tags.empty());
     EXPECT_EQ(article.Category, "사진");  // named from the list, for the job's problem line
     EXPECT_EQ(article.PostDate, date);
   }
@@ -251,8 +251,8 @@ TEST(TNaverNowSource, EitherViewGivesTheSamePost) {
     EXPECT_EQ(fromMobile.Content, fromDesktop.Content);
     EXPECT_EQ(fromMobile.Title, fromDesktop.Title);
     EXPECT_EQ(fromMobile.Category, fromDesktop.Category);
-    EXPECT_EQ(fromMobile.Tags, "꼬리표");
-    EXPECT_EQ(fromDesktop.Tags, "꼬리표");
+    EXPECT_EQ(fromMobile.Tags, std::vector<std::string>{"꼬리표"});
+    EXPECT_EQ(fromDesktop.Tags, std::vector<std::string>{"꼬리표"});
     EXPECT_NEAR(fromMobile.PostDate, EncodeDateTime(2021, 6, 7, 8, 9), 1e-9);
     EXPECT_NEAR(fromDesktop.PostDate, EncodeDateTime(2021, 6, 7, 8, 9), 1e-9);
     std::vector<std::string> mobileRequests;
