@@ -16,6 +16,7 @@
 #include "support/AsciiText.h"
 #include "support/FormatText.h"
 #include "support/PercentEncode.h"
+#include "support/PictureMarker.h"
 
 namespace tavrin {
 
@@ -39,11 +40,6 @@ std::string PictureExtension(const TPostPicture& Picture) {
     if (SafeId(ext) == ext) return ext;
   }
   return "bin";
-}
-
-void ReplaceAll(std::string& Text, std::string_view From, std::string_view To) {
-  for (size_t at = Text.find(From); at != std::string::npos; at = Text.find(From, at + To.size()))
-    Text.replace(at, From.size(), To);
 }
 
 std::string WithoutTrailingSlash(std::string Base) {
@@ -131,8 +127,7 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
     const std::string target = postFolder + "/" + file;
     PlacePicture(picture, target);
     size_ += picture.Size;
-    ReplaceAll(content, FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height}),
-               "<img src=\"" + pictureAddress + file + "\">");
+    ReplacePictureMarker(content, i, "<img src=\"" + pictureAddress + file + "\">");
   }
   const TMarkdownText markdown = HtmlToMarkdown(content);
   rawHtml_ += markdown.RawHtml;

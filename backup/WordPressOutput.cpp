@@ -18,6 +18,7 @@
 #include "support/AsciiText.h"
 #include "support/FormatText.h"
 #include "support/PercentEncode.h"
+#include "support/PictureMarker.h"
 #include "support/PictureType.h"
 #include "support/HtmlEscape.h"
 #include "support/SplitByChar.h"
@@ -220,8 +221,8 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
   const std::string link = PlainUrl(BlogUrl(siteId_, blogId_) + "/" + PercentEncode(Post.PostId, PercentUrlName));
   std::string content = Post.Content;
   int32_t n = 0;
-  for (const TPostPicture& picture : Post.Pictures) {
-    const std::string marker = FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height});
+  for (size_t index = 0; index < Post.Pictures.size(); ++index) {
+    const TPostPicture& picture = Post.Pictures[index];
     const std::string original = PlainUrl(picture.Url);
     const auto type = SniffPictureType(PictureHead(picture, 16));
     std::string url = original;
@@ -241,7 +242,7 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
     if (picture.Width > 0 && picture.Height > 0)
       img += FormatText(" width=\"%d\" height=\"%d\"", {picture.Width, picture.Height});
     img += ">";
-    ReplaceAll(content, marker, img);
+    ReplacePictureMarker(content, index, img);
     // Links to the picture lead to the same copy.
     if (url != original) {
       ReplaceAll(content, picture.Url, url);

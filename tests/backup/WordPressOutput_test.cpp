@@ -15,6 +15,7 @@
 #include "sites/BlogSources.h"
 #include "support/FormatText.h"
 #include "support/HtmlEscape.h"
+#include "support/PictureMarker.h"
 #include "support/WordPressText.h"
 #include "testsites/PictureFiles.h"
 #include "tests/helpers/TestHome.h"
@@ -84,9 +85,9 @@ protected:
         picture.Width = 10;
         picture.Height = 20;
         SaveBytesToFile(picture.Path, in.Pictures[i].Bytes);
-        const std::string marker = FormatText(AttachmentMarkerText, {picture.FileName, 10, 20});
         const std::string mark = "{" + std::to_string(i) + "}";
-        if (const size_t at = post.Content.find(mark); at != std::string::npos) post.Content.replace(at, mark.size(), marker);
+        if (const size_t at = post.Content.find(mark); at != std::string::npos)
+          post.Content.replace(at, mark.size(), PictureMarker(i));
         post.Pictures.push_back(std::move(picture));
       }
       output.Post(post);
@@ -118,7 +119,7 @@ TEST_F(WordPressOutputTest, FileTakesItsNameAndItsPicturesTheirFolderOnlyWhenCom
   TOutputPost post;
   post.Id = 1;
   post.Title = "글";
-  post.Content = "[##_1C|a|width=\"3\" height=\"3\"|_##]";
+  post.Content = PictureMarker(0);
   post.Pictures.push_back({"", "a", "image/png", 0, 3, 3, "http://pictures.example/a.png", picture});
   output.Post(post);
   output.End();
