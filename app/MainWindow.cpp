@@ -58,6 +58,7 @@
 #include "support/ProgressEstimate.h"
 #include "webserver/ImportUrl.h"
 #include "webserver/MediaUrl.h"
+#include "formats/wordpress/WordPressUrl.h"
 #include "webserver/ServerStartProblem.h"
 #include "webserver/BackupWebServer.h"
 #include "webserver/WebAddressCheck.h"

@@ -14,7 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "backup/BackupOutput.h"
+#include "formats/BackupOutput.h"
 #include "backup/JobParameters.h"
 #include "backup/PostStore.h"
 #include "platform/MessageTarget.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "backup/TattertoolsTemplates.h"
+#include "sources/SourcePictureMarker.h"
 #include "backup/FetchAhead.h"
 #include "backup/BackupJob.h"
 #include "platform/Endpoints.h"

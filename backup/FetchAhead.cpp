@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "backup/TattertoolsTemplates.h"
+#include "sources/SourcePictureMarker.h"
 
 namespace tavrin {
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "backup/BackupOutput.h"
-#include "support/WordPressUrl.h"
+#include "formats/BackupOutput.h"
+#include "formats/OutputSettings.h"
+#include "support/MediaUrlOriginal.h"
 #include "platform/HomeFolder.h"
 #include "platform/http/TransferSettings.h"
 #include "sites/BlogSources.h"
@@ -18,10 +19,6 @@
 namespace tavrin {
 
 enum class TBackupFormat { Tattertools, WordPress, Markdown };
-// The static site generator a Markdown folder is laid out for.
-enum class TMarkdownFlavour { Hugo, Jekyll };
-// Where a Markdown post's address comes from: its title, or the site's post id.
-enum class TSlugRule { Title, PostId };
 
 struct TJobParameters;
 using TSourceFactory = std::function<std::unique_ptr<TBlogSource>(uint8_t SiteId)>;
@@ -74,5 +71,19 @@ struct TJobParameters {
   TSourceFactory SourceFactory = CreateBlogSource;
   TOutputFactory OutputFactory = CreateBackupOutput;
 };
+
+// What the run's output is told of it.
+inline TOutputSettings OutputSettingsOf(const TJobParameters& Parameters) {
+  return {.SiteId = Parameters.SiteId,
+          .BlogId = Parameters.BlogId,
+          .BlogTitle = Parameters.BlogTitle,
+          .BlogDescription = Parameters.BlogDescription,
+          .AddToTargetBlog = Parameters.AddToTargetBlog,
+          .MediaUrl = Parameters.MediaUrl,
+          .Markdown = Parameters.Markdown,
+          .Slug = Parameters.Slug,
+          .OutputPath = Parameters.OutputPath,
+          .Home = Parameters.Home};
+}
 
 }  // namespace tavrin

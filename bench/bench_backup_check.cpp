@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "backup/BackupCheck.h"
+#include "formats/tattertools/TattertoolsCheck.h"
 #include "bench/PeakMemory.h"
 
 namespace tavrin {
@@ -118,13 +118,13 @@ GeneratedBackup& Backup() {
 
 // Peak resident memory, in KiB, of a fresh process that checks the file.
 long PeakKiBOfCheck(const std::string& Path) {
-  return bench::PeakKiBOfChild([&Path] { return CheckBackupFile(Path).ImportsWhole(); });
+  return bench::PeakKiBOfChild([&Path] { return CheckTattertoolsFile(Path).ImportsWhole(); });
 }
 
 void BM_CheckBackup1GiB(benchmark::State& State) {
   GeneratedBackup& backup = Backup();
   for (auto _ : State) {
-    const TBackupCheck check = CheckBackupFile(backup.Path());
+    const TBackupCheck check = CheckTattertoolsFile(backup.Path());
     if (!check.ImportsWhole() || check.Posts != backup.Posts()) State.SkipWithError("the generated file did not pass");
     benchmark::DoNotOptimize(check.Attachments);
   }

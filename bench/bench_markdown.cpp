@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "backup/HtmlToMarkdown.h"
+#include "formats/markdown/HtmlToMarkdown.h"
 #include "platform/HtmlDocument.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "support/FormatText.h"
 #include "support/FormatThousands.h"
 #include "webserver/MediaUrl.h"
+#include "formats/wordpress/WordPressUrl.h"
 
 namespace tavrin::cli {
 

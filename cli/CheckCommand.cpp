@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "backup/BackupCheck.h"
-#include "backup/MarkdownCheck.h"
-#include "backup/WxrCheck.h"
+#include "formats/tattertools/TattertoolsCheck.h"
+#include "formats/markdown/MarkdownCheck.h"
+#include "formats/wordpress/WxrCheck.h"
 
 namespace tavrin::cli {
 
@@ -20,7 +20,7 @@ int RunCheckCommand(const std::string& Path, TConsolePrinter& Printer) {
     return check.BuildsWhole() ? ExitImportsWhole : ExitWouldLose;
   }
   // The file says what it is: a WordPress export or a Tattertools backup.
-  const TBackupCheck check = IsWxrFile(Path) ? CheckWxrFile(Path) : CheckBackupFile(Path);
+  const TBackupCheck check = IsWxrFile(Path) ? CheckWxrFile(Path) : CheckTattertoolsFile(Path);
   for (const auto& line : BackupCheckReport(check)) Printer.Log(line);
   return check.ImportsWhole() ? ExitImportsWhole : ExitWouldLose;
 }

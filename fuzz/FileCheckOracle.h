@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "backup/BackupCheck.h"
+#include "formats/BackupCheck.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace tavrin {

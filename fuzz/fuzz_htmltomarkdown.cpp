@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "backup/HtmlToMarkdown.h"
+#include "formats/markdown/HtmlToMarkdown.h"
 #include "fuzz/FuzzCheck.h"
 
 using namespace tavrin;

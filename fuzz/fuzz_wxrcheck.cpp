@@ -1,6 +1,6 @@
 // The WordPress export check on any bytes: it never fails itself, and what it lists it
 // also counts.
-#include "backup/WxrCheck.h"
+#include "formats/wordpress/WxrCheck.h"
 #include "fuzz/FileCheckOracle.h"
 
 using namespace tavrin;

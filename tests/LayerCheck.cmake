@@ -15,14 +15,18 @@ set(stands_on_sources/naver2008 sources)
 set(stands_on_sources/daum2008 sources)
 set(stands_on_sources/navernow sources)
 set(stands_on_sites sources/naver2008 sources/daum2008 sources/navernow)
-set(stands_on_backup sites)
+set(stands_on_formats sites)
+set(stands_on_formats/tattertools formats)
+set(stands_on_formats/wordpress formats)
+set(stands_on_formats/markdown formats)
+set(stands_on_backup formats/tattertools formats/wordpress formats/markdown)
 set(stands_on_webserver platform/http)
 set(stands_on_update platform/http)
 set(stands_on_app backup webserver update)
 set(stands_on_cli backup webserver update)
 set(stands_on_installer platform/http)
 set(layers support platform platform/http sources sources/naver2008 sources/daum2008 sources/navernow sites
-    backup webserver update app cli installer)
+    formats formats/tattertools formats/wordpress formats/markdown backup webserver update app cli installer)
 
 # Everything each folder stands on, directly or through another.
 foreach(layer ${layers})
@@ -98,12 +102,27 @@ if(DEFINED SELFTEST)
     "sources/navernow/C.cpp|#include \"sources/naver2008/X.h\"|yes"
     "sources/navernow/D.cpp|#include \"sites/X.h\"|yes"
     "sites/A.cpp|#include \"sources/daum2008/X.h\"|no"
+    "sites/B.cpp|#include \"formats/X.h\"|yes"
+    "formats/A.cpp|#include \"sites/X.h\"|no"
+    "formats/B.cpp|#include \"sources/SiteList.h\"|no"
+    "formats/C.cpp|#include \"formats/wordpress/X.h\"|yes"
+    "formats/D.cpp|#include \"backup/JobParameters.h\"|yes"
+    "formats/wordpress/A.cpp|#include \"formats/X.h\"|no"
+    "formats/wordpress/B.cpp|#include \"formats/tattertools/X.h\"|yes"
+    "formats/wordpress/C.cpp|#include \"backup/X.h\"|yes"
+    "formats/markdown/A.cpp|#include \"platform/X.h\"|no"
+    "formats/markdown/B.cpp|#include \"formats/wordpress/X.h\"|yes"
+    "formats/tattertools/A.cpp|#include \"sites/X.h\"|no"
+    "formats/tattertools/B.cpp|#include \"webserver/X.h\"|yes"
     "backup/A.cpp|#include \"app/UserSettings.h\"|yes"
     "backup/B.cpp|#include \"app/MainWindow.h\"|yes"
     "backup/C.cpp|#include \"sources/navernow/X.h\"|no"
+    "backup/D.cpp|#include \"formats/markdown/X.h\"|no"
+    "backup/E.cpp|#include \"formats/X.h\"|no"
     "webserver/A.cpp|#include \"update/B.h\"|yes"
     "webserver/B.cpp|#include \"backup/B.h\"|yes"
     "webserver/C.cpp|#include \"platform/http/X.h\"|no"
+    "webserver/D.cpp|#include \"formats/wordpress/X.h\"|yes"
     "update/A.cpp|#include \"webserver/B.h\"|yes"
     "update/B.cpp|#include \"sources/X.h\"|yes"
     "cli/A.cpp|#include \"app/X.h\"|yes"

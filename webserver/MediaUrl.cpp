@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "support/WordPressUrl.h"
+#include "support/MediaUrlOriginal.h"
 #include "webserver/WebAddressCheck.h"
 
 namespace tavrin {
@@ -14,13 +14,6 @@ std::string DefaultMediaUrl(THttpClient& Http, int Port) {
     return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '.' || C == '-';
   });
   return host ? "http://" + address + ":" + std::to_string(Port) : std::string();
-}
-
-std::vector<std::string> MediaUrlWarnings(std::string_view MediaUrl) {
-  if (MediaUrl == MediaUrlOriginal) return {};
-  std::string url(MediaUrl);
-  while (!url.empty() && url.back() == '/') url.pop_back();
-  return AttachmentUrlRefusals(url + "/media/");
 }
 
 std::vector<std::string> WordPressImportSteps(std::string_view BackupPath, std::string_view MediaUrl, int Port) {

@@ -15,10 +15,6 @@ namespace tavrin {
 // empty when the check gives no host name or IPv4 address.
 std::string DefaultMediaUrl(THttpClient& Http, int Port);
 
-// Why WordPress will refuse the pictures under MediaUrl, one Korean line each;
-// nothing for MediaUrlOriginal.
-std::vector<std::string> MediaUrlWarnings(std::string_view MediaUrl);
-
 // Printed when DefaultMediaUrl gives nothing.
 inline constexpr std::string_view MediaUrlUnknownText =
     "워드프레스가 그림을 받아 갈 이 컴퓨터의 외부 주소를 알 수 없습니다. "

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "backup/JobMessages.h"
-#include "backup/TattertoolsOutput.h"
+#include "formats/tattertools/TattertoolsOutput.h"
 #include "backup/BackupJob.h"
 #include "platform/FileStream.h"
 #include "testsites/HttpServer.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "backup/BackupOutput.h"
+#include "formats/BackupOutput.h"
 #include "backup/BackupJob.h"
 #include "platform/FileStream.h"
 #include "support/PictureMarker.h"

@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "backup/MarkdownCheck.h"
-#include "backup/MarkdownFrontMatter.h"
+#include "formats/markdown/MarkdownCheck.h"
+#include "formats/markdown/MarkdownFrontMatter.h"
 #include "platform/FileStream.h"
 #include "platform/HtmlDocument.h"
 #include "tests/helpers/MarkdownRun.h"
@@ -147,13 +147,12 @@ TEST_P(TrickyTextBuildTest, TheGeneratorShowsThePostsTextLiterally) {
   const TMarkdownFlavour flavour = GetParam();
   const std::string program = GeneratorFor(flavour);
   if (program.empty()) GTEST_SKIP() << "the generator is not installed (Debian packages hugo, jekyll; setup.sh installs them)";
-  TJobParameters parameters;
-  parameters.SiteId = SiteNaverNow;
-  parameters.BlogId = "tricky";
-  parameters.Format = TBackupFormat::Markdown;
-  parameters.Markdown = flavour;
-  parameters.Home = THomeFolder(home.Str());
-  TMarkdownOutput output(parameters);
+  TOutputSettings settings;
+  settings.SiteId = SiteNaverNow;
+  settings.BlogId = "tricky";
+  settings.Markdown = flavour;
+  settings.Home = THomeFolder(home.Str());
+  TMarkdownOutput output(settings);
   output.Begin();
   TOutputPost post;
   post.Id = 1;

@@ -11,13 +11,13 @@
 #include <map>
 
 #include "backup/BackupJob.h"
-#include "backup/WordPressOutput.h"
-#include "backup/WxrCheck.h"
+#include "formats/wordpress/WordPressOutput.h"
+#include "formats/wordpress/WxrCheck.h"
 #include "platform/FileStream.h"
 #include "platform/http/HttpClient.h"
 #include "sites/BlogSources.h"
 #include "support/PercentEncode.h"
-#include "support/WordPressUrl.h"
+#include "formats/wordpress/WordPressUrl.h"
 #include "testsites/DaumSite.h"
 #include "testsites/MakerService.h"
 #include "testsites/NaverNowSample.h"
@@ -103,7 +103,7 @@ TEST_P(WordPressEndToEnd, SampleBlogImportsWholeAndItsPicturesAreServedBack) {
   ASSERT_TRUE(run.Job->BackupWritten()) << run.Job->ErrorText();
   EXPECT_NE(run.Job->Outcome(), TJobOutcome::Failed);
   const std::string path = run.Job->BackupPath();
-  EXPECT_EQ(path, WordPressBackupPath(parameters));
+  EXPECT_EQ(path, WordPressBackupPath(OutputSettingsOf(parameters)));
   EXPECT_TRUE(path.ends_with(".wordpress.xml"));
   // The job ran the file's own check, and it imports whole.
   EXPECT_NE(std::find(run.Logs.begin(), run.Logs.end(), "검사 결과: 모두 가져올 수 있습니다."), run.Logs.end());

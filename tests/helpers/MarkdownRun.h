@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "backup/MarkdownOutput.h"
+#include "formats/markdown/MarkdownOutput.h"
 #include "backup/BackupJob.h"
 #include "sites/BlogSources.h"
 #include "support/PictureMarker.h"

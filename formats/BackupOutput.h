@@ -1,0 +1,82 @@
+// Where a run's posts go. The job gathers the blog (categories, posts, their
+// pictures) and hands each finished piece to an output, which alone knows the
+// format it writes, the names of its files and how its importer reads them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/PostPicture.h"
+
+namespace tavrin {
+
+struct TOutputCategory {
+  std::string Name;  // markup stripped
+  int32_t Priority = 0;  // 1-based place in the blog's whole category list
+};
+
+// Written for a post whose title is empty or only blanks.
+constexpr std::string_view UntitledPostTitle = "(제목 없음)";
+
+struct TOutputPost {
+  int32_t Id = 0;       // running number; a post without content leaves a gap
+  std::string PostId;   // the site's own
+  std::string Title;    // as the site gives it, perhaps blank
+  // The post's HTML. Each embedded picture stands in it as the PictureMarker
+  // (support/PictureMarker.h) of its index in Pictures.
+  std::string Content;
+  double PostDate = 0.0;  // Korea time as a day count; the run's day with PostDateFixToday
+  int32_t Published = 0;  // the same moment as Unix seconds
+  std::string Category;
+  std::vector<std::string> Tags;  // trimmed, none empty
+  std::vector<TPostPicture> Pictures;
+};
+
+// What reading an output back found: lines for the log, and whether it comes in whole.
+struct TOutputCheck {
+  std::vector<std::string> Lines;
+  bool Stopped = false;   // the stop request cut it short: no verdict
+  int64_t Problems = 0;   // things the importer would lose
+};
+
+class TBackupOutput {
+public:
+  virtual ~TBackupOutput() = default;
+
+  // Opens the output under a working name; throws when it cannot.
+  virtual void Begin() = 0;
+  virtual void Category(const TOutputCategory& Category) = 0;
+  // The pictures' files may be read, copied or moved; the job removes what is left.
+  virtual void Post(const TOutputPost& Post) = 0;
+  // Finishes writing, still under the working name.
+  virtual void End() = 0;
+  // Gives the finished output its own name, replacing the one before.
+  virtual void Commit() = 0;
+  // Removes what this run wrote, at any point before Commit; the output from
+  // before stays as it was.
+  virtual void Discard() noexcept = 0;
+
+  // The output's own path (file or folder), known from construction.
+  virtual const std::string& Path() const = 0;
+  // Posts in the backup this output would replace; -1 when there is none or
+  // the format cannot tell.
+  virtual int PreviousPostCount() const { return -1; }
+  // Bytes written so far.
+  virtual int64_t Size() const = 0;
+  // Reads the committed output back as its importer will.
+  virtual TOutputCheck Check(const std::function<bool()>& Stop) = 0;
+
+  // Where an output says what it could not take (a picture of a type it
+  // cannot name); set by the job, may be unset.
+  std::function<void(std::string_view Text)> OnProblem;
+  // True when a picture that could not be had keeps its address in the post
+  // instead of leaving it.
+  virtual bool KeepsLostPictures() const { return false; }
+  // What the output adds to the run's summary line; empty for nothing.
+  virtual std::string SummaryText() const { return {}; }
+};
+
+}  // namespace tavrin

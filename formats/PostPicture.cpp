@@ -1,0 +1,36 @@
+#include "formats/PostPicture.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/FileStream.h"
+
+namespace tavrin {
+
+std::string PictureBytes(const TPostPicture& Picture) {
+  return Picture.Path.empty() ? Picture.Bytes : LoadFileBytes(Picture.Path);
+}
+
+std::string PictureHead(const TPostPicture& Picture, size_t Count) {
+  if (Picture.Path.empty()) return Picture.Bytes.substr(0, Count);
+  std::ifstream file(Picture.Path, std::ios::binary);
+  std::string head(Count, '\0');
+  file.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(file.gcount()));
+  return head;
+}
+
+void PlacePicture(const TPostPicture& Picture, const std::string& Target) {
+  namespace fs = std::filesystem;
+  if (Picture.Path.empty()) {
+    SaveBytesToFile(Target, Picture.Bytes);
+    return;
+  }
+  std::error_code ec;
+  fs::rename(Picture.Path, Target, ec);
+  if (!ec) return;
+  fs::copy_file(Picture.Path, Target, fs::copy_options::overwrite_existing);
+  fs::remove(Picture.Path, ec);
+}
+
+}  // namespace tavrin

@@ -1,0 +1,135 @@
+#include "formats/markdown/MarkdownCheck.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "formats/markdown/MarkdownFrontMatter.h"
+#include "platform/FileStream.h"
+#include "support/FormatText.h"
+#include "support/PercentDecode.h"
+#include "support/FormatThousands.h"
+
+namespace tavrin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void AddProblem(TMarkdownCheck& Check, std::string Text) {
+  ++Check.Problems;
+  if (Check.Issues.size() < TMarkdownCheck::MaxListedIssues) Check.Issues.push_back(std::move(Text));
+}
+
+bool IsRemote(std::string_view Address) {
+  return Address.find("://") != std::string_view::npos || Address.starts_with("//") || Address.starts_with("data:");
+}
+
+// Every post file, in name order so the report reads the same each time.
+std::vector<fs::path> PostFiles(const fs::path& Folder, bool Jekyll) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  const fs::path posts = Jekyll ? Folder / "_posts" : Folder / "content" / "posts";
+  for (fs::directory_iterator it(posts, ec), end; !ec && it != end; it.increment(ec)) {
+    if (Jekyll && it->is_regular_file() && it->path().extension() == ".md") files.push_back(it->path());
+    if (!Jekyll && it->is_directory()) files.push_back(it->path() / "index.md");
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+std::vector<std::string> MarkdownPictureAddresses(const std::string& Markdown) {
+  std::vector<std::string> addresses;
+  for (size_t at = Markdown.find("!["); at != std::string::npos; at = Markdown.find("![", at + 2)) {
+    if (at > 0 && Markdown[at - 1] == '\\') continue;
+    size_t i = at + 2;
+    while (i < Markdown.size() && Markdown[i] != ']') i += Markdown[i] == '\\' ? 2u : 1u;
+    if (i + 1 >= Markdown.size() || Markdown[i + 1] != '(') continue;
+    const size_t end = Markdown.find(')', i + 2);
+    if (end == std::string::npos) break;
+    addresses.push_back(Markdown.substr(i + 2, end - i - 2));
+  }
+  constexpr std::string_view ImgStart = "<img src=\"";
+  for (size_t at = Markdown.find(ImgStart); at != std::string::npos; at = Markdown.find(ImgStart, at + 1)) {
+    const size_t start = at + ImgStart.size();
+    const size_t end = Markdown.find('"', start);
+    if (end == std::string::npos) break;
+    addresses.push_back(Markdown.substr(start, end - start));
+  }
+  return addresses;
+}
+
+bool IsMarkdownFolder(const std::string& Path) {
+  std::error_code ec;
+  return fs::is_directory(fs::path(Path) / "content" / "posts", ec) || fs::is_directory(fs::path(Path) / "_posts", ec);
+}
+
+TMarkdownCheck CheckMarkdownFolder(const std::string& Folder, const std::function<bool()>& Stop) {
+  TMarkdownCheck check;
+  const fs::path root(Folder);
+  std::error_code ec;
+  check.Jekyll = !fs::is_directory(root / "content" / "posts", ec) && fs::is_directory(root / "_posts", ec);
+  check.Opened = IsMarkdownFolder(Folder);
+  if (!check.Opened) return check;
+  std::map<std::string, std::string> slugs;  // slug to the post that took it
+  for (const fs::path& file : PostFiles(root, check.Jekyll)) {
+    if (Stop && Stop()) {
+      check.Stopped = true;
+      return check;
+    }
+    ++check.Posts;
+    const std::string name = fs::relative(file, root, ec).string();
+    std::string text;
+    try {
+      text = LoadFileBytes(file.string());
+    } catch (const std::exception&) {
+      AddProblem(check, name + ": 글 파일을 읽을 수 없습니다");
+      continue;
+    }
+    TFrontMatter matter;
+    size_t body = 0;
+    std::string error;
+    if (!ReadFrontMatter(text, matter, body, error)) {
+      AddProblem(check, name + ": " + error);
+      continue;
+    }
+    const auto [taken, fresh] = slugs.emplace(matter.Slug, name);
+    if (!fresh) AddProblem(check, FormatText("%s: 주소(slug) \"%s\" 를 %s 도 씁니다", {name, matter.Slug, taken->second}));
+    for (const std::string& address : MarkdownPictureAddresses(text.substr(body))) {
+      if (IsRemote(address)) continue;
+      ++check.Pictures;
+      const std::string path = PercentDecode(address, false);
+      // Hugo publishes a bundle's files beside its page; Jekyll the site's own folders.
+      const fs::path picture = path.starts_with("/") ? root / path.substr(1) : file.parent_path() / path;
+      const bool inside = check.Jekyll ? path.starts_with("/assets/") : !path.starts_with("/") && path.find("..") == std::string::npos;
+      if (!inside || !fs::is_regular_file(picture, ec)) AddProblem(check, name + ": 그림이 없습니다: " + address);
+    }
+  }
+  return check;
+}
+
+std::vector<std::string> MarkdownCheckReport(const TMarkdownCheck& Check) {
+  std::vector<std::string> lines;
+  if (!Check.Opened) {
+    lines.push_back("검사 결과: Markdown 폴더가 아닙니다 (content/posts 나 _posts 가 없습니다).");
+    return lines;
+  }
+  lines.push_back(FormatText("Markdown 폴더 검사 (%s): 글 %s개, 그림 %s개",
+                             {Check.Jekyll ? "Jekyll" : "Hugo", FormatThousands(Check.Posts), FormatThousands(Check.Pictures)}));
+  for (const auto& issue : Check.Issues) lines.push_back("문제: " + issue);
+  if (Check.Problems > static_cast<int64_t>(Check.Issues.size()))
+    lines.push_back(FormatText("그 밖에 %s건은 적지 않았습니다.",
+                               {FormatThousands(Check.Problems - static_cast<int64_t>(Check.Issues.size()))}));
+  if (Check.Stopped) {
+    lines.push_back("검사를 중지했습니다.");
+  } else if (Check.Problems == 0) {
+    lines.push_back("검사 결과: 사이트로 모두 만들 수 있습니다.");
+  } else {
+    lines.push_back(FormatText("검사 결과: 사이트를 만들면 잃는 것이 있습니다. 문제 %s건.", {FormatThousands(Check.Problems)}));
+  }
+  return lines;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,208 @@
+#include "formats/markdown/MarkdownFrontMatter.h"
+
+#include <cstdio>
+
+namespace tavrin {
+
+namespace {
+
+constexpr int64_t KoreaOffsetSeconds = 9 * 3600;
+
+// Code points a slug drops: ASCII punctuation but "-" and "_", and the general
+// and CJK punctuation blocks.
+bool IsSlugPunctuation(uint32_t Code) {
+  if (Code < 0x80) return Code != '-' && Code != '_' && ((Code >= 0x21 && Code <= 0x2F) || (Code >= 0x3A && Code <= 0x40) ||
+                                                        (Code >= 0x5B && Code <= 0x60) || (Code >= 0x7B && Code <= 0x7E));
+  return (Code >= 0xA1 && Code <= 0xBF) || (Code >= 0x2010 && Code <= 0x205E) || (Code >= 0x3001 && Code <= 0x301F) ||
+         (Code >= 0xFF01 && Code <= 0xFF0F) || (Code >= 0xFF1A && Code <= 0xFF20) || (Code >= 0xFF3B && Code <= 0xFF40) ||
+         (Code >= 0xFF5B && Code <= 0xFF65);
+}
+
+bool IsSlugBlank(uint32_t Code) {
+  return Code <= 0x20 || Code == '/' || Code == 0x7F || Code == 0xA0 || Code == 0x3000 || (Code >= 0x2000 && Code <= 0x200B);
+}
+
+// One code point of UTF-8 text; a stray byte stands for itself.
+uint32_t NextCode(std::string_view Text, size_t& At) {
+  const auto b = static_cast<unsigned char>(Text[At]);
+  const size_t need = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+  if (need == 1 || At + need > Text.size()) {
+    ++At;
+    return b;
+  }
+  uint32_t code = b & (0x3Fu >> (need - 1));
+  for (size_t k = 1; k < need; ++k) code = (code << 6) | (static_cast<unsigned char>(Text[At + k]) & 0x3Fu);
+  At += need;
+  return code;
+}
+
+// Reads a double-quoted scalar at the start of Text; false when it is not one.
+bool ReadQuoted(std::string_view Text, std::string& Value) {
+  if (Text.size() < 2 || Text.front() != '"' || Text.back() != '"') return false;
+  Value.clear();
+  for (size_t i = 1; i + 1 < Text.size(); ++i) {
+    const char c = Text[i];
+    if (c == '"') return false;
+    if (c != '\\') {
+      Value += c;
+      continue;
+    }
+    if (i + 2 >= Text.size()) return false;
+    const char escaped = Text[++i];
+    if (escaped != '"' && escaped != '\\') return false;
+    Value += escaped;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string YamlQuoted(std::string_view Text) {
+  std::string out = "\"";
+  for (const char c : Text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) continue;
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string SlugOfTitle(std::string_view Title) {
+  std::string slug;
+  for (size_t at = 0; at < Title.size();) {
+    const size_t start = at;
+    const uint32_t code = NextCode(Title, at);
+    if (IsSlugBlank(code)) {
+      if (!slug.empty() && slug.back() != '-') slug += '-';
+    } else if (code >= 'A' && code <= 'Z') {
+      slug += static_cast<char>(code - 'A' + 'a');
+    } else if (!IsSlugPunctuation(code) && !(code >= 0x80 && at - start == 1)) {
+      if (code == '-' && (slug.empty() || slug.back() == '-')) continue;
+      slug.append(Title.substr(start, at - start));
+    }
+  }
+  while (!slug.empty() && slug.back() == '-') slug.pop_back();
+  return slug;
+}
+
+std::string KoreaDateText(int64_t UnixSeconds) {
+  const int64_t local = UnixSeconds + KoreaOffsetSeconds;
+  int64_t days = local / 86400;
+  int64_t seconds = local % 86400;
+  if (seconds < 0) {
+    seconds += 86400;
+    --days;
+  }
+  // Days since 1970-01-01 to a civil date (proleptic Gregorian).
+  const int64_t z = days + 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int64_t day = doy - (153 * mp + 2) / 5 + 1;
+  const int64_t month = mp < 10 ? mp + 3 : mp - 9;
+  const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d+09:00", static_cast<int>(year), static_cast<int>(month),
+                static_cast<int>(day), static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                static_cast<int>(seconds % 60));
+  return text;
+}
+
+std::string WriteFrontMatter(const TFrontMatter& Matter) {
+  std::string out = "---\n";
+  out += "title: " + YamlQuoted(Matter.Title) + "\n";
+  out += "date: " + Matter.Date + "\n";
+  out += "slug: " + YamlQuoted(Matter.Slug) + "\n";
+  const auto list = [&out](std::string_view Key, const std::vector<std::string>& Items) {
+    out += std::string(Key) + ":";
+    if (Items.empty()) out += " []";
+    out += "\n";
+    for (const auto& item : Items) out += "  - " + YamlQuoted(item) + "\n";
+  };
+  list("categories", Matter.Categories);
+  list("tags", Matter.Tags);
+  out += "original_url: " + YamlQuoted(Matter.OriginalUrl) + "\n";
+  if (Matter.Jekyll) out += "layout: post\nrender_with_liquid: false\n";
+  return out + "---\n";
+}
+
+bool ReadFrontMatter(std::string_view Text, TFrontMatter& Matter, size_t& Body, std::string& Error) {
+  Matter = {};
+  if (!Text.starts_with("---\n")) {
+    Error = "머리말(front matter)이 \"---\" 로 시작하지 않습니다";
+    return false;
+  }
+  size_t at = 4;
+  std::vector<std::string>* list = nullptr;
+  bool titled = false, dated = false, slugged = false;
+  for (;;) {
+    const size_t end = Text.find('\n', at);
+    if (end == std::string_view::npos) {
+      Error = "머리말이 \"---\" 로 끝나지 않습니다";
+      return false;
+    }
+    const std::string_view line = Text.substr(at, end - at);
+    at = end + 1;
+    if (line == "---") break;
+    std::string value;
+    if (line.starts_with("  - ")) {
+      if (list == nullptr || !ReadQuoted(line.substr(4), value)) {
+        Error = "머리말의 목록 줄을 읽을 수 없습니다: " + std::string(line);
+        return false;
+      }
+      list->push_back(std::move(value));
+      continue;
+    }
+    list = nullptr;
+    const size_t colon = line.find(": ");
+    const std::string_view key = line.substr(0, colon == std::string_view::npos ? line.find(':') : colon);
+    const std::string_view rest = colon == std::string_view::npos ? std::string_view() : line.substr(colon + 2);
+    if (key == "categories" || key == "tags") {
+      if (!rest.empty() && rest != "[]") {
+        Error = "머리말의 목록을 읽을 수 없습니다: " + std::string(line);
+        return false;
+      }
+      list = key == "categories" ? &Matter.Categories : &Matter.Tags;
+    } else if (key == "title" || key == "slug" || key == "original_url") {
+      if (!ReadQuoted(rest, value)) {
+        Error = "머리말의 값을 읽을 수 없습니다: " + std::string(line);
+        return false;
+      }
+      if (key == "title") {
+        Matter.Title = std::move(value);
+        titled = true;
+      } else if (key == "slug") {
+        Matter.Slug = std::move(value);
+        slugged = true;
+      } else {
+        Matter.OriginalUrl = std::move(value);
+      }
+    } else if (key == "date") {
+      // YYYY-MM-DDTHH:MM:SS+09:00
+      const bool shaped = rest.size() == 25 && rest[4] == '-' && rest[7] == '-' && rest[10] == 'T' && rest[13] == ':' &&
+                          rest[16] == ':' && (rest[19] == '+' || rest[19] == '-') && rest[22] == ':';
+      if (!shaped) {
+        Error = "머리말의 날짜를 읽을 수 없습니다: " + std::string(line);
+        return false;
+      }
+      Matter.Date = std::string(rest);
+      dated = true;
+    } else if (key == "layout" || key == "render_with_liquid") {
+      Matter.Jekyll = true;
+    } else {
+      Error = "머리말에 모르는 줄이 있습니다: " + std::string(line);
+      return false;
+    }
+  }
+  if (!titled || !dated || !slugged || Matter.Slug.empty()) {
+    Error = "머리말에 제목, 날짜, 주소(slug) 가운데 없는 것이 있습니다";
+    return false;
+  }
+  Body = at;
+  return true;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,123 @@
+// The backup file's lines: one pass, appended only, each line written whole.
+#include "formats/tattertools/TattertoolsOutput.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "formats/tattertools/TattertoolsCheck.h"
+#include "formats/OutputFilePath.h"
+#include "formats/tattertools/TattertoolsTemplates.h"
+#include "platform/WorkingFile.h"
+#include "platform/Clock.h"
+#include "platform/Endpoints.h"
+#include "support/AsciiText.h"
+#include "support/DateTime.h"
+#include "support/FormatText.h"
+#include "support/XmlForbidden.h"
+#include "support/HtmlEscape.h"
+#include "support/PictureMarker.h"
+
+namespace tavrin {
+
+TTattertoolsOutput::TTattertoolsOutput(const TOutputSettings& Settings)
+    : migrational_(Settings.AddToTargetBlog),
+      blogTitle_(Settings.BlogTitle),
+      blogDescription_(Settings.BlogDescription),
+      backupPath_(OutputFilePath(Settings, ".xml")) {}
+
+TTattertoolsOutput::~TTattertoolsOutput() { Discard(); }
+
+void TTattertoolsOutput::Begin() {
+  // A killed run of any blog leaves its working file; none of them is a backup.
+  RemoveStaleWorkingFilesIn(std::filesystem::path(backupPath_).parent_path().string());
+  workingPath_ = WorkingFileName(backupPath_);
+  BackupStream.Create(workingPath_);
+  WriteLine(FormatText(BackupHeaderText,
+                       {migrational_ ? "True" : "False", HtmlEscape(blogTitle_), HtmlEscape(blogDescription_)}));
+}
+
+void TTattertoolsOutput::Category(const TOutputCategory& Category) {
+  WriteLine(FormatText(BackupCategoryText, {HtmlEscape(Category.Name), Category.Priority}));
+}
+
+void TTattertoolsOutput::Post(const TOutputPost& Post) {
+  // The importer drops a post whose title is empty or blank, without a word.
+  const std::string title = TrimBlanks(Post.Title).empty() ? HtmlEscape(UntitledPostTitle) : HtmlEscape(Post.Title);
+  const int64_t stamp = Post.Published;
+  // The importer finds each picture by the attachment marker that names its file.
+  std::string content = Post.Content;
+  for (size_t i = 0; i < Post.Pictures.size(); ++i) {
+    const TPostPicture& picture = Post.Pictures[i];
+    ReplacePictureMarker(content, i, FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height}));
+  }
+  std::string line = FormatText(BackupPostText, {title, Post.Id, title, HtmlEscape(content), stamp, stamp, stamp,
+                                                 HtmlEscape(Post.Category)});
+  for (const auto& tag : Post.Tags) line += FormatText(BackupTagText, {HtmlEscape(tag)});
+  WriteLine(std::move(line));
+
+  for (const auto& picture : Post.Pictures) {
+    // The label comes from a URL and may hold markup characters.
+    WriteLine(FormatText(BackupAttachmentText,
+                         {picture.Mime, picture.Size, picture.Width, picture.Height, HtmlEscape(picture.FileName),
+                          HtmlEscape(picture.Label), DateTimeToUnix(NowDateTime()), PictureToBase64(picture)}));
+    std::error_code ec;
+    if (!picture.Path.empty()) std::filesystem::remove(picture.Path, ec);
+  }
+  WriteLine(BackupPostEndText);
+}
+
+void TTattertoolsOutput::End() {
+  WriteLine(BackupFooterText);
+  BackupStream.Close();
+}
+
+void TTattertoolsOutput::Commit() {
+  std::filesystem::rename(workingPath_, backupPath_);
+  workingPath_.clear();
+}
+
+void TTattertoolsOutput::Discard() noexcept {
+  BackupStream.Close();
+  // A file given up on is no backup: the one from before stays as it was.
+  if (workingPath_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(workingPath_, ec);
+  workingPath_.clear();
+}
+
+// Every post starts a line, and its markup cannot stand escaped inside a
+// text: counting line starts is enough, read in pieces so a large file costs
+// no memory.
+int TTattertoolsOutput::PreviousPostCount() const {
+  std::ifstream file(backupPath_, std::ios::binary);
+  if (!file) return -1;
+  constexpr std::string_view mark = "\n<post ";
+  std::string piece(1 << 20, '\0');
+  std::string carry;
+  int count = 0;
+  while (file) {
+    file.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    const auto got = static_cast<size_t>(file.gcount());
+    if (got == 0) break;
+    std::string text = carry + piece.substr(0, got);
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) ++count;
+    carry = text.substr(text.size() - std::min(text.size(), mark.size() - 1));
+  }
+  return count;
+}
+
+TOutputCheck TTattertoolsOutput::Check(const std::function<bool()>& Stop) {
+  return OutputCheckOf(CheckTattertoolsFile(backupPath_, Stop));
+}
+
+void TTattertoolsOutput::WriteLine(std::string_view Line) { WriteLine(std::string(Line)); }
+
+// Takes the line over, so a picture's Base64 text is not copied once more.
+void TTattertoolsOutput::WriteLine(std::string&& Line) {
+  DropXmlForbidden(Line);
+  Line += "\r\n";
+  BackupStream.Write(Line);
+}
+
+}  // namespace tavrin

@@ -1,0 +1,49 @@
+// The Tattertools 1.1 backup file: one line per element, pictures embedded as
+// Base64, written under a working name beside its final one in the blog folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "formats/BackupOutput.h"
+#include "formats/OutputSettings.h"
+#include "platform/FileStream.h"
+
+namespace tavrin {
+
+class TTattertoolsOutput : public TBackupOutput {
+public:
+  explicit TTattertoolsOutput(const TOutputSettings& Settings);
+  ~TTattertoolsOutput() override;
+
+  void Begin() override;
+  void Category(const TOutputCategory& Category) override;
+  void Post(const TOutputPost& Post) override;
+  void End() override;
+  void Commit() override;
+  void Discard() noexcept override;
+  const std::string& Path() const override { return backupPath_; }
+  int64_t Size() const override { return BackupStream.Size(); }
+  int PreviousPostCount() const override;
+  TOutputCheck Check(const std::function<bool()>& Stop) override;
+
+  // Writes one line, dropping the characters XML forbids, and ends it with CR LF.
+  void WriteLine(std::string_view Line);
+  void WriteLine(std::string&& Line);
+
+private:
+  TFileStream BackupStream;
+  bool migrational_;
+  std::string blogTitle_;
+  std::string blogDescription_;
+  std::string backupPath_;
+  std::string workingPath_;  // where the file is written until it is complete
+};
+
+// Base64 (standard alphabet, padded, no line breaks) of the whole file, of
+// the bytes, of a picture's bytes wherever they are.
+std::string FileToBase64(const std::string& Path);
+std::string BytesToBase64(std::string_view Bytes);
+std::string PictureToBase64(const TPostPicture& Picture);
+
+}  // namespace tavrin

@@ -1,0 +1,317 @@
+// The WXR file in one pass: terms as they are first needed, each post whole,
+// the attachment items kept aside in a file of their own and added after the
+// last post, so memory stays flat whatever the blog's size.
+#include "formats/wordpress/WordPressOutput.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "formats/BackupCheck.h"
+#include "formats/OutputFilePath.h"
+#include "platform/WorkingFile.h"
+#include "formats/wordpress/WxrCheck.h"
+#include "platform/Endpoints.h"
+#include "sites/BlogSources.h"
+#include "support/AsciiText.h"
+#include "support/FormatText.h"
+#include "support/PercentEncode.h"
+#include "support/PictureMarker.h"
+#include "support/PictureType.h"
+#include "support/HtmlEscape.h"
+#include "support/SplitByChar.h"
+#include "formats/wordpress/WordPressText.h"
+#include "support/MediaUrlOriginal.h"
+
+namespace tavrin {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view WxrHeader =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+    "<rss version=\"2.0\"\n"
+    "\txmlns:excerpt=\"http://wordpress.org/export/1.2/excerpt/\"\n"
+    "\txmlns:content=\"http://purl.org/rss/1.0/modules/content/\"\n"
+    "\txmlns:wfw=\"http://wellformedweb.org/CommentAPI/\"\n"
+    "\txmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
+    "\txmlns:wp=\"http://wordpress.org/export/1.2/\"\n"
+    ">\n<channel>\n";
+constexpr std::string_view WxrFooter = "</channel>\n</rss>\n";
+constexpr int64_t KoreaOffsetSeconds = 9 * 3600;
+
+// An address written into the file and the posts alike: bytes that an
+// attribute, a header or the importer's matching could change are escaped,
+// so the attachment URL and the img src stay one and the same text.
+std::string PlainUrl(std::string_view Url) {
+  std::string out;
+  for (const char c : Url) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte >= 0x7F || std::string_view("\"'<>`\\").find(c) != std::string_view::npos) {
+      static constexpr char Hex[] = "0123456789ABCDEF";
+      out += '%';
+      out += Hex[byte >> 4];
+      out += Hex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string BlogUrl(uint8_t SiteId, std::string_view BlogId) {
+  const std::string blog = PercentEncode(BlogId, PercentUrlName);
+  switch (SiteId) {
+    case SiteNaver: return NaverBlogBase() + "/" + blog;
+    case SiteNaverNow: return NaverNowBlogBase() + "/" + blog;
+    case SiteDaum: return DaumBlogBase() + "/" + blog;
+    default: return "";
+  }
+}
+
+void ReplaceAll(std::string& Text, std::string_view From, std::string_view To) {
+  if (From.empty() || From == To) return;
+  for (size_t at = Text.find(From); at != std::string::npos; at = Text.find(From, at + To.size()))
+    Text.replace(at, From.size(), To);
+}
+
+std::string Tag(std::string_view Name, std::string_view CData) {
+  return "\t<" + std::string(Name) + ">" + CDataText(CData) + "</" + std::string(Name) + ">\n";
+}
+
+std::string PlainTag(std::string_view Name, std::string_view Text) {
+  return "\t<" + std::string(Name) + ">" + XmlText(Text) + "</" + std::string(Name) + ">\n";
+}
+
+// One attachment as kept aside until the posts are written: tab-separated,
+// none of its fields holds a tab or a line break.
+struct TAttachmentRecord {
+  int32_t Parent = 0;
+  int64_t Published = 0;
+  std::string Url, Name, Mime;
+};
+
+std::string ItemText(int32_t Id, std::string_view Title, std::string_view Link, int64_t Published,
+                     std::string_view Creator, std::string_view Content, std::string_view PostName,
+                     std::string_view Status, int32_t Parent, std::string_view Type) {
+  std::string item = "<item>\n";
+  item += Tag("title", Title);
+  item += PlainTag("link", Link);
+  item += PlainTag("pubDate", Rfc2822Date(Published));
+  item += Tag("dc:creator", Creator);
+  item += "\t<guid isPermaLink=\"false\">" + XmlText(Link) + "</guid>\n";
+  item += "\t<description></description>\n";
+  item += Tag("content:encoded", Content);
+  item += Tag("excerpt:encoded", "");
+  item += PlainTag("wp:post_id", std::to_string(Id));
+  item += Tag("wp:post_date", WordPressDate(Published + KoreaOffsetSeconds));
+  item += Tag("wp:post_date_gmt", WordPressDate(Published));
+  item += Tag("wp:comment_status", "open");
+  item += Tag("wp:ping_status", "open");
+  item += Tag("wp:post_name", PostName);
+  item += Tag("wp:status", Status);
+  item += PlainTag("wp:post_parent", std::to_string(Parent));
+  item += PlainTag("wp:menu_order", "0");
+  item += Tag("wp:post_type", Type);
+  item += Tag("wp:post_password", "");
+  item += PlainTag("wp:is_sticky", "0");
+  return item;
+}
+
+}  // namespace
+
+std::string WordPressBackupPath(const TOutputSettings& Settings) {
+  return OutputFilePath(Settings, ".wordpress.xml");
+}
+
+std::string MediaFolderName(std::string_view BlogId) {
+  std::string name(BlogId);
+  for (auto& c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_')) c = '_';
+  return name.empty() ? "_" : name;
+}
+
+TWordPressOutput::TWordPressOutput(const TOutputSettings& Settings)
+    : siteId_(Settings.SiteId),
+      blogId_(Settings.BlogId),
+      blogTitle_(Settings.BlogTitle),
+      blogDescription_(Settings.BlogDescription),
+      backupPath_(WordPressBackupPath(Settings)),
+      mediaFolder_(Settings.Home.WebRoot() + "/media/" + MediaFolderName(Settings.BlogId) + "/"),
+      mediaName_(MediaFolderName(Settings.BlogId)) {
+  if (Settings.MediaUrl != MediaUrlOriginal) {
+    mediaBase_ = Settings.MediaUrl;
+    while (!mediaBase_.empty() && mediaBase_.back() == '/') mediaBase_.pop_back();
+  }
+}
+
+TWordPressOutput::~TWordPressOutput() { Discard(); }
+
+void TWordPressOutput::Write(std::string&& Text) { stream_.Write(Text); }
+
+void TWordPressOutput::Begin() {
+  RemoveStaleWorkingFiles(backupPath_);
+  workingPath_ = WorkingFileName(backupPath_);
+  attachmentsPath_ = WorkingFileName(backupPath_);
+  const std::string media = mediaFolder_.substr(0, mediaFolder_.size() - 1);
+  RemoveStaleWorkingFiles(media);
+  mediaWorking_ = WorkingFileName(media) + "/";
+  fs::create_directories(mediaWorking_);
+  stream_.Create(workingPath_);
+  attachments_.Create(attachmentsPath_);
+  const std::string blogUrl = BlogUrl(siteId_, blogId_);
+  std::string head(WxrHeader);
+  head += PlainTag("title", blogTitle_.empty() ? blogId_ : blogTitle_);
+  head += PlainTag("link", blogUrl);
+  head += PlainTag("description", blogDescription_);
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  head += PlainTag("pubDate", Rfc2822Date(std::chrono::duration_cast<std::chrono::seconds>(now).count()));
+  head += PlainTag("language", "ko-KR");
+  head += PlainTag("wp:wxr_version", "1.2");
+  head += PlainTag("wp:base_site_url", blogUrl);
+  head += PlainTag("wp:base_blog_url", blogUrl);
+  head += "\t<wp:author><wp:author_id>1</wp:author_id><wp:author_login>" + CDataText(blogId_) +
+          "</wp:author_login><wp:author_email>" + CDataText("") + "</wp:author_email><wp:author_display_name>" +
+          CDataText(blogId_) + "</wp:author_display_name><wp:author_first_name>" + CDataText("") +
+          "</wp:author_first_name><wp:author_last_name>" + CDataText("") + "</wp:author_last_name></wp:author>\n";
+  Write(std::move(head));
+}
+
+const std::string& TWordPressOutput::DefineCategory(const std::string& Name) {
+  if (const auto known = categorySlugs_.find(Name); known != categorySlugs_.end()) return known->second;
+  const int32_t id = ++terms_;
+  std::string base = WordPressSlug(Name);
+  if (base.empty()) base = "category-" + std::to_string(id);
+  // Two names WordPress would give one slug stay two categories.
+  std::string slug = base;
+  for (int n = 2; !usedCategorySlugs_.insert(slug).second; ++n) slug = base + "-" + std::to_string(n);
+  Write("<wp:category><wp:term_id>" + std::to_string(id) + "</wp:term_id><wp:category_nicename>" + CDataText(slug) +
+        "</wp:category_nicename><wp:category_parent>" + CDataText("") + "</wp:category_parent><wp:cat_name>" +
+        CDataText(Name) + "</wp:cat_name></wp:category>\n");
+  return categorySlugs_.emplace(Name, std::move(slug)).first->second;
+}
+
+std::string TWordPressOutput::DefineTag(const std::string& Name) {
+  std::string slug = WordPressSlug(Name);
+  if (slug.empty()) slug = "tag-" + PercentEncode(Name, PercentEveryByte).substr(0, 180);
+  // Names of one slug are one tag to WordPress too.
+  if (tagSlugs_.insert(slug).second)
+    Write("<wp:tag><wp:term_id>" + std::to_string(++terms_) + "</wp:term_id><wp:tag_slug>" + CDataText(slug) +
+          "</wp:tag_slug><wp:tag_name>" + CDataText(Name) + "</wp:tag_name></wp:tag>\n");
+  return slug;
+}
+
+void TWordPressOutput::Category(const TOutputCategory& Category) { DefineCategory(Category.Name); }
+
+void TWordPressOutput::Post(const TOutputPost& Post) {
+  const int32_t id = ++posts_;
+  // The importer takes a blank title for "any post of that moment".
+  const std::string title = TrimBlanks(Post.Title).empty() ? std::string(UntitledPostTitle) : Post.Title;
+  // A second post of the same title and moment is skipped as already there.
+  int64_t published = Post.Published;
+  const auto key = [&title](int64_t Time) { return std::hash<std::string>{}(title + '\n' + std::to_string(Time)); };
+  while (!titleTimes_.insert(key(published)).second) ++published;
+
+  const std::string category = Post.Category.empty() ? std::string() : DefineCategory(Post.Category);
+  std::vector<std::string> tagSlugs;
+  for (const auto& tag : Post.Tags) tagSlugs.push_back(DefineTag(tag));
+
+  const std::string link = PlainUrl(BlogUrl(siteId_, blogId_) + "/" + PercentEncode(Post.PostId, PercentUrlName));
+  std::string content = Post.Content;
+  int32_t n = 0;
+  for (size_t index = 0; index < Post.Pictures.size(); ++index) {
+    const TPostPicture& picture = Post.Pictures[index];
+    const std::string original = PlainUrl(picture.Url);
+    const auto type = SniffPictureType(PictureHead(picture, 16));
+    std::string url = original;
+    if (type) {
+      const std::string name = std::to_string(id) + "-" + std::to_string(++n) + "." + std::string(type->Extension);
+      PlacePicture(picture, mediaWorking_ + name);
+      if (!mediaBase_.empty()) url = mediaBase_ + "/media/" + mediaName_ + "/" + name;
+      TAttachmentRecord record{id, published, url, std::to_string(id) + "-" + std::to_string(n),
+                               std::string(type->Mime)};
+      attachments_.Write(std::to_string(record.Parent) + "\t" + std::to_string(record.Published) + "\t" + record.Url +
+                         "\t" + record.Name + "\t" + record.Mime + "\n");
+    } else if (OnProblem) {
+      OnProblem(FormatText("[%s] \"%s\" %s 그림 형식을 알 수 없어 원래 주소에 둡니다.",
+                           {Post.Category, Post.Title, picture.Url}));
+    }
+    std::string img = "<img src=\"" + url + "\"";
+    if (picture.Width > 0 && picture.Height > 0)
+      img += FormatText(" width=\"%d\" height=\"%d\"", {picture.Width, picture.Height});
+    img += ">";
+    ReplacePictureMarker(content, index, img);
+    // Links to the picture lead to the same copy.
+    if (url != original) {
+      ReplaceAll(content, picture.Url, url);
+      ReplaceAll(content, HtmlEscape(picture.Url), url);
+    }
+  }
+
+  std::string item =
+      ItemText(id, title, link, published, blogId_, content, WordPressSlug(title), "publish", 0, "post");
+  if (!Post.Category.empty())
+    item += "\t<category domain=\"category\" nicename=\"" + XmlText(category) + "\">" + CDataText(Post.Category) +
+            "</category>\n";
+  for (size_t i = 0; i < Post.Tags.size(); ++i)
+    item += "\t<category domain=\"post_tag\" nicename=\"" + XmlText(tagSlugs[i]) + "\">" + CDataText(Post.Tags[i]) +
+            "</category>\n";
+  item += "</item>\n";
+  Write(std::move(item));
+}
+
+void TWordPressOutput::End() {
+  attachments_.Close();
+  std::ifstream records(attachmentsPath_, std::ios::binary);
+  int32_t id = posts_;
+  for (std::string line; std::getline(records, line);) {
+    std::vector<std::string> fields;
+    SplitByChar(line, fields, '\t');
+    if (fields.size() != 5) continue;
+    const int32_t parent = std::stoi(fields[0]);
+    const int64_t published = std::stoll(fields[1]);
+    std::string item = ItemText(++id, fields[3], fields[2], published, blogId_, "", fields[3], "inherit", parent,
+                                "attachment");
+    item += PlainTag("wp:attachment_url", fields[2]);
+    item += "</item>\n";
+    Write(std::move(item));
+  }
+  records.close();
+  std::error_code ec;
+  fs::remove(attachmentsPath_, ec);
+  Write(std::string(WxrFooter));
+  stream_.Close();
+}
+
+void TWordPressOutput::Commit() {
+  // The pictures first: a file that names them is never there before they are.
+  fs::create_directories(mediaFolder_);
+  for (const auto& entry : fs::directory_iterator(mediaWorking_))
+    fs::rename(entry.path(), mediaFolder_ + entry.path().filename().string());
+  std::error_code ec;
+  fs::remove(mediaWorking_.substr(0, mediaWorking_.size() - 1), ec);
+  mediaWorking_.clear();
+  fs::rename(workingPath_, backupPath_);
+  workingPath_.clear();
+}
+
+void TWordPressOutput::Discard() noexcept {
+  stream_.Close();
+  attachments_.Close();
+  std::error_code ec;
+  if (!attachmentsPath_.empty()) fs::remove(attachmentsPath_, ec);
+  if (!mediaWorking_.empty()) fs::remove_all(mediaWorking_, ec);
+  mediaWorking_.clear();
+  // A file given up on is no backup: the one from before stays as it was.
+  if (workingPath_.empty()) return;
+  fs::remove(workingPath_, ec);
+  workingPath_.clear();
+}
+
+TOutputCheck TWordPressOutput::Check(const std::function<bool()>& Stop) {
+  return OutputCheckOf(CheckWxrFile(backupPath_, Stop));
+}
+
+}  // namespace tavrin

@@ -1,0 +1,250 @@
+// Markdown folders of the sample blogs, made by the job over real HTTP: the
+// layout of each generator, the front matter, the pictures beside the posts,
+// each post rendered back by CommonMark to what its HTML shows, the folder's
+// own check, and a previous folder kept when a run is given up.
+#include "formats/markdown/MarkdownOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "formats/markdown/MarkdownCheck.h"
+#include "formats/markdown/MarkdownFrontMatter.h"
+#include "formats/OutputFilePath.h"
+#include "platform/FileStream.h"
+#include "tests/helpers/MarkdownRun.h"
+#include "tests/helpers/MarkdownShape.h"
+#include "tests/helpers/TestHome.h"
+
+namespace tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+using test::SampleSource;
+
+struct FolderCase {
+  const char* Name;
+  SampleSource Source;
+  TMarkdownFlavour Flavour;
+  int Posts;          // posts written
+  int LostPictures;   // pictures the stand-in never serves
+};
+
+const FolderCase FolderCases[] = {
+    {"NaverHugo", SampleSource::Naver, TMarkdownFlavour::Hugo, 11, 1},
+    {"NaverJekyll", SampleSource::Naver, TMarkdownFlavour::Jekyll, 11, 1},
+    {"DaumHugo", SampleSource::Daum, TMarkdownFlavour::Hugo, 11, 1},
+    {"DaumJekyll", SampleSource::Daum, TMarkdownFlavour::Jekyll, 11, 1},
+    {"NaverNowHugo", SampleSource::NaverNow, TMarkdownFlavour::Hugo, -1, -1},
+    {"NaverNowJekyll", SampleSource::NaverNow, TMarkdownFlavour::Jekyll, -1, -1},
+};
+
+void PrintTo(const FolderCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class MarkdownFolderTest : public ::testing::TestWithParam<FolderCase> {
+protected:
+  test::TestHome home;
+};
+
+TEST_P(MarkdownFolderTest, EveryPostIsRealMarkdownWithItsPicturesBesideIt) {
+  const FolderCase& c = GetParam();
+  const test::SampleSite site(c.Source);
+  test::RecordingTarget target;
+  const test::MarkdownRun run = test::RunMarkdownBackup(site, c.Flavour, target);
+  const auto outcome = run.Run.Job->Outcome();
+  ASSERT_TRUE(outcome == TJobOutcome::Completed || outcome == TJobOutcome::CompletedWithLosses)
+      << (run.Run.Problems.empty() ? "" : run.Run.Problems.back());
+  const bool hugo = c.Flavour == TMarkdownFlavour::Hugo;
+
+  // The folder under its own name in the home's markdown folder, nothing half-written beside it.
+  const fs::path folder = run.Run.Job->BackupPath();
+  EXPECT_EQ(folder, fs::path(home.Str() + "markdown/" + BackupBaseName(site.SiteId(), site.BlogId())));
+  ASSERT_TRUE(fs::is_directory(folder));
+  size_t entries = 0;
+  for (const auto& entry : fs::directory_iterator(home.Path() / "markdown")) {
+    EXPECT_EQ(entry.path(), folder);
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1u);
+  EXPECT_TRUE(fs::is_regular_file(folder / "README.txt"));
+  EXPECT_TRUE(fs::is_regular_file(folder / (hugo ? "hugo.toml.example" : "_config.yml.example")));
+  EXPECT_FALSE(fs::exists(folder / (hugo ? "_posts" : "content")));
+  if (c.Posts >= 0) {
+    EXPECT_EQ(run.Run.Job->PostsWritten(), c.Posts);
+  }
+  if (c.LostPictures >= 0) {
+    EXPECT_EQ(run.Run.Job->PicturesNotReceived(), c.LostPictures);
+  }
+  ASSERT_EQ(static_cast<int>(run.Posts.size()), run.Run.Job->PostsWritten());
+  ASSERT_GT(run.Posts.size(), 3u);
+
+  std::set<std::string> slugs;
+  int pictures = 0;
+  for (const auto& post : run.Posts) {
+    SCOPED_TRACE(post.PostId);
+    const fs::path file = test::PostFileOf(folder, c.Flavour, post.PostId);
+    ASSERT_FALSE(file.empty());
+    const std::string text = LoadFileBytes(file.string());
+    TFrontMatter matter;
+    size_t body = 0;
+    std::string error;
+    ASSERT_TRUE(ReadFrontMatter(text, matter, body, error)) << error << "\n" << text;
+    EXPECT_EQ(matter.Jekyll, !hugo);
+    EXPECT_TRUE(matter.Date.ends_with("+09:00"));
+    EXPECT_EQ(file.filename().string().substr(0, hugo ? 5 : 10), hugo ? "index" : matter.Date.substr(0, 10));
+    EXPECT_TRUE(slugs.insert(matter.Slug).second) << matter.Slug;
+    EXPECT_EQ(matter.OriginalUrl.rfind("http://127.0.0.1:", 0), 0u) << matter.OriginalUrl;
+    EXPECT_NE(matter.OriginalUrl.find(post.PostId), std::string::npos);
+    if (!hugo) {
+      EXPECT_NE(text.find("\nrender_with_liquid: false\n"), std::string::npos);
+    }
+
+    // Rendered back by CommonMark, the post shows what its HTML showed.
+    const std::string markdown = text.substr(body);
+    const test::TPostShape original = test::ShapeOf(post.Html);
+    const test::TPostShape back = test::ShapeOf(test::RenderMarkdown(markdown));
+    EXPECT_EQ(test::Describe(back), test::Describe(original)) << markdown;
+    // Markdown, not HTML pasted in.
+    EXPECT_EQ(markdown.find("<p>"), std::string::npos) << markdown;
+
+    // Every picture it names lies where the generator publishes it from.
+    for (const std::string& address : MarkdownPictureAddresses(markdown)) {
+      if (address.starts_with("http://")) continue;  // a picture that could not be had keeps its address
+      const fs::path picture = hugo ? file.parent_path() / address : folder / address.substr(1);
+      EXPECT_TRUE(fs::is_regular_file(picture)) << picture;
+      EXPECT_TRUE(hugo || address.starts_with("/assets/posts/")) << address;
+      ++pictures;
+    }
+  }
+  EXPECT_EQ(pictures, run.Run.Job->PicturesEmbedded());
+  EXPECT_GT(pictures, 0);
+  EXPECT_TRUE(fs::is_empty(home.Path() / "temp"));
+
+  // The job ran the folder's own check, which found it whole.
+  const TMarkdownCheck check = CheckMarkdownFolder(folder.string());
+  EXPECT_TRUE(check.BuildsWhole());
+  EXPECT_EQ(check.Posts, run.Run.Job->PostsWritten());
+  EXPECT_EQ(check.Pictures, pictures);
+  bool checked = false;
+  for (const auto& line : run.Run.Logs) checked = checked || line == "검사 결과: 사이트로 모두 만들 수 있습니다.";
+  EXPECT_TRUE(checked);
+}
+
+TEST_P(MarkdownFolderTest, APictureThatCouldNotBeHadKeepsItsAddress) {
+  const FolderCase& c = GetParam();
+  if (c.LostPictures <= 0) GTEST_SKIP() << "this sample loses no picture";
+  const test::SampleSite site(c.Source);
+  test::RecordingTarget target;
+  const test::MarkdownRun run = test::RunMarkdownBackup(site, c.Flavour, target);
+  int kept = 0;
+  for (const auto& post : run.Posts) {
+    const std::string text = LoadFileBytes(test::PostFileOf(run.Run.Job->BackupPath(), c.Flavour, post.PostId).string());
+    for (const std::string& address : MarkdownPictureAddresses(text))
+      if (address.find("lost.jpg") != std::string::npos && address.starts_with("http://127.0.0.1:")) ++kept;
+  }
+  EXPECT_EQ(kept, c.LostPictures);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleBlogs, MarkdownFolderTest, ::testing::ValuesIn(FolderCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(MarkdownOutput, SlugsByIdAndTheSummaryCountsTheMarkdownPosts) {
+  test::TestHome home;
+  const test::SampleSite site(SampleSource::Naver);
+  test::RecordingTarget target;
+  const test::MarkdownRun run = test::RunMarkdownBackup(site, TMarkdownFlavour::Hugo, target, TSlugRule::PostId);
+  ASSERT_EQ(run.Run.Job->Outcome(), TJobOutcome::CompletedWithLosses);
+  for (const auto& post : run.Posts) {
+    const std::string text = LoadFileBytes(test::PostFileOf(run.Run.Job->BackupPath(), TMarkdownFlavour::Hugo, post.PostId).string());
+    EXPECT_NE(text.find("\nslug: \"" + post.PostId + "\"\n"), std::string::npos) << text;
+  }
+  ASSERT_FALSE(run.Run.Logs.empty());
+  EXPECT_TRUE(run.Run.Logs.back().ends_with(", Markdown 으로 쓴 글 11개, HTML 로 남긴 부분 0개")) << run.Run.Logs.back();
+}
+
+TEST(MarkdownOutput, AStoppedRunLeavesThePreviousFolderAsItWas) {
+  test::TestHome home;
+  const test::SampleSite site(SampleSource::Naver);
+  test::RecordingTarget first;
+  const test::MarkdownRun done = test::RunMarkdownBackup(site, TMarkdownFlavour::Hugo, first);
+  ASSERT_TRUE(done.Run.Job->BackupWritten());
+  const fs::path folder = done.Run.Job->BackupPath();
+  SaveBytesToFile((folder / "mine.txt").string(), "손으로 고친 파일");
+
+  TJobParameters parameters;
+  parameters.SiteId = site.SiteId();
+  parameters.BlogId = site.BlogId();
+  parameters.Format = TBackupFormat::Markdown;
+  parameters.DeleteFileOnCancel = [] { return true; };
+  test::RecordingTarget second;
+  const test::JobRun stopped = test::RunJob(std::move(parameters), second, [](TBackupJob& Job) { Job.Terminate(); });
+  EXPECT_EQ(stopped.Job->Outcome(), TJobOutcome::Cancelled);
+  EXPECT_EQ(LoadFileBytes((folder / "mine.txt").string()), "손으로 고친 파일");
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(home.Path() / "markdown")) ++entries;
+  EXPECT_EQ(entries, 1u);
+
+  // A completed run replaces the folder whole.
+  test::RecordingTarget third;
+  const test::MarkdownRun again = test::RunMarkdownBackup(site, TMarkdownFlavour::Hugo, third);
+  ASSERT_TRUE(again.Run.Job->BackupWritten());
+  EXPECT_FALSE(fs::exists(folder / "mine.txt"));
+  EXPECT_TRUE(fs::is_directory(folder / "content" / "posts"));
+}
+
+struct FrontMatterCase {
+  const char* Title;
+  const char* Quoted;
+  const char* Slug;
+};
+
+const FrontMatterCase FrontMatterCases[] = {
+    {"봄맞이 대청소", "\"봄맞이 대청소\"", "봄맞이-대청소"},
+    {"제주도 여행 (3일차) - 우도", "\"제주도 여행 (3일차) - 우도\"", "제주도-여행-3일차-우도"},
+    {"\"맛있는\" 계란말이 & 간단 반찬", "\"\\\"맛있는\\\" 계란말이 & 간단 반찬\"", "맛있는-계란말이-간단-반찬"},
+    {"C:\\temp\\글", "\"C:\\\\temp\\\\글\"", "ctemp글"},
+    {"줄\n바꿈\t탭\x01", "\"줄바꿈탭\"", "줄-바꿈-탭"},
+    {"Hello/World 100%!", "\"Hello/World 100%!\"", "hello-world-100"},
+    {"「책」 읽기 · 정리…", "\"「책」 읽기 · 정리…\"", "책-읽기-정리"},
+    {"!!!", "\"!!!\"", ""},
+};
+
+TEST(MarkdownFrontMatter, TitlesAreQuotedAndSlugsKeepKorean) {
+  for (const auto& c : FrontMatterCases) {
+    SCOPED_TRACE(c.Title);
+    EXPECT_EQ(YamlQuoted(c.Title), c.Quoted);
+    EXPECT_EQ(SlugOfTitle(c.Title), c.Slug);
+  }
+}
+
+TEST(MarkdownFrontMatter, DatesAreKoreaTimeAndWhatIsWrittenReadsBack) {
+  EXPECT_EQ(KoreaDateText(1709343000), "2024-03-02T10:30:00+09:00");
+  EXPECT_EQ(KoreaDateText(1204470000), "2008-03-03T00:00:00+09:00");
+  EXPECT_EQ(KoreaDateText(-32401), "1969-12-31T23:59:59+09:00");
+  EXPECT_EQ(KoreaDateText(951750000), "2000-02-29T00:00:00+09:00");
+
+  TFrontMatter matter{"\"제목\" \\", "2024-03-02T10:30:00+09:00", "제목", {"일상"}, {"봄", "청소"}, "http://x.test/1", true};
+  const std::string text = WriteFrontMatter(matter) + "\n본문\n";
+  TFrontMatter back;
+  size_t body = 0;
+  std::string error;
+  ASSERT_TRUE(ReadFrontMatter(text, back, body, error)) << error;
+  EXPECT_EQ(back.Title, matter.Title);
+  EXPECT_EQ(back.Date, matter.Date);
+  EXPECT_EQ(back.Slug, matter.Slug);
+  EXPECT_EQ(back.Categories, matter.Categories);
+  EXPECT_EQ(back.Tags, matter.Tags);
+  EXPECT_EQ(back.OriginalUrl, matter.OriginalUrl);
+  EXPECT_TRUE(back.Jekyll);
+  EXPECT_EQ(text.substr(body), "\n본문\n");
+
+  for (const char* broken : {"title: \"x\"\n---\n", "---\ntitle: \"x\n---\n", "---\ntitle: \"x\"\ndate: 2024\nslug: \"x\"\n---\n",
+                             "---\ntitle: \"x\"\ndate: 2024-03-02T10:30:00+09:00\n---\n", "---\ntitle: \"x\"\n"}) {
+    EXPECT_FALSE(ReadFrontMatter(broken, back, body, error)) << broken;
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace tavrin
