@@ -387,9 +387,8 @@ void TBackupJob::WritePost(TSourcePost& Article, int32_t Id) {
   if (!whole) return;
 
   if (parameters_.PostDateFixToday) Article.PostDate = NowDateTime();
-  post.PostDate = Article.PostDate;
-  Article.PostDate -= 0.375;  // the site's Korean time to UTC, once per post
-  post.Published = DateTimeToUnix(Article.PostDate);
+  // The sources' day counts are Korean time: 9 hours are 0.375 days.
+  post.Published = KoreaPostTime(DateTimeToUnix(Article.PostDate - 0.375));
   post.Id = Id;
   post.PostId = Article.PostId;
   post.Title = Article.Title;

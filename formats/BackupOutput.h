@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/PostPicture.h"
+#include "support/PostTime.h"
 
 namespace tavrin {
 
@@ -28,8 +29,7 @@ struct TOutputPost {
   // The post's HTML. Each embedded picture stands in it as the PictureMarker
   // (support/PictureMarker.h) of its index in Pictures.
   std::string Content;
-  double PostDate = 0.0;  // Korea time as a day count; the run's day with PostDateFixToday
-  int32_t Published = 0;  // the same moment as Unix seconds
+  TPostTime Published;  // the run's moment with PostDateFixToday
   std::string Category;
   std::vector<std::string> Tags;  // trimmed, none empty
   std::vector<TPostPicture> Pictures;

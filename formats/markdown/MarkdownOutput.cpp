@@ -104,7 +104,7 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
   const std::string id = SafeId(Post.PostId);
   TFrontMatter matter;
   matter.Title = TrimBlanks(Post.Title).empty() ? std::string(UntitledPostTitle) : Post.Title;
-  matter.Date = KoreaDateText(Post.Published);
+  matter.Date = PostDateText(Post.Published);
   matter.Slug = UniqueSlug(slugRule_ == TSlugRule::Title ? SlugOfTitle(matter.Title) : id, Post.PostId, Post.Id);
   if (!Post.Category.empty()) matter.Categories.push_back(Post.Category);
   matter.Tags = Post.Tags;

@@ -44,7 +44,7 @@ void TTattertoolsOutput::Category(const TOutputCategory& Category) {
 void TTattertoolsOutput::Post(const TOutputPost& Post) {
   // The importer drops a post whose title is empty or blank, without a word.
   const std::string title = TrimBlanks(Post.Title).empty() ? HtmlEscape(UntitledPostTitle) : HtmlEscape(Post.Title);
-  const int64_t stamp = Post.Published;
+  const int64_t stamp = Post.Published.UnixSeconds();
   // The importer finds each picture by the attachment marker that names its file.
   std::string content = Post.Content;
   for (size_t i = 0; i < Post.Pictures.size(); ++i) {

@@ -165,7 +165,8 @@ TEST_F(BackupOutputTest, ASecondOutputReceivesWhatTheBackupFileHolds) {
     }
     EXPECT_EQ(std::to_string(got.Post.Id), fields["id"].at(0));
     EXPECT_EQ(got.Post.Title, fields["title"].at(0));
-    EXPECT_EQ(std::to_string(got.Post.Published), fields["published"].at(0));
+    EXPECT_EQ(std::to_string(got.Post.Published.UnixSeconds()), fields["published"].at(0));
+    EXPECT_EQ(got.Post.Published.Offset, KoreaOffset);
     EXPECT_EQ(got.Post.Category, fields["category"].at(0));
     EXPECT_EQ(got.Post.Tags, fields["tag"]);
     EXPECT_FALSE(got.Post.PostId.empty());

@@ -72,7 +72,7 @@ protected:
       post.PostId = std::to_string(100 + id);
       post.Title = in.Title;
       post.Category = in.Category;
-      post.Published = in.Published;
+      post.Published = KoreaPostTime(in.Published);
       post.Tags = in.Tags;
       post.Content = in.Content;
       for (size_t i = 0; i < in.Pictures.size(); ++i) {
