@@ -18,6 +18,11 @@ void TBlogSource::SetUp(TSourceSetup Setup) {
   FetchEvents = std::move(Setup.Events);
 }
 
+void TBlogSource::ShareTransferEngine(std::shared_ptr<TTransferEngine> Engine, int HostLimit) {
+  Http.Engine = std::move(Engine);
+  Http.HostLimit = HostLimit;
+}
+
 std::vector<TSourceCategory> TBlogSource::ReadCategories() {
   categories_ = ReadCategoryList();
   return categories_;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,6 +131,10 @@ public:
   TFetchEvents FetchEvents;
 
   const TSourceCounters& Counters() const { return counters_; }
+
+  // Sends the source's requests through Engine, at most HostLimit at once to
+  // one host (0: no limit); an empty Engine sends them one by one again.
+  void ShareTransferEngine(std::shared_ptr<TTransferEngine> Engine, int HostLimit);
 
 protected:
   // The site's category list, read for ReadCategories.
