@@ -233,20 +233,11 @@ void TBackupJob::WritePosts(TBlogSource& Source) {
   const int32_t maxCount = parameters_.MaxCount;
   progressTotal_ = maxCount > 0 ? std::min(total, maxCount) : total;
   loopStartMs_ = SteadyMillis();
-  const int parallel = parameters_.Parallel > 0 ? parameters_.Parallel : Source.DefaultParallel();
   struct AheadGuard {
     std::unique_ptr<TFetchAhead>& Ahead;
     ~AheadGuard() { Ahead.reset(); }
   } aheadGuard{ahead_};
-  if (parallel > 1) {
-    TFetchAhead::TSettings ahead;
-    ahead.Parallel = parallel;
-    ahead.Abort = [this] { return Terminated(); };
-    ahead.MaxRetryAfter = parameters_.Retry.MaxRetryAfter;
-    ahead.TempFolder = tempFolder_;
-    ahead.WithImages = parameters_.WithImages;
-    ahead_ = std::make_unique<TFetchAhead>(Source, http_, std::move(ahead));
-  }
+  StartFetchingAhead(Source);
   int32_t id = 1;
   while (!posts_.empty()) {
     if (Terminated()) break;
@@ -259,16 +250,7 @@ void TBackupJob::WritePosts(TBlogSource& Source) {
       const size_t remaining = maxCount > 0 ? static_cast<size_t>(maxCount - id + 1) : posts_.size();
       ahead_->BeforePost(id, posts_, remaining, [this](const TSourcePost& Post) { return WouldTakeStoredPost(Post); });
     }
-    if (TakeStoredPost(post)) {
-      PostLog(FormatText("[%s] \"%s\" 저장해 둔 것을 씁니다.", {post.Category, post.Title}));
-    } else {
-      const double listDate = post.PostDate;
-      post = Source.ReadPost(std::move(post));
-      // A page abandoned by the stop request is no post without content.
-      if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) break;
-      StartStoring(post, listDate);
-      if (ahead_) ahead_->PostRead(id, post, posts_);
-    }
+    if (!TakeOrReadPost(Source, post, id)) break;
     const int writtenBefore = postsWritten_;
     if (!post.Content.empty()) {
       WritePost(post, id);
@@ -294,6 +276,32 @@ void TBackupJob::WritePosts(TBlogSource& Source) {
   if (id > 1)
     PostStatus(FormatText("%d/%d 글을 진행하였습니다. [백업파일사이즈:%s byte]",
                           {id - 1, total, FormatThousands(output_->Size())}));
+}
+
+void TBackupJob::StartFetchingAhead(TBlogSource& Source) {
+  const int parallel = parameters_.Parallel > 0 ? parameters_.Parallel : Source.DefaultParallel();
+  if (parallel <= 1) return;
+  TFetchAhead::TSettings ahead;
+  ahead.Parallel = parallel;
+  ahead.Abort = [this] { return Terminated(); };
+  ahead.MaxRetryAfter = parameters_.Retry.MaxRetryAfter;
+  ahead.TempFolder = tempFolder_;
+  ahead.WithImages = parameters_.WithImages;
+  ahead_ = std::make_unique<TFetchAhead>(Source, http_, std::move(ahead));
+}
+
+bool TBackupJob::TakeOrReadPost(TBlogSource& Source, TSourcePost& Post, int32_t Id) {
+  if (TakeStoredPost(Post)) {
+    PostLog(FormatText("[%s] \"%s\" 저장해 둔 것을 씁니다.", {Post.Category, Post.Title}));
+    return true;
+  }
+  const double listDate = Post.PostDate;
+  Post = Source.ReadPost(std::move(Post));
+  // A page abandoned by the stop request is no post without content.
+  if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) return false;
+  StartStoring(Post, listDate);
+  if (ahead_) ahead_->PostRead(Id, Post, posts_);
+  return true;
 }
 
 void TBackupJob::Settle(const TBlogSource& Source) {

@@ -92,6 +92,11 @@ private:
   void WritePosts(TBlogSource& Source);
   // Gives the output its name (or drops it), prunes the store, sets the outcome, checks the file.
   void Settle(const TBlogSource& Source);
+  // With more than one transfer at once, the next posts' pages and pictures are fetched ahead.
+  void StartFetchingAhead(TBlogSource& Source);
+  // Fills the post (the back one of posts_) from the store or reads it from the
+  // site; false when the stop request cut its page short.
+  bool TakeOrReadPost(TBlogSource& Source, TSourcePost& Post, int32_t Id);
   // Walks the post list into posts_; false when the blog could not be read at all.
   bool Discover(TBlogSource& Source);
   void SetUpSource(TBlogSource& Source);

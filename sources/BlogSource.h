@@ -42,7 +42,7 @@ struct TSourceSetup {
   std::function<bool()> Abort;  // a stop request: the request under way is given up
 };
 
-// A request LoadArticle will send for a post, named so it can be fetched
+// A request ReadPost will send for a post, named so it can be fetched
 // ahead: the URL and the header lines after User-Agent, as the source sends them.
 struct TAheadRequest {
   std::string Url;
@@ -92,13 +92,13 @@ public:
   // kept instead of asking again. The 2008 layouts are read as they always were.
   virtual bool Resumable() const { return false; }
 
-  // The requests LoadArticle will send for the post, in their order; none
+  // The requests ReadPost will send for the post, in their order; none
   // when they cannot be known before. Only the GETs of the source's client.
   virtual std::vector<TAheadRequest> RequestsAhead(const TSourcePost& Article) {
     (void)Article;
     return {};
   }
-  // The post's content with its picture markers as LoadArticle would make it
+  // The post's content with its picture markers as ReadPost would make it
   // from FirstAnswer, the answer to the first of RequestsAhead, so that its
   // pictures can be fetched before it is read; empty when it cannot be told.
   virtual std::string ContentAhead(const TSourcePost& Article, std::string_view FirstAnswer) {
