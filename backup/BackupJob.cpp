@@ -295,7 +295,7 @@ bool TBackupJob::TakeOrReadPost(TBlogSource& Source, TSourcePost& Post, int32_t 
     PostLog(FormatText("[%s] \"%s\" 저장해 둔 것을 씁니다.", {Post.Category, Post.Title}));
     return true;
   }
-  const double listDate = Post.PostDate;
+  const TPostTime listDate = Post.PostDate;
   Post = Source.ReadPost(std::move(Post));
   // A page abandoned by the stop request is no post without content.
   if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) return false;
@@ -394,9 +394,8 @@ void TBackupJob::WritePost(TSourcePost& Article, int32_t Id) {
   } pictureFiles{post.Pictures};
   if (!whole) return;
 
-  if (parameters_.PostDateFixToday) Article.PostDate = NowDateTime();
-  // The sources' day counts are Korean time: 9 hours are 0.375 days.
-  post.Published = KoreaPostTime(DateTimeToUnix(Article.PostDate - 0.375));
+  if (parameters_.PostDateFixToday) Article.PostDate = KoreaDayCountTime(NowDateTime());
+  post.Published = Article.PostDate;
   post.Id = Id;
   post.PostId = Article.PostId;
   post.Title = Article.Title;

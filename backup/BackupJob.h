@@ -117,7 +117,7 @@ private:
   // The same choice, asked ahead without taking the entry.
   bool WouldTakeStoredPost(const TSourcePost& Article) const;
   std::optional<TStoredPost> FindStoredPost(const TSourcePost& Article) const;
-  void StartStoring(const TSourcePost& Article, double ListDate);
+  void StartStoring(const TSourcePost& Article, const TPostTime& ListDate);
   bool TakeStoredPicture(std::string_view Url, std::string& Bytes);
   void StorePicture(std::string_view Url, std::string_view Bytes);
   void DropStoring();

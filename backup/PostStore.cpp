@@ -27,9 +27,10 @@ struct TEntryReader {
   bool Fits(int64_t Size) { return Size <= FileSize - static_cast<int64_t>(In.tellg()); }
 };
 
-std::string DateText(double Date) {
+// A moment is kept as the Korea day count every entry has held, to the nearest second.
+std::string DateText(const TPostTime& Date) {
   char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, Date);
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, KoreaDayCount(Date));
   return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
@@ -51,10 +52,12 @@ bool ReadField(TEntryReader& Entry, std::string& Value) {
   return Entry.In.get() == '\n';
 }
 
-bool ReadDate(TEntryReader& Entry, double& Value) {
+bool ReadDate(TEntryReader& Entry, TPostTime& Value) {
   std::string text;
   if (!ReadField(Entry, text)) return false;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), Value);
+  double days = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), days);
+  Value = KoreaDayCountTime(days);
   return ec == std::errc() && end == text.data() + text.size();
 }
 
@@ -114,7 +117,7 @@ std::string TPostStore::EntryPath(std::string_view PostId) const {
   return folder_ + std::string(EntryPrefix) + PercentEncode(PostId, PercentUrlName) + std::string(EntryExtension);
 }
 
-std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, double ListDate, std::string_view ListDateText,
+std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, const TPostTime& ListDate, std::string_view ListDateText,
                                             bool WithImages) const {
   TStoredPost stored;
   stored.path_ = EntryPath(PostId);
@@ -126,7 +129,7 @@ std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, double List
   std::string magic(Magic.size(), '\0');
   if (!in.read(magic.data(), static_cast<std::streamsize>(magic.size())) || magic != Magic) return std::nullopt;
   std::string id, images, tags;
-  double listDate = 0;
+  TPostTime listDate;
   TSourcePost& post = stored.Post;
   if (!ReadField(entry, id) || !ReadDate(entry, listDate) || !ReadField(entry, post.ListDate) ||
       !ReadField(entry, images) ||
@@ -161,7 +164,7 @@ std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, double List
   }
 }
 
-std::unique_ptr<TStoreWriter> TPostStore::Begin(const TSourcePost& Post, double ListDate, bool WithImages) const {
+std::unique_ptr<TStoreWriter> TPostStore::Begin(const TSourcePost& Post, const TPostTime& ListDate, bool WithImages) const {
   const std::string path = EntryPath(Post.PostId);
   std::unique_ptr<TStoreWriter> writer(new TStoreWriter(path.substr(0, path.size() - EntryExtension.size()) +
                                                             std::string(WorkingExtension),

@@ -24,7 +24,7 @@ public:
       TSourcePost article;
       article.Title = "백업 글 제목 " + std::to_string(k);
       article.PostId = std::to_string(220000000 + k);
-      article.PostDate = 39448.375 + k / 24.0;
+      article.PostDate = KoreaDayCountTime(39448.375 + k / 24.0);
       page.push_back(std::move(article));
     }
     return page;

@@ -12,6 +12,7 @@
 
 #include "platform/http/HttpClient.h"
 #include "platform/http/FetchRetry.h"
+#include "support/PostTime.h"
 
 namespace tavrin {
 
@@ -23,7 +24,7 @@ struct TSourceCategory {
 struct TSourcePost {
   std::string Title;
   std::string Category;
-  double PostDate = 0.0;  // days since 1899-12-30 00:00 local time
+  TPostTime PostDate;
   std::string PostId;
   std::string Content;
   std::vector<std::string> Tags;  // trimmed, none blank

@@ -99,7 +99,7 @@ std::vector<TSourcePost> TDaum2008Source::ReadListPage(int32_t PageNo) {
     if (rest.find(DateMark) == std::string_view::npos) break;
     std::string date = GetBetween(rest, DateMark, "<");
     std::replace(date.begin(), date.end(), '.', '-');
-    article.PostDate = DateTextToDateTime(date);
+    article.PostDate = KoreaDayCountTime(DateTextToDateTime(date));
     posts.push_back(std::move(article));
     StepPast(rest, DateMark);
   }

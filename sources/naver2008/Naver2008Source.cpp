@@ -77,7 +77,7 @@ std::vector<TSourcePost> TNaver2008Source::ReadListPage(int32_t PageNo) {
     if (!StepPast(rest, DateCellMark)) break;
     std::string date = GetBetween(rest, "value=\"", "\"");
     std::replace(date.begin(), date.end(), '/', '-');
-    article.PostDate = DateTextToDateTime(date);
+    article.PostDate = KoreaDayCountTime(DateTextToDateTime(date));
     posts.push_back(std::move(article));
   }
   return posts;

@@ -189,7 +189,7 @@ std::vector<TSourcePost> TNaverNowSource::ReadListPage(int32_t PageNo) {
     article.Title = DecodeListText(item["title"].AsText());
     double date = 0;
     article.ListDate = item["addDate"].AsText();
-    article.PostDate = ReadNaverDateText(article.ListDate, RunStart, date) ? date : KoreaDateTime(RunStart);
+    article.PostDate = KoreaDayCountTime(ReadNaverDateText(article.ListDate, RunStart, date) ? date : KoreaDateTime(RunStart));
     postCategory_[logNo] = item["categoryNo"].AsText();
     article.PostId = std::move(logNo);
     posts.push_back(std::move(article));
@@ -294,7 +294,7 @@ TSourcePost TNaverNowSource::ReadPost(TSourcePost Article) {
 
   // The page's date carries the time of day the list leaves out.
   double date = 0;
-  if (ReadNaverDateText(post.DateText, RunStart, date)) Article.PostDate = date;
+  if (ReadNaverDateText(post.DateText, RunStart, date)) Article.PostDate = KoreaDayCountTime(date);
 
   Article.Content = std::move(post.Html);
   ConvertImages(Article);

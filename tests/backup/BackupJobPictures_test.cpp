@@ -53,7 +53,7 @@ public:
     TSourcePost article;
     article.Title = "사진 글";
     article.PostId = "1";
-    article.PostDate = 39448.375;
+    article.PostDate = KoreaDayCountTime(39448.375);
     return {article};
   }
   TSourcePost ReadPost(TSourcePost Article) override {

@@ -74,7 +74,7 @@ BlogScript MakeBlog(int Count, int PerPage) {
     TSourcePost listed;
     listed.Title = "글 " + std::to_string(k);
     listed.PostId = std::to_string(k);
-    listed.PostDate = Jan1st2008At9 + k;
+    listed.PostDate = KoreaDayCountTime(Jan1st2008At9 + k);
     script.Pages.back().push_back(listed);
     TSourcePost post;
     post.Category = "일기";
@@ -630,7 +630,7 @@ TEST_F(JobTest, PostLineCarriesEscapedTitleCategoryTagsAndShiftedDate) {
   TSourcePost listed;
   listed.Title = "A&B (1) +-";
   listed.PostId = "7";
-  listed.PostDate = 39448.375;
+  listed.PostDate = KoreaDayCountTime(39448.375);
   script.Pages = {{listed}};
   TSourcePost post;
   post.Category = "<i>분류</i>";

@@ -96,7 +96,7 @@ TEST(TDaum2008Source, ListPagesTrimTitlesAndReadDates) {
   for (size_t i = 0; i < posts.size(); ++i) {
     EXPECT_EQ(run.listed[i].PostId, posts[i].Id);
     EXPECT_EQ(run.listed[i].Title, posts[i].Title);
-    EXPECT_DOUBLE_EQ(run.listed[i].PostDate, EncodeDateTime(2008, 4, static_cast<int>(i) + 1));
+    EXPECT_EQ(run.listed[i].PostDate, KoreaDayCountTime(EncodeDateTime(2008, 4, static_cast<int>(i) + 1)));
   }
   const auto targets = run.Targets();
   ASSERT_EQ(targets.size(), 6u);
@@ -170,9 +170,9 @@ TEST(TDaum2008Source, DatesWithTimesAndEntriesWithoutADate) {
   const double after = NowDateTime();
   ASSERT_EQ(run.listed.size(), 2u);
   EXPECT_EQ(run.listed[0].Title, "A&B (1+1) -50% \"인용\" 'x' 🌊");
-  EXPECT_DOUBLE_EQ(run.listed[0].PostDate, EncodeDateTime(2008, 3, 15, 14, 30));
-  EXPECT_GE(run.listed[1].PostDate, before);
-  EXPECT_LE(run.listed[1].PostDate, after);
+  EXPECT_EQ(run.listed[0].PostDate, KoreaDayCountTime(EncodeDateTime(2008, 3, 15, 14, 30)));
+  EXPECT_GE(run.listed[1].PostDate.UnixSeconds(), KoreaDayCountTime(before).UnixSeconds());
+  EXPECT_LE(run.listed[1].PostDate.UnixSeconds(), KoreaDayCountTime(after).UnixSeconds());
 }
 
 BlogDescription PostBlog() {

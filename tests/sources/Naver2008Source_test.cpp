@@ -79,7 +79,7 @@ TEST(TNaver2008Source, ListPagesAppendPostsInPageOrderUntilAPageHasNone) {
     const TSourcePost& article = run.listed[i];
     EXPECT_EQ(article.PostId, posts[i].Id);
     EXPECT_EQ(article.Title, posts[i].Title);
-    EXPECT_DOUBLE_EQ(article.PostDate, EncodeDateTime(2008, 3, static_cast<int>(i) + 1));
+    EXPECT_EQ(article.PostDate, KoreaDayCountTime(EncodeDateTime(2008, 3, static_cast<int>(i) + 1)));
     EXPECT_TRUE(article.Category.empty() && article.Content.empty() && article.Tags.empty());
   }
   EXPECT_EQ(run.Targets(), (std::vector<std::string>{ListTarget("0", 1), ListTarget("0", 2),
@@ -123,10 +123,10 @@ TEST(TNaver2008Source, ListDatesTitlesAndEntriesWithoutADate) {
   const double after = NowDateTime();
   ASSERT_EQ(run.listed.size(), 3u);
   EXPECT_EQ(run.listed[0].Title, title);
-  EXPECT_DOUBLE_EQ(run.listed[0].PostDate, EncodeDateTime(2008, 3, 15));
-  EXPECT_DOUBLE_EQ(run.listed[1].PostDate, EncodeDateTime(2009, 12, 31, 23, 59));
-  EXPECT_GE(run.listed[2].PostDate, before);
-  EXPECT_LE(run.listed[2].PostDate, after);
+  EXPECT_EQ(run.listed[0].PostDate, KoreaDayCountTime(EncodeDateTime(2008, 3, 15)));
+  EXPECT_EQ(run.listed[1].PostDate, KoreaDayCountTime(EncodeDateTime(2009, 12, 31, 23, 59)));
+  EXPECT_GE(run.listed[2].PostDate.UnixSeconds(), KoreaDayCountTime(before).UnixSeconds());
+  EXPECT_LE(run.listed[2].PostDate.UnixSeconds(), KoreaDayCountTime(after).UnixSeconds());
 }
 
 TEST(TNaver2008Source, PageWithoutPostsLeavesTheListAlone) {
@@ -170,7 +170,7 @@ TEST(TNaver2008Source, PostPageGivesCategoryBodyAndTheFirstTag) {
   TSourcePost article;
   article.PostId = post.Id;
   article.Title = "목록의 제목";
-  article.PostDate = 123.0;
+  article.PostDate = KoreaDayCountTime(123.0);
   article = run.source->ReadPost(article);
 
   EXPECT_EQ(article.Category, "사진첩");
@@ -179,7 +179,7 @@ TEST(TNaver2008Source, PostPageGivesCategoryBodyAndTheFirstTag) {
   EXPECT_EQ(article.Tags, std::vector<std::string>{"바다"});
   EXPECT_EQ(article.Title, "목록의 제목");
   EXPECT_EQ(article.PostId, "301");
-  EXPECT_EQ(article.PostDate, 123.0);
+  EXPECT_EQ(article.PostDate, KoreaDayCountTime(123.0));
   EXPECT_EQ(run.Targets(), (std::vector<std::string>{"/PostView.nhn?blogId=naver_tester&logNo=301",
                                                      "/BlogTagListInfo.nhn?blogId=naver_tester&logNo=301"}));
 }

@@ -102,10 +102,10 @@ TEST(TNaverNowSource, ListEntriesBecomeRecords) {
   ASSERT_EQ(run.listed.size(), 3u);
   const auto& a = run.listed;
   EXPECT_EQ(a[0].Title, "A+B & \"C\" <D> 'E' 50%");
-  EXPECT_NEAR(a[0].PostDate, KoreaDateTime(RunStart - 300), 1e-9);
+  EXPECT_EQ(a[0].PostDate, KoreaPostTime(RunStart - 300));
   EXPECT_EQ(a[1].Title, "  공백  ");
-  EXPECT_NEAR(a[1].PostDate, KoreaDateTime(RunStart), 1e-9);  // unreadable: the run's start
-  EXPECT_NEAR(a[2].PostDate, EncodeDateTime(2019, 12, 31), 1e-9);
+  EXPECT_EQ(a[1].PostDate, KoreaPostTime(RunStart));  // unreadable: the run's start
+  EXPECT_EQ(a[2].PostDate, KoreaDayCountTime(EncodeDateTime(2019, 12, 31)));
   for (const auto& article : a) {
     EXPECT_TRUE(article.Content.empty());
     EXPECT_TRUE(article.Category.empty());
@@ -154,7 +154,7 @@ TEST(TNaverNowSource, UnreadablePostsLeaveTheRecordWithoutContent) {
   ASSERT_TRUE(run.ReadListPage(1));
   for (auto& article : run.listed) {
     SCOPED_TRACE(article.Title);
-    const double date = article.PostDate;
+    const TPostTime date = article.PostDate;
     article = run.source->ReadPost(article);
     EXPECT_EQ(article.Content, "");
     EXPECT_TRUE(article.Tags.empty());
@@ -253,8 +253,8 @@ TEST(TNaverNowSource, EitherViewGivesTheSamePost) {
     EXPECT_EQ(fromMobile.Category, fromDesktop.Category);
     EXPECT_EQ(fromMobile.Tags, std::vector<std::string>{"꼬리표"});
     EXPECT_EQ(fromDesktop.Tags, std::vector<std::string>{"꼬리표"});
-    EXPECT_NEAR(fromMobile.PostDate, EncodeDateTime(2021, 6, 7, 8, 9), 1e-9);
-    EXPECT_NEAR(fromDesktop.PostDate, EncodeDateTime(2021, 6, 7, 8, 9), 1e-9);
+    EXPECT_EQ(fromMobile.PostDate, KoreaDayCountTime(EncodeDateTime(2021, 6, 7, 8, 9)));
+    EXPECT_EQ(fromDesktop.PostDate, KoreaDayCountTime(EncodeDateTime(2021, 6, 7, 8, 9)));
     std::vector<std::string> mobileRequests;
     for (const auto& entry : run.site.Log().Entries())
       if (entry.Host == NaverNowSite::MobileHostName && entry.Target.starts_with("/PostView")) mobileRequests.push_back(entry.Target);

@@ -85,7 +85,7 @@ TEST_F(NaverEdges, NamesAndTitlesKeepTheirBlanksAndIdsNeedTheBlogIdInItsCase) {
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(posts[0].Title, "  첫 글  ");
   EXPECT_EQ(posts[0].PostId, "221");
-  EXPECT_DOUBLE_EQ(posts[0].PostDate, EncodeDateTime(2008, 3, 15));
+  EXPECT_EQ(posts[0].PostDate, KoreaDayCountTime(EncodeDateTime(2008, 3, 15)));
 }
 
 TEST_F(NaverEdges, PostViewDivWithoutTheTagMarkGivesNoContent) {
@@ -136,7 +136,7 @@ TEST_F(DaumEdges, PostNumbersAndTitlesLoseTheirBlanks) {
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(posts[0].PostId, "12");
   EXPECT_EQ(posts[0].Title, "제목");
-  EXPECT_DOUBLE_EQ(posts[0].PostDate, EncodeDateTime(2008, 3, 15, 14, 30));
+  EXPECT_EQ(posts[0].PostDate, KoreaDayCountTime(EncodeDateTime(2008, 3, 15, 14, 30)));
 }
 
 }  // namespace
