@@ -19,7 +19,6 @@
 #include "support/Random.h"
 #include "support/AsciiText.h"
 #include "support/FormatThousands.h"
-#include "support/SplitByChar.h"
 #include "support/StripTags.h"
 
 namespace tavrin {
@@ -92,7 +91,7 @@ void TBackupJob::Execute() {
   }
   // An output given up on is no backup: the one from before stays as it was.
   if (output_ && !outputSettled_) output_->Discard();
-  if (source) pagesNotReceived_ = source->PagesFailed;
+  if (source) pagesNotReceived_ = source->Counters().PagesFailed;
   lock_.reset();
   Report(TJobLine::Log, SummaryText());
 }
@@ -125,27 +124,26 @@ void TBackupJob::SetUpSource(TBlogSource& Source) {
 bool TBackupJob::Discover(TBlogSource& Source) {
   // Past this many list pages a site is taken to repeat itself without end.
   constexpr int32_t MaxListPages = 100000;
-  const TPostFoundEvent onPostFound = [](TBlogSource&, int) {};
   std::unordered_set<std::string> known;
-  for (int32_t page = 1;; ++page) {
+  for (int32_t pageNo = 1;; ++pageNo) {
     if (Terminated()) break;
-    if (page > MaxListPages) {
+    if (pageNo > MaxListPages) {
       Report(TJobLine::Log, FormatText("목록이 %s쪽을 넘어 찾는 것을 중지했습니다.", {FormatThousands(MaxListPages)}));
       break;
     }
-    const size_t before = Source.Articles.size();
-    const bool found = Source.LoadArticlePage(page, onPostFound);
+    std::vector<TSourcePost> page = Source.ReadListPage(pageNo);
+    const bool found = !page.empty();
     bool onlyKnown = found;
-    for (size_t i = before; i < Source.Articles.size(); ++i)
-      if (known.insert(Source.Articles[i].PostId).second) onlyKnown = false;
+    for (const auto& post : page)
+      if (known.insert(post.PostId).second) onlyKnown = false;
     // A site that answers every number past its last page with the last page
     // again would be paged for ever, and every post written twice.
-    if (onlyKnown) Source.Articles.erase(Source.Articles.begin() + static_cast<std::ptrdiff_t>(before), Source.Articles.end());
-    const int count = static_cast<int>(Source.Articles.size());
+    if (!onlyKnown) posts_.insert(posts_.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
+    const int count = static_cast<int>(posts_.size());
     postsFound_ = count;
     Report(TJobLine::Status, FormatText("%d 개의 글을 찾았습니다.", {count}));
     if (onlyKnown) {
-      Report(TJobLine::Log, FormatText("목록 %d쪽에 새 글이 없어 찾는 것을 마쳤습니다.", {page}));
+      Report(TJobLine::Log, FormatText("목록 %d쪽에 새 글이 없어 찾는 것을 마쳤습니다.", {pageNo}));
       break;
     }
     if (!found) break;
@@ -156,7 +154,7 @@ bool TBackupJob::Discover(TBlogSource& Source) {
   }
   // Nothing found because the list could not be read: a file would only
   // stand in for the blog with nothing.
-  return !(Source.Articles.empty() && Source.PagesFailed > 0 && !Terminated());
+  return !(posts_.empty() && Source.Counters().PagesFailed > 0 && !Terminated());
 }
 
 void TBackupJob::Run(TBlogSource& Source) {
@@ -165,6 +163,15 @@ void TBackupJob::Run(TBlogSource& Source) {
     const TBlogSource*& Source;
     ~SourceGuard() { Source = nullptr; }
   } sourceGuard{source_};
+  if (!OpenOutput()) return;
+  SetUpSource(Source);
+  if (!ReadList(Source)) return;
+  WriteCategories(Source);
+  WritePosts(Source);
+  Settle(Source);
+}
+
+bool TBackupJob::OpenOutput() {
   output_ = parameters_.OutputFactory(parameters_);
   if (!output_) throw std::runtime_error("백업 형식을 알 수 없습니다");
   output_->OnProblem = [this](std::string_view Text) { Report(TJobLine::Problem, Text); };
@@ -172,95 +179,81 @@ void TBackupJob::Run(TBlogSource& Source) {
   // Taken before the blog is read, so a second run of the same backup is
   // refused at once instead of racing the first to the file.
   lock_ = std::make_unique<TBackupLock>(backupPath_);
-  if (!lock_->Held()) {
-    Report(TJobLine::Problem, FormatText("같은 백업파일을 다른 작업이 만들고 있습니다: %s (그 작업이 끝난 뒤에 다시 하거나 다른 저장 위치를 고르세요)",
-                           {backupPath_}));
-    outcome_ = TJobOutcome::Failed;
-    return;
-  }
-  SetUpSource(Source);
-  Source.LoadCategories();
-  if (Source.FirstPageFailed && !Terminated()) {
+  if (lock_->Held()) return true;
+  Report(TJobLine::Problem, FormatText("같은 백업파일을 다른 작업이 만들고 있습니다: %s (그 작업이 끝난 뒤에 다시 하거나 다른 저장 위치를 고르세요)",
+                         {backupPath_}));
+  outcome_ = TJobOutcome::Failed;
+  return false;
+}
+
+bool TBackupJob::ReadList(TBlogSource& Source) {
+  categories_ = Source.ReadCategories();
+  if (Source.Counters().FirstPageFailed && !Terminated()) {
     Report(TJobLine::Problem, "블로그를 읽지 못해 백업파일을 만들지 않았습니다.");
     outcome_ = TJobOutcome::Failed;
-    return;
+    return false;
   }
   if (!Discover(Source)) {
     Report(TJobLine::Problem, "글 목록을 읽지 못해 백업파일을 만들지 않았습니다.");
     outcome_ = TJobOutcome::Failed;
-    return;
+    return false;
   }
   // A file without a post would stand in for the blog with nothing and
   // replace a good backup: every source and format refuses it here.
-  if (Source.Articles.empty() && !Terminated()) {
+  if (posts_.empty() && !Terminated()) {
     ReportNothingFound(Source);
     outcome_ = TJobOutcome::Failed;
-    return;
+    return false;
   }
+  listPagesFailed_ = Source.Counters().PagesFailed;
+  return true;
+}
 
+void TBackupJob::WriteCategories(const TBlogSource& Source) {
   output_->Begin();
-  for (size_t i = 0; i < Source.Categories.size(); ++i) {
-    auto& category = Source.Categories[i];
-    category.Name = StripTags(category.Name);
+  for (size_t i = 0; i < categories_.size(); ++i) {
+    const std::string name = StripTags(categories_[i].Name);
     // The source's filter: a site may read it as it reads its names (Daum's without their post count).
-    if (!Source.CategoryFilter.empty() && Source.CategoryFilter != category.Name) continue;
-    output_->Category({category.Name, static_cast<int32_t>(i + 1)});
+    if (!Source.CategoryFilter.empty() && Source.CategoryFilter != name) continue;
+    output_->Category({name, static_cast<int32_t>(i + 1)});
   }
+}
 
+void TBackupJob::WritePosts(TBlogSource& Source) {
   OpenStore(Source);
-  std::unordered_set<std::string> listed;
   if (store_)
-    for (const auto& article : Source.Articles) listed.insert(article.PostId);
-  const int listFailures = Source.PagesFailed;
+    for (const auto& post : posts_) listedIds_.insert(post.PostId);
 
-  const int total = static_cast<int>(Source.Articles.size());
+  const int total = static_cast<int>(posts_.size());
   const int32_t maxCount = parameters_.MaxCount;
   progressTotal_ = maxCount > 0 ? std::min(total, maxCount) : total;
   loopStartMs_ = SteadyMillis();
-  const int parallel = parameters_.Parallel > 0 ? parameters_.Parallel : Source.DefaultParallel();
   struct AheadGuard {
     std::unique_ptr<TFetchAhead>& Ahead;
     ~AheadGuard() { Ahead.reset(); }
   } aheadGuard{ahead_};
-  if (parallel > 1) {
-    TFetchAhead::TSettings ahead;
-    ahead.Parallel = parallel;
-    ahead.Abort = [this] { return Terminated(); };
-    ahead.MaxRetryAfter = parameters_.Retry.MaxRetryAfter;
-    ahead.TempFolder = tempFolder_;
-    ahead.WithImages = parameters_.WithImages;
-    ahead_ = std::make_unique<TFetchAhead>(Source, http_, std::move(ahead));
-  }
+  StartFetchingAhead(Source);
   int32_t id = 1;
-  while (!Source.Articles.empty()) {
+  while (!posts_.empty()) {
     if (Terminated()) break;
     if (maxCount > 0 && id > maxCount) {
       Report(TJobLine::Log, "최대받을갯수를 넘어 완료했습니다.");
       break;
     }
-    TSourcePost& article = Source.Articles.back();
+    TSourcePost& post = posts_.back();
     if (ahead_) {
-      const size_t remaining = maxCount > 0 ? static_cast<size_t>(maxCount - id + 1) : Source.Articles.size();
-      ahead_->BeforePost(id, Source.Articles, remaining, [this](const TSourcePost& Post) { return WouldTakeStoredPost(Post); });
+      const size_t remaining = maxCount > 0 ? static_cast<size_t>(maxCount - id + 1) : posts_.size();
+      ahead_->BeforePost(id, posts_, remaining, [this](const TSourcePost& Post) { return WouldTakeStoredPost(Post); });
     }
-    if (TakeStoredPost(article)) {
-      Report(TJobLine::Log, FormatText("[%s] \"%s\" 저장해 둔 것을 씁니다.", {article.Category, article.Title}));
-    } else {
-      const double listDate = article.PostDate;
-      Source.LoadArticle(article);
-      // A page abandoned by the stop request is no post without content.
-      if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) break;
-      StartStoring(article, listDate);
-      if (ahead_) ahead_->PostRead(id, article, Source.Articles);
-    }
+    if (!TakeOrReadPost(Source, post, id)) break;
     const int writtenBefore = postsWritten_;
-    if (!article.Content.empty()) {
-      WritePost(article, id);
+    if (!post.Content.empty()) {
+      WritePost(post, id);
       // A stop while its pictures came leaves the post unwritten.
-      if (postsWritten_ > writtenBefore) Report(TJobLine::Log, FormatText("[%s] \"%s\" 완료하였습니다.", {article.Category, article.Title}));
+      if (postsWritten_ > writtenBefore) Report(TJobLine::Log, FormatText("[%s] \"%s\" 완료하였습니다.", {post.Category, post.Title}));
     } else {
       ++postsWithoutContent_;
-      Report(TJobLine::Problem, FormatText("[%s] \"%s\" 내용이 없습니다.", {article.Category, article.Title}));
+      Report(TJobLine::Problem, FormatText("[%s] \"%s\" 내용이 없습니다.", {post.Category, post.Title}));
     }
     progressPictures_ = picturesEmbedded_;
     progressDone_ = id;
@@ -269,7 +262,7 @@ void TBackupJob::Run(TBlogSource& Source) {
     FinishStoredPost(postsWritten_ > writtenBefore);
     ++id;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    Source.Articles.pop_back();
+    posts_.pop_back();
   }
   // Whatever was fetched ahead for posts not reached is given up before the file is closed.
   ahead_.reset();
@@ -278,7 +271,35 @@ void TBackupJob::Run(TBlogSource& Source) {
   if (id > 1)
     Report(TJobLine::Status, FormatText("%d/%d 글을 진행하였습니다. [백업파일사이즈:%s byte]",
                           {id - 1, total, FormatThousands(output_->Size())}));
+}
 
+void TBackupJob::StartFetchingAhead(TBlogSource& Source) {
+  const int parallel = parameters_.Parallel > 0 ? parameters_.Parallel : Source.DefaultParallel();
+  if (parallel <= 1) return;
+  TFetchAhead::TSettings ahead;
+  ahead.Parallel = parallel;
+  ahead.Abort = [this] { return Terminated(); };
+  ahead.MaxRetryAfter = parameters_.Retry.MaxRetryAfter;
+  ahead.TempFolder = tempFolder_;
+  ahead.WithImages = parameters_.WithImages;
+  ahead_ = std::make_unique<TFetchAhead>(Source, http_, std::move(ahead));
+}
+
+bool TBackupJob::TakeOrReadPost(TBlogSource& Source, TSourcePost& Post, int32_t Id) {
+  if (TakeStoredPost(Post)) {
+    Report(TJobLine::Log, FormatText("[%s] \"%s\" 저장해 둔 것을 씁니다.", {Post.Category, Post.Title}));
+    return true;
+  }
+  const TPostTime listDate = Post.PostDate;
+  Post = Source.ReadPost(std::move(Post));
+  // A page abandoned by the stop request is no post without content.
+  if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) return false;
+  StartStoring(Post, listDate);
+  if (ahead_) ahead_->PostRead(Id, Post, posts_);
+  return true;
+}
+
+void TBackupJob::Settle(const TBlogSource& Source) {
   // Only a complete output takes the backup's name, replacing the one before.
   const bool cancelled = Terminated();
   if (!cancelled && !KeepsLargerBackup()) {
@@ -296,13 +317,14 @@ void TBackupJob::Run(TBlogSource& Source) {
   outputSettled_ = true;
   backupWritten_ = !deleted;
   // Only a list read whole names every post the blog still has.
-  if (!cancelled && parameters_.MaxCount == 0 && parameters_.CategoryFilter.empty() && listFailures == 0)
-    PruneStore(listed);
+  if (!cancelled && parameters_.MaxCount == 0 && parameters_.CategoryFilter.empty() && listPagesFailed_ == 0)
+    PruneStore(listedIds_);
   if (cancelled) {
     Report(TJobLine::Problem, "취소되었습니다.");
     outcome_ = TJobOutcome::Cancelled;
   } else {
-    const bool losses = Source.PagesFailed > 0 || Source.PartsLost > 0 || picturesNotReceived_ > 0;
+    const TSourceCounters& counters = Source.Counters();
+    const bool losses = counters.PagesFailed > 0 || counters.PartsLost > 0 || picturesNotReceived_ > 0;
     outcome_ = losses ? TJobOutcome::CompletedWithLosses : TJobOutcome::Completed;
   }
   const std::string fileName = std::filesystem::path(backupPath_).filename().string();
@@ -331,7 +353,7 @@ void TBackupJob::ReportNothingFound(const TBlogSource& Source) {
   }
   Report(TJobLine::Problem, FormatText("분류를 찾지 못했습니다: %s", {filter}));
   std::string names;
-  for (const auto& category : Source.Categories) {
+  for (const auto& category : categories_) {
     const std::string name = StripTags(category.Name);
     if (name.empty()) continue;
     if (!names.empty()) names += ", ";
@@ -367,23 +389,14 @@ void TBackupJob::WritePost(TSourcePost& Article, int32_t Id) {
   } pictureFiles{post.Pictures};
   if (!whole) return;
 
-  if (parameters_.PostDateFixToday) Article.PostDate = NowDateTime();
-  post.PostDate = Article.PostDate;
-  Article.PostDate -= 0.375;  // the site's Korean time to UTC, once per post
-  post.Published = DateTimeToUnix(Article.PostDate);
+  if (parameters_.PostDateFixToday) Article.PostDate = KoreaDayCountTime(NowDateTime());
+  post.Published = Article.PostDate;
   post.Id = Id;
   post.PostId = Article.PostId;
   post.Title = Article.Title;
   post.Content = std::move(Article.Content);
   post.Category = Article.Category;
-  if (!Article.Tags.empty()) {
-    tagList_.clear();
-    SplitByChar(Article.Tags, tagList_, ',');
-    for (const auto& piece : tagList_) {
-      std::string tag = TrimText(piece);
-      if (!tag.empty()) post.Tags.push_back(std::move(tag));
-    }
-  }
+  post.Tags = std::move(Article.Tags);
   output_->Post(post);
   picturesEmbedded_ += static_cast<int>(post.Pictures.size());
   ++postsWritten_;

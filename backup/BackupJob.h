@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,8 +77,26 @@ protected:
   void Execute() override;
 
 private:
+  // The run in its steps, in this order; a step that returns false ends it
+  // (outcome_ says how).
   void Run(TBlogSource& Source);
-  // Walks the post list; false when the blog could not be read at all.
+  // Makes the output and takes the backup's lock.
+  bool OpenOutput();
+  // The categories and the whole post list; false when the blog could not be
+  // read or holds nothing to back up.
+  bool ReadList(TBlogSource& Source);
+  // Opens the output with the categories the run writes.
+  void WriteCategories(const TBlogSource& Source);
+  // Each listed post, from the store or the site, into the output, which is then ended.
+  void WritePosts(TBlogSource& Source);
+  // Gives the output its name (or drops it), prunes the store, sets the outcome, checks the file.
+  void Settle(const TBlogSource& Source);
+  // With more than one transfer at once, the next posts' pages and pictures are fetched ahead.
+  void StartFetchingAhead(TBlogSource& Source);
+  // Fills the post (the back one of posts_) from the store or reads it from the
+  // site; false when the stop request cut its page short.
+  bool TakeOrReadPost(TBlogSource& Source, TSourcePost& Post, int32_t Id);
+  // Walks the post list into posts_; false when the blog could not be read at all.
   bool Discover(TBlogSource& Source);
   void SetUpSource(TBlogSource& Source);
   // True unless the front end, asked, keeps a backup holding more posts than this run's.
@@ -96,7 +115,7 @@ private:
   // The same choice, asked ahead without taking the entry.
   bool WouldTakeStoredPost(const TSourcePost& Article) const;
   std::optional<TStoredPost> FindStoredPost(const TSourcePost& Article) const;
-  void StartStoring(const TSourcePost& Article, double ListDate);
+  void StartStoring(const TSourcePost& Article, const TPostTime& ListDate);
   bool TakeStoredPicture(std::string_view Url, std::string& Bytes);
   void StorePicture(std::string_view Url, std::string_view Bytes);
   void DropStoring();
@@ -110,7 +129,14 @@ private:
   TJobReceiver* const receiver_;
   // The job's picture downloads.
   THttpClient http_;
-  std::vector<std::string> tagList_;  // a post's tag text split, reused for every post
+  // What the list gave: the categories as the site names them, the posts still
+  // to write (the next is the back one; grows by blocks, no doubling copies
+  // with many posts), the ids of all listed posts while a store is kept, and
+  // the pages lost while the list was read.
+  std::vector<TSourceCategory> categories_;
+  std::deque<TSourcePost> posts_;
+  std::unordered_set<std::string> listedIds_;
+  int listPagesFailed_ = 0;
   std::unique_ptr<TBackupOutput> output_;
   std::unique_ptr<TBackupLock> lock_;  // held from the start of the run to its end
   bool outputSettled_ = false;  // committed or discarded by the run itself

@@ -1,9 +1,10 @@
 // Downloads the site pictures a post's image markers name and turns each marker
-// into an attachment marker (or drops it when the picture cannot be had).
+// into the marker of its place among the post's pictures (or drops it when the
+// picture cannot be had).
 #include <algorithm>
 #include <filesystem>
 
-#include "formats/AttachmentMarker.h"
+#include "sources/SourcePictureMarker.h"
 #include "backup/FetchAhead.h"
 #include "backup/BackupJob.h"
 #include "platform/Endpoints.h"
@@ -13,6 +14,7 @@
 #include "support/FormatText.h"
 #include "support/Random.h"
 #include "support/UrlFileName.h"
+#include "support/PictureMarker.h"
 #include "support/PictureSize.h"
 
 namespace tavrin {
@@ -150,7 +152,7 @@ bool TBackupJob::ResolvePictures(TSourcePost& Article, std::vector<TPostPicture>
     picture.Size = static_cast<int32_t>(http_.Body.size());
     picture.Width = width;
     picture.Height = height;
-    done += FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height});
+    done += PictureMarker(Pictures.size());
     // A file for each picture costs a create, a write, a read and a removal;
     // where the file system skips recently freed inodes, each create takes
     // longer than the one before. Only what would make the post's memory

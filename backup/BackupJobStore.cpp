@@ -41,7 +41,7 @@ bool TBackupJob::TakeStoredPost(TSourcePost& Article) {
 // Asked ahead, it must choose as TakeStoredPost will.
 bool TBackupJob::WouldTakeStoredPost(const TSourcePost& Article) const { return FindStoredPost(Article).has_value(); }
 
-void TBackupJob::StartStoring(const TSourcePost& Article, double ListDate) {
+void TBackupJob::StartStoring(const TSourcePost& Article, const TPostTime& ListDate) {
   storing_.reset();
   if (!store_ || Article.Content.empty()) return;
   try {

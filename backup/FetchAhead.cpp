@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "formats/AttachmentMarker.h"
+#include "sources/SourcePictureMarker.h"
 
 namespace tavrin {
 
@@ -19,16 +19,14 @@ TFetchAhead::TFetchAhead(TBlogSource& Source, THttpClient& Pictures, TSettings S
   engine.AbortCheck = settings_.Abort;
   engine.MaxRetryAfter = settings_.MaxRetryAfter;
   engine_ = std::make_shared<TTransferEngine>(std::move(engine));
-  source_.Http.Engine = engine_;
-  source_.Http.HostLimit = settings_.SiteHostLimit;
+  source_.ShareTransferEngine(engine_, settings_.SiteHostLimit);
   pictures_.Engine = engine_;
   pictures_.HostLimit = 0;
   pictures_.SpillFolder = settings_.TempFolder;
 }
 
 TFetchAhead::~TFetchAhead() {
-  source_.Http.Engine.reset();
-  source_.Http.HostLimit = 0;
+  source_.ShareTransferEngine(nullptr, 0);
   pictures_.Engine.reset();
   pictures_.SpillFolder.clear();
 }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "support/PercentEncode.h"
+#include "support/TagList.h"
 
 namespace tavrin {
 
@@ -26,9 +27,10 @@ struct TEntryReader {
   bool Fits(int64_t Size) { return Size <= FileSize - static_cast<int64_t>(In.tellg()); }
 };
 
-std::string DateText(double Date) {
+// A moment is kept as the Korea day count every entry has held, to the nearest second.
+std::string DateText(const TPostTime& Date) {
   char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, Date);
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, KoreaDayCount(Date));
   return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
@@ -50,10 +52,12 @@ bool ReadField(TEntryReader& Entry, std::string& Value) {
   return Entry.In.get() == '\n';
 }
 
-bool ReadDate(TEntryReader& Entry, double& Value) {
+bool ReadDate(TEntryReader& Entry, TPostTime& Value) {
   std::string text;
   if (!ReadField(Entry, text)) return false;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), Value);
+  double days = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), days);
+  Value = KoreaDayCountTime(days);
   return ec == std::errc() && end == text.data() + text.size();
 }
 
@@ -113,7 +117,7 @@ std::string TPostStore::EntryPath(std::string_view PostId) const {
   return folder_ + std::string(EntryPrefix) + PercentEncode(PostId, PercentUrlName) + std::string(EntryExtension);
 }
 
-std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, double ListDate, std::string_view ListDateText,
+std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, const TPostTime& ListDate, std::string_view ListDateText,
                                             bool WithImages) const {
   TStoredPost stored;
   stored.path_ = EntryPath(PostId);
@@ -124,17 +128,19 @@ std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, double List
   TEntryReader entry{in, static_cast<int64_t>(fileSize)};
   std::string magic(Magic.size(), '\0');
   if (!in.read(magic.data(), static_cast<std::streamsize>(magic.size())) || magic != Magic) return std::nullopt;
-  std::string id, images;
-  double listDate = 0;
+  std::string id, images, tags;
+  TPostTime listDate;
   TSourcePost& post = stored.Post;
   if (!ReadField(entry, id) || !ReadDate(entry, listDate) || !ReadField(entry, post.ListDate) ||
       !ReadField(entry, images) ||
       !ReadField(entry, post.Title) || !ReadField(entry, post.Category) || !ReadDate(entry, post.PostDate) ||
-      !ReadField(entry, post.Content) || !ReadField(entry, post.Tags))
+      !ReadField(entry, post.Content) || !ReadField(entry, tags))
     return std::nullopt;
   const bool sameDate = listDate == ListDate || (!ListDateText.empty() && post.ListDate == ListDateText);
   if (id != PostId || !sameDate || images != (WithImages ? "1" : "0")) return std::nullopt;
   post.PostId = id;
+  // Kept as the sites write them; an entry of an earlier version holds the site's own text.
+  post.Tags = SplitTagList(tags);
   for (int64_t count = 0;; ++count) {
     std::string word;
     if (!std::getline(in, word, ' ') || in.eof()) return std::nullopt;
@@ -158,14 +164,14 @@ std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, double List
   }
 }
 
-std::unique_ptr<TStoreWriter> TPostStore::Begin(const TSourcePost& Post, double ListDate, bool WithImages) const {
+std::unique_ptr<TStoreWriter> TPostStore::Begin(const TSourcePost& Post, const TPostTime& ListDate, bool WithImages) const {
   const std::string path = EntryPath(Post.PostId);
   std::unique_ptr<TStoreWriter> writer(new TStoreWriter(path.substr(0, path.size() - EntryExtension.size()) +
                                                             std::string(WorkingExtension),
                                                         path));
   writer->file_.Write(std::string(Magic) + Field(Post.PostId) + Field(DateText(ListDate)) + Field(Post.ListDate) +
                       Field(WithImages ? "1" : "0") + Field(Post.Title) + Field(Post.Category) +
-                      Field(DateText(Post.PostDate)) + Field(Post.Content) + Field(Post.Tags));
+                      Field(DateText(Post.PostDate)) + Field(Post.Content) + Field(JoinTagList(Post.Tags)));
   return writer;
 }
 

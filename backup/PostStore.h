@@ -72,14 +72,14 @@ public:
   // The post's entry, when it is whole, was made for the same choice of
   // pictures and for the list date ListDate or, when ListDateText is not
   // empty, for a list that wrote the date as ListDateText.
-  std::optional<TStoredPost> Find(std::string_view PostId, double ListDate, std::string_view ListDateText,
+  std::optional<TStoredPost> Find(std::string_view PostId, const TPostTime& ListDate, std::string_view ListDateText,
                                   bool WithImages) const;
-  std::optional<TStoredPost> Find(std::string_view PostId, double ListDate, bool WithImages) const {
+  std::optional<TStoredPost> Find(std::string_view PostId, const TPostTime& ListDate, bool WithImages) const {
     return Find(PostId, ListDate, {}, WithImages);
   }
   // Starts the entry of a post just read from the site; the list wrote its
   // date as Post.ListDate, which is read as ListDate.
-  std::unique_ptr<TStoreWriter> Begin(const TSourcePost& Post, double ListDate, bool WithImages) const;
+  std::unique_ptr<TStoreWriter> Begin(const TSourcePost& Post, const TPostTime& ListDate, bool WithImages) const;
   // Removes the entries of posts not in Listed.
   void KeepOnly(const std::unordered_set<std::string>& Listed) const;
 

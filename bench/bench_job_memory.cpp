@@ -16,27 +16,33 @@ namespace {
 class GeneratedBlog : public TBlogSource {
 public:
   explicit GeneratedBlog(int Posts) : posts_(Posts) {}
-  void LoadCategories() override {
-    for (int i = 0; i < 20; ++i) Categories.push_back({"분류 " + std::to_string(i), std::to_string(i)});
-  }
-  bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent&) override {
+  std::vector<TSourcePost> ReadListPage(int32_t PageNo) override {
+    std::vector<TSourcePost> page;
     const int first = (PageNo - 1) * 10;
-    if (first >= posts_) return false;
+    if (first >= posts_) return page;
     for (int k = first; k < std::min(first + 10, posts_); ++k) {
       TSourcePost article;
       article.Title = "백업 글 제목 " + std::to_string(k);
       article.PostId = std::to_string(220000000 + k);
-      article.PostDate = 39448.375 + k / 24.0;
-      Articles.push_back(std::move(article));
+      article.PostDate = KoreaDayCountTime(39448.375 + k / 24.0);
+      page.push_back(std::move(article));
     }
-    return true;
+    return page;
   }
-  void LoadArticle(TSourcePost& Article) override {
+  TSourcePost ReadPost(TSourcePost Article) override {
     Article.Category = "분류 3";
-    Article.Tags = "여행, 사진, 일기";
+    Article.Tags = {"여행", "사진", "일기"};
     Article.Content.reserve(8 * 1024);
     while (Article.Content.size() < 8 * 1024)
       Article.Content += "<p>오늘은 날씨가 좋아서 산책을 했습니다 (" + Article.PostId + ") & 사진도 찍었어요.</p>";
+    return Article;
+  }
+
+protected:
+  std::vector<TSourceCategory> ReadCategoryList() override {
+    std::vector<TSourceCategory> categories;
+    for (int i = 0; i < 20; ++i) categories.push_back({"분류 " + std::to_string(i), std::to_string(i)});
+    return categories;
   }
 
 private:

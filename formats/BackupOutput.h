@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/PostPicture.h"
+#include "support/PostTime.h"
 
 namespace tavrin {
 
@@ -25,11 +26,10 @@ struct TOutputPost {
   int32_t Id = 0;       // running number; a post without content leaves a gap
   std::string PostId;   // the site's own
   std::string Title;    // as the site gives it, perhaps blank
-  // The post's HTML. Each embedded picture stands in it as an attachment marker
-  // [##_1C|FileName|width="W" height="H"|_##] naming one of Pictures.
+  // The post's HTML. Each embedded picture stands in it as the PictureMarker
+  // (support/PictureMarker.h) of its index in Pictures.
   std::string Content;
-  double PostDate = 0.0;  // Korea time as a day count; the run's day with PostDateFixToday
-  int32_t Published = 0;  // the same moment as Unix seconds
+  TPostTime Published;  // the run's moment with PostDateFixToday
   std::string Category;
   std::vector<std::string> Tags;  // trimmed, none empty
   std::vector<TPostPicture> Pictures;

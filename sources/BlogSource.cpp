@@ -6,10 +6,7 @@ namespace tavrin {
 
 TBlogSource::TBlogSource() = default;
 
-TBlogSource::~TBlogSource() {
-  ClearCategories();
-  ClearArticles();
-}
+TBlogSource::~TBlogSource() = default;
 
 void TBlogSource::SetUp(TSourceSetup Setup) {
   BlogId = std::move(Setup.BlogId);
@@ -21,17 +18,24 @@ void TBlogSource::SetUp(TSourceSetup Setup) {
   FetchEvents = std::move(Setup.Events);
 }
 
-void TBlogSource::ClearCategories() { Categories.clear(); }
-void TBlogSource::ClearArticles() { Articles.clear(); }
+void TBlogSource::ShareTransferEngine(std::shared_ptr<TTransferEngine> Engine, int HostLimit) {
+  Http.Engine = std::move(Engine);
+  Http.HostLimit = HostLimit;
+}
+
+std::vector<TSourceCategory> TBlogSource::ReadCategories() {
+  categories_ = ReadCategoryList();
+  return categories_;
+}
 
 std::string TBlogSource::FindCategoryId() const {
-  for (const auto& category : Categories)
+  for (const auto& category : categories_)
     if (category.Name == CategoryFilter) return category.Id;
   return {};
 }
 
 std::string TBlogSource::FetchPage(std::string_view Url, const TFetchJudge& Judge) {
-  const bool first = PagesAsked++ == 0;
+  const bool first = counters_.PagesAsked++ == 0;
   for (size_t retry = 0;; ++retry) {
     Http.Clear();
     Http.Send("GET", Url);
@@ -44,8 +48,8 @@ std::string TBlogSource::FetchPage(std::string_view Url, const TFetchJudge& Judg
       if (PauseUnlessAborted(Http, pause)) continue;
       break;
     }
-    ++PagesFailed;
-    if (first) FirstPageFailed = true;
+    ++counters_.PagesFailed;
+    if (first) counters_.FirstPageFailed = true;
     if (FetchEvents.OnFailed) FetchEvents.OnFailed(Url, reason);
     break;
   }

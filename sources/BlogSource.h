@@ -4,14 +4,15 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/http/HttpClient.h"
 #include "platform/http/FetchRetry.h"
+#include "support/PostTime.h"
 
 namespace tavrin {
 
@@ -23,10 +24,10 @@ struct TSourceCategory {
 struct TSourcePost {
   std::string Title;
   std::string Category;
-  double PostDate = 0.0;  // days since 1899-12-30 00:00 local time
+  TPostTime PostDate;
   std::string PostId;
   std::string Content;
-  std::string Tags;
+  std::vector<std::string> Tags;  // trimmed, none blank
   // The post's date as the site's list wrote it ("2023. 5. 1.", "3시간 전"); empty where no list gives one.
   std::string ListDate = {};
 };
@@ -42,7 +43,7 @@ struct TSourceSetup {
   std::function<bool()> Abort;  // a stop request: the request under way is given up
 };
 
-// A request LoadArticle will send for a post, named so it can be fetched
+// A request ReadPost will send for a post, named so it can be fetched
 // ahead: the URL and the header lines after User-Agent, as the source sends them.
 struct TAheadRequest {
   std::string Url;
@@ -52,9 +53,16 @@ struct TAheadRequest {
   std::function<bool(std::string_view PreviousBody)> AfterPrevious;
 };
 
-class TBlogSource;
-// Called with the source and its new number of found posts; nothing may depend on it.
-using TPostFoundEvent = std::function<void(TBlogSource& Source, int Count)>;
+// What a source's requests came to so far, for its caller to read.
+struct TSourceCounters {
+  // Page requests so far, those that failed after their retries, and whether
+  // the very first one did (the blog itself could not be reached).
+  int PagesAsked = 0;
+  int PagesFailed = 0;
+  bool FirstPageFailed = false;
+  // Parts of posts (a formula, say) that were had but could not be read.
+  int PartsLost = 0;
+};
 
 class TBlogSource {
 public:
@@ -63,13 +71,19 @@ public:
   TBlogSource(const TBlogSource&) = delete;
   TBlogSource& operator=(const TBlogSource&) = delete;
 
-  virtual void LoadCategories() {}
-  virtual bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) {
+  // The blog's categories as the site lists them; asked once, before the
+  // first list page, which may need them to follow the category filter.
+  std::vector<TSourceCategory> ReadCategories();
+  // The posts list page PageNo names that no earlier page gave, in the list's
+  // order; none when the list has ended (or could not be read).
+  virtual std::vector<TSourcePost> ReadListPage(int32_t PageNo) {
     (void)PageNo;
-    (void)OnPostFound;
-    return false;
+    return {};
   }
-  virtual void LoadArticle(TSourcePost& Article) { (void)Article; }
+  // The post the list gave, completed from its own page: category, content
+  // with its picture markers, tags, the page's date. What could not be read
+  // stays as the list gave it; no content means the post could not be had.
+  virtual TSourcePost ReadPost(TSourcePost Listed) { return Listed; }
 
   // The URL as this site's servers take it on the wire (pages and pictures);
   // what is shown to the user stays the text form.
@@ -79,13 +93,13 @@ public:
   // kept instead of asking again. The 2008 layouts are read as they always were.
   virtual bool Resumable() const { return false; }
 
-  // The requests LoadArticle will send for the post, in their order; none
+  // The requests ReadPost will send for the post, in their order; none
   // when they cannot be known before. Only the GETs of the source's client.
   virtual std::vector<TAheadRequest> RequestsAhead(const TSourcePost& Article) {
     (void)Article;
     return {};
   }
-  // The post's content with its picture markers as LoadArticle would make it
+  // The post's content with its picture markers as ReadPost would make it
   // from FirstAnswer, the answer to the first of RequestsAhead, so that its
   // pictures can be fetched before it is read; empty when it cannot be told.
   virtual std::string ContentAhead(const TSourcePost& Article, std::string_view FirstAnswer) {
@@ -97,11 +111,10 @@ public:
   // 2008 layouts are asked one request after another, as they always were.
   virtual int DefaultParallel() const { return 1; }
 
-  // Takes the run's blog, filter and fetch rules; called once, before LoadCategories.
+  // Takes the run's blog, filter and fetch rules; called once, before ReadCategories.
   void SetUp(TSourceSetup Setup);
 
-  void ClearCategories();
-  void ClearArticles();
+  // The id of the category the filter names, among those ReadCategories gave; empty when none.
   std::string FindCategoryId() const;
   bool IsImageUrl(std::string_view Url) const;
   void ConvertImages(TSourcePost& Article) const;
@@ -109,8 +122,6 @@ public:
   THttpClient Http;
   std::vector<std::string> PageLines;
   std::vector<std::string> ImageMasks;
-  std::vector<TSourceCategory> Categories;
-  std::deque<TSourcePost> Articles;  // grows by blocks: no doubling copies with many posts
   std::string BlogId;
   std::string CategoryFilter;
   bool WithImages = false;
@@ -119,15 +130,18 @@ public:
   // and who hears of retries and of pages that could not be had.
   TRetrySettings Retry;
   TFetchEvents FetchEvents;
-  // Page requests so far, those that failed after their retries, and whether
-  // the very first one did (the blog itself could not be reached).
-  int PagesAsked = 0;
-  int PagesFailed = 0;
-  bool FirstPageFailed = false;
-  // Parts of posts (a formula, say) that were had but could not be read.
-  int PartsLost = 0;
+
+  const TSourceCounters& Counters() const { return counters_; }
+
+  // Sends the source's requests through Engine, at most HostLimit at once to
+  // one host (0: no limit); an empty Engine sends them one by one again.
+  void ShareTransferEngine(std::shared_ptr<TTransferEngine> Engine, int HostLimit);
 
 protected:
+  // The site's category list, read for ReadCategories.
+  virtual std::vector<TSourceCategory> ReadCategoryList() { return {}; }
+  const std::vector<TSourceCategory>& KnownCategories() const { return categories_; }
+
   // Whether the client's last answer is the page, worth another try, or failed
   // for good (see FetchRetry.h); Reason says why when it is not Good.
   using TFetchJudge = std::function<TFetchVerdict(const THttpClient& Answer, std::string& Reason)>;
@@ -137,6 +151,11 @@ protected:
   // a page that cannot be had still gives its body (or empty text), as before.
   // Judge decides which: the usual HTTP rule unless the request expects more.
   std::string FetchPage(std::string_view Url, const TFetchJudge& Judge = JudgeHttpAnswer);
+
+  TSourceCounters counters_;
+
+private:
+  std::vector<TSourceCategory> categories_;
 };
 
 }  // namespace tavrin

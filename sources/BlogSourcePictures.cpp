@@ -2,6 +2,7 @@
 // other picture tag to its URL. Text of the page that looks like a marker is
 // escaped first, so that only the markers made here are markers.
 #include "sources/BlogSource.h"
+#include "sources/SourcePictureMarker.h"
 #include "support/AsciiText.h"
 #include "support/PostHtml.h"
 #include "support/WildcardMatch.h"
@@ -90,9 +91,9 @@ void TBlogSource::ConvertImages(TSourcePost& Article) const {
     if (tagEnd == std::string::npos) break;  // a cut-off tag and all after it stay as they are
     const std::string url = GetImgSrc(std::string_view(content).substr(tagStart, tagEnd + 1 - tagStart));
     if (IsImageUrl(url)) {
-      result += "[##_CC|";
+      result += ImageMarkerStart;
       result += url;
-      result += "|_##]";
+      result += ImageMarkerEnd;
     } else {
       result += "<img src=\"";
       AppendAttributeValue(result, url);

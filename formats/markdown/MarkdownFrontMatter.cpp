@@ -6,8 +6,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr int64_t KoreaOffsetSeconds = 9 * 3600;
-
 // Code points a slug drops: ASCII punctuation but "-" and "_", and the general
 // and CJK punctuation blocks.
 bool IsSlugPunctuation(uint32_t Code) {
@@ -86,8 +84,8 @@ std::string SlugOfTitle(std::string_view Title) {
   return slug;
 }
 
-std::string KoreaDateText(int64_t UnixSeconds) {
-  const int64_t local = UnixSeconds + KoreaOffsetSeconds;
+std::string PostDateText(const TPostTime& Time) {
+  const int64_t local = Time.LocalSeconds();
   int64_t days = local / 86400;
   int64_t seconds = local % 86400;
   if (seconds < 0) {
@@ -104,10 +102,13 @@ std::string KoreaDateText(int64_t UnixSeconds) {
   const int64_t day = doy - (153 * mp + 2) / 5 + 1;
   const int64_t month = mp < 10 ? mp + 3 : mp - 9;
   const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d+09:00", static_cast<int>(year), static_cast<int>(month),
-                static_cast<int>(day), static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
-                static_cast<int>(seconds % 60));
+  const int64_t offset = Time.Offset.count();
+  const int64_t offsetMinutes = (offset < 0 ? -offset : offset) / 60;
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", static_cast<int>(year),
+                static_cast<int>(month), static_cast<int>(day), static_cast<int>(seconds / 3600),
+                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60), offset < 0 ? '-' : '+',
+                static_cast<int>(offsetMinutes / 60), static_cast<int>(offsetMinutes % 60));
   return text;
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/PostTime.h"
+
 namespace tavrin {
 
 struct TFrontMatter {
@@ -30,7 +32,7 @@ std::string YamlQuoted(std::string_view Text);
 // A post's address from its title: blanks and "/" become "-", punctuation goes,
 // Korean and other letters stay, ASCII letters lower case. Empty when nothing is left.
 std::string SlugOfTitle(std::string_view Title);
-// Unix seconds as Korea time with its offset.
-std::string KoreaDateText(int64_t UnixSeconds);
+// The moment on the post's own clock with its offset ("+09:00").
+std::string PostDateText(const TPostTime& Time);
 
 }  // namespace tavrin

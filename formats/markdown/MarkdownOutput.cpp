@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "formats/AttachmentMarker.h"
 #include "formats/markdown/HtmlToMarkdown.h"
 #include "formats/markdown/MarkdownCheck.h"
 #include "formats/markdown/MarkdownFrontMatter.h"
@@ -16,6 +15,7 @@
 #include "support/AsciiText.h"
 #include "support/FormatText.h"
 #include "support/PercentEncode.h"
+#include "support/PictureMarker.h"
 #include "support/ReplaceAll.h"
 
 namespace tavrin {
@@ -104,7 +104,7 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
   const std::string id = SafeId(Post.PostId);
   TFrontMatter matter;
   matter.Title = TrimBlanks(Post.Title).empty() ? std::string(UntitledPostTitle) : Post.Title;
-  matter.Date = KoreaDateText(Post.Published);
+  matter.Date = PostDateText(Post.Published);
   matter.Slug = UniqueSlug(slugRule_ == TSlugRule::Title ? SlugOfTitle(matter.Title) : id, Post.PostId, Post.Id);
   if (!Post.Category.empty()) matter.Categories.push_back(Post.Category);
   matter.Tags = Post.Tags;
@@ -126,8 +126,7 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
     const std::string target = postFolder + "/" + file;
     PlacePicture(picture, target);
     size_ += picture.Size;
-    ReplaceAll(content, FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height}),
-               "<img src=\"" + pictureAddress + file + "\">");
+    ReplacePictureMarker(content, i, "<img src=\"" + pictureAddress + file + "\">");
   }
   const TMarkdownText markdown = HtmlToMarkdown(content);
   rawHtml_ += markdown.RawHtml;

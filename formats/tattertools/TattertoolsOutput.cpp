@@ -18,6 +18,7 @@
 #include "support/FormatText.h"
 #include "support/XmlForbidden.h"
 #include "support/HtmlEscape.h"
+#include "support/PictureMarker.h"
 
 namespace tavrin {
 
@@ -45,8 +46,14 @@ void TTattertoolsOutput::Category(const TOutputCategory& Category) {
 void TTattertoolsOutput::Post(const TOutputPost& Post) {
   // The importer drops a post whose title is empty or blank, without a word.
   const std::string title = TrimBlanks(Post.Title).empty() ? HtmlEscape(UntitledPostTitle) : HtmlEscape(Post.Title);
-  const int64_t stamp = Post.Published;
-  std::string line = FormatText(BackupPostText, {title, Post.Id, title, HtmlEscape(Post.Content), stamp, stamp, stamp,
+  const int64_t stamp = Post.Published.UnixSeconds();
+  // The importer finds each picture by the attachment marker that names its file.
+  std::string content = Post.Content;
+  for (size_t i = 0; i < Post.Pictures.size(); ++i) {
+    const TPostPicture& picture = Post.Pictures[i];
+    ReplacePictureMarker(content, i, FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height}));
+  }
+  std::string line = FormatText(BackupPostText, {title, Post.Id, title, HtmlEscape(content), stamp, stamp, stamp,
                                                  HtmlEscape(Post.Category)});
   for (const auto& tag : Post.Tags) line += FormatText(BackupTagText, {HtmlEscape(tag)});
   WriteLine(std::move(line));

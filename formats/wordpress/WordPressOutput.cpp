@@ -9,7 +9,6 @@
 #include <functional>
 
 #include "formats/BackupCheck.h"
-#include "formats/AttachmentMarker.h"
 #include "formats/OutputFilePath.h"
 #include "platform/WorkingFile.h"
 #include "formats/wordpress/WxrCheck.h"
@@ -18,6 +17,7 @@
 #include "support/AsciiText.h"
 #include "support/FormatText.h"
 #include "support/PercentEncode.h"
+#include "support/PictureMarker.h"
 #include "support/PictureType.h"
 #include "support/HtmlEscape.h"
 #include "support/SplitByChar.h"
@@ -41,7 +41,6 @@ constexpr std::string_view WxrHeader =
     "\txmlns:wp=\"http://wordpress.org/export/1.2/\"\n"
     ">\n<channel>\n";
 constexpr std::string_view WxrFooter = "</channel>\n</rss>\n";
-constexpr int64_t KoreaOffsetSeconds = 9 * 3600;
 
 // An address written into the file and the posts alike: bytes that an
 // attribute, a header or the importer's matching could change are escaped,
@@ -80,10 +79,11 @@ std::string PlainTag(std::string_view Name, std::string_view Text) {
 struct TAttachmentRecord {
   int32_t Parent = 0;
   int64_t Published = 0;
+  int64_t Offset = 0;  // the post's clock's, in seconds
   std::string Url, Name, Mime;
 };
 
-std::string ItemText(int32_t Id, std::string_view Title, std::string_view Link, int64_t Published,
+std::string ItemText(int32_t Id, std::string_view Title, std::string_view Link, int64_t Published, int64_t Offset,
                      std::string_view Creator, std::string_view Content, std::string_view PostName,
                      std::string_view Status, int32_t Parent, std::string_view Type) {
   std::string item = "<item>\n";
@@ -96,7 +96,7 @@ std::string ItemText(int32_t Id, std::string_view Title, std::string_view Link, 
   item += Tag("content:encoded", Content);
   item += Tag("excerpt:encoded", "");
   item += PlainTag("wp:post_id", std::to_string(Id));
-  item += Tag("wp:post_date", WordPressDate(Published + KoreaOffsetSeconds));
+  item += Tag("wp:post_date", WordPressDate(Published + Offset));
   item += Tag("wp:post_date_gmt", WordPressDate(Published));
   item += Tag("wp:comment_status", "open");
   item += Tag("wp:ping_status", "open");
@@ -200,7 +200,8 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
   // The importer takes a blank title for "any post of that moment".
   const std::string title = TrimBlanks(Post.Title).empty() ? std::string(UntitledPostTitle) : Post.Title;
   // A second post of the same title and moment is skipped as already there.
-  int64_t published = Post.Published;
+  int64_t published = Post.Published.UnixSeconds();
+  const int64_t offset = Post.Published.Offset.count();
   const auto key = [&title](int64_t Time) { return std::hash<std::string>{}(title + '\n' + std::to_string(Time)); };
   while (!titleTimes_.insert(key(published)).second) ++published;
 
@@ -211,8 +212,8 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
   const std::string link = PlainUrl(BlogUrl(siteId_, blogId_) + "/" + PercentEncode(Post.PostId, PercentUrlName));
   std::string content = Post.Content;
   int32_t n = 0;
-  for (const TPostPicture& picture : Post.Pictures) {
-    const std::string marker = FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height});
+  for (size_t index = 0; index < Post.Pictures.size(); ++index) {
+    const TPostPicture& picture = Post.Pictures[index];
     const std::string original = PlainUrl(picture.Url);
     const auto type = SniffPictureType(PictureHead(picture, 16));
     std::string url = original;
@@ -220,10 +221,11 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
       const std::string name = std::to_string(id) + "-" + std::to_string(++n) + "." + std::string(type->Extension);
       PlacePicture(picture, mediaWorking_ + name);
       if (!mediaBase_.empty()) url = mediaBase_ + "/media/" + mediaName_ + "/" + name;
-      TAttachmentRecord record{id, published, url, std::to_string(id) + "-" + std::to_string(n),
+      TAttachmentRecord record{id, published, offset, url, std::to_string(id) + "-" + std::to_string(n),
                                std::string(type->Mime)};
-      attachments_.Write(std::to_string(record.Parent) + "\t" + std::to_string(record.Published) + "\t" + record.Url +
-                         "\t" + record.Name + "\t" + record.Mime + "\n");
+      attachments_.Write(std::to_string(record.Parent) + "\t" + std::to_string(record.Published) + "\t" +
+                         std::to_string(record.Offset) + "\t" + record.Url + "\t" + record.Name + "\t" + record.Mime +
+                         "\n");
     } else if (OnProblem) {
       OnProblem(FormatText("[%s] \"%s\" %s 그림 형식을 알 수 없어 원래 주소에 둡니다.",
                            {Post.Category, Post.Title, picture.Url}));
@@ -232,7 +234,7 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
     if (picture.Width > 0 && picture.Height > 0)
       img += FormatText(" width=\"%d\" height=\"%d\"", {picture.Width, picture.Height});
     img += ">";
-    ReplaceAll(content, marker, img);
+    ReplacePictureMarker(content, index, img);
     // Links to the picture lead to the same copy.
     if (url != original) {
       ReplaceAll(content, picture.Url, url);
@@ -241,7 +243,7 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
   }
 
   std::string item =
-      ItemText(id, title, link, published, blogId_, content, WordPressSlug(title), "publish", 0, "post");
+      ItemText(id, title, link, published, offset, blogId_, content, WordPressSlug(title), "publish", 0, "post");
   if (!Post.Category.empty())
     item += "\t<category domain=\"category\" nicename=\"" + XmlText(category) + "\">" + CDataText(Post.Category) +
             "</category>\n";
@@ -259,12 +261,15 @@ void TWordPressOutput::End() {
   for (std::string line; std::getline(records, line);) {
     std::vector<std::string> fields;
     SplitByChar(line, fields, '\t');
-    if (fields.size() != 5) continue;
+    if (fields.size() != 6) continue;
     const int32_t parent = std::stoi(fields[0]);
     const int64_t published = std::stoll(fields[1]);
-    std::string item = ItemText(++id, fields[3], fields[2], published, blogId_, "", fields[3], "inherit", parent,
-                                "attachment");
-    item += PlainTag("wp:attachment_url", fields[2]);
+    const int64_t offset = std::stoll(fields[2]);
+    const std::string& url = fields[3];
+    const std::string& name = fields[4];
+    std::string item =
+        ItemText(++id, name, url, published, offset, blogId_, "", name, "inherit", parent, "attachment");
+    item += PlainTag("wp:attachment_url", url);
     item += "</item>\n";
     Write(std::move(item));
   }

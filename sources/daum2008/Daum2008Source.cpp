@@ -10,6 +10,7 @@
 #include "support/AsciiText.h"
 #include "support/PostHtml.h"
 #include "support/StripTags.h"
+#include "support/TagList.h"
 #include "support/TextCut.h"
 
 namespace tavrin {
@@ -55,7 +56,7 @@ std::string TDaum2008Source::FetchSitePage(std::string_view Path) {
 
 std::string TDaum2008Source::BlogKeyQuery() const { return "?blogid=" + DaumBlogKey; }
 
-void TDaum2008Source::LoadCategories() {
+std::vector<TSourceCategory> TDaum2008Source::ReadCategoryList() {
   const std::string start = FetchPage(DaumBlogBase() + "/" + BlogId);  // used as received
   std::string key = GetBetween(start, "blogid=", "\"");
   if (const auto amp = key.find('&'); amp != std::string::npos) key.resize(amp);
@@ -65,28 +66,30 @@ void TDaum2008Source::LoadCategories() {
   if (const auto footer = text.find(MenuEndMark); footer != std::string::npos) text.resize(footer);
   RemoveBlocks(text, "<!--", "-->");
 
+  std::vector<TSourceCategory> categories;
   std::string_view rest = text;
   while (StepPast(rest, CategoryMark))
-    Categories.push_back(TSourceCategory{DaumCategoryName(GetBetween(rest, ">", "</a>")), GetBetween(rest, "CATEGORYID=", "&")});
+    categories.push_back(TSourceCategory{DaumCategoryName(GetBetween(rest, ">", "</a>")), GetBetween(rest, "CATEGORYID=", "&")});
   // The filter is compared the same way: typed as the menu shows it, count and all, it still names the category.
   if (!CategoryFilter.empty()) CategoryFilter = DaumCategoryName(CategoryFilter);
+  return categories;
 }
 
-bool TDaum2008Source::LoadArticlePage(int32_t PageNo, const TPostFoundEvent&) {
+std::vector<TSourcePost> TDaum2008Source::ReadListPage(int32_t PageNo) {
+  std::vector<TSourcePost> posts;
   std::string path;
   if (CategoryFilter.empty()) {
     path = "/_blog/blogMain.ajax" + BlogKeyQuery() + "&beforePage=0&currentPage=" + std::to_string(PageNo) +
            "&maxarticleno=99999999&minarticleno=99999999&listScale=3&viewKind=B0802&alllist=Y&totalcnt=14";
   } else {
     const std::string categoryId = FindCategoryId();
-    if (categoryId.empty()) return false;
+    if (categoryId.empty()) return posts;
     path = "/_blog/ArticleCateList.ajax" + BlogKeyQuery() + "&beforePage=0&currentPage=" +
            std::to_string(PageNo) + "&dispkind=B2202&CATEGORYID=" + categoryId +
            "&maxarticleno=99999999&minarticleno=99999999&totalcnt=1";
   }
   const std::string text = FetchSitePage(path);
 
-  bool result = false;
   std::string_view rest = text;
   while (StepPast(rest, PostMark)) {
     TSourcePost article;
@@ -96,15 +99,14 @@ bool TDaum2008Source::LoadArticlePage(int32_t PageNo, const TPostFoundEvent&) {
     if (rest.find(DateMark) == std::string_view::npos) break;
     std::string date = GetBetween(rest, DateMark, "<");
     std::replace(date.begin(), date.end(), '.', '-');
-    article.PostDate = DateTextToDateTime(date);
-    Articles.push_back(std::move(article));
-    result = true;
+    article.PostDate = KoreaDayCountTime(DateTextToDateTime(date));
+    posts.push_back(std::move(article));
     StepPast(rest, DateMark);
   }
-  return result;
+  return posts;
 }
 
-void TDaum2008Source::LoadArticle(TSourcePost& Article) {
+TSourcePost TDaum2008Source::ReadPost(TSourcePost Article) {
   const std::string text = FetchSitePage("/_blog/BlogView.do" + BlogKeyQuery() + "&articleno=" + Article.PostId);
 
   if (const auto view = text.find(ArticleViewMark); view != std::string::npos) {
@@ -113,7 +115,8 @@ void TDaum2008Source::LoadArticle(TSourcePost& Article) {
   }
   Article.Content = CleanPostHtml(GetSection(text, BodyStart, BodyEnd));
   ConvertImages(Article);
-  Article.Tags = GetBetween(text, KeywordsMark, "\"");
+  Article.Tags = SplitTagList(GetBetween(text, KeywordsMark, "\""));
+  return Article;
 }
 
 }  // namespace tavrin

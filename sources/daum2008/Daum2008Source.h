@@ -25,11 +25,13 @@ std::string DaumCategoryName(std::string_view LinkText);
 class TDaum2008Source : public TBlogSource {
 public:
   TDaum2008Source();
-  void LoadCategories() override;
-  bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) override;
-  void LoadArticle(TSourcePost& Article) override;
+  std::vector<TSourcePost> ReadListPage(int32_t PageNo) override;
+  TSourcePost ReadPost(TSourcePost Listed) override;
 
   std::string DaumBlogKey;
+
+protected:
+  std::vector<TSourceCategory> ReadCategoryList() override;
 
 private:
   // FetchPage of the site's base + Path, made valid UTF-8.

@@ -9,6 +9,7 @@
 #include "sources/StepPast.h"
 #include "support/PercentEncode.h"
 #include "support/PostHtml.h"
+#include "support/TagList.h"
 #include "support/TextCut.h"
 
 namespace tavrin {
@@ -45,26 +46,28 @@ std::string TNaver2008Source::RequestUrl(std::string_view Url) const {
 
 std::string TNaver2008Source::BlogIdQuery() const { return "?blogId=" + BlogId; }
 
-void TNaver2008Source::LoadCategories() {
+std::vector<TSourceCategory> TNaver2008Source::ReadCategoryList() {
+  std::vector<TSourceCategory> categories;
   const std::string text = FetchSitePage("/NBlogMain.nhn" + BlogIdQuery());
   const std::string idMark = BlogId + "', '";
   std::string_view rest = text;
   while (StepPast(rest, CategoryMark)) {
     std::string name = GetBetween(rest, ">", "<");
     if (name == AllPostsName) continue;
-    Categories.push_back(TSourceCategory{std::move(name), GetBetween(rest, idMark, "'")});
+    categories.push_back(TSourceCategory{std::move(name), GetBetween(rest, idMark, "'")});
   }
+  return categories;
 }
 
-bool TNaver2008Source::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) {
+std::vector<TSourcePost> TNaver2008Source::ReadListPage(int32_t PageNo) {
+  std::vector<TSourcePost> posts;
   std::string categoryNo = "0";
   if (!CategoryFilter.empty()) {
     categoryNo = FindCategoryId();
-    if (categoryNo.empty()) return false;
+    if (categoryNo.empty()) return posts;
   }
   const std::string text = FetchSitePage("/PostListTop.nhn" + BlogIdQuery() + "&categoryNo=" + categoryNo +
                                          "&viewdate=&postListTopCurrentPage=" + std::to_string(PageNo));
-  bool result = false;
   std::string_view rest = text;
   while (StepPast(rest, PostMark)) {
     TSourcePost article;
@@ -74,15 +77,13 @@ bool TNaver2008Source::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& On
     if (!StepPast(rest, DateCellMark)) break;
     std::string date = GetBetween(rest, "value=\"", "\"");
     std::replace(date.begin(), date.end(), '/', '-');
-    article.PostDate = DateTextToDateTime(date);
-    Articles.push_back(std::move(article));
-    if (OnPostFound) OnPostFound(*this, static_cast<int>(Articles.size()));
-    result = true;
+    article.PostDate = KoreaDayCountTime(DateTextToDateTime(date));
+    posts.push_back(std::move(article));
   }
-  return result;
+  return posts;
 }
 
-void TNaver2008Source::LoadArticle(TSourcePost& Article) {
+TSourcePost TNaver2008Source::ReadPost(TSourcePost Article) {
   const std::string postQuery = BlogIdQuery() + "&logNo=" + Article.PostId;
   const std::string text = FetchSitePage("/PostView.nhn" + postQuery);
 
@@ -98,7 +99,8 @@ void TNaver2008Source::LoadArticle(TSourcePost& Article) {
   ConvertImages(Article);
 
   const std::string tags = FetchSitePage("/BlogTagListInfo.nhn" + postQuery);
-  Article.Tags = GetBetween(tags, TagNameMark, "\"");
+  Article.Tags = SplitTagList(GetBetween(tags, TagNameMark, "\""));
+  return Article;
 }
 
 }  // namespace tavrin

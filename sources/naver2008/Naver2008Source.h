@@ -15,12 +15,14 @@ namespace tavrin {
 class TNaver2008Source : public TBlogSource {
 public:
   TNaver2008Source();
-  void LoadCategories() override;
-  bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) override;
-  void LoadArticle(TSourcePost& Article) override;
+  std::vector<TSourcePost> ReadListPage(int32_t PageNo) override;
+  TSourcePost ReadPost(TSourcePost Listed) override;
   // The site wrote its links in CP949: non-ASCII characters go out
   // percent-encoded as their CP949 bytes (one CP949 lacks as its UTF-8 bytes).
   std::string RequestUrl(std::string_view Url) const override;
+
+protected:
+  std::vector<TSourceCategory> ReadCategoryList() override;
 
 private:
   // FetchPage of the site's base + Path, decoded from CP949.

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "support/DateTime.h"
+#include "support/PostTime.h"
 
 namespace tavrin {
 
 namespace {
 
-constexpr int64_t KoreaOffsetSeconds = 9 * 3600;
+constexpr int64_t KoreaOffsetSeconds = KoreaOffset.count();
 
 // Blanks, no-break spaces and zero-width spaces around and inside the text do not count.
 std::string WithoutBlanks(std::string_view Text) {

@@ -15,6 +15,8 @@
 #include "support/PercentDecode.h"
 #include "support/PageText.h"
 #include "support/PercentEncode.h"
+#include "support/StripTags.h"
+#include "support/TagList.h"
 #include "support/TolerantJson.h"
 #include "support/AsciiText.h"
 #include "support/SplitByChar.h"
@@ -118,7 +120,8 @@ constexpr std::string_view NestedLists[] = {"childCategoryList", "subCategoryLis
 
 }  // namespace
 
-void TNaverNowSource::AddCategories(const TJsonValue& List, const std::string& Parent, int Depth) {
+void TNaverNowSource::AddCategories(const TJsonValue& List, const std::string& Parent, int Depth,
+                                    std::vector<TSourceCategory>& Categories) {
   // Deeper than the site's two levels is no category list the site writes.
   if (Depth > 8) return;
   for (const TJsonValue& entry : List.Items) {
@@ -130,27 +133,30 @@ void TNaverNowSource::AddCategories(const TJsonValue& List, const std::string& P
     if (parent.empty() || parent == "0") parent = Parent;
     parentOf_[number] = parent.empty() ? number : parent;
     for (std::string_view nested : NestedLists)
-      if (entry[nested].Kind == TJsonValue::TKind::Array) AddCategories(entry[nested], number, Depth + 1);
+      if (entry[nested].Kind == TJsonValue::TKind::Array) AddCategories(entry[nested], number, Depth + 1, Categories);
   }
 }
 
-void TNaverNowSource::LoadCategories() {
+std::vector<TSourceCategory> TNaverNowSource::ReadCategoryList() {
+  std::vector<TSourceCategory> categories;
   const auto answer = ReadTolerantJson(FetchMobile("/api/blogs/" + BlogIdInUrl() + "/category-list", TExpected::Categories));
-  if (!answer) return;
-  if (const auto list = CategoryList(*answer)) AddCategories(*list, {}, 0);
+  if (!answer) return categories;
+  if (const auto list = CategoryList(*answer)) AddCategories(*list, {}, 0, categories);
+  return categories;
 }
 
-bool TNaverNowSource::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) {
+std::vector<TSourcePost> TNaverNowSource::ReadListPage(int32_t PageNo) {
+  std::vector<TSourcePost> posts;
   std::string categoryNo = "0";
   std::string parentNo = "0";
   if (!CategoryFilter.empty()) {
     categoryNo = FindCategoryId();
-    if (categoryNo.empty()) return false;
+    if (categoryNo.empty()) return posts;
     const auto parent = parentOf_.find(categoryNo);
     parentNo = parent != parentOf_.end() ? parent->second : categoryNo;
   }
   // Past the last page the site repeats pages; there is nothing more to ask for.
-  if (lastPage_ > 0 && PageNo > lastPage_) return false;
+  if (lastPage_ > 0 && PageNo > lastPage_) return posts;
 
   const std::string path = "/PostTitleListAsync.naver?blogId=" + BlogIdInUrl() + "&viewdate=&currentPage=" +
                            std::to_string(PageNo) + "&categoryNo=" + categoryNo + "&parentCategoryNo=" + parentNo +
@@ -162,14 +168,13 @@ bool TNaverNowSource::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnP
   const std::string text = FetchDesktop(path, TExpected::List);
   Http.MaxBodySize = pageLimit;
   const auto answer = ReadTolerantJson(text);
-  if (!answer || (*answer)["resultCode"].AsText() != "S") return false;
+  if (!answer || (*answer)["resultCode"].AsText() != "S") return posts;
 
   const int total = ToInt((*answer)["totalCount"].AsText());
   int perPage = ToInt((*answer)["countPerPage"].AsText());
   if (perPage <= 0) perPage = CountPerPage;
   if (total > 0) lastPage_ = (total + perPage - 1) / perPage;
 
-  bool result = false;
   int unreadable = 0;
   for (const TJsonValue& item : (*answer)["postList"].Items) {
     std::string logNo = item["logNo"].AsText();
@@ -184,28 +189,26 @@ bool TNaverNowSource::LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnP
     article.Title = DecodeListText(item["title"].AsText());
     double date = 0;
     article.ListDate = item["addDate"].AsText();
-    article.PostDate = ReadNaverDateText(article.ListDate, RunStart, date) ? date : KoreaDateTime(RunStart);
+    article.PostDate = KoreaDayCountTime(ReadNaverDateText(article.ListDate, RunStart, date) ? date : KoreaDateTime(RunStart));
     postCategory_[logNo] = item["categoryNo"].AsText();
     article.PostId = std::move(logNo);
-    Articles.push_back(std::move(article));
-    if (OnPostFound) OnPostFound(*this, static_cast<int>(Articles.size()));
-    result = true;
+    posts.push_back(std::move(article));
   }
   if (unreadable > 0) ReportListLoss(blogBase_ + path, FormatText("읽을 수 없는 글 항목 %d개", {unreadable}));
   // The listing ends on its last page or on a page without new posts; by then
   // every post the list counts should have been found.
-  const bool listingEnds = !result || (lastPage_ > 0 && PageNo >= lastPage_);
+  const bool listingEnds = posts.empty() || (lastPage_ > 0 && PageNo >= lastPage_);
   const auto found = static_cast<int64_t>(seenPosts_.size());
   if (listingEnds && !shortfallReported_ && listLosses_ == 0 && total > found) {
     shortfallReported_ = true;
     ReportListLoss(blogBase_ + path,
                    FormatText("글 목록은 %d개라는데 %d개만 찾았습니다", {static_cast<int64_t>(total), found}));
   }
-  return result;
+  return posts;
 }
 
 void TNaverNowSource::ReportListLoss(std::string_view Url, std::string_view Reason) {
-  ++PagesFailed;
+  ++counters_.PagesFailed;
   ++listLosses_;
   if (FetchEvents.OnFailed) FetchEvents.OnFailed(Url, Reason);
 }
@@ -252,12 +255,13 @@ TFetchVerdict TNaverNowSource::JudgeAnswer(TExpected Expected, const THttpClient
 }
 
 std::string TNaverNowSource::CategoryName(const std::string& CategoryNo) const {
-  for (const auto& category : Categories)
-    if (category.Id == CategoryNo) return category.Name;
+  // Cleaned as the run writes the category list, so a post names its category as the list does.
+  for (const auto& category : KnownCategories())
+    if (category.Id == CategoryNo) return StripTags(category.Name);
   return {};
 }
 
-void TNaverNowSource::LoadArticle(TSourcePost& Article) {
+TSourcePost TNaverNowSource::ReadPost(TSourcePost Article) {
   // The list named the post's category; a post that cannot be read is reported under it.
   const auto listed = postCategory_.find(Article.PostId);
   if (listed != postCategory_.end())
@@ -270,17 +274,17 @@ void TNaverNowSource::LoadArticle(TSourcePost& Article) {
   context.OnUnreadable = [&](std::string_view What) { unreadable.emplace_back(What); };
 
   // A missing post answers 404, a private one a notice or a way to the login: no content.
-  if (Http.Status != 200) return;
+  if (Http.Status != 200) return Article;
   TNaverPostPage post = ReadNaverPostPage(page, context);
   if (post.Kind == TPostPageKind::NoPost) {
     // A changed page or a frame shell: the mobile view shows the same post's body.
     const std::string path = "/PostView.naver?blogId=" + BlogIdInUrl() + "&logNo=" + logNo;
     if (FetchEvents.OnNote) FetchEvents.OnNote("글 본문이 없어 모바일 화면으로 읽습니다: " + mobileBase_ + path);
     page = FetchMobile(path, TExpected::Post);
-    if (Http.Status != 200) return;
+    if (Http.Status != 200) return Article;
     post = ReadNaverPostPage(page, context);
   }
-  if (post.Kind != TPostPageKind::Post) return;
+  if (post.Kind != TPostPageKind::Post) return Article;
 
   if (listed == postCategory_.end() || Article.Category.empty()) {
     std::string category = post.CategoryNo.empty() ? std::string() : CategoryName(post.CategoryNo);
@@ -290,33 +294,30 @@ void TNaverNowSource::LoadArticle(TSourcePost& Article) {
 
   // The page's date carries the time of day the list leaves out.
   double date = 0;
-  if (ReadNaverDateText(post.DateText, RunStart, date)) Article.PostDate = date;
+  if (ReadNaverDateText(post.DateText, RunStart, date)) Article.PostDate = KoreaDayCountTime(date);
 
   Article.Content = std::move(post.Html);
   ConvertImages(Article);
   for (const auto& what : unreadable) {
-    ++PartsLost;
+    ++counters_.PartsLost;
     if (FetchEvents.OnPartLost) FetchEvents.OnPartLost("[" + Article.Category + "] \"" + Article.Title + "\" " + what);
   }
 
   const auto tags = ReadTolerantJson(
       FetchDesktop(TagPath(logNo), TExpected::Tags));
-  if (!tags) return;
+  if (!tags) return Article;
   for (const TJsonValue& entry : (*tags)["taglist"].Items) {
     const std::string number = entry["logno"].AsText().empty() ? entry["logNo"].AsText() : entry["logno"].AsText();
     if (!number.empty() && number != Article.PostId) continue;
-    std::string joined;
     std::vector<std::string> names;
     SplitByChar(entry["tagName"].AsText(), names, ',');
-    for (const auto& name : names) {
-      const std::string tag = TrimText(DecodeListText(name));
-      if (tag.empty()) continue;
-      if (!joined.empty()) joined += ",";
-      joined += tag;
-    }
-    Article.Tags = std::move(joined);
+    Article.Tags.clear();
+    // A name may hold an encoded ",": it parts tags there as the list's own ones do.
+    for (const auto& name : names)
+      for (auto& tag : SplitTagList(DecodeListText(name))) Article.Tags.push_back(std::move(tag));
     break;
   }
+  return Article;
 }
 
 }  // namespace tavrin

@@ -25,9 +25,8 @@ namespace tavrin {
 class TNaverNowSource : public TBlogSource {
 public:
   TNaverNowSource();
-  void LoadCategories() override;
-  bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent& OnPostFound) override;
-  void LoadArticle(TSourcePost& Article) override;
+  std::vector<TSourcePost> ReadListPage(int32_t PageNo) override;
+  TSourcePost ReadPost(TSourcePost Listed) override;
   bool Resumable() const override { return true; }
   // The desktop post view and the tag answer, the latter only after a page.
   std::vector<TAheadRequest> RequestsAhead(const TSourcePost& Article) override;
@@ -39,6 +38,9 @@ public:
 
   static constexpr int CountPerPage = 30;
   static constexpr int64_t MaxListBytes = int64_t{2} << 20;  // the largest list answer read
+
+protected:
+  std::vector<TSourceCategory> ReadCategoryList() override;
 
 private:
   // What a request should bring, so that an answer the site has changed is
@@ -57,7 +59,8 @@ private:
   std::string TagPath(const std::string& LogNo);
   std::string CategoryName(const std::string& CategoryNo) const;
   // The list's categories, and those nested in them under Parent.
-  void AddCategories(const TJsonValue& List, const std::string& Parent, int Depth);
+  void AddCategories(const TJsonValue& List, const std::string& Parent, int Depth,
+                     std::vector<TSourceCategory>& Categories);
   // The blog id as it goes into every path, query and Referer: encoded on first
   // use, so that it can change neither the URL nor a header.
   const std::string& BlogIdInUrl();

@@ -48,21 +48,23 @@ public:
     ImageMasks.push_back(std::move(Mask));
   }
   // The post's category is listed, so that the file's check finds it.
-  void LoadCategories() override { Categories.push_back({"사진", "1"}); }
-  bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent&) override {
-    if (PageNo != 1) return false;
+  std::vector<TSourcePost> ReadListPage(int32_t PageNo) override {
+    if (PageNo != 1) return {};
     TSourcePost article;
     article.Title = "사진 글";
     article.PostId = "1";
-    article.PostDate = 39448.375;
-    Articles.push_back(article);
-    return true;
+    article.PostDate = KoreaDayCountTime(39448.375);
+    return {article};
   }
-  void LoadArticle(TSourcePost& Article) override {
+  TSourcePost ReadPost(TSourcePost Article) override {
     if (onLoad_) onLoad_();
     Article.Category = "사진";
     Article.Content = content_;
+    return Article;
   }
+
+protected:
+  std::vector<TSourceCategory> ReadCategoryList() override { return {{"사진", "1"}}; }
 
 private:
   std::string content_;

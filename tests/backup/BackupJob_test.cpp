@@ -30,25 +30,22 @@ struct BlogScript {
   std::vector<TSourceCategory> Categories;
   std::vector<std::vector<TSourcePost>> Pages;  // list pages 1, 2, ...
   std::map<std::string, TSourcePost> Posts;     // by PostId: Category, Content, Tags
-  std::string ThrowAtPost;                   // LoadArticle of this post raises
-  std::function<void(int Page)> OnPage;      // runs inside LoadArticlePage
-  std::function<void(const std::string& PostId)> OnArticle;  // runs inside LoadArticle
+  std::string ThrowAtPost;                   // ReadPost of this post raises
+  std::function<void(int Page)> OnPage;      // runs inside ReadListPage
+  std::function<void(const std::string& PostId)> OnArticle;  // runs inside ReadPost
   std::vector<int> PagesAsked;
 };
 
 class ScriptedSource : public TBlogSource {
 public:
   explicit ScriptedSource(BlogScript& Script) : script_(Script) {}
-  void LoadCategories() override { Categories = script_.Categories; }
-  bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent&) override {
+  std::vector<TSourcePost> ReadListPage(int32_t PageNo) override {
     script_.PagesAsked.push_back(PageNo);
     if (script_.OnPage) script_.OnPage(PageNo);
-    if (PageNo < 1 || PageNo > static_cast<int>(script_.Pages.size())) return false;
-    const auto& page = script_.Pages[static_cast<size_t>(PageNo - 1)];
-    Articles.insert(Articles.end(), page.begin(), page.end());
-    return !page.empty();
+    if (PageNo < 1 || PageNo > static_cast<int>(script_.Pages.size())) return {};
+    return script_.Pages[static_cast<size_t>(PageNo - 1)];
   }
-  void LoadArticle(TSourcePost& Article) override {
+  TSourcePost ReadPost(TSourcePost Article) override {
     if (script_.OnArticle) script_.OnArticle(Article.PostId);
     if (Article.PostId == script_.ThrowAtPost) throw std::runtime_error("사이트 응답을 읽을 수 없습니다");
     if (const auto it = script_.Posts.find(Article.PostId); it != script_.Posts.end()) {
@@ -56,7 +53,11 @@ public:
       Article.Content = it->second.Content;
       Article.Tags = it->second.Tags;
     }
+    return Article;
   }
+
+protected:
+  std::vector<TSourceCategory> ReadCategoryList() override { return script_.Categories; }
 
 private:
   BlogScript& script_;
@@ -73,7 +74,7 @@ BlogScript MakeBlog(int Count, int PerPage) {
     TSourcePost listed;
     listed.Title = "글 " + std::to_string(k);
     listed.PostId = std::to_string(k);
-    listed.PostDate = Jan1st2008At9 + k;
+    listed.PostDate = KoreaDayCountTime(Jan1st2008At9 + k);
     script.Pages.back().push_back(listed);
     TSourcePost post;
     post.Category = "일기";
@@ -348,14 +349,16 @@ TEST_F(JobTest, AListPageOfOnlyKnownPostsEndsDiscoveryAndIsNotWrittenAgain) {
 class EndlessList : public TBlogSource {
 public:
   explicit EndlessList(TBackupJob& Job) : job_(Job) {}
-  bool LoadArticlePage(int32_t PageNo, const TPostFoundEvent&) override {
+  std::vector<TSourcePost> ReadListPage(int32_t PageNo) override {
     TSourcePost article;
     article.PostId = std::to_string(PageNo);
-    Articles.push_back(article);
-    return true;
+    return {article};
   }
   // No need to write them all: the stop request ends the run at the first post.
-  void LoadArticle(TSourcePost&) override { job_.Terminate(); }
+  TSourcePost ReadPost(TSourcePost Listed) override {
+    job_.Terminate();
+    return Listed;
+  }
 
 private:
   TBackupJob& job_;
@@ -627,12 +630,12 @@ TEST_F(JobTest, PostLineCarriesEscapedTitleCategoryTagsAndShiftedDate) {
   TSourcePost listed;
   listed.Title = "A&B (1) +-";
   listed.PostId = "7";
-  listed.PostDate = 39448.375;
+  listed.PostDate = KoreaDayCountTime(39448.375);
   script.Pages = {{listed}};
   TSourcePost post;
   post.Category = "<i>분류</i>";
   post.Content = "x < y";
-  post.Tags = "a, b,,c ,\t,태그";
+  post.Tags = {"a", "b", "c", "태그"};
   script.Posts["7"] = post;
   auto job = MakeJob(script);
   Run(*job);

@@ -11,6 +11,7 @@
 #include "formats/BackupOutput.h"
 #include "backup/BackupJob.h"
 #include "platform/FileStream.h"
+#include "support/PictureMarker.h"
 #include "sites/SiteTable.h"
 #include "testsites/NaverSite.h"
 #include "testsites/SampleBlog.h"
@@ -164,7 +165,8 @@ TEST_F(BackupOutputTest, ASecondOutputReceivesWhatTheBackupFileHolds) {
     }
     EXPECT_EQ(std::to_string(got.Post.Id), fields["id"].at(0));
     EXPECT_EQ(got.Post.Title, fields["title"].at(0));
-    EXPECT_EQ(std::to_string(got.Post.Published), fields["published"].at(0));
+    EXPECT_EQ(std::to_string(got.Post.Published.UnixSeconds()), fields["published"].at(0));
+    EXPECT_EQ(got.Post.Published.Offset, KoreaOffset);
     EXPECT_EQ(got.Post.Category, fields["category"].at(0));
     EXPECT_EQ(got.Post.Tags, fields["tag"]);
     EXPECT_FALSE(got.Post.PostId.empty());
@@ -179,15 +181,21 @@ TEST_F(BackupOutputTest, ASecondOutputReceivesWhatTheBackupFileHolds) {
       EXPECT_EQ(std::to_string(picture.Size), fileSizes.at(i));
       EXPECT_EQ(static_cast<size_t>(picture.Size), got.PictureBytes[i].size());
       EXPECT_EQ(picture.Url.rfind("http://127.0.0.1:", 0), 0u) << picture.Url;
-      // Each picture stands in the body as the marker that names it.
-      EXPECT_NE(got.Post.Content.find("[##_1C|" + picture.FileName + "|width=\"" + std::to_string(picture.Width) +
-                                      "\" height=\"" + std::to_string(picture.Height) + "\"|_##]"),
-                std::string::npos);
+      // Each picture stands in the body as the marker of its place.
+      EXPECT_NE(got.Post.Content.find(PictureMarker(i)), std::string::npos);
       ++pictures;
+    }
+    // The file holds the post as handed, each marker become the attachment marker that names its file.
+    std::string handed = got.Post.Content;
+    for (size_t i = 0; i < got.Post.Pictures.size(); ++i) {
+      const TPostPicture& picture = got.Post.Pictures[i];
+      ReplacePictureMarker(handed, i,
+                           "[##_1C|" + picture.FileName + "|width=\"" + std::to_string(picture.Width) + "\" height=\"" +
+                               std::to_string(picture.Height) + "\"|_##]");
     }
     const auto content = fields["content"];
     ASSERT_FALSE(content.empty());
-    EXPECT_EQ(WithPictureNumbers(got.Post.Content, seenNames), WithPictureNumbers(content.at(0), fileNames));
+    EXPECT_EQ(WithPictureNumbers(handed, seenNames), WithPictureNumbers(content.at(0), fileNames));
   }
   EXPECT_EQ(pictures, recorded.Job->PicturesEmbedded());
   EXPECT_GT(pictures, 5);

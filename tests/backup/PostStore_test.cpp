@@ -23,9 +23,9 @@ TSourcePost Post(std::string Id) {
   post.PostId = std::move(Id);
   post.Title = "제목\n둘째 줄 7\n";
   post.Category = "여행";
-  post.PostDate = 45123.517361111109;
+  post.PostDate = KoreaDayCountTime(45123.517361111109);
   post.Content = "<p>본문</p>[##_CC|http://127.0.0.1:1/postfiles/a.jpg|_##]\n\n12\n";
-  post.Tags = "제주,바다";
+  post.Tags = {"제주", "바다"};
   return post;
 }
 
@@ -38,7 +38,7 @@ protected:
   std::string Folder() const { return home.Str() + "store/site_blog/"; }
   void Write(const TSourcePost& Post, double ListDate, bool WithImages = true) {
     const TPostStore store(Folder());
-    auto writer = store.Begin(Post, ListDate, WithImages);
+    auto writer = store.Begin(Post, KoreaDayCountTime(ListDate), WithImages);
     writer->AddPicture("http://127.0.0.1:1/postfiles/a.jpg", PictureA);
     writer->AddPicture("http://127.0.0.1:1/postfiles/b.gif", PictureB);
     writer->Commit();
@@ -56,7 +56,7 @@ TEST_F(PostStoreTest, AnEntryComesBackAsWritten) {
   const TSourcePost post = Post("223300000001");
   Write(post, 45123.0);
   const TPostStore store(Folder());
-  const auto found = store.Find("223300000001", 45123.0, true);
+  const auto found = store.Find("223300000001", KoreaDayCountTime(45123.0), true);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->Post.PostId, post.PostId);
   EXPECT_EQ(found->Post.Title, post.Title);
@@ -85,7 +85,7 @@ TEST_F(PostStoreTest, OnlyAnEntryForThePostItsListDateAndItsPicturesIsTaken) {
       {"a run without pictures", "1", 45123.0, false, false},
       {"another post", "2", 45123.0, true, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(store.Find(c.Id, c.ListDate, c.WithImages).has_value(), c.Found) << c.Label;
+  for (const auto& c : cases) EXPECT_EQ(store.Find(c.Id, KoreaDayCountTime(c.ListDate), c.WithImages).has_value(), c.Found) << c.Label;
 }
 
 // A relative date is counted from each run's start: the same text in the list
@@ -123,9 +123,9 @@ TEST_F(PostStoreTest, AnEntryIsTakenForTheSameListDateTextThoughItReadsAsAnother
       {"no text, the same date", "3", "", 45123.0, true},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(store.Find(c.Id, c.Date, c.Text, true).has_value(), c.Found) << c.Label;
+    EXPECT_EQ(store.Find(c.Id, KoreaDayCountTime(c.Date), c.Text, true).has_value(), c.Found) << c.Label;
   // What the list wrote comes back with the entry.
-  EXPECT_EQ(store.Find("1", threeHoursAgo, "3시간 전", true)->Post.ListDate, "3시간 전");
+  EXPECT_EQ(store.Find("1", KoreaDayCountTime(threeHoursAgo), "3시간 전", true)->Post.ListDate, "3시간 전");
 }
 
 // Whatever a crash or a full disk leaves of an entry, no cut of it is taken.
@@ -135,12 +135,31 @@ TEST_F(PostStoreTest, NoCutOfAnEntryIsTaken) {
   const std::string whole = LoadFileBytes(path);
   for (size_t size = 0; size < whole.size(); ++size) {
     SaveBytesToFile(path, whole.substr(0, size));
-    EXPECT_FALSE(TPostStore(Folder()).Find("1", 45123.0, true)) << "cut at " << size;
+    EXPECT_FALSE(TPostStore(Folder()).Find("1", KoreaDayCountTime(45123.0), true)) << "cut at " << size;
   }
   SaveBytesToFile(path, whole + "x");
-  EXPECT_FALSE(TPostStore(Folder()).Find("1", 45123.0, true)) << "one byte more";
+  EXPECT_FALSE(TPostStore(Folder()).Find("1", KoreaDayCountTime(45123.0), true)) << "one byte more";
   SaveBytesToFile(path, whole);
-  EXPECT_TRUE(TPostStore(Folder()).Find("1", 45123.0, true));
+  EXPECT_TRUE(TPostStore(Folder()).Find("1", KoreaDayCountTime(45123.0), true));
+}
+
+// Entries written before tags travelled as a list hold the site's own tag
+// text; it is read as the sites' text is.
+TEST_F(PostStoreTest, TheTagTextOfAnEarlierEntryIsReadAsItsList) {
+  Write(Post("1"), 45123.0);
+  const std::string path = Folder() + "post-1.entry";
+  const std::string whole = LoadFileBytes(path);
+  const auto field = [](const std::string& Text) { return std::to_string(Text.size()) + "\n" + Text + "\n"; };
+  const std::string written = field("제주,바다");
+  const size_t at = whole.find(written);
+  ASSERT_NE(at, std::string::npos);
+  std::string earlier = whole;
+  earlier.replace(at, written.size(), field(" 제주, ,바다 ,,"));
+  SaveBytesToFile(path, earlier);
+  const auto found = TPostStore(Folder()).Find("1", KoreaDayCountTime(45123.0), true);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->Post.Tags, (std::vector<std::string>{"제주", "바다"}));
+  EXPECT_EQ(found->Post.Content, Post("1").Content);
 }
 
 // Lengths are the file's own word: one past its end is a damaged entry, not a reason to allocate.
@@ -161,7 +180,7 @@ TEST_F(PostStoreTest, DamagedEntriesAreNotTaken) {
   };
   for (const auto& c : cases) {
     SaveBytesToFile(path, c.Bytes);
-    EXPECT_FALSE(TPostStore(Folder()).Find("1", 45123.0, true)) << c.Label;
+    EXPECT_FALSE(TPostStore(Folder()).Find("1", KoreaDayCountTime(45123.0), true)) << c.Label;
   }
 }
 
@@ -171,12 +190,12 @@ TEST_F(PostStoreTest, AnEntryNotCommittedLeavesNothingAndTheOldOneStands) {
     const TPostStore store(Folder());
     TSourcePost changed = Post("1");
     changed.Content = "새 본문";
-    auto writer = store.Begin(changed, 45124.0, true);
+    auto writer = store.Begin(changed, KoreaDayCountTime(45124.0), true);
     writer->AddPicture("http://127.0.0.1:1/postfiles/a.jpg", PictureA);
     EXPECT_EQ(Names(), (std::vector<std::string>{"post-1.entry", "post-1.part"}));
   }
   EXPECT_EQ(Names(), (std::vector<std::string>{"post-1.entry"}));
-  const auto found = TPostStore(Folder()).Find("1", 45123.0, true);
+  const auto found = TPostStore(Folder()).Find("1", KoreaDayCountTime(45123.0), true);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->Post.Content, Post("1").Content);
 }

@@ -159,7 +159,7 @@ TEST_P(TrickyTextBuildTest, TheGeneratorShowsThePostsTextLiterally) {
   post.PostId = "1";
   post.Title = "{{< 제목 >}} {% 제목 %}";
   post.Content = TrickyPost;
-  post.Published = 1709343000;
+  post.Published = KoreaPostTime(1709343000);
   output.Post(post);
   output.End();
   output.Commit();

@@ -219,10 +219,15 @@ TEST(MarkdownFrontMatter, TitlesAreQuotedAndSlugsKeepKorean) {
 }
 
 TEST(MarkdownFrontMatter, DatesAreKoreaTimeAndWhatIsWrittenReadsBack) {
-  EXPECT_EQ(KoreaDateText(1709343000), "2024-03-02T10:30:00+09:00");
-  EXPECT_EQ(KoreaDateText(1204470000), "2008-03-03T00:00:00+09:00");
-  EXPECT_EQ(KoreaDateText(-32401), "1969-12-31T23:59:59+09:00");
-  EXPECT_EQ(KoreaDateText(951750000), "2000-02-29T00:00:00+09:00");
+  EXPECT_EQ(PostDateText(KoreaPostTime(1709343000)), "2024-03-02T10:30:00+09:00");
+  EXPECT_EQ(PostDateText(KoreaPostTime(1204470000)), "2008-03-03T00:00:00+09:00");
+  EXPECT_EQ(PostDateText(KoreaPostTime(-32401)), "1969-12-31T23:59:59+09:00");
+  EXPECT_EQ(PostDateText(KoreaPostTime(951750000)), "2000-02-29T00:00:00+09:00");
+  // Another clock's moment is written with its own offset.
+  using std::chrono::seconds;
+  EXPECT_EQ(PostDateText({std::chrono::sys_seconds(seconds(0)), seconds(-(3 * 3600 + 30 * 60))}),
+            "1969-12-31T20:30:00-03:30");
+  EXPECT_EQ(PostDateText({std::chrono::sys_seconds(seconds(0)), seconds(0)}), "1970-01-01T00:00:00+00:00");
 
   TFrontMatter matter{"\"제목\" \\", "2024-03-02T10:30:00+09:00", "제목", {"일상"}, {"봄", "청소"}, "http://x.test/1", true};
   const std::string text = WriteFrontMatter(matter) + "\n본문\n";

@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <set>
 
-#include "formats/AttachmentMarker.h"
 #include "formats/wordpress/WordPressOutput.h"
 #include "formats/wordpress/WxrCheck.h"
 #include "platform/FileStream.h"
 #include "sites/SiteTable.h"
 #include "support/FormatText.h"
 #include "support/HtmlEscape.h"
+#include "support/PictureMarker.h"
 #include "formats/wordpress/WordPressText.h"
 #include "testsites/PictureFiles.h"
 #include "tests/helpers/TestHome.h"
@@ -72,7 +72,7 @@ protected:
       post.PostId = std::to_string(100 + id);
       post.Title = in.Title;
       post.Category = in.Category;
-      post.Published = in.Published;
+      post.Published = KoreaPostTime(in.Published);
       post.Tags = in.Tags;
       post.Content = in.Content;
       for (size_t i = 0; i < in.Pictures.size(); ++i) {
@@ -83,9 +83,9 @@ protected:
         picture.Width = 10;
         picture.Height = 20;
         SaveBytesToFile(picture.Path, in.Pictures[i].Bytes);
-        const std::string marker = FormatText(AttachmentMarkerText, {picture.FileName, 10, 20});
         const std::string mark = "{" + std::to_string(i) + "}";
-        if (const size_t at = post.Content.find(mark); at != std::string::npos) post.Content.replace(at, mark.size(), marker);
+        if (const size_t at = post.Content.find(mark); at != std::string::npos)
+          post.Content.replace(at, mark.size(), PictureMarker(i));
         post.Pictures.push_back(std::move(picture));
       }
       output.Post(post);
@@ -117,7 +117,7 @@ TEST_F(WordPressOutputTest, FileTakesItsNameAndItsPicturesTheirFolderOnlyWhenCom
   TOutputPost post;
   post.Id = 1;
   post.Title = "글";
-  post.Content = "[##_1C|a|width=\"3\" height=\"3\"|_##]";
+  post.Content = PictureMarker(0);
   post.Pictures.push_back({"", "a", "image/png", 0, 3, 3, "http://pictures.example/a.png", picture});
   output.Post(post);
   output.End();

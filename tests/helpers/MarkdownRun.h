@@ -11,6 +11,7 @@
 #include "formats/markdown/MarkdownOutput.h"
 #include "backup/BackupJob.h"
 #include "sites/SiteTable.h"
+#include "support/PictureMarker.h"
 #include "testsites/DaumSite.h"
 #include "testsites/NaverNowSample.h"
 #include "testsites/NaverNowSite.h"
@@ -37,13 +38,8 @@ public:
   void Category(const TOutputCategory& Category) override { inner_->Category(Category); }
   void Post(const TOutputPost& Post) override {
     std::string html = Post.Content;
-    for (size_t i = 0; i < Post.Pictures.size(); ++i) {
-      const auto& picture = Post.Pictures[i];
-      const std::string marker = "[##_1C|" + picture.FileName + "|width=\"" + std::to_string(picture.Width) +
-                                 "\" height=\"" + std::to_string(picture.Height) + "\"|_##]";
-      for (size_t at = html.find(marker); at != std::string::npos; at = html.find(marker, at))
-        html.replace(at, marker.size(), "<img src=\"" + std::to_string(i + 1) + "\">");
-    }
+    for (size_t i = 0; i < Post.Pictures.size(); ++i)
+      ReplacePictureMarker(html, i, "<img src=\"" + std::to_string(i + 1) + "\">");
     into_.push_back({Post.PostId, std::move(html)});
     inner_->Post(Post);
   }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -21,9 +22,17 @@ struct SiteRun {
     source->BlogId = site.Blog().BlogId;
   }
   std::vector<std::string> Targets() const { return site.Log().Targets(Site::SiteHostName); }
+  // Asks the source for list page PageNo and keeps its posts after those of
+  // the pages before, as a run does; false when the page gave none.
+  bool ReadListPage(int PageNo) {
+    auto page = source->ReadListPage(PageNo);
+    listed.insert(listed.end(), page.begin(), page.end());
+    return !page.empty();
+  }
 
   Site site;
   std::optional<Source> source;
+  decltype(std::declval<Source&>().ReadListPage(0)) listed;  // the posts of the pages read so far
 };
 
 }  // namespace tavrin::test

@@ -172,9 +172,9 @@ TEST(FetchPage, TriesTemporaryFailuresTwiceMoreAndReportsWhatIsLost) {
     EXPECT_EQ(record.Events, c.Events);
     EXPECT_EQ(server.Asked(), c.Asked);
     const bool lost = !c.Events.empty() && c.Events.back().starts_with("failed");
-    EXPECT_EQ(source.PagesFailed, lost ? 1 : 0);
-    EXPECT_EQ(source.FirstPageFailed, lost);
-    EXPECT_EQ(source.PagesAsked, 1);
+    EXPECT_EQ(source.Counters().PagesFailed, lost ? 1 : 0);
+    EXPECT_EQ(source.Counters().FirstPageFailed, lost);
+    EXPECT_EQ(source.Counters().PagesAsked, 1);
   }
 }
 
@@ -186,9 +186,9 @@ TEST(FetchPage, OnlyTheFirstPageCountsAsTheBlogItself) {
   record.Hook(source);
   source.FetchPage(good.Url());
   source.FetchPage(gone.Url());
-  EXPECT_EQ(source.PagesAsked, 2);
-  EXPECT_EQ(source.PagesFailed, 1);
-  EXPECT_FALSE(source.FirstPageFailed);
+  EXPECT_EQ(source.Counters().PagesAsked, 2);
+  EXPECT_EQ(source.Counters().PagesFailed, 1);
+  EXPECT_FALSE(source.Counters().FirstPageFailed);
 }
 
 TEST(FetchPage, ASourceMayCallA200AnswerTemporary) {
@@ -218,7 +218,7 @@ TEST(FetchPage, AStopRequestEndsThePauseAndIsNoLoss) {
   source.Http.AbortCheck = [&stop] { return stop.load(); };
   EXPECT_EQ(source.FetchPage(server.Url()), "");
   EXPECT_EQ(record.Events, std::vector<std::string>{"retry 1 after 3600000 ms: HTTP 503"});
-  EXPECT_EQ(source.PagesFailed, 0);
+  EXPECT_EQ(source.Counters().PagesFailed, 0);
   EXPECT_EQ(server.Asked(), 1u);
 }
 

@@ -55,11 +55,16 @@ TEST(DateText, UnreadableTextGivesTheTimeOfTheLoad) {
   EXPECT_LE(value, after);
 }
 
-class ListSource : public TBlogSource {};
+class ListSource : public TBlogSource {
+protected:
+  std::vector<TSourceCategory> ReadCategoryList() override {
+    return {{"일기", "1"}, {"Diary", "2"}, {"일기", "3"}, {" Diary", "4"}};
+  }
+};
 
 TEST(TBlogSource, FindCategoryIdTakesTheFirstExactName) {
   ListSource source;
-  source.Categories = {{"일기", "1"}, {"Diary", "2"}, {"일기", "3"}, {" Diary", "4"}};
+  source.ReadCategories();
   const std::pair<const char*, const char*> cases[] = {
       {"일기", "1"}, {"Diary", "2"}, {"diary", ""}, {"Diary ", ""}, {" Diary", "4"}, {"", ""}};
   for (const auto& [filter, id] : cases) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/helpers/ClientHeaders.h"
 #include "tests/helpers/SiteRun.h"
 
 #include <optional>
@@ -57,15 +56,15 @@ std::string AllPostsTarget(int Page) {
 
 TEST(TDaum2008Source, StartPageGivesTheKeyAndTheMenuItsCategories) {
   DaumRun run(ListedBlog());
-  run.source->LoadCategories();
+  const auto categories = run.source->ReadCategories();
   EXPECT_EQ(run.source->DaumBlogKey, Key);  // "0Xa7q&amp;alllist=Y" on the page
-  ASSERT_EQ(run.source->Categories.size(), 3u);
+  ASSERT_EQ(categories.size(), 3u);
   // The post count goes, with the markup around it; other names keep markup and blanks. The
   // hidden category in a comment and the footer links do not count.
   const std::pair<const char*, const char*> expected[] = {{"여행", "101"}, {" 음악 ", "102"}, {"전체보기", "103"}};
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(run.source->Categories[i].Name, expected[i].first);
-    EXPECT_EQ(run.source->Categories[i].Id, expected[i].second);
+    EXPECT_EQ(categories[i].Name, expected[i].first);
+    EXPECT_EQ(categories[i].Id, expected[i].second);
   }
   EXPECT_EQ(run.Targets(), (std::vector<std::string>{"/daum_tester", "/_blog/blogMain.do?blogid=0Xa7q"}));
 }
@@ -74,33 +73,30 @@ TEST(TDaum2008Source, UnknownBlogLeavesTheKeyEmptyForEveryLaterRequest) {
   DaumRun run(ListedBlog());
   run.source->BlogId = "nobody";
   run.source->DaumBlogKey = "stale";
-  run.source->LoadCategories();
+  const auto categories = run.source->ReadCategories();
   EXPECT_EQ(run.source->DaumBlogKey, "");
-  EXPECT_TRUE(run.source->Categories.empty());
+  EXPECT_TRUE(categories.empty());
   TSourcePost article;
   article.PostId = "9001";
-  run.source->LoadArticle(article);
+  article = run.source->ReadPost(article);
   EXPECT_EQ(run.Targets(), (std::vector<std::string>{"/nobody", "/_blog/blogMain.do?blogid=",
                                                      "/_blog/BlogView.do?blogid=&articleno=9001"}));
 }
 
-TEST(TDaum2008Source, ListPagesTrimTitlesReadDatesAndNeverReportFinds) {
+TEST(TDaum2008Source, ListPagesTrimTitlesAndReadDates) {
   DaumRun run(ListedBlog());
-  run.source->LoadCategories();
-  int reported = 0;
-  const TPostFoundEvent onFound = [&](TBlogSource&, int) { ++reported; };
-  EXPECT_TRUE(run.source->LoadArticlePage(1, onFound));
-  EXPECT_TRUE(run.source->LoadArticlePage(2, onFound));
-  EXPECT_TRUE(run.source->LoadArticlePage(3, onFound));
-  EXPECT_FALSE(run.source->LoadArticlePage(4, onFound));
-  EXPECT_EQ(reported, 0);
+  run.source->ReadCategories();
+  EXPECT_TRUE(run.ReadListPage(1));
+  EXPECT_TRUE(run.ReadListPage(2));
+  EXPECT_TRUE(run.ReadListPage(3));
+  EXPECT_FALSE(run.ReadListPage(4));
 
   const auto& posts = run.site.Blog().Posts;
-  ASSERT_EQ(run.source->Articles.size(), posts.size());  // each entry's comment link is passed over
+  ASSERT_EQ(run.listed.size(), posts.size());  // each entry's comment link is passed over
   for (size_t i = 0; i < posts.size(); ++i) {
-    EXPECT_EQ(run.source->Articles[i].PostId, posts[i].Id);
-    EXPECT_EQ(run.source->Articles[i].Title, posts[i].Title);
-    EXPECT_DOUBLE_EQ(run.source->Articles[i].PostDate, EncodeDateTime(2008, 4, static_cast<int>(i) + 1));
+    EXPECT_EQ(run.listed[i].PostId, posts[i].Id);
+    EXPECT_EQ(run.listed[i].Title, posts[i].Title);
+    EXPECT_EQ(run.listed[i].PostDate, KoreaDayCountTime(EncodeDateTime(2008, 4, static_cast<int>(i) + 1)));
   }
   const auto targets = run.Targets();
   ASSERT_EQ(targets.size(), 6u);
@@ -116,24 +112,24 @@ TEST(TDaum2008Source, CategoryFilterNamesTheCategoryWithOrWithoutItsCount) {
     SCOPED_TRACE(filter);
     DaumRun run(blog);
     run.source->CategoryFilter = filter;
-    run.source->LoadCategories();
+    run.source->ReadCategories();
     run.site.Log().Clear();
-    EXPECT_TRUE(run.source->LoadArticlePage(2, nullptr));
+    EXPECT_TRUE(run.ReadListPage(2));
     EXPECT_EQ(run.Targets(), std::vector<std::string>{
                                  "/_blog/ArticleCateList.ajax?blogid=0Xa7q&beforePage=0&currentPage=2&dispkind=B2202"
                                  "&CATEGORYID=101&maxarticleno=99999999&minarticleno=99999999&totalcnt=1"});
     const auto page2 = testsites::ListPage(run.site.Blog(), "101", 2);
-    ASSERT_EQ(run.source->Articles.size(), 3u);
+    ASSERT_EQ(run.listed.size(), 3u);
     ASSERT_EQ(page2.size(), 3u);
-    for (size_t i = 0; i < page2.size(); ++i) EXPECT_EQ(run.source->Articles[i].PostId, page2[i]->Id);
+    for (size_t i = 0; i < page2.size(); ++i) EXPECT_EQ(run.listed[i].PostId, page2[i]->Id);
   }
   for (const char* filter : {"음악", "여행 9", "숨긴 카테고리", "방명록"}) {
     SCOPED_TRACE(filter);
     DaumRun run(blog);
     run.source->CategoryFilter = filter;
-    run.source->LoadCategories();
+    run.source->ReadCategories();
     run.site.Log().Clear();
-    EXPECT_FALSE(run.source->LoadArticlePage(1, nullptr));
+    EXPECT_FALSE(run.ReadListPage(1));
     EXPECT_TRUE(run.site.Log().Entries().empty());
   }
 }
@@ -168,15 +164,15 @@ TEST(TDaum2008Source, DatesWithTimesAndEntriesWithoutADate) {
   };
   blog.Posts[2].ListDate = false;
   DaumRun run(blog);
-  run.source->LoadCategories();
+  run.source->ReadCategories();
   const double before = NowDateTime();
-  EXPECT_TRUE(run.source->LoadArticlePage(1, nullptr));
+  EXPECT_TRUE(run.ReadListPage(1));
   const double after = NowDateTime();
-  ASSERT_EQ(run.source->Articles.size(), 2u);
-  EXPECT_EQ(run.source->Articles[0].Title, "A&B (1+1) -50% \"인용\" 'x' 🌊");
-  EXPECT_DOUBLE_EQ(run.source->Articles[0].PostDate, EncodeDateTime(2008, 3, 15, 14, 30));
-  EXPECT_GE(run.source->Articles[1].PostDate, before);
-  EXPECT_LE(run.source->Articles[1].PostDate, after);
+  ASSERT_EQ(run.listed.size(), 2u);
+  EXPECT_EQ(run.listed[0].Title, "A&B (1+1) -50% \"인용\" 'x' 🌊");
+  EXPECT_EQ(run.listed[0].PostDate, KoreaDayCountTime(EncodeDateTime(2008, 3, 15, 14, 30)));
+  EXPECT_GE(run.listed[1].PostDate.UnixSeconds(), KoreaDayCountTime(before).UnixSeconds());
+  EXPECT_LE(run.listed[1].PostDate.UnixSeconds(), KoreaDayCountTime(after).UnixSeconds());
 }
 
 BlogDescription PostBlog() {
@@ -201,36 +197,36 @@ BlogDescription PostBlog() {
 
 TEST(TDaum2008Source, PostPageGivesItsOwnCategoryTheBodyAndTheKeywords) {
   DaumRun run(PostBlog());
-  run.source->LoadCategories();
+  run.source->ReadCategories();
   run.source->WithImages = true;
   run.site.Log().Clear();
   const BlogPost& post = run.site.Blog().Posts[0];
   TSourcePost article;
   article.PostId = post.Id;
   article.Title = "제목";
-  run.source->LoadArticle(article);
+  article = run.source->ReadPost(article);
 
   // The side menu before "[ Article View ]" names the other categories first.
   EXPECT_EQ(article.Category, "일상");
   EXPECT_EQ(article.Content, "<br>파도 🌊 소리[##_CC|" + run.site.PictureUrl(post.Pictures[0]) + "|_##][##_CC|" +
                                  run.site.PictureUrl(post.Pictures[1]) + "|_##]<img src=\"" +
                                  run.site.PictureUrl(post.Pictures[2]) + "\" border=\"0\">깨진 바이트:\xEF\xBF\xBD.");
-  EXPECT_EQ(article.Tags, "바다, 여름 ,,🌊");
+  EXPECT_EQ(article.Tags, (std::vector<std::string>{"바다", "여름", "🌊"}));  // the keywords, trimmed
   EXPECT_EQ(article.Title, "제목");
   EXPECT_EQ(run.Targets(), std::vector<std::string>{"/_blog/BlogView.do?blogid=0Xa7q&articleno=501"});
 }
 
 TEST(TDaum2008Source, PostWithoutBodyOrCategoryLinkOrKeywords) {
   DaumRun run(PostBlog());
-  run.source->LoadCategories();
+  run.source->ReadCategories();
   TSourcePost article;
   article.PostId = "502";
   article.Category = "목록의 분류";
-  article.Tags = "old";
-  run.source->LoadArticle(article);
+  article.Tags = {"old"};
+  article = run.source->ReadPost(article);
   EXPECT_EQ(article.Content, "");
   EXPECT_EQ(article.Category, "목록의 분류");
-  EXPECT_EQ(article.Tags, "");
+  EXPECT_TRUE(article.Tags.empty());
 }
 
 TEST(TDaum2008Source, MasksAreBuiltFromTheBlogHost) {
@@ -238,18 +234,6 @@ TEST(TDaum2008Source, MasksAreBuiltFromTheBlogHost) {
   const std::string host = run.site.BaseUrl().substr(std::string("http://").size());
   EXPECT_EQ(run.source->ImageMasks,
             (std::vector<std::string>{"*" + host + "/image*", "*" + host + "/upload_control/download.blog*"}));
-}
-
-TEST(TDaum2008Source, RequestsAreHttp10WithHostCookieAndAgentOnly) {
-  DaumRun run(PostBlog());
-  run.source->LoadCategories();
-  run.source->LoadArticlePage(1, nullptr);
-  TSourcePost article;
-  article.PostId = "501";
-  run.source->LoadArticle(article);
-  const auto entries = run.site.Log().Entries();
-  ASSERT_EQ(entries.size(), 4u);
-  test::ExpectClientHeaders(entries, DaumSite::SiteCookie, test::HostOf(run.site.BaseUrl()));
 }
 
 }  // namespace

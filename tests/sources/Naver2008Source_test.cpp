@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/helpers/ClientHeaders.h"
 #include "tests/helpers/SiteRun.h"
 
 #include <optional>
@@ -56,60 +55,53 @@ std::string ListTarget(const std::string& CategoryNo, int Page) {
 
 TEST(TNaver2008Source, CategoryMenuSkipsTheAllPostsEntryAndCutsNamesAtMarkup) {
   NaverRun run(ListedBlog());
-  run.source->LoadCategories();
-  ASSERT_EQ(run.source->Categories.size(), 3u);
+  const auto categories = run.source->ReadCategories();
+  ASSERT_EQ(categories.size(), 3u);
   const std::pair<const char*, const char*> expected[] = {
       {"일기", "11"}, {"여행 사진", "12"}, {"전체보기 모음", "13"}};
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(run.source->Categories[i].Name, expected[i].first);
-    EXPECT_EQ(run.source->Categories[i].Id, expected[i].second);
+    EXPECT_EQ(categories[i].Name, expected[i].first);
+    EXPECT_EQ(categories[i].Id, expected[i].second);
   }
   EXPECT_EQ(run.Targets(), std::vector<std::string>{"/NBlogMain.nhn?blogId=naver_tester"});
 }
 
 TEST(TNaver2008Source, ListPagesAppendPostsInPageOrderUntilAPageHasNone) {
   NaverRun run(ListedBlog());
-  std::vector<int> counts;
-  const TPostFoundEvent onFound = [&](TBlogSource& Source, int Count) {
-    EXPECT_EQ(&Source, &*run.source);
-    counts.push_back(Count);
-  };
-  EXPECT_TRUE(run.source->LoadArticlePage(1, onFound));
-  EXPECT_TRUE(run.source->LoadArticlePage(2, onFound));
-  EXPECT_TRUE(run.source->LoadArticlePage(3, onFound));
-  EXPECT_FALSE(run.source->LoadArticlePage(4, onFound));
+  EXPECT_TRUE(run.ReadListPage(1));
+  EXPECT_TRUE(run.ReadListPage(2));
+  EXPECT_TRUE(run.ReadListPage(3));
+  EXPECT_FALSE(run.ReadListPage(4));
 
   const auto& posts = run.site.Blog().Posts;
-  ASSERT_EQ(run.source->Articles.size(), posts.size());
+  ASSERT_EQ(run.listed.size(), posts.size());
   for (size_t i = 0; i < posts.size(); ++i) {
-    const TSourcePost& article = run.source->Articles[i];
+    const TSourcePost& article = run.listed[i];
     EXPECT_EQ(article.PostId, posts[i].Id);
     EXPECT_EQ(article.Title, posts[i].Title);
-    EXPECT_DOUBLE_EQ(article.PostDate, EncodeDateTime(2008, 3, static_cast<int>(i) + 1));
+    EXPECT_EQ(article.PostDate, KoreaDayCountTime(EncodeDateTime(2008, 3, static_cast<int>(i) + 1)));
     EXPECT_TRUE(article.Category.empty() && article.Content.empty() && article.Tags.empty());
-    EXPECT_EQ(counts[i], static_cast<int>(i) + 1);
   }
-  EXPECT_EQ(counts.size(), posts.size());
   EXPECT_EQ(run.Targets(), (std::vector<std::string>{ListTarget("0", 1), ListTarget("0", 2),
                                                      ListTarget("0", 3), ListTarget("0", 4)}));
 }
 
 TEST(TNaver2008Source, CategoryFilterListsOneCategoryOrNothingWithoutARequest) {
   NaverRun run(ListedBlog());
-  run.source->LoadCategories();
+  run.source->ReadCategories();
   run.site.Log().Clear();
 
   run.source->CategoryFilter = "여행 사진";
-  EXPECT_TRUE(run.source->LoadArticlePage(1, nullptr));
+  EXPECT_TRUE(run.ReadListPage(1));
   EXPECT_EQ(run.Targets(), std::vector<std::string>{ListTarget("12", 1)});
   const auto expected = testsites::PostsInCategory(run.site.Blog(), "12");
-  ASSERT_EQ(run.source->Articles.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(run.source->Articles[i].PostId, expected[i]->Id);
+  ASSERT_EQ(run.listed.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(run.listed[i].PostId, expected[i]->Id);
 
   for (const char* filter : {"여행", "여행 사진 ", "일기<span class=\"new\">N</span>", "전체보기"}) {
     run.site.Log().Clear();
     run.source->CategoryFilter = filter;
-    EXPECT_FALSE(run.source->LoadArticlePage(1, nullptr)) << filter;
+    EXPECT_FALSE(run.ReadListPage(1)) << filter;
     EXPECT_TRUE(run.site.Log().Entries().empty()) << filter;
   }
 }
@@ -126,24 +118,22 @@ TEST(TNaver2008Source, ListDatesTitlesAndEntriesWithoutADate) {
   };
   blog.Posts[3].ListDate = false;
   NaverRun run(blog);
-  int found = 0;
   const double before = NowDateTime();
-  EXPECT_TRUE(run.source->LoadArticlePage(1, [&](TBlogSource&, int) { ++found; }));
+  EXPECT_TRUE(run.ReadListPage(1));
   const double after = NowDateTime();
-  ASSERT_EQ(run.source->Articles.size(), 3u);
-  EXPECT_EQ(found, 3);
-  EXPECT_EQ(run.source->Articles[0].Title, title);
-  EXPECT_DOUBLE_EQ(run.source->Articles[0].PostDate, EncodeDateTime(2008, 3, 15));
-  EXPECT_DOUBLE_EQ(run.source->Articles[1].PostDate, EncodeDateTime(2009, 12, 31, 23, 59));
-  EXPECT_GE(run.source->Articles[2].PostDate, before);
-  EXPECT_LE(run.source->Articles[2].PostDate, after);
+  ASSERT_EQ(run.listed.size(), 3u);
+  EXPECT_EQ(run.listed[0].Title, title);
+  EXPECT_EQ(run.listed[0].PostDate, KoreaDayCountTime(EncodeDateTime(2008, 3, 15)));
+  EXPECT_EQ(run.listed[1].PostDate, KoreaDayCountTime(EncodeDateTime(2009, 12, 31, 23, 59)));
+  EXPECT_GE(run.listed[2].PostDate.UnixSeconds(), KoreaDayCountTime(before).UnixSeconds());
+  EXPECT_LE(run.listed[2].PostDate.UnixSeconds(), KoreaDayCountTime(after).UnixSeconds());
 }
 
 TEST(TNaver2008Source, PageWithoutPostsLeavesTheListAlone) {
   NaverRun run(ListedBlog());
   run.source->BlogId = "somebody_else";  // the site answers with its error page
-  EXPECT_FALSE(run.source->LoadArticlePage(1, nullptr));
-  EXPECT_TRUE(run.source->Articles.empty());
+  EXPECT_FALSE(run.ReadListPage(1));
+  EXPECT_TRUE(run.listed.empty());
 }
 
 BlogDescription PostBlog() {
@@ -180,16 +170,16 @@ TEST(TNaver2008Source, PostPageGivesCategoryBodyAndTheFirstTag) {
   TSourcePost article;
   article.PostId = post.Id;
   article.Title = "목록의 제목";
-  article.PostDate = 123.0;
-  run.source->LoadArticle(article);
+  article.PostDate = KoreaDayCountTime(123.0);
+  article = run.source->ReadPost(article);
 
   EXPECT_EQ(article.Category, "사진첩");
   EXPECT_EQ(article.Content, std::string(PostViewDiv) + "<br>바다에서<br>[##_CC|" + run.site.PictureUrl(post.Pictures[0]) +
                                  "|_##]<img src=\"" + AttributeText(run.site.PictureUrl(post.Pictures[1])) + "\" border=\"0\"> 끝</div>");
-  EXPECT_EQ(article.Tags, "바다");
+  EXPECT_EQ(article.Tags, std::vector<std::string>{"바다"});
   EXPECT_EQ(article.Title, "목록의 제목");
   EXPECT_EQ(article.PostId, "301");
-  EXPECT_EQ(article.PostDate, 123.0);
+  EXPECT_EQ(article.PostDate, KoreaDayCountTime(123.0));
   EXPECT_EQ(run.Targets(), (std::vector<std::string>{"/PostView.nhn?blogId=naver_tester&logNo=301",
                                                      "/BlogTagListInfo.nhn?blogId=naver_tester&logNo=301"}));
 }
@@ -200,7 +190,7 @@ TEST(TNaver2008Source, PicturesStayAsTheyWereWhenNotWanted) {
   const BlogPost& post = run.site.Blog().Posts[0];
   TSourcePost article;
   article.PostId = post.Id;
-  run.source->LoadArticle(article);
+  article = run.source->ReadPost(article);
   EXPECT_EQ(article.Content, std::string(PostViewDiv) + "<br>바다에서<br><img src=\"" + run.site.PictureUrl(post.Pictures[0]) +
                                  "\" width=\"500\" on click=\"popview(this)\"><img src=\"" +
                                  run.site.PictureUrl(post.Pictures[1]).replace(
@@ -214,42 +204,28 @@ TEST(TNaver2008Source, PostViewDivFormAndPostsWithoutBody) {
   TSourcePost div;
   div.PostId = "302";
   div.Category = "그대로";
-  run.source->LoadArticle(div);
+  div = run.source->ReadPost(div);
   EXPECT_EQ(div.Content, std::string(PostViewDiv) + "<b>굵게</b>둘째 줄</div>");
   EXPECT_EQ(div.Category, "그대로");  // no category link on the page
-  EXPECT_EQ(div.Tags, "");
+  EXPECT_TRUE(div.Tags.empty());
 
   run.site.Log().Clear();
   TSourcePost empty;
   empty.PostId = "303";
-  run.source->LoadArticle(empty);
+  empty = run.source->ReadPost(empty);
   EXPECT_EQ(empty.Content, "");
   EXPECT_EQ(empty.Category, "사진첩");
-  EXPECT_EQ(empty.Tags, "태그");  // the tag listing is asked for all the same
+  EXPECT_EQ(empty.Tags, std::vector<std::string>{"태그"});  // the tag listing is asked for all the same
   EXPECT_EQ(run.Targets().size(), 2u);
-}
-
-TEST(TNaver2008Source, RequestsAreHttp10WithHostCookieAndAgentOnly) {
-  NaverRun run(PostBlog());
-  run.source->LoadCategories();
-  run.source->LoadArticlePage(1, nullptr);
-  TSourcePost article;
-  article.PostId = "301";
-  run.source->LoadArticle(article);
-
-  const auto entries = run.site.Log().Entries();
-  ASSERT_EQ(entries.size(), 4u);
-  for (const auto& entry : entries) EXPECT_EQ(entry.Host, NaverSite::SiteHostName) << entry.RequestLine;
-  test::ExpectClientHeaders(entries, NaverSite::SiteCookie, test::HostOf(run.site.BaseUrl()));
 }
 
 TEST(TNaver2008Source, BlogIdAndPostIdGoIntoTheUrlsUnescaped) {
   NaverRun run(PostBlog());
   run.source->BlogId = "a%41&c=<";
-  run.source->LoadCategories();
+  run.source->ReadCategories();
   TSourcePost article;
   article.PostId = "1?2";
-  run.source->LoadArticle(article);
+  article = run.source->ReadPost(article);
   EXPECT_EQ(run.Targets(), (std::vector<std::string>{"/NBlogMain.nhn?blogId=a%41&c=<",
                                                      "/PostView.nhn?blogId=a%41&c=<&logNo=1?2",
                                                      "/BlogTagListInfo.nhn?blogId=a%41&c=<&logNo=1?2"}));
@@ -258,7 +234,7 @@ TEST(TNaver2008Source, BlogIdAndPostIdGoIntoTheUrlsUnescaped) {
 TEST(TNaver2008Source, KoreanLettersInPageUrlsGoOutAsCp949Bytes) {
   NaverRun run(PostBlog());
   run.source->BlogId = "한글블로그";
-  run.source->LoadCategories();
+  run.source->ReadCategories();
   EXPECT_EQ(run.Targets(), std::vector<std::string>{"/NBlogMain.nhn?blogId=%C7%D1%B1%DB%BA%ED%B7%CE%B1%D7"});
 }
 

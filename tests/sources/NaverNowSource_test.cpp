@@ -44,12 +44,12 @@ int ListRequests(const NowRun& R) {
 
 TEST(TNaverNowSource, CategoriesSkipDividersAndTheAllPostsEntry) {
   NowRun run(Blog(1));
-  run.source->LoadCategories();
-  ASSERT_EQ(run.source->Categories.size(), 3u);
-  EXPECT_EQ(run.source->Categories[0].Name, "일기 & 생각");  // as the menu shows it
-  EXPECT_EQ(run.source->Categories[0].Id, "5");
-  EXPECT_EQ(run.source->Categories[1].Name, "하위");
-  EXPECT_EQ(run.source->Categories[2].Id, "8");
+  const auto categories = run.source->ReadCategories();
+  ASSERT_EQ(categories.size(), 3u);
+  EXPECT_EQ(categories[0].Name, "일기 & 생각");  // as the menu shows it
+  EXPECT_EQ(categories[0].Id, "5");
+  EXPECT_EQ(categories[1].Name, "하위");
+  EXPECT_EQ(categories[2].Id, "8");
   const auto requests = run.site.Log().Entries();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].Host, NaverNowSite::MobileHostName);
@@ -67,29 +67,26 @@ TEST(TNaverNowSource, WithoutItsRefererTheMobileApiRefusesAndNothingIsListed) {
 
 TEST(TNaverNowSource, PagingStopsAtTheLastPageTheTotalNames) {
   NowRun run(Blog(61));  // pages of 30, 30 and 1
-  std::vector<int> counts;
-  int calls = 0;
-  const TPostFoundEvent found = [&](TBlogSource&, int Count) {
-    ++calls;
-    counts.push_back(Count);
-  };
-  for (int page = 1; page <= 3; ++page) EXPECT_TRUE(run.source->LoadArticlePage(page, found)) << page;
-  EXPECT_FALSE(run.source->LoadArticlePage(4, found));
+  std::vector<size_t> pageSizes;
+  for (int page = 1; page <= 3; ++page) {
+    const size_t before = run.listed.size();
+    EXPECT_TRUE(run.ReadListPage(page)) << page;
+    pageSizes.push_back(run.listed.size() - before);
+  }
+  EXPECT_EQ(pageSizes, (std::vector<size_t>{30, 30, 1}));
+  EXPECT_FALSE(run.ReadListPage(4));
   EXPECT_EQ(ListRequests(run), 3);  // page 4 is not asked for
-  EXPECT_EQ(run.source->Articles.size(), 61u);
-  EXPECT_EQ(calls, 61);
-  EXPECT_EQ(counts.back(), 61);
-  EXPECT_EQ(run.source->Articles.front().PostId, "961");
-  EXPECT_EQ(run.source->Articles.back().PostId, "901");
+  EXPECT_EQ(run.listed.size(), 61u);
+  EXPECT_EQ(run.listed.front().PostId, "961");
+  EXPECT_EQ(run.listed.back().PostId, "901");
 }
 
 TEST(TNaverNowSource, APageOfPostsAlreadyFoundEndsTheList) {
   NowRun run(Blog(3));
-  const TPostFoundEvent none;
-  EXPECT_TRUE(run.source->LoadArticlePage(1, none));
+  EXPECT_TRUE(run.ReadListPage(1));
   // Asking again (the site repeats its last page for numbers past it) brings nothing new.
-  EXPECT_FALSE(run.source->LoadArticlePage(1, none));
-  EXPECT_EQ(run.source->Articles.size(), 3u);
+  EXPECT_FALSE(run.ReadListPage(1));
+  EXPECT_EQ(run.listed.size(), 3u);
 }
 
 TEST(TNaverNowSource, ListEntriesBecomeRecords) {
@@ -101,14 +98,14 @@ TEST(TNaverNowSource, ListEntriesBecomeRecords) {
   };
   NowRun run(std::move(blog));
   run.source->RunStart = RunStart;
-  EXPECT_TRUE(run.source->LoadArticlePage(1, {}));
-  ASSERT_EQ(run.source->Articles.size(), 3u);
-  const auto& a = run.source->Articles;
+  EXPECT_TRUE(run.ReadListPage(1));
+  ASSERT_EQ(run.listed.size(), 3u);
+  const auto& a = run.listed;
   EXPECT_EQ(a[0].Title, "A+B & \"C\" <D> 'E' 50%");
-  EXPECT_NEAR(a[0].PostDate, KoreaDateTime(RunStart - 300), 1e-9);
+  EXPECT_EQ(a[0].PostDate, KoreaPostTime(RunStart - 300));
   EXPECT_EQ(a[1].Title, "  공백  ");
-  EXPECT_NEAR(a[1].PostDate, KoreaDateTime(RunStart), 1e-9);  // unreadable: the run's start
-  EXPECT_NEAR(a[2].PostDate, EncodeDateTime(2019, 12, 31), 1e-9);
+  EXPECT_EQ(a[1].PostDate, KoreaPostTime(RunStart));  // unreadable: the run's start
+  EXPECT_EQ(a[2].PostDate, KoreaDayCountTime(EncodeDateTime(2019, 12, 31)));
   for (const auto& article : a) {
     EXPECT_TRUE(article.Content.empty());
     EXPECT_TRUE(article.Category.empty());
@@ -117,25 +114,25 @@ TEST(TNaverNowSource, ListEntriesBecomeRecords) {
 
 TEST(TNaverNowSource, CategoryFilterAsksForItsNumberAndItsParent) {
   NowRun run(Blog(4));
-  run.source->LoadCategories();
+  run.source->ReadCategories();
   run.source->CategoryFilter = "하위";
-  EXPECT_TRUE(run.source->LoadArticlePage(1, {}));
-  EXPECT_EQ(run.source->Articles.size(), 2u);
+  EXPECT_TRUE(run.ReadListPage(1));
+  EXPECT_EQ(run.listed.size(), 2u);
   EXPECT_EQ(run.Targets().back(),
             "/PostTitleListAsync.naver?blogId=src_blog&viewdate=&currentPage=1&categoryNo=7&parentCategoryNo=5"
             "&countPerPage=30");
 
   run.source->CategoryFilter = "없는 분류";
   const size_t asked = run.Targets().size();
-  EXPECT_FALSE(run.source->LoadArticlePage(1, {}));
+  EXPECT_FALSE(run.ReadListPage(1));
   EXPECT_EQ(run.Targets().size(), asked);  // no request at all
 }
 
 TEST(TNaverNowSource, ABlogIdCannotChangeTheRequest) {
   NowRun run(Blog(1));
   run.source->BlogId = "a&b/../c d\r\nX: y";
-  run.source->LoadCategories();
-  EXPECT_FALSE(run.source->LoadArticlePage(1, {}));
+  run.source->ReadCategories();
+  EXPECT_FALSE(run.ReadListPage(1));
   const auto requests = run.site.Log().Entries();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].Target, "/api/blogs/a%26b%2F..%2Fc%20d%0D%0AX%3A%20y/category-list");
@@ -153,14 +150,14 @@ TEST(TNaverNowSource, UnreadablePostsLeaveTheRecordWithoutContent) {
   notice.Access = testsites::NowAccess::Private;
   blog.Posts = {gone, login, notice};
   NowRun run(std::move(blog));
-  run.source->LoadCategories();
-  ASSERT_TRUE(run.source->LoadArticlePage(1, {}));
-  for (auto& article : run.source->Articles) {
+  run.source->ReadCategories();
+  ASSERT_TRUE(run.ReadListPage(1));
+  for (auto& article : run.listed) {
     SCOPED_TRACE(article.Title);
-    const double date = article.PostDate;
-    run.source->LoadArticle(article);
+    const TPostTime date = article.PostDate;
+    article = run.source->ReadPost(article);
     EXPECT_EQ(article.Content, "");
-    EXPECT_EQ(article.Tags, "");
+    EXPECT_TRUE(article.Tags.empty());
     EXPECT_EQ(article.Category, "사진");  // named from the list, for the job's problem line
     EXPECT_EQ(article.PostDate, date);
   }
@@ -196,9 +193,9 @@ TEST(TNaverNowSource, APostPageOfAnUnknownLayoutIsAPageNotHad) {
     source.FetchEvents.OnNote = [&](std::string_view Text) { notes.emplace_back(Text); };
     TSourcePost article;
     article.PostId = "77";
-    source.LoadArticle(article);
+    article = source.ReadPost(article);
     EXPECT_EQ(article.Content, "");
-    EXPECT_EQ(source.PagesFailed, 1);
+    EXPECT_EQ(source.Counters().PagesFailed, 1);
     EXPECT_EQ(failed, std::vector<std::string>{changed.BaseUrl() +
                                                "/m/PostView.naver?blogId=src_blog&logNo=77 글 본문을 찾을 수 없는 페이지"});
     EXPECT_EQ(notes, std::vector<std::string>{"글 본문이 없어 모바일 화면으로 읽습니다: " + changed.BaseUrl() +
@@ -241,23 +238,23 @@ TEST(TNaverNowSource, EitherViewGivesTheSamePost) {
     NowRun run(std::move(blog));
     std::vector<std::string> notes;
     run.source->FetchEvents.OnNote = [&](std::string_view Text) { notes.emplace_back(Text); };
-    run.source->LoadCategories();
-    ASSERT_TRUE(run.source->LoadArticlePage(1, {}));
-    ASSERT_EQ(run.source->Articles.size(), 2u);
-    TSourcePost& fromDesktop = run.source->Articles[0];
-    TSourcePost& fromMobile = run.source->Articles[1];
-    run.source->LoadArticle(fromDesktop);
+    run.source->ReadCategories();
+    ASSERT_TRUE(run.ReadListPage(1));
+    ASSERT_EQ(run.listed.size(), 2u);
+    TSourcePost& fromDesktop = run.listed[0];
+    TSourcePost& fromMobile = run.listed[1];
+    fromDesktop = run.source->ReadPost(fromDesktop);
     EXPECT_TRUE(notes.empty());  // a desktop view with its body sends nobody to the mobile view
-    run.source->LoadArticle(fromMobile);
+    fromMobile = run.source->ReadPost(fromMobile);
     EXPECT_EQ(notes.size(), 1u);
     EXPECT_NE(fromDesktop.Content, "");
     EXPECT_EQ(fromMobile.Content, fromDesktop.Content);
     EXPECT_EQ(fromMobile.Title, fromDesktop.Title);
     EXPECT_EQ(fromMobile.Category, fromDesktop.Category);
-    EXPECT_EQ(fromMobile.Tags, "꼬리표");
-    EXPECT_EQ(fromDesktop.Tags, "꼬리표");
-    EXPECT_NEAR(fromMobile.PostDate, EncodeDateTime(2021, 6, 7, 8, 9), 1e-9);
-    EXPECT_NEAR(fromDesktop.PostDate, EncodeDateTime(2021, 6, 7, 8, 9), 1e-9);
+    EXPECT_EQ(fromMobile.Tags, std::vector<std::string>{"꼬리표"});
+    EXPECT_EQ(fromDesktop.Tags, std::vector<std::string>{"꼬리표"});
+    EXPECT_EQ(fromMobile.PostDate, KoreaDayCountTime(EncodeDateTime(2021, 6, 7, 8, 9)));
+    EXPECT_EQ(fromDesktop.PostDate, KoreaDayCountTime(EncodeDateTime(2021, 6, 7, 8, 9)));
     std::vector<std::string> mobileRequests;
     for (const auto& entry : run.site.Log().Entries())
       if (entry.Host == NaverNowSite::MobileHostName && entry.Target.starts_with("/PostView")) mobileRequests.push_back(entry.Target);
@@ -273,13 +270,13 @@ TEST(TNaverNowSource, AFormulaThatCannotBeReadIsALossNamingThePost) {
   NowRun run(std::move(blog));
   std::vector<std::string> lost;
   run.source->FetchEvents.OnPartLost = [&](std::string_view Text) { lost.emplace_back(Text); };
-  run.source->LoadCategories();
-  ASSERT_TRUE(run.source->LoadArticlePage(1, {}));
-  run.source->LoadArticle(run.source->Articles[0]);
-  EXPECT_EQ(run.source->Articles[0].Content, "<p>보이는 글</p><p>끝</p>");
+  run.source->ReadCategories();
+  ASSERT_TRUE(run.ReadListPage(1));
+  run.listed[0] = run.source->ReadPost(run.listed[0]);
+  EXPECT_EQ(run.listed[0].Content, "<p>보이는 글</p><p>끝</p>");
   EXPECT_EQ(lost, std::vector<std::string>{"[사진] \"수식 글\" 수식을 읽지 못했습니다"});
-  EXPECT_EQ(run.source->PartsLost, 1);
-  EXPECT_EQ(run.source->PagesFailed, 0);
+  EXPECT_EQ(run.source->Counters().PartsLost, 1);
+  EXPECT_EQ(run.source->Counters().PagesFailed, 0);
 }
 
 // Which of its forms the category list takes, sub-categories keep their parent.
@@ -295,12 +292,12 @@ TEST(TNaverNowSource, CategoriesInEveryFormTheListMayTake) {
     NowBlog blog = Blog(4);
     blog.CategoryForm = form;
     NowRun run(std::move(blog));
-    run.source->LoadCategories();
+    const auto categories = run.source->ReadCategories();
     std::vector<std::pair<std::string, std::string>> got;
-    for (const auto& category : run.source->Categories) got.emplace_back(category.Name, category.Id);
+    for (const auto& category : categories) got.emplace_back(category.Name, category.Id);
     EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{{"일기 & 생각", "5"}, {"하위", "7"}, {"사진", "8"}}));
     run.source->CategoryFilter = "하위";
-    EXPECT_TRUE(run.source->LoadArticlePage(1, {}));
+    EXPECT_TRUE(run.ReadListPage(1));
     EXPECT_EQ(run.Targets().back(),
               "/PostTitleListAsync.naver?blogId=src_blog&viewdate=&currentPage=1&categoryNo=7&parentCategoryNo=5"
               "&countPerPage=30");
@@ -368,11 +365,15 @@ TEST(TNaverNowSource, AListThatDoesNotGiveAllItCountsIsAPageNotHad) {
       EXPECT_TRUE(Url.starts_with(site.BaseUrl() + "/PostTitleListAsync.naver?")) << Url;
       failed.push_back(std::string(1, Url[at + 12]) + " " + std::string(Reason));
     };
-    for (int page = 1; page <= 5 && source.LoadArticlePage(page, {}); ++page) {
+    size_t found = 0;
+    for (int page = 1; page <= 5; ++page) {
+      const size_t posts = source.ReadListPage(page).size();
+      if (posts == 0) break;
+      found += posts;
     }
-    EXPECT_EQ(source.Articles.size(), c.Found);
+    EXPECT_EQ(found, c.Found);
     EXPECT_EQ(failed, c.Failed);
-    EXPECT_EQ(source.PagesFailed, static_cast<int>(c.Failed.size()));
+    EXPECT_EQ(source.Counters().PagesFailed, static_cast<int>(c.Failed.size()));
     unsetenv("TAVRIN_NAVERNOW_BLOG_BASE");
   }
 }

@@ -75,17 +75,17 @@ TEST_F(NaverEdges, NamesAndTitlesKeepTheirBlanksAndIdsNeedTheBlogIdInItsCase) {
           "<a href=\"javascript:category.viewPostList('MYBLOG', '9')\">메모</a>\n"},
          {"/PostListTop.nhn?blogId=myblog&categoryNo=0&viewdate=&postListTopCurrentPage=1",
           "<a href=\"javascript:goPostView('221', 'x')\">  첫 글  </a><td class=\"t5\"><input value=\"2008/03/15\">"}});
-  source->LoadCategories();
-  ASSERT_EQ(source->Categories.size(), 3u);
-  EXPECT_EQ(source->Categories[0].Name, "  여행  ");
-  EXPECT_EQ(source->Categories[0].Id, "7");  // taken from the next link that carries "myblog"
-  EXPECT_EQ(source->Categories[1].Id, "7");
-  EXPECT_EQ(source->Categories[2].Id, "");
-  EXPECT_TRUE(source->LoadArticlePage(1, nullptr));
-  ASSERT_EQ(source->Articles.size(), 1u);
-  EXPECT_EQ(source->Articles[0].Title, "  첫 글  ");
-  EXPECT_EQ(source->Articles[0].PostId, "221");
-  EXPECT_DOUBLE_EQ(source->Articles[0].PostDate, EncodeDateTime(2008, 3, 15));
+  const auto categories = source->ReadCategories();
+  ASSERT_EQ(categories.size(), 3u);
+  EXPECT_EQ(categories[0].Name, "  여행  ");
+  EXPECT_EQ(categories[0].Id, "7");  // taken from the next link that carries "myblog"
+  EXPECT_EQ(categories[1].Id, "7");
+  EXPECT_EQ(categories[2].Id, "");
+  const auto posts = source->ReadListPage(1);
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(posts[0].Title, "  첫 글  ");
+  EXPECT_EQ(posts[0].PostId, "221");
+  EXPECT_EQ(posts[0].PostDate, KoreaDayCountTime(EncodeDateTime(2008, 3, 15)));
 }
 
 TEST_F(NaverEdges, PostViewDivWithoutTheTagMarkGivesNoContent) {
@@ -94,11 +94,11 @@ TEST_F(NaverEdges, PostViewDivWithoutTheTagMarkGivesNoContent) {
          {"/PostView.nhn?blogId=myblog&logNo=2", "<html>" + div + "<p>본문</p></div></html>"}});
   TSourcePost withMark;
   withMark.PostId = "1";
-  source->LoadArticle(withMark);
+  withMark = source->ReadPost(withMark);
   EXPECT_EQ(withMark.Content, div + "<br>본문</div>");
   TSourcePost withoutMark;
   withoutMark.PostId = "2";
-  source->LoadArticle(withoutMark);
+  withoutMark = source->ReadPost(withoutMark);
   EXPECT_EQ(withoutMark.Content, "");
 }
 
@@ -121,10 +121,10 @@ TEST_F(DaumEdges, MenuIsCutAtItsFooterBeforeCommentsAreRemoved) {
           "<a href=\"#\" onclick=\"viewAjaxCateArticle('x?CATEGORYID=1&y')\">하나</a>"
           "<!-- menuFooter1 -->"
           "<a href=\"#\" onclick=\"viewAjaxCateArticle('x?CATEGORYID=2&y')\">둘</a>"}});
-  source->LoadCategories();
-  ASSERT_EQ(source->Categories.size(), 1u);
-  EXPECT_EQ(source->Categories[0].Name, "하나");
-  EXPECT_EQ(source->Categories[0].Id, "1");
+  const auto categories = source->ReadCategories();
+  ASSERT_EQ(categories.size(), 1u);
+  EXPECT_EQ(categories[0].Name, "하나");
+  EXPECT_EQ(categories[0].Id, "1");
 }
 
 TEST_F(DaumEdges, PostNumbersAndTitlesLoseTheirBlanks) {
@@ -132,11 +132,11 @@ TEST_F(DaumEdges, PostNumbersAndTitlesLoseTheirBlanks) {
           "&listScale=3&viewKind=B0802&alllist=Y&totalcnt=14",
           "<a href=\"/_blog/BlogView.do?blogid=KEY&articleno= 12 &x=1\">  제목  </a>"
           "<span class=\"date\"><span class=\"number\">2008.03.15 14:30</span>"}});
-  EXPECT_TRUE(source->LoadArticlePage(1, nullptr));
-  ASSERT_EQ(source->Articles.size(), 1u);
-  EXPECT_EQ(source->Articles[0].PostId, "12");
-  EXPECT_EQ(source->Articles[0].Title, "제목");
-  EXPECT_DOUBLE_EQ(source->Articles[0].PostDate, EncodeDateTime(2008, 3, 15, 14, 30));
+  const auto posts = source->ReadListPage(1);
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(posts[0].PostId, "12");
+  EXPECT_EQ(posts[0].Title, "제목");
+  EXPECT_EQ(posts[0].PostDate, KoreaDayCountTime(EncodeDateTime(2008, 3, 15, 14, 30)));
 }
 
 }  // namespace
