@@ -1,7 +1,7 @@
 // The main window: the banner, the input page and the progress page fed by
 // the job's lines, the control strip over them and the window's menu. It
-// owns the running job and the backup web server; the work is done by
-// tavrin_core.
+// owns the running job and the backup web server; the work is done below the
+// window, in frontend/ and the layers it stands on.
 #pragma once
 
 #include <QElapsedTimer>
