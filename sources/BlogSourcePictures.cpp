@@ -47,9 +47,10 @@ void AppendAttributeValue(std::string& Out, std::string_view Value) {
   }
 }
 
-// "[##_" opens every marker a Tattertools importer knows; "&#95;" shows the
-// same "_". Our own picture markers no longer need it, but it is kept in every
-// format's output so that backups stay byte for byte what they were.
+// "[##_" opens every marker a Tattertools importer knows, which would read such
+// text as one; "&#95;" shows the same "_". Our own picture markers are safe from
+// text without it, but it stays in every format's output so that backups stay
+// byte for byte the same, and the store's entries can keep their marks.
 void EscapeMarkerLookalikes(std::string& Content) {
   constexpr std::string_view Opening = "[##_";
   size_t at = Content.find(Opening);
