@@ -104,7 +104,8 @@ private:
   // Says why a run that found no post makes no file.
   void ReportNothingFound(const TBlogSource& Source);
   void CheckWrittenOutput();
-  // Resolves the post's image markers; false when cancellation cut it short.
+  // Downloads the post's listed pictures and renumbers their markers by the
+  // pictures had; false when cancellation cut it short.
   bool ResolvePictures(TSourcePost& Article, std::vector<TPostPicture>& Pictures);
 
   // What earlier runs fetched (JobStore.cpp). Without a store, for a source
@@ -140,7 +141,8 @@ private:
   std::unique_ptr<TBackupOutput> output_;
   std::unique_ptr<TBackupLock> lock_;  // held from the start of the run to its end
   bool outputSettled_ = false;  // committed or discarded by the run itself
-  // The source of the running backup: its masks say which markers are its own.
+  // The source of the running backup: it says how its pictures are requested,
+  // and its masks which addresses of a stored entry are its pictures.
   const TBlogSource* source_ = nullptr;
   std::atomic<TJobOutcome> outcome_{TJobOutcome::NotFinished};
   std::string backupPath_;

@@ -1,10 +1,8 @@
-// Downloads the site pictures a post's image markers name and turns each marker
-// into the marker of its place among the post's pictures (or drops it when the
-// picture cannot be had).
+// Downloads the site pictures a post lists and renumbers each one's marker by
+// its place among the pictures had (or drops it when the picture cannot be had).
 #include <algorithm>
 #include <filesystem>
 
-#include "sources/SourcePictureMarker.h"
 #include "backup/FetchAhead.h"
 #include "backup/BackupJob.h"
 #include "platform/Endpoints.h"
@@ -43,17 +41,7 @@ bool HasExtension(std::string_view Name) {
   return separator == std::string_view::npos || dot > separator;
 }
 
-// Bytes at the end of Done that begin a start mark completed by Rest; 0 when none.
-// Only where a dropped marker joined the two sides can a start mark straddle them.
-size_t StartMarkAcrossSeam(std::string_view Done, std::string_view Rest) {
-  for (size_t k = std::min(ImageMarkerStart.size() - 1, Done.size()); k > 0; --k)
-    if (Done.substr(Done.size() - k) == ImageMarkerStart.substr(0, k) &&
-        Rest.substr(0, ImageMarkerStart.size() - k) == ImageMarkerStart.substr(k))
-      return k;
-  return 0;
-}
-
-// The marker's URL back in an attribute: nothing in it may end the value.
+// The picture's URL in an attribute: nothing in it may end the value.
 std::string AttributeText(std::string_view Url) {
   std::string text;
   for (const char c : Url) text += c == '"' ? std::string("&quot;") : c == '<' ? std::string("&lt;") : std::string(1, c);
@@ -63,52 +51,21 @@ std::string AttributeText(std::string_view Url) {
 }  // namespace
 
 bool TBackupJob::ResolvePictures(TSourcePost& Article, std::vector<TPostPicture>& Pictures) {
-  // The resolved text grows in `done`; content[pos..] is not yet looked at. Markers
-  // are taken in the order they stand, and the content is rebuilt only once.
-  const std::string& content = Article.Content;
-  std::string done;
-  size_t pos = 0;
+  if (Terminated()) return false;
+  // Without pictures the source made no markers.
+  if (!parameters_.WithImages || source_ == nullptr) return true;
+  // What stands for each listed picture once all are taken; the content is rebuilt only once.
+  std::vector<std::string> forms(Article.PictureUrls.size());
   size_t picturesInMemory = 0;
-  const auto finish = [&](bool Result) {
-    done.append(content, pos);
-    Article.Content = std::move(done);
-    return Result;
-  };
-  if (Terminated()) return finish(false);
-  // Without pictures the source made no markers: any marker text is the post's own.
-  if (!parameters_.WithImages || source_ == nullptr) return finish(true);
-  for (;;) {
-    if (Terminated()) return finish(false);
-    const std::string_view rest = std::string_view(content).substr(pos);
-    size_t inDone = StartMarkAcrossSeam(done, rest);
-    size_t urlStart = pos + ImageMarkerStart.size() - inDone;
-    if (inDone == 0) {
-      const size_t start = content.find(ImageMarkerStart, pos);
-      if (start == std::string::npos) return finish(true);
-      done.append(content, pos, start - pos);
-      pos = start;
-      urlStart = start + ImageMarkerStart.size();
-    }
-    const size_t end = content.find(ImageMarkerEnd, urlStart);
-    if (end == std::string::npos || end == urlStart) return finish(true);
-    const std::string url = content.substr(urlStart, end - urlStart);
-    if (!source_->IsImageUrl(url)) {
-      // Not a picture of the site: text the post holds, perhaps written to make us
-      // fetch from elsewhere. It stays; the search goes on behind its start mark.
-      done.append(content, pos, urlStart - pos);
-      pos = urlStart;
-      continue;
-    }
-    // From here the marker goes, replaced or not.
-    done.resize(done.size() - inDone);
-    pos = end + ImageMarkerEnd.size();
-
+  for (size_t index = 0; index < Article.PictureUrls.size(); ++index) {
+    if (Terminated()) return false;
+    const std::string& url = Article.PictureUrls[index];
     if (ahead_) ahead_->NextPicture();
     bool downloaded = TakeStoredPicture(url, http_.Body);
     for (int attempt = 0; attempt < 2 && !downloaded; ++attempt) {
       http_.Clear();
       http_.Send("GET", source_->RequestUrl(url));
-      if (http_.Failure == THttpFailure::Aborted) return finish(false);
+      if (http_.Failure == THttpFailure::Aborted) return false;
       // A body cut short would embed a broken picture: that is a failed attempt too.
       downloaded = http_.Status == 200 && http_.ErrorText.empty();
       // Only a picture lost after both tries is a problem; a first failure is the log's.
@@ -119,7 +76,7 @@ bool TBackupJob::ResolvePictures(TSourcePost& Article, std::vector<TPostPicture>
       Report(TJobLine::Problem, FormatText("[%s] \"%s\" %s 다운로드 실패.", {Article.Category, Article.Title, url}));
       DropStoring();
       ++picturesNotReceived_;
-      if (output_ && output_->KeepsLostPictures()) done += "<img src=\"" + AttributeText(url) + "\">";
+      if (output_ && output_->KeepsLostPictures()) forms[index] = "<img src=\"" + AttributeText(url) + "\">";
       http_.Body.clear();
       http_.Body.shrink_to_fit();
       continue;
@@ -152,7 +109,7 @@ bool TBackupJob::ResolvePictures(TSourcePost& Article, std::vector<TPostPicture>
     picture.Size = static_cast<int32_t>(http_.Body.size());
     picture.Width = width;
     picture.Height = height;
-    done += PictureMarker(Pictures.size());
+    forms[index] = PictureMarker(Pictures.size());
     // A file for each picture costs a create, a write, a read and a removal;
     // where the file system skips recently freed inodes, each create takes
     // longer than the one before. Only what would make the post's memory
@@ -170,6 +127,10 @@ bool TBackupJob::ResolvePictures(TSourcePost& Article, std::vector<TPostPicture>
     http_.Body.clear();
     http_.Body.shrink_to_fit();
   }
+  Article.Content = ReplacePictureMarkers(Article.Content, [&forms](size_t Index) {
+    return Index < forms.size() ? forms[Index] : std::string();
+  });
+  return true;
 }
 
 }  // namespace tavrin

@@ -27,7 +27,9 @@ void TBackupJob::StoreFailed(const std::exception& Error) {
 
 std::optional<TStoredPost> TBackupJob::FindStoredPost(const TSourcePost& Article) const {
   if (!store_ || parameters_.Refresh) return std::nullopt;
-  return store_->Find(Article.PostId, Article.PostDate, Article.ListDate, parameters_.WithImages);
+  const TBlogSource* source = source_;
+  return store_->Find(Article.PostId, Article.PostDate, Article.ListDate, parameters_.WithImages,
+                      [source](std::string_view Url) { return source != nullptr && source->IsImageUrl(Url); });
 }
 
 bool TBackupJob::TakeStoredPost(TSourcePost& Article) {

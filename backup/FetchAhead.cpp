@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "sources/SourcePictureMarker.h"
-
 namespace tavrin {
 
 namespace {
@@ -59,22 +57,10 @@ void TFetchAhead::BeforePost(int64_t Ordinal, const std::deque<TSourcePost>& Art
   }
 }
 
-std::vector<std::string> TFetchAhead::PictureUrls(const std::string& Content) const {
+std::vector<std::string> TFetchAhead::RequestUrls(const std::vector<std::string>& PictureUrls) const {
   std::vector<std::string> urls;
-  // The markers as the picture step will meet them.
-  for (size_t pos = Content.find(ImageMarkerStart); pos != std::string::npos;
-       pos = Content.find(ImageMarkerStart, pos)) {
-    const size_t start = pos + ImageMarkerStart.size();
-    const size_t end = Content.find(ImageMarkerEnd, start);
-    if (end == std::string::npos) break;
-    const std::string_view url = std::string_view(Content).substr(start, end - start);
-    if (!url.empty() && source_.IsImageUrl(url)) {
-      urls.push_back(source_.RequestUrl(url));
-      pos = end + ImageMarkerEnd.size();
-    } else {
-      pos = start;
-    }
-  }
+  urls.reserve(PictureUrls.size());
+  for (const auto& url : PictureUrls) urls.push_back(source_.RequestUrl(url));
   return urls;
 }
 
@@ -83,7 +69,7 @@ void TFetchAhead::PostRead(int64_t Ordinal, const TSourcePost& Article, const st
   picturesAsked_ = picturesTaken_ = 0;
   pictureOrdinal_ = Ordinal;
   if (!settings_.WithImages) return;
-  pictureUrls_ = PictureUrls(Article.Content);
+  pictureUrls_ = RequestUrls(Article.PictureUrls);
   // Those asked for while the post was still to come are not asked twice.
   if (const auto asked = nextAsked_.find(Ordinal); asked != nextAsked_.end()) {
     const auto& urls = asked->second;
@@ -102,7 +88,7 @@ void TFetchAhead::AskForNextPictures(int64_t Ordinal, const std::deque<TSourcePo
   std::string answer;
   if (!engine_->AnswerSoFar(page->second, answer)) return;
   const TSourcePost& article = Articles[Articles.size() - 1 - index];
-  std::vector<std::string> urls = PictureUrls(source_.ContentAhead(article, answer));
+  std::vector<std::string> urls = RequestUrls(source_.PictureUrlsAhead(article, answer));
   urls.resize(std::min(urls.size(), static_cast<size_t>(settings_.Parallel)));
   for (const auto& url : urls) pictures_.FetchAhead("GET", url, pictures_.ExtraHeaders, Ordinal);
   nextAsked_.emplace(Ordinal, std::move(urls));

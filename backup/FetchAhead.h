@@ -53,8 +53,8 @@ public:
 private:
   void AskForPictures();
   void AskForPostPictures();
-  // The picture URLs of the markers in Content, in their order.
-  std::vector<std::string> PictureUrls(const std::string& Content) const;
+  // The post's picture addresses as the picture step will request them.
+  std::vector<std::string> RequestUrls(const std::vector<std::string>& PictureUrls) const;
   // Pictures of a next post, when its page is in and tells them.
   void AskForNextPictures(int64_t Ordinal, const std::deque<TSourcePost>& Articles);
 

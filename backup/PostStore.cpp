@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "support/PercentEncode.h"
+#include "support/PictureMarker.h"
 #include "support/TagList.h"
 
 namespace tavrin {
@@ -59,6 +60,44 @@ bool ReadDate(TEntryReader& Entry, TPostTime& Value) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), days);
   Value = KoreaDayCountTime(days);
   return ec == std::errc() && end == text.data() + text.size();
+}
+
+// Entries keep a post's site pictures as earlier versions kept them: each one's
+// address between these marks, where the picture stood. Post text holds no
+// "[##_" of its own: the sources escape it.
+constexpr std::string_view PictureStart = "[##_CC|";
+constexpr std::string_view PictureEnd = "|_##]";
+
+std::string StoredContent(const TSourcePost& Post) {
+  return ReplacePictureMarkers(Post.Content, [&Post](size_t Index) {
+    return Index < Post.PictureUrls.size()
+               ? std::string(PictureStart) + Post.PictureUrls[Index] + std::string(PictureEnd)
+               : std::string();
+  });
+}
+
+// Read as the picture step of earlier versions read them: a mark whose address
+// is no site picture stays text, and one without an address ends the reading.
+void ReadStoredContent(std::string_view Stored, const TSitePictureCheck& IsSitePicture, TSourcePost& Post) {
+  Post.Content.clear();
+  Post.PictureUrls.clear();
+  size_t in = 0;
+  for (size_t at = Stored.find(PictureStart); at != std::string_view::npos; at = Stored.find(PictureStart, in)) {
+    const size_t urlStart = at + PictureStart.size();
+    const size_t end = Stored.find(PictureEnd, urlStart);
+    if (end == std::string_view::npos || end == urlStart) break;
+    const std::string_view url = Stored.substr(urlStart, end - urlStart);
+    if (IsSitePicture && !IsSitePicture(url)) {
+      Post.Content.append(Stored, in, urlStart - in);
+      in = urlStart;
+      continue;
+    }
+    Post.Content.append(Stored, in, at - in);
+    Post.Content += PictureMarker(Post.PictureUrls.size());
+    Post.PictureUrls.emplace_back(url);
+    in = end + PictureEnd.size();
+  }
+  Post.Content.append(Stored, in);
 }
 
 }  // namespace
@@ -118,7 +157,7 @@ std::string TPostStore::EntryPath(std::string_view PostId) const {
 }
 
 std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, const TPostTime& ListDate, std::string_view ListDateText,
-                                            bool WithImages) const {
+                                            bool WithImages, const TSitePictureCheck& IsSitePicture) const {
   TStoredPost stored;
   stored.path_ = EntryPath(PostId);
   std::ifstream in(stored.path_, std::ios::binary);
@@ -128,17 +167,22 @@ std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, const TPost
   TEntryReader entry{in, static_cast<int64_t>(fileSize)};
   std::string magic(Magic.size(), '\0');
   if (!in.read(magic.data(), static_cast<std::streamsize>(magic.size())) || magic != Magic) return std::nullopt;
-  std::string id, images, tags;
+  std::string id, images, content, tags;
   TPostTime listDate;
   TSourcePost& post = stored.Post;
   if (!ReadField(entry, id) || !ReadDate(entry, listDate) || !ReadField(entry, post.ListDate) ||
       !ReadField(entry, images) ||
       !ReadField(entry, post.Title) || !ReadField(entry, post.Category) || !ReadDate(entry, post.PostDate) ||
-      !ReadField(entry, post.Content) || !ReadField(entry, tags))
+      !ReadField(entry, content) || !ReadField(entry, tags))
     return std::nullopt;
   const bool sameDate = listDate == ListDate || (!ListDateText.empty() && post.ListDate == ListDateText);
   if (id != PostId || !sameDate || images != (WithImages ? "1" : "0")) return std::nullopt;
   post.PostId = id;
+  // Without pictures the sources made no marks: all of it is the post's text.
+  if (WithImages)
+    ReadStoredContent(content, IsSitePicture, post);
+  else
+    post.Content = std::move(content);
   // Kept as the sites write them; an entry of an earlier version holds the site's own text.
   post.Tags = SplitTagList(tags);
   for (int64_t count = 0;; ++count) {
@@ -171,7 +215,7 @@ std::unique_ptr<TStoreWriter> TPostStore::Begin(const TSourcePost& Post, const T
                                                         path));
   writer->file_.Write(std::string(Magic) + Field(Post.PostId) + Field(DateText(ListDate)) + Field(Post.ListDate) +
                       Field(WithImages ? "1" : "0") + Field(Post.Title) + Field(Post.Category) +
-                      Field(DateText(Post.PostDate)) + Field(Post.Content) + Field(JoinTagList(Post.Tags)));
+                      Field(DateText(Post.PostDate)) + Field(StoredContent(Post)) + Field(JoinTagList(Post.Tags)));
   return writer;
 }
 

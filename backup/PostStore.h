@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,12 @@ private:
   bool committed_ = false;
 };
 
+// Whether an address is one of the site's pictures.
+using TSitePictureCheck = std::function<bool(std::string_view Url)>;
+
+// Entries keep a post's content in the form earlier versions wrote, with each
+// site picture's address where it stood; a post is read back with its
+// picture markers and PictureUrls, as a source gives it.
 class TPostStore {
 public:
   // Folder: the blog's own store folder, created when missing; working files
@@ -71,9 +78,10 @@ public:
 
   // The post's entry, when it is whole, was made for the same choice of
   // pictures and for the list date ListDate or, when ListDateText is not
-  // empty, for a list that wrote the date as ListDateText.
+  // empty, for a list that wrote the date as ListDateText. Only addresses
+  // IsSitePicture takes (all, when it is empty) are read as pictures.
   std::optional<TStoredPost> Find(std::string_view PostId, const TPostTime& ListDate, std::string_view ListDateText,
-                                  bool WithImages) const;
+                                  bool WithImages, const TSitePictureCheck& IsSitePicture = {}) const;
   std::optional<TStoredPost> Find(std::string_view PostId, const TPostTime& ListDate, bool WithImages) const {
     return Find(PostId, ListDate, {}, WithImages);
   }

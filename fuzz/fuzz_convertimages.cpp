@@ -3,10 +3,12 @@
 
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "fuzz/FuzzCheck.h"
 #include "sources/BlogSource.h"
 #include "support/AsciiText.h"
+#include "support/PictureMarker.h"
 #include "support/PostHtml.h"
 
 using namespace tavrin;
@@ -33,8 +35,9 @@ std::string Quoted(const std::string& Url) {
   return out;
 }
 
-// Cuts each tag off the front of the remaining text, as a reader would.
-std::string PlainConvert(const PictureSource& Source, std::string Rest) {
+// Cuts each tag off the front of the remaining text, as a reader would,
+// listing the site pictures' addresses in Urls.
+std::string PlainConvert(const PictureSource& Source, std::string Rest, std::vector<std::string>& Urls) {
   std::string result;
   size_t at;
   while ((at = LowerAscii(Rest).find("<img")) != std::string::npos) {
@@ -44,12 +47,17 @@ std::string PlainConvert(const PictureSource& Source, std::string Rest) {
     if (close == std::string::npos) break;
     const std::string url = GetImgSrc(Rest.substr(0, close + 1));
     Rest.erase(0, close + 1);
-    result += Source.IsImageUrl(url) ? "[##_CC|" + url + "|_##]" : "<img src=\"" + Quoted(url) + "\" border=\"0\">";
+    if (Source.IsImageUrl(url)) {
+      result += PictureMarker(Urls.size());
+      Urls.push_back(url);
+    } else {
+      result += "<img src=\"" + Quoted(url) + "\" border=\"0\">";
+    }
   }
   return result + Rest;
 }
 
-// Marker openings that came with the page, written so they cannot pose as markers.
+// Openings of a Tattertools importer's markers that came with the page, escaped as every output has them.
 std::string PlainEscaped(std::string Text) {
   for (size_t at = Text.find("[##_"); at != std::string::npos; at = Text.find("[##_", at + 1))
     Text.replace(at, 4, "[##&#95;");
@@ -67,6 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string body = PlainEscaped(article.Content);
   source.ConvertImages(article);
   if (!source.WithImages || LowerAscii(body).find("<img") == std::string::npos) FUZZ_CHECK(article.Content == body);
-  if (source.WithImages && body.size() <= 4096) FUZZ_CHECK(article.Content == PlainConvert(source, body));
+  if (!source.WithImages) FUZZ_CHECK(article.PictureUrls.empty());
+  if (source.WithImages && body.size() <= 4096) {
+    std::vector<std::string> urls;
+    FUZZ_CHECK(article.Content == PlainConvert(source, body, urls));
+    FUZZ_CHECK(article.PictureUrls == urls);
+  }
   return 0;
 }

@@ -26,7 +26,10 @@ struct TSourcePost {
   std::string Category;
   TPostTime PostDate;
   std::string PostId;
+  // The body; its i-th site picture stands in it as PictureMarker(i)
+  // (support/PictureMarker.h), and PictureUrls[i] is that picture's address.
   std::string Content;
+  std::vector<std::string> PictureUrls = {};
   std::vector<std::string> Tags;  // trimmed, none blank
   // The post's date as the site's list wrote it ("2023. 5. 1.", "3시간 전"); empty where no list gives one.
   std::string ListDate = {};
@@ -81,7 +84,7 @@ public:
     return {};
   }
   // The post the list gave, completed from its own page: category, content
-  // with its picture markers, tags, the page's date. What could not be read
+  // with its picture markers and their addresses, tags, the page's date. What could not be read
   // stays as the list gave it; no content means the post could not be had.
   virtual TSourcePost ReadPost(TSourcePost Listed) { return Listed; }
 
@@ -99,10 +102,10 @@ public:
     (void)Article;
     return {};
   }
-  // The post's content with its picture markers as ReadPost would make it
-  // from FirstAnswer, the answer to the first of RequestsAhead, so that its
-  // pictures can be fetched before it is read; empty when it cannot be told.
-  virtual std::string ContentAhead(const TSourcePost& Article, std::string_view FirstAnswer) {
+  // The post's picture addresses as ReadPost would list them from
+  // FirstAnswer, the answer to the first of RequestsAhead, so that its
+  // pictures can be fetched before it is read; none when it cannot be told.
+  virtual std::vector<std::string> PictureUrlsAhead(const TSourcePost& Article, std::string_view FirstAnswer) {
     (void)Article;
     (void)FirstAnswer;
     return {};
@@ -117,6 +120,9 @@ public:
   // The id of the category the filter names, among those ReadCategories gave; empty when none.
   std::string FindCategoryId() const;
   bool IsImageUrl(std::string_view Url) const;
+  // Content being the page's body: escapes text a Tattertools importer would
+  // read as its marker and, with pictures, puts the marker of each site
+  // picture where it stood, listing it in PictureUrls (made anew).
   void ConvertImages(TSourcePost& Article) const;
 
   THttpClient Http;

@@ -1,9 +1,9 @@
 // Marks the site's own pictures in a post body for download, and reduces every
 // other picture tag to its URL. Text of the page that looks like a marker is
-// escaped first, so that only the markers made here are markers.
+// escaped first: a Tattertools importer would read it as one of its markers.
 #include "sources/BlogSource.h"
-#include "sources/SourcePictureMarker.h"
 #include "support/AsciiText.h"
+#include "support/PictureMarker.h"
 #include "support/PostHtml.h"
 #include "support/WildcardMatch.h"
 
@@ -47,7 +47,10 @@ void AppendAttributeValue(std::string& Out, std::string_view Value) {
   }
 }
 
-// "[##_" opens every marker the importer knows; "&#95;" shows the same "_".
+// "[##_" opens every marker a Tattertools importer knows, which would read such
+// text as one; "&#95;" shows the same "_". Our own picture markers are safe from
+// text without it, but it stays in every format's output so that backups stay
+// byte for byte the same, and the store's entries can keep their marks.
 void EscapeMarkerLookalikes(std::string& Content) {
   constexpr std::string_view Opening = "[##_";
   size_t at = Content.find(Opening);
@@ -74,6 +77,7 @@ bool TBlogSource::IsImageUrl(std::string_view Url) const {
 
 void TBlogSource::ConvertImages(TSourcePost& Article) const {
   EscapeMarkerLookalikes(Article.Content);
+  Article.PictureUrls.clear();
   if (!WithImages) return;
   const std::string& content = Article.Content;
   const std::string lower = LowerAscii(content);
@@ -91,9 +95,8 @@ void TBlogSource::ConvertImages(TSourcePost& Article) const {
     if (tagEnd == std::string::npos) break;  // a cut-off tag and all after it stay as they are
     const std::string url = GetImgSrc(std::string_view(content).substr(tagStart, tagEnd + 1 - tagStart));
     if (IsImageUrl(url)) {
-      result += ImageMarkerStart;
-      result += url;
-      result += ImageMarkerEnd;
+      result += PictureMarker(Article.PictureUrls.size());
+      Article.PictureUrls.push_back(url);
     } else {
       result += "<img src=\"";
       AppendAttributeValue(result, url);

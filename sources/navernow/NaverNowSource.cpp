@@ -79,7 +79,7 @@ TEditorContext TNaverNowSource::PostContext(const std::string& LogNo) {
   return context;
 }
 
-std::string TNaverNowSource::ContentAhead(const TSourcePost& Article, std::string_view FirstAnswer) {
+std::vector<std::string> TNaverNowSource::PictureUrlsAhead(const TSourcePost& Article, std::string_view FirstAnswer) {
   // What cannot be read is reported when the post itself is read.
   const TEditorContext context = PostContext(PercentEncode(Article.PostId, PercentUrlName));
   TNaverPostPage post = ReadNaverPostPage(MakeValidUtf8(PageLinesText(FirstAnswer)), context);
@@ -87,7 +87,7 @@ std::string TNaverNowSource::ContentAhead(const TSourcePost& Article, std::strin
   TSourcePost read;
   read.Content = std::move(post.Html);
   ConvertImages(read);
-  return read.Content;
+  return read.PictureUrls;
 }
 
 std::string TNaverNowSource::FetchDesktop(const std::string& PathAndQuery, TExpected Expected) {

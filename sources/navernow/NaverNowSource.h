@@ -30,7 +30,7 @@ public:
   bool Resumable() const override { return true; }
   // The desktop post view and the tag answer, the latter only after a page.
   std::vector<TAheadRequest> RequestsAhead(const TSourcePost& Article) override;
-  std::string ContentAhead(const TSourcePost& Article, std::string_view FirstAnswer) override;
+  std::vector<std::string> PictureUrlsAhead(const TSourcePost& Article, std::string_view FirstAnswer) override;
   int DefaultParallel() const override { return 4; }
 
   // Unix time that relative dates ("3시간 전") count back from: the run's start.

@@ -13,6 +13,7 @@
 #include "formats/tattertools/TattertoolsOutput.h"
 #include "backup/BackupJob.h"
 #include "platform/FileStream.h"
+#include "support/PictureMarker.h"
 #include "testsites/HttpServer.h"
 #include "tests/helpers/ExpectedBackup.h"
 #include "tests/helpers/JobRun.h"
@@ -40,6 +41,28 @@ const std::string Png320x240 = Bytes({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0
                                       0x01, 0x40, 0, 0, 0x00, 0xF0, 8, 2, 0, 0, 0});
 const std::string Unknown = "just some bytes";
 
+// The tests write a site picture into a post as SitePicture(address); the
+// scripted source hands it on as a source does: the picture's marker in the
+// text, its address in the post's list.
+constexpr char PictureOpen = '\x01';
+constexpr char PictureClose = '\x02';
+
+std::string SitePicture(const std::string& Url) { return PictureOpen + Url + PictureClose; }
+
+void MarkSitePictures(TSourcePost& Article) {
+  std::string content;
+  size_t in = 0;
+  for (size_t at = Article.Content.find(PictureOpen); at != std::string::npos; at = Article.Content.find(PictureOpen, in)) {
+    const size_t end = Article.Content.find(PictureClose, at);
+    content.append(Article.Content, in, at - in);
+    content += PictureMarker(Article.PictureUrls.size());
+    Article.PictureUrls.push_back(Article.Content.substr(at + 1, end - at - 1));
+    in = end + 1;
+  }
+  content.append(Article.Content, in);
+  Article.Content = std::move(content);
+}
+
 class ScriptedPost : public TBlogSource {
 public:
   // Pictures below Mask are the site's own.
@@ -60,6 +83,7 @@ public:
     if (onLoad_) onLoad_();
     Article.Category = "사진";
     Article.Content = content_;
+    MarkSitePictures(Article);
     return Article;
   }
 
@@ -100,7 +124,7 @@ protected:
   }
 
   std::string Url(const std::string& Path) const { return server.BaseUrl() + Path; }
-  std::string Marker(const std::string& Path) const { return "[##_CC|" + Url(Path) + "|_##]"; }
+  std::string Marker(const std::string& Path) const { return SitePicture(Url(Path)); }
 
   // Prepare changes the parameters; Ready sees the job before it starts.
   std::shared_ptr<TBackupJob> Run(const std::string& Content, const std::function<void(TJobParameters&)>& Prepare = {},
@@ -271,14 +295,17 @@ TEST_F(PictureTest, FailedDownloadsAreRetriedOnceThenDropped) {
   EXPECT_EQ(asked["/g/anim.gif"], 0);  // the redirect was not followed
 }
 
-TEST_F(PictureTest, AMarkerThatFormsWhereADroppedOneWasIsResolvedToo) {
+// Text on both sides of a picture that is dropped may join into what reads as
+// a marker; it is the post's text and stays so: nothing it names is fetched.
+TEST_F(PictureTest, TextThatJoinsIntoAMarkerWhereADroppedPictureWasStaysText) {
   Run("x[##_C" + Marker("/missing.png") + "C|" + Url("/g/anim.gif") + "|_##]y");
   const auto xml = test::ParseXml(Backup());
   ASSERT_TRUE(xml.Ok) << xml.Error;
   const auto names = test::ElementTexts(xml, "name");
-  ASSERT_EQ(names.size(), 4u);
-  EXPECT_EQ(test::ElementTexts(xml, "content")[1], "x[##_1C|" + names[3] + "|width=\"32\" height=\"16\"|_##]y");
-  EXPECT_EQ(asked["/g/anim.gif"], 1);
+  ASSERT_EQ(names.size(), 3u);  // header, banner, category: no attachment
+  EXPECT_EQ(test::ElementTexts(xml, "content")[1], "x[##_CC|" + Url("/g/anim.gif") + "|_##]y");
+  EXPECT_EQ(asked["/missing.png"], 2);
+  EXPECT_EQ(asked["/g/anim.gif"], 0);
 }
 
 TEST_F(PictureTest, ARetriedDownloadLogsTheFailureBeforeTheSuccessAndIsNoProblem) {
@@ -317,8 +344,10 @@ TEST_F(PictureTest, MarkupInTheLabelIsEscapedSoTheFileStaysReadable) {
   EXPECT_EQ(test::ElementTexts(xml, "label"), (std::vector<std::string>{"b<c>.gif"}));
 }
 
-TEST_F(PictureTest, EmptyMarkerEndsTheStepAndLeavesTheRestAsItIs) {
-  const std::string content = "[##_CC||_##]" + Marker("/g/anim.gif");
+// What a post's text holds in the form of markers, an empty one and one of the
+// site's own pictures, is no picture of the post: it stays as it is.
+TEST_F(PictureTest, MarkerTextInThePostStaysAsItIsEvenNamingTheSitesPicture) {
+  const std::string content = "[##_CC||_##][##_CC|" + Url("/g/anim.gif") + "|_##]";
   Run(content);
   const auto xml = test::ParseXml(Backup());
   ASSERT_TRUE(xml.Ok) << xml.Error;
@@ -369,8 +398,9 @@ TEST_F(PictureTest, OnlyMarkersOfTheSitesPicturesAreFetched) {
   EXPECT_TRUE(target.Texts(TJobLine::Problem).empty());
 }
 
+// Without pictures a source makes no markers: the text of one stays text.
 TEST_F(PictureTest, WithoutPicturesNoMarkerIsFetched) {
-  const std::string content = "a" + Marker("/g/anim.gif") + "b";
+  const std::string content = "a[##_CC|" + Url("/g/anim.gif") + "|_##]b";
   Run(content, [](TJobParameters& Parameters) { Parameters.WithImages = false; });
   const auto xml = test::ParseXml(Backup());
   ASSERT_TRUE(xml.Ok) << xml.Error;

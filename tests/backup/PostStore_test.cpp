@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/FileStream.h"
+#include "support/PictureMarker.h"
 #include "tests/helpers/TestHome.h"
 
 namespace tavrin {
@@ -24,7 +25,8 @@ TSourcePost Post(std::string Id) {
   post.Title = "제목\n둘째 줄 7\n";
   post.Category = "여행";
   post.PostDate = KoreaDayCountTime(45123.517361111109);
-  post.Content = "<p>본문</p>[##_CC|http://127.0.0.1:1/postfiles/a.jpg|_##]\n\n12\n";
+  post.Content = "<p>본문</p>" + PictureMarker(0) + "\n\n12\n";
+  post.PictureUrls = {"http://127.0.0.1:1/postfiles/a.jpg"};
   post.Tags = {"제주", "바다"};
   return post;
 }
@@ -63,6 +65,7 @@ TEST_F(PostStoreTest, AnEntryComesBackAsWritten) {
   EXPECT_EQ(found->Post.Category, post.Category);
   EXPECT_EQ(found->Post.PostDate, post.PostDate);  // exactly, not to some digits
   EXPECT_EQ(found->Post.Content, post.Content);
+  EXPECT_EQ(found->Post.PictureUrls, post.PictureUrls);
   EXPECT_EQ(found->Post.Tags, post.Tags);
   EXPECT_EQ(found->Picture("http://127.0.0.1:1/postfiles/a.jpg"), PictureA);
   EXPECT_EQ(found->Picture("http://127.0.0.1:1/postfiles/b.gif"), PictureB);
@@ -86,6 +89,57 @@ TEST_F(PostStoreTest, OnlyAnEntryForThePostItsListDateAndItsPicturesIsTaken) {
       {"another post", "2", 45123.0, true, false},
   };
   for (const auto& c : cases) EXPECT_EQ(store.Find(c.Id, KoreaDayCountTime(c.ListDate), c.WithImages).has_value(), c.Found) << c.Label;
+}
+
+// Entries keep the form users have on disk: each site picture's address in a
+// mark where it stood. A post is written in it and read back from it, from
+// an entry of an earlier version too, with its markers and its picture list.
+TEST_F(PostStoreTest, PicturesAreKeptAsAddressesWhereTheyStoodAndReadBackAsTheirList) {
+  const std::string a = "http://127.0.0.1:1/postfiles/a.jpg";
+  const std::string b = "http://127.0.0.1:1/postfiles/b.gif";
+  const std::string other = "http://192.0.2.1/x.jpg";
+  const auto isSitePicture = [](std::string_view Url) { return Url.starts_with("http://127.0.0.1:1/"); };
+  const auto mark = [](const std::string& Url) { return "[##_CC|" + Url + "|_##]"; };
+  const auto field = [](const std::string& Text) { return std::to_string(Text.size()) + "\n" + Text + "\n"; };
+  const auto entry = [&](const std::string& Content, bool WithImages) {
+    return "tavrin-store 2\n" + field("1") + field("45123") + field("2023. 7. 16.") + field(WithImages ? "1" : "0") +
+           field("제목") + field("여행") + field("45123.5") + field(Content) + field("제주,바다") + "end 0\n";
+  };
+  struct Case {
+    const char* Label;
+    std::string Stored;
+    bool WithImages;
+    std::string Content;
+    std::vector<std::string> PictureUrls;
+    bool WrittenSo;  // a post of this shape is written as Stored
+  } const cases[] = {
+      {"two pictures", "<p>" + mark(a) + "본문" + mark(b) + "</p>", true,
+       "<p>" + PictureMarker(0) + "본문" + PictureMarker(1) + "</p>", {a, b}, true},
+      {"the same one twice", mark(a) + mark(a), true, PictureMarker(0) + PictureMarker(1), {a, a}, true},
+      {"no pictures", "<p>본문</p>", true, "<p>본문</p>", {}, true},
+      {"an address of no site picture stays text", mark(other) + mark(a), true, mark(other) + PictureMarker(0), {a},
+       false},
+      {"a mark without an address ends the reading", mark(a) + mark("") + mark(b), true,
+       PictureMarker(0) + mark("") + mark(b), {a}, false},
+      {"an entry without pictures is all text", mark(a), false, mark(a), {}, false},
+  };
+  const std::string path = Folder() + "post-1.entry";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    fs::create_directories(Folder());
+    SaveBytesToFile(path, entry(c.Stored, c.WithImages));
+    const auto found = TPostStore(Folder()).Find("1", KoreaDayCountTime(45123.0), "", c.WithImages, isSitePicture);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Post.Content, c.Content);
+    EXPECT_EQ(found->Post.PictureUrls, c.PictureUrls);
+    EXPECT_EQ(found->Post.Title, "제목");
+    EXPECT_EQ(found->Post.PostDate, KoreaDayCountTime(45123.5));
+    if (!c.WrittenSo) continue;
+    const TPostStore store(Folder());
+    auto writer = store.Begin(found->Post, KoreaDayCountTime(45123.0), c.WithImages);
+    writer->Commit();
+    EXPECT_EQ(LoadFileBytes(path), entry(c.Stored, c.WithImages));
+  }
 }
 
 // A relative date is counted from each run's start: the same text in the list

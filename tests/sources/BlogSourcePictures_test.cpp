@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "sources/BlogSource.h"
+#include "support/PictureMarker.h"
 
 namespace tavrin {
 namespace {
@@ -14,12 +15,19 @@ public:
     ImageMasks = {"http://*.pstatic.net/*", "http://blogfiles*.naver.net/*"};
     WithImages = true;
   }
-  // The body ConvertImages makes of Content.
+  // The body ConvertImages makes of Content, each picture marker shown as
+  // "{index:address}" with the address listed for it; each listed once, in order.
   std::string Converted(std::string Content) const {
     TSourcePost article;
     article.Content = std::move(Content);
     ConvertImages(article);
-    return article.Content;
+    size_t next = 0;
+    const std::string shown = ReplacePictureMarkers(article.Content, [&](size_t Index) {
+      EXPECT_EQ(Index, next++);
+      return "{" + std::to_string(Index) + ":" + (Index < article.PictureUrls.size() ? article.PictureUrls[Index] : "?") + "}";
+    });
+    EXPECT_EQ(next, article.PictureUrls.size());
+    return shown;
   }
 };
 
@@ -54,12 +62,12 @@ struct BodyCase {
 
 TEST(ConvertImages, MarksSitePicturesAndStripsOtherPictureTags) {
   const BodyCase cases[] = {
-      {"a<img src='http://x.pstatic.net/1.jpg' width=5>b", "a[##_CC|http://x.pstatic.net/1.jpg|_##]b"},
+      {"a<img src='http://x.pstatic.net/1.jpg' width=5>b", "a{0:http://x.pstatic.net/1.jpg}b"},
       {"<IMG SRC=\"http://x.pstatic.net/1.jpg\"><Img src=http://x.pstatic.net/2.jpg>",
-       "[##_CC|http://x.pstatic.net/1.jpg|_##][##_CC|http://x.pstatic.net/2.jpg|_##]"},
+       "{0:http://x.pstatic.net/1.jpg}{1:http://x.pstatic.net/2.jpg}"},
       {"<img src=\"http://other.com/p.png\" width=10 onload=\"x()\" alt='y'>",
        "<img src=\"http://other.com/p.png\" border=\"0\">"},
-      {"<img src='http://x.pstatic.net/a.php?i=1&amp;j=2'>", "[##_CC|http://x.pstatic.net/a.php?i=1&j=2|_##]"},
+      {"<img src='http://x.pstatic.net/a.php?i=1&amp;j=2'>", "{0:http://x.pstatic.net/a.php?i=1&j=2}"},
       // The URL has "&" again; written back into the attribute it is escaped as it came.
       {"<img src='http://o.com/a?i=1&amp;j=2'>", "<img src=\"http://o.com/a?i=1&amp;j=2\" border=\"0\">"},
       {"<img alt=x>", "<img src=\"\" border=\"0\">"},
@@ -67,10 +75,10 @@ TEST(ConvertImages, MarksSitePicturesAndStripsOtherPictureTags) {
       {"<img alt='a>b' src='http://x.pstatic.net/1.jpg'>", "<img src=\"\" border=\"0\">b' src='http://x.pstatic.net/1.jpg'>"},
       // A tag runs to the first ">", also one of a later tag.
       {"1<img src=http://x.pstatic.net/1.jpg 2<img src=http://o.com/4>3",
-       "1[##_CC|http://x.pstatic.net/1.jpg|_##]3"},
+       "1{0:http://x.pstatic.net/1.jpg}3"},
       // A tag cut off before its ">" ends the conversion.
       {"1<img src=http://x.pstatic.net/1.jpg>2<img src=http://x.pstatic.net/2.jpg 3<img src=http://o.com/4",
-       "1[##_CC|http://x.pstatic.net/1.jpg|_##]2<img src=http://x.pstatic.net/2.jpg 3<img src=http://o.com/4"},
+       "1{0:http://x.pstatic.net/1.jpg}2<img src=http://x.pstatic.net/2.jpg 3<img src=http://o.com/4"},
       {"<img src=http://x.pstatic.net/1.jpg", "<img src=http://x.pstatic.net/1.jpg"},
       {"no pictures <b>here</b>", "no pictures <b>here</b>"},
       {"", ""},
@@ -90,8 +98,8 @@ TEST(ConvertImages, APlainTagsUrlCannotLeaveItsQuotes) {
        "<img src=\"http://o.com/?a=&quot;&#34;&#x22;&copy;\" border=\"0\">"},
       {"<img src='http://o.com/?a&b=1&#;&#x;&1;&'>",
        "<img src=\"http://o.com/?a&amp;b=1&amp;#;&amp;#x;&amp;1;&amp;\" border=\"0\">"},
-      // A site picture's URL goes into a marker, which is text: it stays as it is.
-      {"<img src='http://x.pstatic.net/a\"b.jpg'>", "[##_CC|http://x.pstatic.net/a\"b.jpg|_##]"},
+      // A site picture's URL goes into the post's list, not into markup: it stays as it is.
+      {"<img src='http://x.pstatic.net/a\"b.jpg'>", "{0:http://x.pstatic.net/a\"b.jpg}"},
   };
   PictureSource source;
   for (const auto& c : cases) EXPECT_EQ(source.Converted(c.content), c.expected) << c.content;
@@ -105,6 +113,7 @@ TEST(ConvertImages, LeavesTheBodyAloneWithoutPictures) {
   const std::string before = article.Content;
   source.ConvertImages(article);
   EXPECT_EQ(article.Content, before);
+  EXPECT_TRUE(article.PictureUrls.empty());
 }
 
 TEST(ConvertImages, TextThatLooksLikeAMarkerStaysText) {
@@ -119,7 +128,7 @@ TEST(ConvertImages, TextThatLooksLikeAMarkerStaysText) {
       {"an image marker the page wrote", true, "[##_CC|http://x.pstatic.net/1.jpg|_##]",
        "[##&#95;CC|http://x.pstatic.net/1.jpg|_##]"},
       {"several, beside a real picture", true, "[##_[##_<img src=\"http://x.pstatic.net/1.jpg\">[##_",
-       "[##&#95;[##&#95;[##_CC|http://x.pstatic.net/1.jpg|_##][##&#95;"},
+       "[##&#95;[##&#95;{0:http://x.pstatic.net/1.jpg}[##&#95;"},
       {"near misses stay", true, "[## _1C| [#_1C| ##_1C|", "[## _1C| [#_1C| ##_1C|"},
   };
   for (const auto& c : cases) {

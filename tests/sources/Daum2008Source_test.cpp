@@ -10,6 +10,7 @@
 
 #include "platform/Clock.h"
 #include "support/DateTime.h"
+#include "support/PictureMarker.h"
 #include "testsites/DaumSite.h"
 #include "testsites/PictureFiles.h"
 
@@ -208,9 +209,10 @@ TEST(TDaum2008Source, PostPageGivesItsOwnCategoryTheBodyAndTheKeywords) {
 
   // The side menu before "[ Article View ]" names the other categories first.
   EXPECT_EQ(article.Category, "일상");
-  EXPECT_EQ(article.Content, "<br>파도 🌊 소리[##_CC|" + run.site.PictureUrl(post.Pictures[0]) + "|_##][##_CC|" +
-                                 run.site.PictureUrl(post.Pictures[1]) + "|_##]<img src=\"" +
+  EXPECT_EQ(article.Content, "<br>파도 🌊 소리" + PictureMarker(0) + PictureMarker(1) + "<img src=\"" +
                                  run.site.PictureUrl(post.Pictures[2]) + "\" border=\"0\">깨진 바이트:\xEF\xBF\xBD.");
+  EXPECT_EQ(article.PictureUrls, (std::vector<std::string>{run.site.PictureUrl(post.Pictures[0]),
+                                                           run.site.PictureUrl(post.Pictures[1])}));
   EXPECT_EQ(article.Tags, (std::vector<std::string>{"바다", "여름", "🌊"}));  // the keywords, trimmed
   EXPECT_EQ(article.Title, "제목");
   EXPECT_EQ(run.Targets(), std::vector<std::string>{"/_blog/BlogView.do?blogid=0Xa7q&articleno=501"});

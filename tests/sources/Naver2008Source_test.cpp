@@ -10,6 +10,7 @@
 
 #include "platform/Clock.h"
 #include "support/DateTime.h"
+#include "support/PictureMarker.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
 
@@ -174,8 +175,9 @@ TEST(TNaver2008Source, PostPageGivesCategoryBodyAndTheFirstTag) {
   article = run.source->ReadPost(article);
 
   EXPECT_EQ(article.Category, "사진첩");
-  EXPECT_EQ(article.Content, std::string(PostViewDiv) + "<br>바다에서<br>[##_CC|" + run.site.PictureUrl(post.Pictures[0]) +
-                                 "|_##]<img src=\"" + AttributeText(run.site.PictureUrl(post.Pictures[1])) + "\" border=\"0\"> 끝</div>");
+  EXPECT_EQ(article.Content, std::string(PostViewDiv) + "<br>바다에서<br>" + PictureMarker(0) + "<img src=\"" +
+                                 AttributeText(run.site.PictureUrl(post.Pictures[1])) + "\" border=\"0\"> 끝</div>");
+  EXPECT_EQ(article.PictureUrls, std::vector<std::string>{run.site.PictureUrl(post.Pictures[0])});
   EXPECT_EQ(article.Tags, std::vector<std::string>{"바다"});
   EXPECT_EQ(article.Title, "목록의 제목");
   EXPECT_EQ(article.PostId, "301");

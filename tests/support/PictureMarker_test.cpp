@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace tavrin {
 namespace {
 
@@ -35,6 +37,31 @@ TEST(PictureMarker, ReplacingPutsTheFormWhereverThatPicturesMarkerStands) {
   std::string html = PictureMarker(0);
   ReplacePictureMarker(html, 0, "[" + PictureMarker(0) + "]");
   EXPECT_EQ(html, "[" + PictureMarker(0) + "]");
+}
+
+TEST(PictureMarker, OnePassReplacesEachMarkerByItsIndexInTheOrderTheyStand) {
+  struct Case {
+    const char* Label;
+    std::string Html;
+    std::string Want;
+    std::vector<size_t> Asked;
+  };
+  const Case cases[] = {
+      {"in order", "a" + PictureMarker(0) + "b" + PictureMarker(1) + "c", "a<0>b<1>c", {0, 1}},
+      {"as they stand", PictureMarker(12) + PictureMarker(3), "<12><3>", {12, 3}},
+      {"none", "no marker", "no marker", {}},
+      {"a lone edge byte", "\xFFpicture x\xFF" + PictureMarker(0) + "\xFFpicture 1", "\xFFpicture x\xFF<0>\xFFpicture 1",
+       {0}},
+  };
+  for (const auto& c : cases) {
+    std::vector<size_t> asked;
+    const std::string html = ReplacePictureMarkers(c.Html, [&](size_t Index) {
+      asked.push_back(Index);
+      return "<" + std::to_string(Index) + ">";
+    });
+    EXPECT_EQ(html, c.Want) << c.Label;
+    EXPECT_EQ(asked, c.Asked) << c.Label;
+  }
 }
 
 }  // namespace
