@@ -375,9 +375,9 @@ void TBackupJob::CheckWrittenOutput() {
   }
 }
 
-void TBackupJob::WritePost(TSourcePost& Article, int32_t Id) {
-  TOutputPost post;
-  const bool whole = ResolvePictures(Article, post.Pictures);
+void TBackupJob::WritePost(TSourcePost& Post, int32_t Id) {
+  TOutputPost written;
+  const bool whole = ResolvePictures(Post, written.Pictures);
   // The pictures' files go with the post, whether the output took them or not.
   struct PictureFiles {
     const std::vector<TPostPicture>& Pictures;
@@ -386,19 +386,19 @@ void TBackupJob::WritePost(TSourcePost& Article, int32_t Id) {
       for (const auto& picture : Pictures)
         if (!picture.Path.empty()) std::filesystem::remove(picture.Path, ec);
     }
-  } pictureFiles{post.Pictures};
+  } pictureFiles{written.Pictures};
   if (!whole) return;
 
-  if (parameters_.PostDateFixToday) Article.PostDate = KoreaDayCountTime(NowDateTime());
-  post.Published = Article.PostDate;
-  post.Id = Id;
-  post.PostId = Article.PostId;
-  post.Title = Article.Title;
-  post.Content = std::move(Article.Content);
-  post.Category = Article.Category;
-  post.Tags = std::move(Article.Tags);
-  output_->Post(post);
-  picturesEmbedded_ += static_cast<int>(post.Pictures.size());
+  if (parameters_.PostDateFixToday) Post.PostDate = KoreaDayCountTime(NowDateTime());
+  written.Published = Post.PostDate;
+  written.Id = Id;
+  written.PostId = Post.PostId;
+  written.Title = Post.Title;
+  written.Content = std::move(Post.Content);
+  written.Category = Post.Category;
+  written.Tags = std::move(Post.Tags);
+  output_->Post(written);
+  picturesEmbedded_ += static_cast<int>(written.Pictures.size());
   ++postsWritten_;
 }
 

@@ -43,7 +43,7 @@ public:
   // Hands the line to the receiver and returns once it was handled.
   void Report(TJobLine Line, std::string_view Text);
   // Resolves the post's pictures and hands it to the output.
-  void WritePost(TSourcePost& Article, int32_t Id);
+  void WritePost(TSourcePost& Post, int32_t Id);
 
   const TJobParameters& Parameters() const { return parameters_; }
 
@@ -106,17 +106,17 @@ private:
   void CheckWrittenOutput();
   // Downloads the post's listed pictures and renumbers their markers by the
   // pictures had; false when cancellation cut it short.
-  bool ResolvePictures(TSourcePost& Article, std::vector<TPostPicture>& Pictures);
+  bool ResolvePictures(TSourcePost& Post, std::vector<TPostPicture>& Pictures);
 
   // What earlier runs fetched (JobStore.cpp). Without a store, for a source
   // that keeps none, each of these does nothing.
   void OpenStore(const TBlogSource& Source);
   // Fills the post from its entry; false when it is to be read from the site.
-  bool TakeStoredPost(TSourcePost& Article);
+  bool TakeStoredPost(TSourcePost& Post);
   // The same choice, asked ahead without taking the entry.
-  bool WouldTakeStoredPost(const TSourcePost& Article) const;
-  std::optional<TStoredPost> FindStoredPost(const TSourcePost& Article) const;
-  void StartStoring(const TSourcePost& Article, const TPostTime& ListDate);
+  bool WouldTakeStoredPost(const TSourcePost& Post) const;
+  std::optional<TStoredPost> FindStoredPost(const TSourcePost& Post) const;
+  void StartStoring(const TSourcePost& Post, const TPostTime& ListDate);
   bool TakeStoredPicture(std::string_view Url, std::string& Bytes);
   void StorePicture(std::string_view Url, std::string_view Bytes);
   void DropStoring();

@@ -50,16 +50,16 @@ std::string AttributeText(std::string_view Url) {
 
 }  // namespace
 
-bool TBackupJob::ResolvePictures(TSourcePost& Article, std::vector<TPostPicture>& Pictures) {
+bool TBackupJob::ResolvePictures(TSourcePost& Post, std::vector<TPostPicture>& Pictures) {
   if (Terminated()) return false;
   // Without pictures the source made no markers.
   if (!parameters_.WithImages || source_ == nullptr) return true;
   // What stands for each listed picture once all are taken; the content is rebuilt only once.
-  std::vector<std::string> forms(Article.PictureUrls.size());
+  std::vector<std::string> forms(Post.PictureUrls.size());
   size_t picturesInMemory = 0;
-  for (size_t index = 0; index < Article.PictureUrls.size(); ++index) {
+  for (size_t index = 0; index < Post.PictureUrls.size(); ++index) {
     if (Terminated()) return false;
-    const std::string& url = Article.PictureUrls[index];
+    const std::string& url = Post.PictureUrls[index];
     if (ahead_) ahead_->NextPicture();
     bool downloaded = TakeStoredPicture(url, http_.Body);
     for (int attempt = 0; attempt < 2 && !downloaded; ++attempt) {
@@ -70,10 +70,10 @@ bool TBackupJob::ResolvePictures(TSourcePost& Article, std::vector<TPostPicture>
       downloaded = http_.Status == 200 && http_.ErrorText.empty();
       // Only a picture lost after both tries is a problem; a first failure is the log's.
       if (!downloaded && attempt == 0)
-        Report(TJobLine::Log, FormatText("[%s] \"%s\" %s 다운로드 실패, 다시 받습니다.", {Article.Category, Article.Title, url}));
+        Report(TJobLine::Log, FormatText("[%s] \"%s\" %s 다운로드 실패, 다시 받습니다.", {Post.Category, Post.Title, url}));
     }
     if (!downloaded) {
-      Report(TJobLine::Problem, FormatText("[%s] \"%s\" %s 다운로드 실패.", {Article.Category, Article.Title, url}));
+      Report(TJobLine::Problem, FormatText("[%s] \"%s\" %s 다운로드 실패.", {Post.Category, Post.Title, url}));
       DropStoring();
       ++picturesNotReceived_;
       if (output_ && output_->KeepsLostPictures()) forms[index] = "<img src=\"" + AttributeText(url) + "\">";
@@ -81,7 +81,7 @@ bool TBackupJob::ResolvePictures(TSourcePost& Article, std::vector<TPostPicture>
       http_.Body.shrink_to_fit();
       continue;
     }
-    Report(TJobLine::Log, FormatText("[%s] \"%s\" %s 다운로드 성공.", {Article.Category, Article.Title, url}));
+    Report(TJobLine::Log, FormatText("[%s] \"%s\" %s 다운로드 성공.", {Post.Category, Post.Title, url}));
     StorePicture(url, http_.Body);
 
     TPostPicture picture;
@@ -127,7 +127,7 @@ bool TBackupJob::ResolvePictures(TSourcePost& Article, std::vector<TPostPicture>
     http_.Body.clear();
     http_.Body.shrink_to_fit();
   }
-  Article.Content = ReplacePictureMarkers(Article.Content, [&forms](size_t Index) {
+  Post.Content = ReplacePictureMarkers(Post.Content, [&forms](size_t Index) {
     return Index < forms.size() ? forms[Index] : std::string();
   });
   return true;

@@ -25,29 +25,29 @@ void TBackupJob::StoreFailed(const std::exception& Error) {
   store_.reset();
 }
 
-std::optional<TStoredPost> TBackupJob::FindStoredPost(const TSourcePost& Article) const {
+std::optional<TStoredPost> TBackupJob::FindStoredPost(const TSourcePost& Post) const {
   if (!store_ || parameters_.Refresh) return std::nullopt;
   const TBlogSource* source = source_;
-  return store_->Find(Article.PostId, Article.PostDate, Article.ListDate, parameters_.WithImages,
+  return store_->Find(Post.PostId, Post.PostDate, Post.ListDate, parameters_.WithImages,
                       [source](std::string_view Url) { return source != nullptr && source->IsImageUrl(Url); });
 }
 
-bool TBackupJob::TakeStoredPost(TSourcePost& Article) {
-  storedPost_ = FindStoredPost(Article);
+bool TBackupJob::TakeStoredPost(TSourcePost& Post) {
+  storedPost_ = FindStoredPost(Post);
   if (!storedPost_) return false;
-  Article = storedPost_->Post;
+  Post = storedPost_->Post;
   ++postsFromStore_;
   return true;
 }
 
 // Asked ahead, it must choose as TakeStoredPost will.
-bool TBackupJob::WouldTakeStoredPost(const TSourcePost& Article) const { return FindStoredPost(Article).has_value(); }
+bool TBackupJob::WouldTakeStoredPost(const TSourcePost& Post) const { return FindStoredPost(Post).has_value(); }
 
-void TBackupJob::StartStoring(const TSourcePost& Article, const TPostTime& ListDate) {
+void TBackupJob::StartStoring(const TSourcePost& Post, const TPostTime& ListDate) {
   storing_.reset();
-  if (!store_ || Article.Content.empty()) return;
+  if (!store_ || Post.Content.empty()) return;
   try {
-    storing_ = store_->Begin(Article, ListDate, parameters_.WithImages);
+    storing_ = store_->Begin(Post, ListDate, parameters_.WithImages);
   } catch (const std::exception& error) {
     StoreFailed(error);
   }

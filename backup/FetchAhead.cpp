@@ -29,7 +29,7 @@ TFetchAhead::~TFetchAhead() {
   pictures_.SpillFolder.clear();
 }
 
-void TFetchAhead::BeforePost(int64_t Ordinal, const std::deque<TSourcePost>& Articles, size_t Remaining,
+void TFetchAhead::BeforePost(int64_t Ordinal, const std::deque<TSourcePost>& Posts, size_t Remaining,
                              const TFromStore& FromStore) {
   // Answers fetched for posts before this one that the loop did not take.
   engine_->DropBefore(Ordinal);
@@ -39,15 +39,15 @@ void TFetchAhead::BeforePost(int64_t Ordinal, const std::deque<TSourcePost>& Art
   articles_ = nullptr;
   // At most Parallel posts beyond this one: memory stays bounded however long the blog.
   const auto ahead = static_cast<size_t>(settings_.Parallel);
-  const size_t count = std::min({Articles.size(), Remaining, ahead + 1});
+  const size_t count = std::min({Posts.size(), Remaining, ahead + 1});
   for (size_t j = 0; j < count; ++j) {
     const int64_t ordinal = Ordinal + static_cast<int64_t>(j);
     if (ordinal <= askedUpTo_) continue;
     askedUpTo_ = ordinal;
-    const TSourcePost& article = Articles[Articles.size() - 1 - j];
-    if (FromStore && FromStore(article)) continue;
+    const TSourcePost& post = Posts[Posts.size() - 1 - j];
+    if (FromStore && FromStore(post)) continue;
     TTransferEngine::TTicket previous;
-    for (const auto& request : source_.RequestsAhead(article)) {
+    for (const auto& request : source_.RequestsAhead(post)) {
       if (request.AfterPrevious && !previous) break;  // what it waits for was not asked
       previous = source_.Http.FetchAhead("GET", request.Url, request.HeaderLines, ordinal,
                                          request.AfterPrevious ? previous : TTransferEngine::TTicket(),
@@ -64,12 +64,12 @@ std::vector<std::string> TFetchAhead::RequestUrls(const std::vector<std::string>
   return urls;
 }
 
-void TFetchAhead::PostRead(int64_t Ordinal, const TSourcePost& Article, const std::deque<TSourcePost>& Articles) {
+void TFetchAhead::PostRead(int64_t Ordinal, const TSourcePost& Post, const std::deque<TSourcePost>& Posts) {
   pictureUrls_.clear();
   picturesAsked_ = picturesTaken_ = 0;
   pictureOrdinal_ = Ordinal;
   if (!settings_.WithImages) return;
-  pictureUrls_ = RequestUrls(Article.PictureUrls);
+  pictureUrls_ = RequestUrls(Post.PictureUrls);
   // Those asked for while the post was still to come are not asked twice.
   if (const auto asked = nextAsked_.find(Ordinal); asked != nextAsked_.end()) {
     const auto& urls = asked->second;
@@ -77,18 +77,18 @@ void TFetchAhead::PostRead(int64_t Ordinal, const TSourcePost& Article, const st
       picturesAsked_ = urls.size();
   }
   std::erase_if(nextAsked_, [Ordinal](const auto& Asked) { return Asked.first <= Ordinal; });
-  articles_ = &Articles;
+  articles_ = &Posts;
   AskForPictures();
 }
 
-void TFetchAhead::AskForNextPictures(int64_t Ordinal, const std::deque<TSourcePost>& Articles) {
+void TFetchAhead::AskForNextPictures(int64_t Ordinal, const std::deque<TSourcePost>& Posts) {
   const auto page = pages_.find(Ordinal);
   const auto index = static_cast<size_t>(Ordinal - pictureOrdinal_);
-  if (page == pages_.end() || Articles.size() <= index || nextAsked_.contains(Ordinal)) return;
+  if (page == pages_.end() || Posts.size() <= index || nextAsked_.contains(Ordinal)) return;
   std::string answer;
   if (!engine_->AnswerSoFar(page->second, answer)) return;
-  const TSourcePost& article = Articles[Articles.size() - 1 - index];
-  std::vector<std::string> urls = RequestUrls(source_.PictureUrlsAhead(article, answer));
+  const TSourcePost& post = Posts[Posts.size() - 1 - index];
+  std::vector<std::string> urls = RequestUrls(source_.PictureUrlsAhead(post, answer));
   urls.resize(std::min(urls.size(), static_cast<size_t>(settings_.Parallel)));
   for (const auto& url : urls) pictures_.FetchAhead("GET", url, pictures_.ExtraHeaders, Ordinal);
   nextAsked_.emplace(Ordinal, std::move(urls));

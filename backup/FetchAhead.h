@@ -34,7 +34,7 @@ public:
     bool WithImages = true;
   };
   // Whether the loop will take this post from the store instead of the site.
-  using TFromStore = std::function<bool(const TSourcePost& Article)>;
+  using TFromStore = std::function<bool(const TSourcePost& Post)>;
 
   // Hands both clients the engine until this goes.
   TFetchAhead(TBlogSource& Source, THttpClient& Pictures, TSettings Settings);
@@ -42,11 +42,11 @@ public:
   TFetchAhead(const TFetchAhead&) = delete;
   TFetchAhead& operator=(const TFetchAhead&) = delete;
 
-  // Before the loop's post Ordinal, which is Articles.back(), the one before
-  // it Articles[size - 2] and so on; Remaining posts are still to be written.
-  void BeforePost(int64_t Ordinal, const std::deque<TSourcePost>& Articles, size_t Remaining, const TFromStore& FromStore);
-  // The post was read from the site: its pictures are known. Articles as for BeforePost.
-  void PostRead(int64_t Ordinal, const TSourcePost& Article, const std::deque<TSourcePost>& Articles);
+  // Before the loop's post Ordinal, which is Posts.back(), the one before
+  // it Posts[size - 2] and so on; Remaining posts are still to be written.
+  void BeforePost(int64_t Ordinal, const std::deque<TSourcePost>& Posts, size_t Remaining, const TFromStore& FromStore);
+  // The post was read from the site: its pictures are known. Posts as for BeforePost.
+  void PostRead(int64_t Ordinal, const TSourcePost& Post, const std::deque<TSourcePost>& Posts);
   // Before each of the post's pictures is taken, in their order.
   void NextPicture();
 
@@ -56,7 +56,7 @@ private:
   // The post's picture addresses as the picture step will request them.
   std::vector<std::string> RequestUrls(const std::vector<std::string>& PictureUrls) const;
   // Pictures of a next post, when its page is in and tells them.
-  void AskForNextPictures(int64_t Ordinal, const std::deque<TSourcePost>& Articles);
+  void AskForNextPictures(int64_t Ordinal, const std::deque<TSourcePost>& Posts);
 
   TBlogSource& source_;
   THttpClient& pictures_;

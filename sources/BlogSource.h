@@ -98,15 +98,15 @@ public:
 
   // The requests ReadPost will send for the post, in their order; none
   // when they cannot be known before. Only the GETs of the source's client.
-  virtual std::vector<TAheadRequest> RequestsAhead(const TSourcePost& Article) {
-    (void)Article;
+  virtual std::vector<TAheadRequest> RequestsAhead(const TSourcePost& Post) {
+    (void)Post;
     return {};
   }
   // The post's picture addresses as ReadPost would list them from
   // FirstAnswer, the answer to the first of RequestsAhead, so that its
   // pictures can be fetched before it is read; none when it cannot be told.
-  virtual std::vector<std::string> PictureUrlsAhead(const TSourcePost& Article, std::string_view FirstAnswer) {
-    (void)Article;
+  virtual std::vector<std::string> PictureUrlsAhead(const TSourcePost& Post, std::string_view FirstAnswer) {
+    (void)Post;
     (void)FirstAnswer;
     return {};
   }
@@ -123,7 +123,7 @@ public:
   // Content being the page's body: escapes text a Tattertools importer would
   // read as its marker and, with pictures, puts the marker of each site
   // picture where it stood, listing it in PictureUrls (made anew).
-  void ConvertImages(TSourcePost& Article) const;
+  void ConvertImages(TSourcePost& Post) const;
 
   THttpClient Http;
   std::vector<std::string> PageLines;

@@ -75,11 +75,11 @@ bool TBlogSource::IsImageUrl(std::string_view Url) const {
   return false;
 }
 
-void TBlogSource::ConvertImages(TSourcePost& Article) const {
-  EscapeMarkerLookalikes(Article.Content);
-  Article.PictureUrls.clear();
+void TBlogSource::ConvertImages(TSourcePost& Post) const {
+  EscapeMarkerLookalikes(Post.Content);
+  Post.PictureUrls.clear();
   if (!WithImages) return;
-  const std::string& content = Article.Content;
+  const std::string& content = Post.Content;
   const std::string lower = LowerAscii(content);
   constexpr std::string_view ImgTag = "<img";
   size_t tagStart = lower.find(ImgTag);
@@ -95,8 +95,8 @@ void TBlogSource::ConvertImages(TSourcePost& Article) const {
     if (tagEnd == std::string::npos) break;  // a cut-off tag and all after it stay as they are
     const std::string url = GetImgSrc(std::string_view(content).substr(tagStart, tagEnd + 1 - tagStart));
     if (IsImageUrl(url)) {
-      result += PictureMarker(Article.PictureUrls.size());
-      Article.PictureUrls.push_back(url);
+      result += PictureMarker(Post.PictureUrls.size());
+      Post.PictureUrls.push_back(url);
     } else {
       result += "<img src=\"";
       AppendAttributeValue(result, url);
@@ -106,7 +106,7 @@ void TBlogSource::ConvertImages(TSourcePost& Article) const {
     tagStart = lower.find(ImgTag, in);
   }
   result.append(content, in);
-  Article.Content = std::move(result);
+  Post.Content = std::move(result);
 }
 
 }  // namespace tavrin

@@ -92,31 +92,31 @@ std::vector<TSourcePost> TDaum2008Source::ReadListPage(int32_t PageNo) {
 
   std::string_view rest = text;
   while (StepPast(rest, PostMark)) {
-    TSourcePost article;
-    article.PostId = TrimText(GetBetween(rest, "articleno=", "&"));
-    article.Title = TrimText(GetBetween(rest, ">", "<"));
+    TSourcePost post;
+    post.PostId = TrimText(GetBetween(rest, "articleno=", "&"));
+    post.Title = TrimText(GetBetween(rest, ">", "<"));
     // No date mark in the rest: this entry and every later one go without one.
     if (rest.find(DateMark) == std::string_view::npos) break;
     std::string date = GetBetween(rest, DateMark, "<");
     std::replace(date.begin(), date.end(), '.', '-');
-    article.PostDate = KoreaDayCountTime(DateTextToDateTime(date));
-    posts.push_back(std::move(article));
+    post.PostDate = KoreaDayCountTime(DateTextToDateTime(date));
+    posts.push_back(std::move(post));
     StepPast(rest, DateMark);
   }
   return posts;
 }
 
-TSourcePost TDaum2008Source::ReadPost(TSourcePost Article) {
-  const std::string text = FetchSitePage("/_blog/BlogView.do" + BlogKeyQuery() + "&articleno=" + Article.PostId);
+TSourcePost TDaum2008Source::ReadPost(TSourcePost Post) {
+  const std::string text = FetchSitePage("/_blog/BlogView.do" + BlogKeyQuery() + "&articleno=" + Post.PostId);
 
   if (const auto view = text.find(ArticleViewMark); view != std::string::npos) {
     std::string_view rest = std::string_view(text).substr(view + 1);
-    if (StepPast(rest, PostCategoryMark)) Article.Category = StripTags(GetBetween(rest, ">", "</a>"));
+    if (StepPast(rest, PostCategoryMark)) Post.Category = StripTags(GetBetween(rest, ">", "</a>"));
   }
-  Article.Content = CleanPostHtml(GetSection(text, BodyStart, BodyEnd));
-  ConvertImages(Article);
-  Article.Tags = SplitTagList(GetBetween(text, KeywordsMark, "\""));
-  return Article;
+  Post.Content = CleanPostHtml(GetSection(text, BodyStart, BodyEnd));
+  ConvertImages(Post);
+  Post.Tags = SplitTagList(GetBetween(text, KeywordsMark, "\""));
+  return Post;
 }
 
 }  // namespace tavrin

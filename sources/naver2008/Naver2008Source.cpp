@@ -70,37 +70,37 @@ std::vector<TSourcePost> TNaver2008Source::ReadListPage(int32_t PageNo) {
                                          "&viewdate=&postListTopCurrentPage=" + std::to_string(PageNo));
   std::string_view rest = text;
   while (StepPast(rest, PostMark)) {
-    TSourcePost article;
-    article.PostId = GetBetween(rest, "'", "'");
-    article.Title = GetBetween(rest, ">", "<");
+    TSourcePost post;
+    post.PostId = GetBetween(rest, "'", "'");
+    post.Title = GetBetween(rest, ">", "<");
     // No date cell in the rest: this entry and every later one go without one.
     if (!StepPast(rest, DateCellMark)) break;
     std::string date = GetBetween(rest, "value=\"", "\"");
     std::replace(date.begin(), date.end(), '/', '-');
-    article.PostDate = KoreaDayCountTime(DateTextToDateTime(date));
-    posts.push_back(std::move(article));
+    post.PostDate = KoreaDayCountTime(DateTextToDateTime(date));
+    posts.push_back(std::move(post));
   }
   return posts;
 }
 
-TSourcePost TNaver2008Source::ReadPost(TSourcePost Article) {
-  const std::string postQuery = BlogIdQuery() + "&logNo=" + Article.PostId;
+TSourcePost TNaver2008Source::ReadPost(TSourcePost Post) {
+  const std::string postQuery = BlogIdQuery() + "&logNo=" + Post.PostId;
   const std::string text = FetchSitePage("/PostView.nhn" + postQuery);
 
   std::string_view rest = text;
-  if (StepPast(rest, PostCategoryMark)) Article.Category = GetBetween(rest, ">", "<");
+  if (StepPast(rest, PostCategoryMark)) Post.Category = GetBetween(rest, ">", "<");
 
   std::string body = GetSection(text, PostingStart, PostingEnd);
   if (body.empty()) {
     body = GetSection(text, PostViewStart, TagsMark);
     if (!body.empty()) body.insert(0, PostViewStart);
   }
-  Article.Content = CleanPostHtml(body);
-  ConvertImages(Article);
+  Post.Content = CleanPostHtml(body);
+  ConvertImages(Post);
 
   const std::string tags = FetchSitePage("/BlogTagListInfo.nhn" + postQuery);
-  Article.Tags = SplitTagList(GetBetween(tags, TagNameMark, "\""));
-  return Article;
+  Post.Tags = SplitTagList(GetBetween(tags, TagNameMark, "\""));
+  return Post;
 }
 
 }  // namespace tavrin

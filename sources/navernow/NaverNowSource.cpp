@@ -64,8 +64,8 @@ std::string TNaverNowSource::TagPath(const std::string& LogNo) {
   return "/BlogTagListInfo.naver?blogId=" + BlogIdInUrl() + "&logNoList=" + LogNo + "&logType=mylog";
 }
 
-std::vector<TAheadRequest> TNaverNowSource::RequestsAhead(const TSourcePost& Article) {
-  const std::string logNo = PercentEncode(Article.PostId, PercentUrlName);
+std::vector<TAheadRequest> TNaverNowSource::RequestsAhead(const TSourcePost& Post) {
+  const std::string logNo = PercentEncode(Post.PostId, PercentUrlName);
   // A private post's notice is read no further; a page without a body may still be read from the mobile view.
   const auto readOn = [](std::string_view Page) { return NaverPostPageKind(Page) != TPostPageKind::Private; };
   return {{blogBase_ + PostViewPath(logNo), DesktopHeaders(), {}}, {blogBase_ + TagPath(logNo), DesktopHeaders(), readOn}};
@@ -79,13 +79,13 @@ TEditorContext TNaverNowSource::PostContext(const std::string& LogNo) {
   return context;
 }
 
-std::vector<std::string> TNaverNowSource::PictureUrlsAhead(const TSourcePost& Article, std::string_view FirstAnswer) {
+std::vector<std::string> TNaverNowSource::PictureUrlsAhead(const TSourcePost& Post, std::string_view FirstAnswer) {
   // What cannot be read is reported when the post itself is read.
-  const TEditorContext context = PostContext(PercentEncode(Article.PostId, PercentUrlName));
-  TNaverPostPage post = ReadNaverPostPage(MakeValidUtf8(PageLinesText(FirstAnswer)), context);
-  if (post.Kind != TPostPageKind::Post) return {};
+  const TEditorContext context = PostContext(PercentEncode(Post.PostId, PercentUrlName));
+  TNaverPostPage page = ReadNaverPostPage(MakeValidUtf8(PageLinesText(FirstAnswer)), context);
+  if (page.Kind != TPostPageKind::Post) return {};
   TSourcePost read;
-  read.Content = std::move(post.Html);
+  read.Content = std::move(page.Html);
   ConvertImages(read);
   return read.PictureUrls;
 }
@@ -185,14 +185,14 @@ std::vector<TSourcePost> TNaverNowSource::ReadListPage(int32_t PageNo) {
     }
     // A post seen on an earlier page (the list moved while it was read) is written once.
     if (!seenPosts_.insert(logNo).second) continue;
-    TSourcePost article;
-    article.Title = DecodeListText(item["title"].AsText());
+    TSourcePost post;
+    post.Title = DecodeListText(item["title"].AsText());
     double date = 0;
-    article.ListDate = item["addDate"].AsText();
-    article.PostDate = KoreaDayCountTime(ReadNaverDateText(article.ListDate, RunStart, date) ? date : KoreaDateTime(RunStart));
+    post.ListDate = item["addDate"].AsText();
+    post.PostDate = KoreaDayCountTime(ReadNaverDateText(post.ListDate, RunStart, date) ? date : KoreaDateTime(RunStart));
     postCategory_[logNo] = item["categoryNo"].AsText();
-    article.PostId = std::move(logNo);
-    posts.push_back(std::move(article));
+    post.PostId = std::move(logNo);
+    posts.push_back(std::move(post));
   }
   if (unreadable > 0) ReportListLoss(blogBase_ + path, FormatText("읽을 수 없는 글 항목 %d개", {unreadable}));
   // The listing ends on its last page or on a page without new posts; by then
@@ -261,63 +261,63 @@ std::string TNaverNowSource::CategoryName(const std::string& CategoryNo) const {
   return {};
 }
 
-TSourcePost TNaverNowSource::ReadPost(TSourcePost Article) {
+TSourcePost TNaverNowSource::ReadPost(TSourcePost Post) {
   // The list named the post's category; a post that cannot be read is reported under it.
-  const auto listed = postCategory_.find(Article.PostId);
+  const auto listed = postCategory_.find(Post.PostId);
   if (listed != postCategory_.end())
-    if (std::string name = CategoryName(listed->second); !name.empty()) Article.Category = std::move(name);
+    if (std::string name = CategoryName(listed->second); !name.empty()) Post.Category = std::move(name);
 
-  const std::string logNo = PercentEncode(Article.PostId, PercentUrlName);
+  const std::string logNo = PercentEncode(Post.PostId, PercentUrlName);
   std::string page = FetchDesktop(PostViewPath(logNo), TExpected::DesktopPost);
   TEditorContext context = PostContext(logNo);
   std::vector<std::string> unreadable;
   context.OnUnreadable = [&](std::string_view What) { unreadable.emplace_back(What); };
 
   // A missing post answers 404, a private one a notice or a way to the login: no content.
-  if (Http.Status != 200) return Article;
-  TNaverPostPage post = ReadNaverPostPage(page, context);
-  if (post.Kind == TPostPageKind::NoPost) {
+  if (Http.Status != 200) return Post;
+  TNaverPostPage postPage = ReadNaverPostPage(page, context);
+  if (postPage.Kind == TPostPageKind::NoPost) {
     // A changed page or a frame shell: the mobile view shows the same post's body.
     const std::string path = "/PostView.naver?blogId=" + BlogIdInUrl() + "&logNo=" + logNo;
     if (FetchEvents.OnNote) FetchEvents.OnNote("글 본문이 없어 모바일 화면으로 읽습니다: " + mobileBase_ + path);
     page = FetchMobile(path, TExpected::Post);
-    if (Http.Status != 200) return Article;
-    post = ReadNaverPostPage(page, context);
+    if (Http.Status != 200) return Post;
+    postPage = ReadNaverPostPage(page, context);
   }
-  if (post.Kind != TPostPageKind::Post) return Article;
+  if (postPage.Kind != TPostPageKind::Post) return Post;
 
-  if (listed == postCategory_.end() || Article.Category.empty()) {
-    std::string category = post.CategoryNo.empty() ? std::string() : CategoryName(post.CategoryNo);
-    if (category.empty()) category = post.CategoryName;
-    if (!category.empty()) Article.Category = std::move(category);
+  if (listed == postCategory_.end() || Post.Category.empty()) {
+    std::string category = postPage.CategoryNo.empty() ? std::string() : CategoryName(postPage.CategoryNo);
+    if (category.empty()) category = postPage.CategoryName;
+    if (!category.empty()) Post.Category = std::move(category);
   }
 
   // The page's date carries the time of day the list leaves out.
   double date = 0;
-  if (ReadNaverDateText(post.DateText, RunStart, date)) Article.PostDate = KoreaDayCountTime(date);
+  if (ReadNaverDateText(postPage.DateText, RunStart, date)) Post.PostDate = KoreaDayCountTime(date);
 
-  Article.Content = std::move(post.Html);
-  ConvertImages(Article);
+  Post.Content = std::move(postPage.Html);
+  ConvertImages(Post);
   for (const auto& what : unreadable) {
     ++counters_.PartsLost;
-    if (FetchEvents.OnPartLost) FetchEvents.OnPartLost("[" + Article.Category + "] \"" + Article.Title + "\" " + what);
+    if (FetchEvents.OnPartLost) FetchEvents.OnPartLost("[" + Post.Category + "] \"" + Post.Title + "\" " + what);
   }
 
   const auto tags = ReadTolerantJson(
       FetchDesktop(TagPath(logNo), TExpected::Tags));
-  if (!tags) return Article;
+  if (!tags) return Post;
   for (const TJsonValue& entry : (*tags)["taglist"].Items) {
     const std::string number = entry["logno"].AsText().empty() ? entry["logNo"].AsText() : entry["logno"].AsText();
-    if (!number.empty() && number != Article.PostId) continue;
+    if (!number.empty() && number != Post.PostId) continue;
     std::vector<std::string> names;
     SplitByChar(entry["tagName"].AsText(), names, ',');
-    Article.Tags.clear();
+    Post.Tags.clear();
     // A name may hold an encoded ",": it parts tags there as the list's own ones do.
     for (const auto& name : names)
-      for (auto& tag : SplitTagList(DecodeListText(name))) Article.Tags.push_back(std::move(tag));
+      for (auto& tag : SplitTagList(DecodeListText(name))) Post.Tags.push_back(std::move(tag));
     break;
   }
-  return Article;
+  return Post;
 }
 
 }  // namespace tavrin

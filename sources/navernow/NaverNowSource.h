@@ -29,8 +29,8 @@ public:
   TSourcePost ReadPost(TSourcePost Listed) override;
   bool Resumable() const override { return true; }
   // The desktop post view and the tag answer, the latter only after a page.
-  std::vector<TAheadRequest> RequestsAhead(const TSourcePost& Article) override;
-  std::vector<std::string> PictureUrlsAhead(const TSourcePost& Article, std::string_view FirstAnswer) override;
+  std::vector<TAheadRequest> RequestsAhead(const TSourcePost& Post) override;
+  std::vector<std::string> PictureUrlsAhead(const TSourcePost& Post, std::string_view FirstAnswer) override;
   int DefaultParallel() const override { return 4; }
 
   // Unix time that relative dates ("3시간 전") count back from: the run's start.
