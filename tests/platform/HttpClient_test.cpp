@@ -108,7 +108,7 @@ std::string ExpectedHead(std::string_view Target, std::string_view Host, std::st
   return head + std::string(kAgentLine) + "\r\n";
 }
 
-TEST(THTTPSendRequest, SendsExactlyHostAndUserAgent) {
+TEST(HttpClientRequest, SendsExactlyHostAndUserAgent) {
   struct {
     const char* path;
     const char* target;
@@ -129,14 +129,14 @@ TEST(THTTPSendRequest, SendsExactlyHostAndUserAgent) {
   }
 }
 
-TEST(THTTPSendRequest, CredentialsInTheUrlAddNoHeader) {
+TEST(HttpClientRequest, CredentialsInTheUrlAddNoHeader) {
   RecordingServer server;
   THttpClient http;
   ASSERT_TRUE(http.Send("GET", "http://user:pw@127.0.0.1:" + std::to_string(server.Port()) + "/x"));
   EXPECT_EQ(server.Heads().back(), ExpectedHead("/x", "127.0.0.1:" + std::to_string(server.Port())));
 }
 
-TEST(THTTPSendAnswer, EachWaitForDataIsLimitedNotTheWholeAnswer) {
+TEST(HttpClientAnswer, EachWaitForDataIsLimitedNotTheWholeAnswer) {
   RawListener listener(0);
   std::thread peer([&] {
     listener.ServeOne("HTTP/1.0 200 OK\r\n\r\n");
@@ -157,7 +157,7 @@ TEST(THTTPSendAnswer, EachWaitForDataIsLimitedNotTheWholeAnswer) {
   EXPECT_EQ(http.Failure, THttpFailure::TimedOut);
 }
 
-TEST(THTTPSendRequest, OmitsPortEightyFromHost) {
+TEST(HttpClientRequest, OmitsPortEightyFromHost) {
   RawListener listener(80);
   if (!listener.Bound()) GTEST_SKIP() << "port 80 on 127.0.0.1 is not available here";
   std::string head;
@@ -174,7 +174,7 @@ TEST(THTTPSendRequest, OmitsPortEightyFromHost) {
 
 // The Host line names a port only where it is not the scheme's own: an HTTPS
 // site asked with "host:443" may answer otherwise than browsers are answered.
-TEST(THTTPSendRequest, HostNamesOnlyAPortOtherThanTheSchemes) {
+TEST(HttpClientRequest, HostNamesOnlyAPortOtherThanTheSchemes) {
   const struct {
     const char* Url;
     const char* Host;
@@ -196,7 +196,7 @@ TEST(THTTPSendRequest, HostNamesOnlyAPortOtherThanTheSchemes) {
   }
 }
 
-TEST(THTTPSendRequest, OpensNewConnectionForEveryRequest) {
+TEST(HttpClientRequest, OpensNewConnectionForEveryRequest) {
   RawListener listener(0);
   ASSERT_TRUE(listener.Bound());
   std::vector<std::string> heads(2);
@@ -217,7 +217,7 @@ TEST(THTTPSendRequest, OpensNewConnectionForEveryRequest) {
   for (const auto& head : heads) EXPECT_EQ(head, ExpectedHead("/", "127.0.0.1:" + std::to_string(listener.Port())));
 }
 
-TEST(THTTPSendCookies, KeptAcrossHostsReplacedByNameWithoutAttributes) {
+TEST(HttpClientCookies, KeptAcrossHostsReplacedByNameWithoutAttributes) {
   RecordingServer first(
       "HTTP/1.1 200 OK\r\nSet-Cookie: sid=one; Path=/; HttpOnly\r\nset-cookie: lang=ko\r\n"
       "Set-Cookie: flag\r\nContent-Length: 0\r\n\r\n");
@@ -253,7 +253,7 @@ struct AnswerCase {
   THttpFailure failure = THttpFailure::None;
 };
 
-TEST(THTTPSendAnswer, ReadsEachFramingAsSent) {
+TEST(HttpClientAnswer, ReadsEachFramingAsSent) {
   const std::string gzipped("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\x48\xcd\xc9\xc9\xe7\x02\x00\x20\x30\x3a\x36\x06\x00\x00\x00",
                             26);
   const AnswerCase cases[] = {
@@ -288,7 +288,7 @@ TEST(THTTPSendAnswer, ReadsEachFramingAsSent) {
   }
 }
 
-TEST(THTTPSendAnswer, ReportsHeadersMimeTypeAndErrors) {
+TEST(HttpClientAnswer, ReportsHeadersMimeTypeAndErrors) {
   RecordingServer server("HTTP/1.1 301 Moved Permanently\r\nLocation: /x\r\nContent-Type: text/xml; charset=utf-8\r\n"
                          "Content-Length: 0\r\n\r\n");
   THttpClient http;
@@ -307,7 +307,7 @@ TEST(THTTPSendAnswer, ReportsHeadersMimeTypeAndErrors) {
   EXPECT_NE(http.ErrorText, "");
 }
 
-TEST(THTTPSendAnswer, ReadsLargeBodyWhole) {
+TEST(HttpClientAnswer, ReadsLargeBodyWhole) {
   const test::TLargeBodyServer large;
   THttpClient http;
   ASSERT_TRUE(http.Send("GET", large.Server.BaseUrl() + "/big"));
@@ -315,7 +315,7 @@ TEST(THTTPSendAnswer, ReadsLargeBodyWhole) {
   EXPECT_TRUE(http.Body == large.Body);
 }
 
-TEST(THTTPSendAnswer, BodyOverTheLimitIsAbandoned) {
+TEST(HttpClientAnswer, BodyOverTheLimitIsAbandoned) {
   const std::string ten(10, 'x');
   const AnswerCase cases[] = {
       {"at the limit", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n" + ten, true, 200, ten},
@@ -339,7 +339,7 @@ TEST(THTTPSendAnswer, BodyOverTheLimitIsAbandoned) {
   }
 }
 
-TEST(THTTPSendAbort, AbandonsATransferUnderWay) {
+TEST(HttpClientAbort, AbandonsATransferUnderWay) {
   // A peer that never ends its answer: silent after the head, or trickling
   // a byte every 20 ms. Without the abort either would run until the wait limit.
   for (const bool trickle : {false, true}) {
@@ -381,7 +381,7 @@ TEST(THTTPSendAbort, AbandonsATransferUnderWay) {
   }
 }
 
-TEST(THTTPSendAbort, ErrorInTheCheckComesBackAsAnExceptionNotThroughCurl) {
+TEST(HttpClientAbort, ErrorInTheCheckComesBackAsAnExceptionNotThroughCurl) {
   RawListener listener(0);
   ASSERT_TRUE(listener.Bound());
   std::thread peer([&] { listener.ServeOne("HTTP/1.0 200 OK\r\n\r\npartial"); });
@@ -401,7 +401,7 @@ TEST(THTTPSendAbort, ErrorInTheCheckComesBackAsAnExceptionNotThroughCurl) {
   EXPECT_EQ(http.Body, "ok");
 }
 
-TEST(THTTPSendRequest, RejectsOtherSchemesWithoutSending) {
+TEST(HttpClientRequest, RejectsOtherSchemesWithoutSending) {
   RecordingServer server;
   const std::string hostPort = "127.0.0.1:" + std::to_string(server.Port());
   for (const std::string& url : {"ftp://" + hostPort + "/", "gopher://" + hostPort + "/", std::string("file:///x"),
@@ -416,7 +416,7 @@ TEST(THTTPSendRequest, RejectsOtherSchemesWithoutSending) {
 
 // Clients given one pool share its open connections and still send only the
 // three header lines; without a pool every request has its own HTTP/1.0 connection.
-TEST(THTTPSendPool, ClientsOfOnePoolReuseItsConnections) {
+TEST(HttpClientPool, ClientsOfOnePoolReuseItsConnections) {
   std::mutex mutex;
   std::vector<std::string> heads;
   HttpServer server([&](const HttpRequest& Request) {
@@ -469,7 +469,7 @@ TEST(THTTPSendPool, ClientsOfOnePoolReuseItsConnections) {
 // Against a TLS server that offers HTTP/2, the clients of one pool speak it,
 // over one connection for all their requests; the server's test certificate
 // is trusted only because the clients are told to.
-TEST(THTTPSendPool, SpeaksHttp2OverOneConnectionWhereATlsServerOffersIt) {
+TEST(HttpClientPool, SpeaksHttp2OverOneConnectionWhereATlsServerOffersIt) {
   std::string picture(200000, '\0');
   for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 7 % 251);
   const std::map<std::string, std::string> files = {{"/page.html", "<p>글 하나</p>\n"}, {"/photo.jpg", picture}};
