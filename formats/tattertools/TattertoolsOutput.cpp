@@ -23,7 +23,7 @@
 namespace tavrin {
 
 TTattertoolsOutput::TTattertoolsOutput(const TOutputSettings& Settings)
-    : migrational_(Settings.AddToTargetBlog),
+    : addToTargetBlog_(Settings.AddToTargetBlog),
       blogTitle_(Settings.BlogTitle),
       blogDescription_(Settings.BlogDescription),
       backupPath_(OutputFilePath(Settings, ".xml")) {}
@@ -34,9 +34,9 @@ void TTattertoolsOutput::Begin() {
   // A killed run of any blog leaves its working file; none of them is a backup.
   RemoveStaleWorkingFilesIn(std::filesystem::path(backupPath_).parent_path().string());
   workingPath_ = WorkingFileName(backupPath_);
-  BackupStream.Create(workingPath_);
+  backupStream_.Create(workingPath_);
   WriteLine(FormatText(BackupHeaderText,
-                       {migrational_ ? "True" : "False", HtmlEscape(blogTitle_), HtmlEscape(blogDescription_)}));
+                       {addToTargetBlog_ ? "True" : "False", HtmlEscape(blogTitle_), HtmlEscape(blogDescription_)}));
 }
 
 void TTattertoolsOutput::Category(const TOutputCategory& Category) {
@@ -71,7 +71,7 @@ void TTattertoolsOutput::Post(const TOutputPost& Post) {
 
 void TTattertoolsOutput::End() {
   WriteLine(BackupFooterText);
-  BackupStream.Close();
+  backupStream_.Close();
 }
 
 void TTattertoolsOutput::Commit() {
@@ -80,7 +80,7 @@ void TTattertoolsOutput::Commit() {
 }
 
 void TTattertoolsOutput::Discard() noexcept {
-  BackupStream.Close();
+  backupStream_.Close();
   // A file given up on is no backup: the one from before stays as it was.
   if (workingPath_.empty()) return;
   std::error_code ec;
@@ -119,7 +119,7 @@ void TTattertoolsOutput::WriteLine(std::string_view Line) { WriteLine(std::strin
 void TTattertoolsOutput::WriteLine(std::string&& Line) {
   DropXmlForbidden(Line);
   Line += "\r\n";
-  BackupStream.Write(Line);
+  backupStream_.Write(Line);
 }
 
 }  // namespace tavrin

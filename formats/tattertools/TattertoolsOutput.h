@@ -23,7 +23,7 @@ public:
   void Commit() override;
   void Discard() noexcept override;
   const std::string& Path() const override { return backupPath_; }
-  int64_t Size() const override { return BackupStream.Size(); }
+  int64_t Size() const override { return backupStream_.Size(); }
   int PreviousPostCount() const override;
   TOutputCheck Check(const std::function<bool()>& Stop) override;
 
@@ -32,8 +32,8 @@ public:
   void WriteLine(std::string&& Line);
 
 private:
-  TFileStream BackupStream;
-  bool migrational_;
+  TFileStream backupStream_;
+  bool addToTargetBlog_;  // the file's "migrational" flag
   std::string blogTitle_;
   std::string blogDescription_;
   std::string backupPath_;
