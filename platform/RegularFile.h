@@ -4,22 +4,17 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/FileDescriptor.h"
+#include "platform/OwnedFile.h"
 
 namespace tavrin {
 
-struct TFileCloser {
-  void operator()(std::FILE* File) const { std::fclose(File); }
-};
-
 struct TRegularFile {
   enum class TRefusal { None, CannotOpen, Folder, NotRegular };
-  std::unique_ptr<std::FILE, TFileCloser> File;  // set when Refusal is None
+  TOwnedFile File;  // set when Refusal is None
   TRefusal Refusal = TRefusal::None;
   int Error = 0;  // the system's error number with CannotOpen
 };

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "support/ReplaceAll.h"
+
 namespace tavrin {
 
 namespace {
@@ -15,9 +17,7 @@ std::string PictureMarker(size_t Index) {
 }
 
 void ReplacePictureMarker(std::string& Html, size_t Index, std::string_view With) {
-  const std::string marker = PictureMarker(Index);
-  for (size_t at = Html.find(marker); at != std::string::npos; at = Html.find(marker, at + With.size()))
-    Html.replace(at, marker.size(), With);
+  ReplaceAll(Html, PictureMarker(Index), With);
 }
 
 std::string ReplacePictureMarkers(std::string_view Html, const std::function<std::string(size_t Index)>& With) {

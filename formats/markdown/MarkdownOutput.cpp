@@ -16,7 +16,6 @@
 #include "support/FormatText.h"
 #include "support/PercentEncode.h"
 #include "support/PictureMarker.h"
-#include "support/ReplaceAll.h"
 
 namespace tavrin {
 

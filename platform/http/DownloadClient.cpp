@@ -10,6 +10,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/OwnedFile.h"
 #include "platform/http/CurlHandles.h"
 #include "support/AsciiText.h"
 #include "support/FormatText.h"
@@ -22,10 +23,6 @@ namespace {
 constexpr const char* kUserAgent = "Mozilla/3.0 (compatible; Indy Library)";
 
 using curl::GlobalInitOnce;
-
-struct FileCloser {
-  void operator()(std::FILE* File) const { std::fclose(File); }
-};
 
 }  // namespace
 
@@ -181,7 +178,7 @@ TDownloadResult TDownloadClient::Get(std::string_view Url, std::string& Body, in
 }
 
 TDownloadResult TDownloadClient::GetToFile(std::string_view Url, const std::string& Path, int64_t MaxBytes) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(Path.c_str(), "wb"));
+  TOwnedFile file(std::fopen(Path.c_str(), "wb"));
   if (!file) {
     TDownloadResult result;
     result.ErrorText = "파일을 만들 수 없습니다: " + Path + " (" + std::strerror(errno) + ")";

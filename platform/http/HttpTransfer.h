@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/OwnedFile.h"
 #include "platform/http/CurlHandles.h"
 #include "platform/http/ConnectionPool.h"
 
@@ -114,11 +115,8 @@ private:
   Clock::time_point lastData_;
   std::string document_;
   int64_t documentBytes_ = 0;
-  struct FileCloser {
-    void operator()(std::FILE* File) const { std::fclose(File); }
-  };
   std::string spillPath_;
-  std::unique_ptr<std::FILE, FileCloser> spill_;
+  TOwnedFile spill_;
 };
 
 }  // namespace tavrin

@@ -12,8 +12,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr int64_t KoreaOffsetSeconds = KoreaOffset.count();
-
 // Blanks, no-break spaces and zero-width spaces around and inside the text do not count.
 std::string WithoutBlanks(std::string_view Text) {
   std::string result;
@@ -71,9 +69,7 @@ bool IsDot(const std::string& Between) { return Between == "." || Between == ". 
 
 }  // namespace
 
-double KoreaDateTime(int64_t UnixSeconds) {
-  return static_cast<double>(UnixSeconds + KoreaOffsetSeconds) / 86400.0 + UnixEpochDays;
-}
+double KoreaDateTime(int64_t UnixSeconds) { return KoreaDayCount(KoreaPostTime(UnixSeconds)); }
 
 bool ReadNaverDateText(std::string_view Text, int64_t RunStartUnix, double& Result) {
   const std::string text = WithoutBlanks(Text);
