@@ -596,7 +596,8 @@ TEST_F(CliTest, SecondCtrlCEndsTheProgramAtOnce) {
   }
   ASSERT_EQ(steady, 3) << "the program's output never filled the pipe: " << pending;
   process.Signal(SIGINT);
-  std::this_thread::sleep_for(300ms);  // two signals back to back may arrive as one
+  // Two signals pending at once arrive as one.
+  ASSERT_TRUE(process.WaitSignalTaken(SIGINT)) << "the program never took the first signal";
   process.Signal(SIGINT);
   const CliResult result = process.Finish();
   EXPECT_EQ(result.ExitCode, 130);

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "tests/helpers/ChildProcess.h"
@@ -96,6 +97,24 @@ public:
   }
 
   void Signal(int Number) { ::kill(pid_, Number); }
+
+  // Waits until the program has taken signal Number, so that a second one sent
+  // next is not merged with it while both are pending (Linux's view of the
+  // signals sent to the process and not yet delivered: ShdPnd).
+  bool WaitSignalTaken(int Number, std::chrono::milliseconds Timeout = 30s) {
+    const auto deadline = std::chrono::steady_clock::now() + Timeout;
+    const unsigned long long bit = 1ull << (Number - 1);
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::ifstream file("/proc/" + std::to_string(pid_) + "/status");
+      std::string line;
+      bool pending = false;
+      while (std::getline(file, line))
+        if (line.starts_with("ShdPnd:")) pending = (std::stoull(line.substr(7), nullptr, 16) & bit) != 0;
+      if (!pending) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  }
 
   // Whether one of the program's threads waits in a write to its stdout (Linux's
   // view of each thread's system call: number 1 is write, its first argument fd 1).
