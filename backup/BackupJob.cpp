@@ -91,7 +91,7 @@ void TBackupJob::Execute() {
   }
   // An output given up on is no backup: the one from before stays as it was.
   if (output_ && !outputSettled_) output_->Discard();
-  if (source) pagesNotReceived_ = source->Counters().PagesFailed;
+  if (source) pagesNotReceived_ = source->Counters().PagesFailed - pagesFromStore_ + postsNotAsked_;
   lock_.reset();
   Report(TJobLine::Log, SummaryText());
 }
@@ -189,6 +189,8 @@ bool TBackupJob::OpenOutput() {
 bool TBackupJob::ReadList(TBlogSource& Source) {
   categories_ = Source.ReadCategories();
   if (Source.Counters().FirstPageFailed && !Terminated()) {
+    if (Source.Counters().FirstPageNotFound)
+      Report(TJobLine::Problem, FormatText("블로그를 찾지 못했습니다: ID %s (블로그 아이디가 맞는지 확인하세요)", {parameters_.BlogId}));
     Report(TJobLine::Problem, "블로그를 읽지 못해 백업파일을 만들지 않았습니다.");
     outcome_ = TJobOutcome::Failed;
     return false;
@@ -241,14 +243,38 @@ void TBackupJob::WritePosts(TBlogSource& Source) {
       break;
     }
     TSourcePost& post = posts_.back();
-    if (ahead_) {
-      const size_t remaining = maxCount > 0 ? static_cast<size_t>(maxCount - id + 1) : posts_.size();
-      ahead_->BeforePost(id, posts_, remaining, [this](const TSourcePost& Post) { return WouldTakeStoredPost(Post); });
+    if (siteSilent_) {
+      // The site is not asked again: what the store holds is written, the rest is lost.
+      if (TakeStoredPost(post, true)) {
+        Report(TJobLine::Log, FormatText("[%s] \"%s\" 저장해 둔 것을 씁니다.", {post.Category, post.Title}));
+      } else {
+        ++postsNotAsked_;
+        Report(TJobLine::Problem, FormatText("[%s] \"%s\" 사이트가 응답하지 않아 받지 못했습니다.", {post.Category, post.Title}));
+        progressDone_ = id;
+        ++id;
+        posts_.pop_back();
+        continue;
+      }
+    } else {
+      if (ahead_) {
+        const size_t remaining = maxCount > 0 ? static_cast<size_t>(maxCount - id + 1) : posts_.size();
+        ahead_->BeforePost(id, posts_, remaining, [this](const TSourcePost& Post) { return WouldTakeStoredPost(Post); });
+      }
+      if (!TakeOrReadPost(Source, post, id)) break;
+      if (silentPosts_ >= SilentPostsToStop) {
+        siteSilent_ = true;
+        // Nothing more is fetched ahead from a site that does not answer.
+        ahead_.reset();
+        Report(TJobLine::Problem,
+               FormatText("사이트가 응답하지 않습니다: 글 %d개의 페이지를 잇달아 받지 못해 더 묻지 않습니다. 남은 글은 저장해 둔 것만 씁니다.",
+                          {SilentPostsToStop}));
+      }
     }
-    if (!TakeOrReadPost(Source, post, id)) break;
+    const bool fromSite = !storedPost_.has_value();
     const int writtenBefore = postsWritten_;
     if (!post.Content.empty()) {
       WritePost(post, id);
+      if (fromSite && postsWritten_ > writtenBefore) ++postsWrittenFromSite_;
       // A stop while its pictures came leaves the post unwritten.
       if (postsWritten_ > writtenBefore) Report(TJobLine::Log, FormatText("[%s] \"%s\" 완료하였습니다.", {post.Category, post.Title}));
     } else {
@@ -291,9 +317,22 @@ bool TBackupJob::TakeOrReadPost(TBlogSource& Source, TSourcePost& Post, int32_t 
     return true;
   }
   const TPostTime listDate = Post.PostDate;
+  // As the list gave it, to find it in the store should its page fail.
+  TSourcePost listed = Post;
+  const TSourceCounters before = Source.Counters();
   Post = Source.ReadPost(std::move(Post));
   // A page abandoned by the stop request is no post without content.
   if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) return false;
+  const TSourceCounters& after = Source.Counters();
+  const bool unanswered = Post.Content.empty() && after.PagesUnanswered > before.PagesUnanswered;
+  silentPosts_ = unanswered ? silentPosts_ + 1 : 0;
+  if (Post.Content.empty() && after.PagesFailed > before.PagesFailed && TakeStoredPost(listed, true)) {
+    Post = std::move(listed);
+    // Had after all: no loss.
+    pagesFromStore_ += after.PagesFailed - before.PagesFailed;
+    Report(TJobLine::Log, FormatText("[%s] \"%s\" 페이지를 받지 못해 저장해 둔 것을 씁니다.", {Post.Category, Post.Title}));
+    return true;
+  }
   StartStoring(Post, listDate);
   if (ahead_) ahead_->PostRead(Id, Post, posts_);
   return true;
@@ -302,6 +341,24 @@ bool TBackupJob::TakeOrReadPost(TBlogSource& Source, TSourcePost& Post, int32_t 
 void TBackupJob::Settle(const TBlogSource& Source) {
   // Only a complete output takes the backup's name, replacing the one before.
   const bool cancelled = Terminated();
+  // A file without a post would stand in for the blog with nothing, and one
+  // made only of what earlier runs fetched while the site was down adds
+  // nothing to the backup it would replace: neither is made.
+  const bool nothingNew = postsWrittenFromSite_ == 0 && (siteSilent_ || pagesFromStore_ > 0);
+  if (postsWritten_ == 0 || nothingNew) {
+    output_->Discard();
+    outputSettled_ = true;
+    if (cancelled) {
+      Report(TJobLine::Problem, "취소되었습니다.");
+      outcome_ = TJobOutcome::Cancelled;
+      return;
+    }
+    Report(TJobLine::Problem, siteSilent_ ? std::string("사이트가 응답하지 않아 백업파일을 만들지 않았습니다. 이전 백업파일은 그대로 둡니다.")
+                              : nothingNew ? std::string("사이트에서 받은 글이 없어 백업파일을 만들지 않았습니다. 이전 백업파일은 그대로 둡니다.")
+                                           : std::string("백업한 글이 없어 백업파일을 만들지 않았습니다. 이전 백업파일은 그대로 둡니다."));
+    outcome_ = TJobOutcome::Failed;
+    return;
+  }
   if (!cancelled && !KeepsLargerBackup()) {
     output_->Discard();
     outputSettled_ = true;
@@ -324,7 +381,8 @@ void TBackupJob::Settle(const TBlogSource& Source) {
     outcome_ = TJobOutcome::Cancelled;
   } else {
     const TSourceCounters& counters = Source.Counters();
-    const bool losses = counters.PagesFailed > 0 || counters.PartsLost > 0 || picturesNotReceived_ > 0;
+    const int pagesLost = counters.PagesFailed - pagesFromStore_ + postsNotAsked_;
+    const bool losses = pagesLost > 0 || counters.PartsLost > 0 || picturesNotReceived_ > 0;
     outcome_ = losses ? TJobOutcome::CompletedWithLosses : TJobOutcome::Completed;
   }
   const std::string fileName = std::filesystem::path(backupPath_).filename().string();

@@ -386,6 +386,7 @@ TEST_F(CliTest, SiteNamesTheSourceAndTheFile) {
   EXPECT_EQ(daum.ExitCode, 1) << daum.Err;
   EXPECT_EQ(Lines(daum.Err), (std::vector<std::string>{"페이지를 받지 못했습니다: " + server_.BaseUrl() + "/someone (HTTP 404)",
                                                        "페이지를 받지 못했습니다: " + server_.BaseUrl() + "/_blog/blogMain.do?blogid= (HTTP 404)",
+                                                       "블로그를 찾지 못했습니다: ID someone (블로그 아이디가 맞는지 확인하세요)",
                                                        "블로그를 읽지 못해 백업파일을 만들지 않았습니다."}));
   EXPECT_FALSE(fs::exists(home_.Path() / "webroot" / "blog" / "다음블로그_someone.xml"));
   EXPECT_FALSE(fs::exists(BackupFile()));

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include <csignal>
@@ -967,6 +968,99 @@ TEST_F(NaverNowEndToEnd, CtrlCDuringTricklingTransfersKeepsThePreviousBackup) {
   EXPECT_NE(result.Out.find("찾은 글 3개, 백업한 글 0개, 내용 없는 글 0개, 받지 못한 페이지 0개, 넣은 그림 0개,"),
             std::string::npos)
       << result.Out;
+}
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// Pauses short enough for a test, the retries as many as usual.
+void QuickRetries(TJobParameters& Job) {
+  Job.Retry.Pauses = {std::chrono::milliseconds(10), std::chrono::milliseconds(10)};
+}
+
+std::set<std::string> PostPagesAsked(const NaverNowSite& Site) {
+  const PostRequests got = RequestsOf(Site);
+  return {got.Pages.begin(), got.Pages.end()};
+}
+
+// The site goes down after three posts of a run that asks for every post
+// again: it is asked for five more, then no more, and every post the store
+// holds is written from it, not lost.
+TEST_F(NaverNowEndToEnd, ASiteThatStopsAnsweringStopsBeingAskedAndTheStoreFillsIn) {
+  const Backup first = Run();
+  ExpectFile(first, Want(site));
+  site.Log().Clear();
+  site.StopAnsweringAfter(3);
+  const Backup down = Run([](TJobParameters& Job) {
+    OneAtATime(Job);
+    QuickRetries(Job);
+    Job.Refresh = true;
+  });
+  EXPECT_EQ(PostPagesAsked(site).size(), static_cast<size_t>(3 + TBackupJob::SilentPostsToStop));
+  EXPECT_NE(std::find(down.Problems.begin(), down.Problems.end(),
+                      "사이트가 응답하지 않습니다: 글 5개의 페이지를 잇달아 받지 못해 더 묻지 않습니다. 남은 글은 저장해 둔 것만 씁니다."),
+            down.Problems.end());
+  ExpectFile(down, Want(site));
+  // The two posts the store never held are the run's only losses.
+  EXPECT_EQ(down.Outcome, TJobOutcome::CompletedWithLosses);
+  EXPECT_NE(std::find(down.Logs.begin(), down.Logs.end(),
+                      "찾은 글 66개, 백업한 글 64개, 내용 없는 글 0개, 받지 못한 페이지 2개, 넣은 그림 14개, "
+                      "받지 못한 그림 0개, 저장해 둔 것을 쓴 글 61개"),
+            down.Logs.end());
+}
+
+// Down from the first post page on, a refreshing run gets nothing new: it
+// fails without a file and the backup from before stays as it was.
+TEST_F(NaverNowEndToEnd, ASiteDownForEveryPostLeavesThePreviousBackup) {
+  const CliRun first = RunCli("backup --site naver-now --blog now_blog");
+  ASSERT_EQ(first.ExitCode, 3) << first.Output;
+  const std::string file = (home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml").string();
+  const std::string before = LoadFileBytes(file);
+  site.Log().Clear();
+  site.StopAnsweringAfter(0);
+  setenv("TAVRIN_RETRY_PAUSES_MS", "10,10", 1);
+  const CliRun down = RunCli("backup --site naver-now --blog now_blog --refresh --parallel 1");
+  unsetenv("TAVRIN_RETRY_PAUSES_MS");
+  EXPECT_EQ(down.ExitCode, 1) << down.Output;
+  EXPECT_EQ(PostPagesAsked(site).size(), static_cast<size_t>(TBackupJob::SilentPostsToStop));
+  EXPECT_NE(down.Output.find("사이트가 응답하지 않아 백업파일을 만들지 않았습니다. 이전 백업파일은 그대로 둡니다."), std::string::npos)
+      << down.Output;
+  EXPECT_EQ(LoadFileBytes(file), before);
+}
+
+// A changed site whose every post page is unreadable, with nothing stored to
+// fall back on: no format makes a file, and the one from before stays.
+TEST_F(NaverNowEndToEnd, EveryPostPageUnreadableMakesNoFileInAnyFormat) {
+  struct Case {
+    const char* Options;
+    const char* Path;  // below the home
+  } const cases[] = {
+      {"", "webroot/blog/네이버블로그(현재)_now_blog.xml"},
+      {" --format wxr --media-url original", "webroot/blog/네이버블로그(현재)_now_blog.wordpress.xml"},
+      {" --format markdown", "markdown/네이버블로그(현재)_now_blog/README.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Options);
+    site.MakePostPagesUnreadable(false);
+    const CliRun first = RunCli(std::string("backup --site naver-now --blog now_blog") + c.Options);
+    ASSERT_EQ(first.ExitCode, 3) << first.Output;
+    const std::string path = (home.Path() / c.Path).string();
+    const std::string before = LoadFileBytes(path);
+    ASSERT_FALSE(before.empty());
+    site.MakePostPagesUnreadable(true);
+    const CliRun changed = RunCli(std::string("backup --site naver-now --blog now_blog --refresh") + c.Options);
+    EXPECT_EQ(changed.ExitCode, 1) << changed.Output;
+    EXPECT_EQ(LoadFileBytes(path), before);
+    // Without the store the run had nothing at all to write.
+    std::filesystem::remove_all(home.Path() / "store");
+    const CliRun bare = RunCli(std::string("backup --site naver-now --blog now_blog") + c.Options);
+    EXPECT_EQ(bare.ExitCode, 1) << bare.Output;
+    EXPECT_NE(bare.Output.find("백업한 글이 없어 백업파일을 만들지 않았습니다."), std::string::npos) << bare.Output;
+    EXPECT_EQ(LoadFileBytes(path), before);
+  }
 }
 
 }  // namespace
