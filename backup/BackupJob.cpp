@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "backup/BackupLock.h"
 #include "platform/RunTempFolder.h"
 #include "backup/FetchAhead.h"
+#include "formats/OutputFilePath.h"
 #include "platform/Endpoints.h"
 #include "platform/Clock.h"
 #include "platform/FileNames.h"
@@ -166,6 +168,9 @@ void TBackupJob::Run(TBlogSource& Source) {
   if (!OpenOutput()) return;
   SetUpSource(Source);
   if (!ReadList(Source)) return;
+  // Known before a byte is written, the name beside names everything the output writes.
+  const auto listed = static_cast<int>(posts_.size());
+  StepAsideFromLargerBackup(parameters_.MaxCount > 0 ? std::min(listed, parameters_.MaxCount) : listed);
   WriteCategories(Source);
   WritePosts(Source);
   Settle(Source);
@@ -359,7 +364,8 @@ void TBackupJob::Settle(const TBlogSource& Source) {
     outcome_ = TJobOutcome::Failed;
     return;
   }
-  if (!cancelled && !KeepsLargerBackup()) {
+  StepAsideFromLargerBackup(postsWritten_);
+  if (!cancelled && keptBackupPath_.empty() && !KeepsLargerBackup()) {
     output_->Discard();
     outputSettled_ = true;
     Report(TJobLine::Problem, FormatText("이미 있는 백업파일을 그대로 두고 이번 백업은 버렸습니다: %s", {backupPath_}));
@@ -389,6 +395,39 @@ void TBackupJob::Settle(const TBlogSource& Source) {
   if (!deleted) Report(TJobLine::Log, FormatText("%s %s byte", {fileName, FormatThousands(output_->Size())}));
   if (parameters_.CheckBackup && (outcome_ == TJobOutcome::Completed || outcome_ == TJobOutcome::CompletedWithLosses))
     CheckWrittenOutput();
+}
+
+namespace {
+
+// "20270104-2031", the local time: a label no two runs a minute apart share.
+std::string MinuteLabel() {
+  using namespace std::chrono;
+  const sys_seconds moment{seconds{DateTimeToUnix(NowDateTime())}};
+  const auto day = floor<days>(moment);
+  const year_month_day date{day};
+  const hh_mm_ss time{moment - day};
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02u%02u-%02d%02d", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()));
+  return text;
+}
+
+}  // namespace
+
+void TBackupJob::StepAsideFromLargerBackup(int Posts) {
+  if (!parameters_.KeepLargerBackup || !keptBackupPath_.empty()) return;
+  const int previous = output_->PreviousPostCount();
+  if (previous <= Posts) return;
+  const std::string label =
+      parameters_.CategoryFilter.empty() ? "partial-" + MinuteLabel() : "category-" + parameters_.CategoryFilter;
+  const std::string beside = BesideBackupPath(backupPath_, label, parameters_.Format == TBackupFormat::Markdown);
+  if (!output_->Rename(beside)) return;
+  keptBackupPath_ = backupPath_;
+  keptBackupPosts_ = previous;
+  backupPath_ = beside;
+  Report(TJobLine::Log, FormatText("이미 있는 백업파일(글 %d개)은 그대로 두고 이번 백업은 따로 씁니다: %s",
+                                   {previous, std::filesystem::path(beside).filename().string()}));
 }
 
 bool TBackupJob::KeepsLargerBackup() {

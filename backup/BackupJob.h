@@ -59,6 +59,9 @@ public:
   // True once this run's output has taken the backup's name.
   bool BackupWritten() const { return backupWritten_; }
   const std::string& ErrorText() const { return errorText_; }
+  // The larger backup this run left in place, written beside it (KeepLargerBackup), and its posts; empty when none.
+  const std::string& KeptBackupPath() const { return keptBackupPath_; }
+  int KeptBackupPosts() const { return keptBackupPosts_; }
   int PostsWritten() const { return postsWritten_; }
   int PicturesEmbedded() const { return picturesEmbedded_; }
   int PostsFound() const { return postsFound_; }
@@ -112,6 +115,9 @@ private:
   void SetUpSource(TBlogSource& Source);
   // True unless the front end, asked, keeps a backup holding more posts than this run's.
   bool KeepsLargerBackup();
+  // With KeepLargerBackup: when the backup in place holds more than Posts,
+  // the output takes the name beside it, once.
+  void StepAsideFromLargerBackup(int Posts);
   // Says why a run that found no post makes no file.
   void ReportNothingFound(const TBlogSource& Source);
   void CheckWrittenOutput();
@@ -162,6 +168,8 @@ private:
   bool backupWritten_ = false;
   std::string tempFolder_;   // this run's own picture folder, ending with "/"
   std::string errorText_;
+  std::string keptBackupPath_;
+  int keptBackupPosts_ = 0;
   int postsWritten_ = 0;
   int picturesEmbedded_ = 0;
   int postsFound_ = 0;

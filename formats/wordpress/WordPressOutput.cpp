@@ -10,6 +10,7 @@
 
 #include "formats/BackupCheck.h"
 #include "formats/OutputFilePath.h"
+#include "platform/CountTextInFile.h"
 #include "platform/WorkingFile.h"
 #include "formats/wordpress/WxrCheck.h"
 #include "platform/Endpoints.h"
@@ -303,6 +304,16 @@ void TWordPressOutput::Discard() noexcept {
   if (workingPath_.empty()) return;
   fs::remove(workingPath_, ec);
   workingPath_.clear();
+}
+
+bool TWordPressOutput::Rename(const std::string& Path) {
+  backupPath_ = Path;
+  return true;
+}
+
+// A post's item says its type in one form, which no text inside a CDATA section can take.
+int TWordPressOutput::PreviousPostCount() const {
+  return CountTextInFile(backupPath_, "\t<wp:post_type><![CDATA[post]]></wp:post_type>\n");
 }
 
 TOutputCheck TWordPressOutput::Check(const std::function<bool()>& Stop) {

@@ -28,6 +28,8 @@ public:
   void Commit() override;
   void Discard() noexcept override;
   const std::string& Path() const override { return backupPath_; }
+  bool Rename(const std::string& Path) override;
+  int PreviousPostCount() const override;
   int64_t Size() const override { return stream_.Size(); }
   TOutputCheck Check(const std::function<bool()>& Stop) override;
 
