@@ -213,6 +213,12 @@ bool TBackupJob::ReadList(TBlogSource& Source) {
     return false;
   }
   listPagesFailed_ = Source.Counters().PagesFailed;
+  // The list is newest first and the loop writes from its end: the newest
+  // posts are kept, to be written oldest first as every run writes.
+  if (parameters_.MaxCount > 0 && posts_.size() > static_cast<size_t>(parameters_.MaxCount)) {
+    posts_.resize(static_cast<size_t>(parameters_.MaxCount));
+    cutAtMaximum_ = true;
+  }
   return true;
 }
 
@@ -295,6 +301,7 @@ void TBackupJob::WritePosts(TBlogSource& Source) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     posts_.pop_back();
   }
+  if (cutAtMaximum_ && posts_.empty()) Report(TJobLine::Log, "최대받을갯수를 넘어 완료했습니다.");
   // Whatever was fetched ahead for posts not reached is given up before the file is closed.
   ahead_.reset();
   output_->End();

@@ -157,6 +157,7 @@ private:
   std::deque<TSourcePost> posts_;
   std::unordered_set<std::string> listedIds_;
   int listPagesFailed_ = 0;
+  bool cutAtMaximum_ = false;  // the list held more than the maximum
   std::unique_ptr<TBackupOutput> output_;
   std::unique_ptr<TBackupLock> lock_;  // held from the start of the run to its end
   bool outputSettled_ = false;  // committed or discarded by the run itself

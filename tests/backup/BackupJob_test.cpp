@@ -206,15 +206,16 @@ struct LimitCase {
   int MaxCount;
   std::vector<int> PagesAsked;
   bool DiscoveryStopped;
-  std::vector<int> WrittenK;  // list positions written, in order
+  std::vector<int> WrittenK;  // list positions written, in order (1 is the newest)
   bool LoopStopped;
 };
 
+// The newest posts up to the maximum, written oldest first.
 TEST_F(JobTest, MaximumCountStopsDiscoveryAndThePostLoop) {
   const LimitCase cases[] = {
-      {10, 10, 5, {1}, true, {10, 9, 8, 7, 6}, true},
+      {10, 10, 5, {1}, true, {5, 4, 3, 2, 1}, true},
       {13, 10, 13, {1, 2, 3}, false, {13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, false},
-      {30, 10, 10, {1, 2}, true, {20, 19, 18, 17, 16, 15, 14, 13, 12, 11}, true},
+      {30, 10, 10, {1, 2}, true, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, true},
       {4, 10, -3, {1, 2}, false, {4, 3, 2, 1}, false},
   };
   for (const auto& c : cases) {

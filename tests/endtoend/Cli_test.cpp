@@ -771,7 +771,7 @@ TEST_F(CliSiteTest, OptionsChooseWhatIsBackedUp) {
       {"everything", {}, 2, 2, 1, false},
       {"--no-images", {"--no-images"}, 2, 2, 0, false},
       {"--category", {"--category", "여행"}, 1, 2, 1, false},
-      {"--max 1", {"--max", "1", "--replace"}, 2, 1, 1, false},
+      {"--max 1", {"--max", "1", "--replace"}, 2, 1, 0, false},  // the newest post, which has no picture
       {"--date-today", {"--date-today"}, 2, 2, 1, true},
       {"--parallel 4", {"--parallel", "4"}, 2, 2, 1, false},
   };

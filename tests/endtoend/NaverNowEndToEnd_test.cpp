@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -31,6 +32,7 @@
 #include "tests/helpers/JobRun.h"
 #include "tests/helpers/RecordingTarget.h"
 #include "tests/helpers/TestHome.h"
+#include "tests/helpers/WxrRead.h"
 #include "tests/helpers/XmlCheck.h"
 
 namespace tavrin {
@@ -1061,6 +1063,82 @@ TEST_F(NaverNowEndToEnd, EveryPostPageUnreadableMakesNoFileInAnyFormat) {
     EXPECT_NE(bare.Output.find("백업한 글이 없어 백업파일을 만들지 않았습니다."), std::string::npos) << bare.Output;
     EXPECT_EQ(LoadFileBytes(path), before);
   }
+}
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// Each attachment's file below the home's media folder, by URL.
+std::map<std::string, std::string> MediaFilesOf(const test::TestHome& Home, const std::string& ExportPath) {
+  const test::Wxr wxr = test::ReadWxr(LoadFileBytes(ExportPath));
+  EXPECT_TRUE(wxr.Ok) << wxr.Error;
+  std::map<std::string, std::string> files;
+  constexpr std::string_view base = "http://203.0.113.7:8080/media/";
+  for (const auto* attachment : wxr.OfType("attachment")) {
+    const std::string url = attachment->Field("wp:attachment_url");
+    EXPECT_TRUE(url.starts_with(base)) << url;
+    files[url] = LoadFileBytes((Home.Path() / "webroot" / "media" / url.substr(base.size())).string());
+    EXPECT_FALSE(files[url].empty()) << url;
+  }
+  return files;
+}
+
+// A category run beside the full export, and one to a file of its own: each
+// export's pictures in a folder of its own, the full export's untouched.
+TEST_F(NaverNowEndToEnd, WordPressExportsNeverShareOrOverwriteTheirPictures) {
+  const std::string wxr = " --format wxr --media-url http://203.0.113.7:8080";
+  const CliRun full = RunCli("backup --site naver-now --blog now_blog" + wxr);
+  ASSERT_EQ(full.ExitCode, 3) << full.Output;
+  const std::string fullPath = (home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.wordpress.xml").string();
+  const std::string fullBytes = LoadFileBytes(fullPath);
+  const auto fullMedia = MediaFilesOf(home, fullPath);
+  ASSERT_FALSE(fullMedia.empty());
+
+  const std::string other = (home.Path() / "other.xml").string();
+  const CliRun elsewhere = RunCli("backup --site naver-now --blog now_blog --category 여행 --output '" + other + "'" + wxr);
+  ASSERT_EQ(elsewhere.ExitCode, 0) << elsewhere.Output;
+  const CliRun beside = RunCli("backup --site naver-now --blog now_blog --category 여행" + wxr);
+  ASSERT_EQ(beside.ExitCode, 0) << beside.Output;
+  const std::string besidePath =
+      (home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.wordpress.category-여행.xml").string();
+
+  EXPECT_EQ(LoadFileBytes(fullPath), fullBytes);
+  EXPECT_EQ(MediaFilesOf(home, fullPath), fullMedia);
+  std::set<std::string> folders;
+  for (const auto& path : {fullPath, other, besidePath}) {
+    SCOPED_TRACE(path);
+    const auto media = MediaFilesOf(home, path);
+    ASSERT_FALSE(media.empty());
+    std::set<std::string> own;
+    for (const auto& [url, bytes] : media) own.insert(url.substr(0, url.rfind('/')));
+    EXPECT_EQ(own.size(), 1u);
+    folders.insert(own.begin(), own.end());
+  }
+  EXPECT_EQ(folders.size(), 3u);
+}
+
+// --max 5 takes the five newest posts of the blog, written oldest first.
+TEST_F(NaverNowEndToEnd, MaximumTakesTheNewestPostsWrittenOldestFirst) {
+  const CliRun run = RunCli("backup --site naver-now --blog now_blog --max 5");
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  const auto xml = test::ParseXml(LoadFileBytes((home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml").string()));
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  std::vector<std::string> titles;
+  for (size_t i = 0; i + 1 < xml.Elements.size(); ++i)
+    if (xml.Elements[i].Name == "post") {
+      for (size_t j = i + 1; j < xml.Elements.size(); ++j)
+        if (xml.Elements[j].Name == "title") {
+          titles.push_back(xml.Elements[j].Text);
+          break;
+        }
+    }
+  std::vector<std::string> want;
+  const auto& posts = site.Blog().Posts;  // newest first
+  for (size_t i = 0; i < 5; ++i) want.insert(want.begin(), posts[i].Title);
+  EXPECT_EQ(titles, want);
 }
 
 }  // namespace
