@@ -184,7 +184,7 @@ std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, const TPost
   else
     post.Content = std::move(content);
   // Kept as the sites write them; an entry of an earlier version holds the site's own text.
-  post.Tags = SplitTagList(tags);
+  post.Tags = SplitJoinedTagList(tags);
   for (int64_t count = 0;; ++count) {
     std::string word;
     if (!std::getline(in, word, ' ') || in.eof()) return std::nullopt;

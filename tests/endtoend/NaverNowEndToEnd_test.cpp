@@ -160,7 +160,7 @@ WantFile Want(const NaverNowSite& Site) {
                                   EncodeDateTime(2010, 1, (i - 1) % 28 + 1), "<p>내용 " + std::to_string(i) + "</p>",
                                   {}, {}});
   want.Posts.push_back({0, SpecialTitle, "제주", EncodeDateTime(2011, 1, 1, 0, 5), "<p>하위 분류의 글</p>",
-                        {"제주", "여름", "바다"}, {}});
+                        {"제주", "여름, 바다"}, {}});
   // The missing and the private post take a number each but are not written.
   want.Posts.push_back(
       {0, "옛날 글", "일상", EncodeDateTime(2012, 3, 15, 10, 20),
