@@ -181,6 +181,19 @@ bool TBackupJob::OpenOutput() {
   if (!output_) throw std::runtime_error("백업 형식을 알 수 없습니다");
   output_->OnProblem = [this](std::string_view Text) { Report(TJobLine::Problem, Text); };
   backupPath_ = output_->Path();
+  // A pipe or a device in the backup's place would hold the run (or take it
+  // whole) instead of being replaced: refused before anything is asked.
+  std::error_code ec;
+  const auto status = std::filesystem::status(backupPath_, ec);
+  const bool folder = parameters_.Format == TBackupFormat::Markdown;
+  if (!ec && status.type() != std::filesystem::file_type::not_found &&
+      status.type() != (folder ? std::filesystem::file_type::directory : std::filesystem::file_type::regular)) {
+    Report(TJobLine::Problem, FormatText(folder ? "백업 폴더를 만들 수 없는 곳입니다 (폴더가 아닙니다): %s"
+                                                : "백업파일을 만들 수 없는 곳입니다 (보통 파일이 아닙니다): %s",
+                                         {backupPath_}));
+    outcome_ = TJobOutcome::Failed;
+    return false;
+  }
   // Taken before the blog is read, so a second run of the same backup is
   // refused at once instead of racing the first to the file.
   lock_ = std::make_unique<TBackupLock>(backupPath_);

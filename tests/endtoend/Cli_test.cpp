@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -547,6 +548,32 @@ TEST_F(CliTest, RunThatCannotWriteItsFileEndsWithStatusOne) {
   EXPECT_GT(err[0].size(), std::string_view("오류로 백업을 중단했습니다: ").size());
   EXPECT_EQ(result.Out.find("백업파일:"), std::string::npos);
   EXPECT_NE(result.Out.find("작업이 종료되었습니다."), std::string::npos);
+}
+
+// A pipe or a device named for the backup would hold the run for ever: it is
+// refused at once, before the blog is asked for anything.
+TEST_F(CliTest, AnOutputThatIsNeitherAFileNorAFolderIsRefusedBeforeTheRun) {
+  const fs::path fifo = home_.Path() / "pipe.xml";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path plain = home_.Path() / "plain";
+  SaveBytesToFile(plain.string(), "a file");
+  struct Case {
+    std::vector<std::string> Extra;
+    std::string Problem;
+  } const cases[] = {
+      {{"--output", fifo.string()}, "백업파일을 만들 수 없는 곳입니다 (보통 파일이 아닙니다): " + fifo.string()},
+      {{"--output", "/dev/null"}, "백업파일을 만들 수 없는 곳입니다 (보통 파일이 아닙니다): /dev/null"},
+      {{"--format", "markdown", "--output", plain.string()}, "백업 폴더를 만들 수 없는 곳입니다 (폴더가 아닙니다): " + plain.string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Problem);
+    const CliResult result = Run(Backup(c.Extra));
+    EXPECT_EQ(result.ExitCode, 1) << result.Err;
+    EXPECT_EQ(Lines(result.Err), std::vector<std::string>{c.Problem});
+    EXPECT_EQ(server_.RequestsServed(), 0);
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(LoadFileBytes(plain.string()), "a file");
 }
 
 // --- stopping a run ---
