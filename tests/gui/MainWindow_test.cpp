@@ -449,7 +449,7 @@ TEST_F(BackupRunTest, FormatChoiceWritesAMarkdownFolderForTheChosenGenerator) {
   StartBackup();
   ASSERT_TRUE(WaitForJobEnd());
 
-  const std::filesystem::path folder = BlogFolder().parent_path().parent_path() / "markdown" / "네이버블로그_params";
+  const std::filesystem::path folder = BlogFolder().parent_path().parent_path() / "markdown" / "naver_params-jekyll";
   ASSERT_TRUE(std::filesystem::is_directory(folder / "_posts"));
   EXPECT_TRUE(std::filesystem::is_regular_file(folder / "_config.yml.example"));
   int posts = 0;
