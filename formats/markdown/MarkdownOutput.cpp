@@ -84,6 +84,7 @@ TMarkdownOutput::TMarkdownOutput(const TOutputSettings& Settings)
 TMarkdownOutput::~TMarkdownOutput() { Discard(); }
 
 void TMarkdownOutput::WriteFile(const std::string& Relative, std::string_view Bytes) {
+  fs::create_directories(fs::path(working_ + "/" + Relative).parent_path());
   SaveBytesToFile(working_ + "/" + Relative, Bytes);
   written_.Add(Relative, ContentHashText(Bytes));
   size_ += static_cast<int64_t>(Bytes.size());
@@ -103,7 +104,8 @@ void TMarkdownOutput::Begin() {
   const bool hugo = flavour_ == TMarkdownFlavour::Hugo;
   fs::create_directories(working_ + (hugo ? "/content/posts" : "/_posts"));
   if (!hugo) fs::create_directories(working_ + "/assets/posts");
-  WriteFile(std::string(SiteConfigFileName(flavour_)), SiteConfigExample(flavour_, blogTitle_, blogDescription_));
+  for (const auto& file : SiteFiles(flavour_, blogTitle_.empty() ? blogId_ : blogTitle_, blogDescription_))
+    WriteFile(file.Path, file.Text);
   WriteFile("README.txt", MarkdownReadme(flavour_));
 }
 
@@ -169,6 +171,11 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
   ++posts_;
 }
 
+void TMarkdownOutput::End() {
+  if (flavour_ == TMarkdownFlavour::Jekyll)
+    for (const auto& page : JekyllHomePages(posts_)) WriteFile(page.Path, page.Text);
+}
+
 void TMarkdownOutput::Commit() {
   std::error_code ec;
   if (!fs::exists(folder_, ec)) {
@@ -183,10 +190,14 @@ void TMarkdownOutput::Commit() {
   const fs::path root(folder_);
   const TOwnedFileList before = TOwnedFileList::Read(folder_);
   std::unordered_set<std::string> kept;
+  std::unordered_set<std::string> deleted;  // by the user: a theme may stand in for a layout
   for (const auto& [path, hash] : before.Files()) {
     const fs::path target = root / path;
     const std::string now = TOwnedFileList::FileHash(target.string());
-    if (now.empty()) continue;
+    if (now.empty()) {
+      if (fs::symlink_status(target, ec).type() == fs::file_type::not_found) deleted.insert(path);
+      continue;
+    }
     if (now != hash) {
       kept.insert(path);
       Log("고친 파일이라 그대로 두었습니다: " + (root / path).string());
@@ -198,7 +209,15 @@ void TMarkdownOutput::Commit() {
   TOwnedFileList after;
   for (const auto& [path, hash] : written_.Files()) {
     const fs::path target = root / path;
-    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) {
+    if (deleted.contains(path)) {
+      // Listed still, so the next run knows it was deleted too.
+      after.Add(path, hash);
+      Log("지운 파일이라 다시 쓰지 않았습니다: " + target.string());
+      continue;
+    }
+    // A home page of the user's own takes the place of Tavrin's.
+    const bool ownHome = path == "index.html" && (fs::exists(root / "index.md", ec) || fs::exists(root / "index.markdown", ec));
+    if (ownHome || fs::symlink_status(target, ec).type() != fs::file_type::not_found) {
       if (!kept.contains(path)) Log("Tavrin 이 쓴 파일이 아니라 그대로 두었습니다: " + target.string());
       continue;
     }

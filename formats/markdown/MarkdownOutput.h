@@ -23,7 +23,7 @@ public:
   void Begin() override;
   void Category(const TOutputCategory&) override {}  // categories travel in each post's front matter
   void Post(const TOutputPost& Post) override;
-  void End() override {}
+  void End() override;
   void Commit() override;
   void Discard() noexcept override;
   const std::string& Path() const override { return folder_; }

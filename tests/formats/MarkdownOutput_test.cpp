@@ -71,7 +71,7 @@ TEST_P(MarkdownFolderTest, EveryPostIsRealMarkdownWithItsPicturesBesideIt) {
   }
   EXPECT_EQ(entries, 1u);
   EXPECT_TRUE(fs::is_regular_file(folder / "README.txt"));
-  EXPECT_TRUE(fs::is_regular_file(folder / (hugo ? "hugo.toml.example" : "_config.yml.example")));
+  EXPECT_TRUE(fs::is_regular_file(folder / (hugo ? "hugo.toml" : "_config.yml")));
   EXPECT_FALSE(fs::exists(folder / (hugo ? "_posts" : "content")));
   if (c.Posts >= 0) {
     EXPECT_EQ(run.Run.Job->PostsWritten(), c.Posts);

@@ -74,7 +74,7 @@ TEST_P(OwnedFilesTest, ARerunReplacesOnlyTavrinsUntouchedFiles) {
   const auto written = FilesBelow(folder);
   ASSERT_TRUE(written.contains(std::string(TOwnedFileList::ListName)));
 
-  const std::string config = hugo ? "hugo.toml.example" : "_config.yml.example";
+  const std::string config = hugo ? "hugo.toml" : "_config.yml";
   SaveBytesToFile((folder / config).string(), "# 내가 고친 설정\n");
   SaveBytesToFile((folder / "index.md").string(), "---\ntitle: 내 홈\n---\n");
   fs::create_directories(folder / "layouts");
@@ -84,6 +84,9 @@ TEST_P(OwnedFilesTest, ARerunReplacesOnlyTavrinsUntouchedFiles) {
     if (bytes.find("title: \"고칠 글\"") != std::string::npos) edited = path;
   ASSERT_FALSE(edited.empty());
   SaveBytesToFile((folder / edited).string(), written.at(edited) + "\n손으로 덧붙인 줄\n");
+  const std::string layout = hugo ? "layouts/_default/single.html" : "_layouts/post.html";
+  ASSERT_TRUE(written.contains(layout));
+  fs::remove(folder / layout);
   std::string dropped;
   for (const auto& [path, bytes] : written)
     if (bytes.find("title: \"지운 글\"") != std::string::npos) dropped = path;
@@ -100,6 +103,8 @@ TEST_P(OwnedFilesTest, ARerunReplacesOnlyTavrinsUntouchedFiles) {
   EXPECT_TRUE(Logged(second.Logs, edited)) << "the log names the changed file it kept";
   EXPECT_TRUE(Logged(second.Logs, config));
   EXPECT_FALSE(now.contains(dropped)) << "Tavrin's own file of a post no longer there goes";
+  EXPECT_FALSE(now.contains(layout)) << "a layout the user deleted for a theme stays deleted";
+  EXPECT_TRUE(Logged(second.Logs, layout));
   EXPECT_FALSE(fs::exists((folder / dropped).parent_path()) && hugo) << "and its emptied bundle";
   int fresh = 0;
   for (const auto& [path, bytes] : now) fresh += bytes.find("새 본문") != std::string::npos ? 1 : 0;
@@ -111,6 +116,7 @@ TEST_P(OwnedFilesTest, ARerunReplacesOnlyTavrinsUntouchedFiles) {
   EXPECT_FALSE(list.Files().contains("index.md"));
   test::WriteMarkdownExport(settings, posts);
   EXPECT_TRUE(LoadFileBytes((folder / edited).string()).ends_with("손으로 덧붙인 줄\n"));
+  EXPECT_FALSE(fs::exists(folder / layout));
 }
 
 INSTANTIATE_TEST_SUITE_P(Generators, OwnedFilesTest, ::testing::Values(TMarkdownFlavour::Hugo, TMarkdownFlavour::Jekyll),
