@@ -32,8 +32,8 @@ constexpr std::string_view JekyllReadmeText = R"(이 폴더는 블로그를 옮�
 만들기:   이 폴더에서  jekyll build   사이트가 _site/ 에 생깁니다 (Debian: jekyll, ruby-jekyll-commonmark).
 미리보기: 이 폴더에서  jekyll serve   http://localhost:4000/ 을 엽니다.
 올리기:   _site/ 를 Netlify 나 아무 웹서버에 올립니다. GitHub Pages 는 Jekyll 3 으로 만들므로
-          _config.yml 의 markdown 을 CommonMarkGhPages 로, plugins 를 jekyll-commonmark-ghpages 로 바꾸거나
-          _site/ 를 올립니다.
+          _site/ 를 올리거나, _config.yml 의 markdown 을 GFM 으로 바꾸고 plugins 의
+          jekyll-commonmark 줄을 지웁니다.
 
 테마를 쓰려면 _config.yml 에 theme 을 적고 _layouts/ 를 지웁니다 (테마에 post 레이아웃이 있어야 합니다).
 글 속의 {{ 와 {% 는 문자 참조(&#123;)로 적어 두어 Jekyll 3 에서도 그대로 보입니다.
