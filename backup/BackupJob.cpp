@@ -180,6 +180,7 @@ bool TBackupJob::OpenOutput() {
   output_ = parameters_.OutputFactory(parameters_);
   if (!output_) throw std::runtime_error("백업 형식을 알 수 없습니다");
   output_->OnProblem = [this](std::string_view Text) { Report(TJobLine::Problem, Text); };
+  output_->OnLog = [this](std::string_view Text) { Report(TJobLine::Log, Text); };
   backupPath_ = output_->Path();
   // A pipe or a device in the backup's place would hold the run (or take it
   // whole) instead of being replaced: refused before anything is asked.

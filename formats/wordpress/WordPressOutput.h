@@ -50,6 +50,7 @@ private:
   std::string blogDescription_;
   std::string mediaBase_;  // without a final "/"; empty for the sites' own addresses
   std::string backupPath_;
+  bool userPath_;  // named by --output
   std::string webRoot_;
   std::string usualPath_;  // where the export goes without --output
   std::string mediaFolder_;
@@ -68,7 +69,7 @@ private:
   std::unordered_set<std::string> pictureStems_;  // one a post that has pictures
 };
 
-// "<site name>_<blog id>.wordpress.xml" in the blog folder.
+// "<site>_<blog id>.wordpress.xml" (ASCII, support/SafeFileName.h) in the blog folder.
 std::string WordPressBackupPath(const TOutputSettings& Settings);
 // The blog id as a folder name below media/: ASCII letters, digits, "-" and
 // "_" kept, every other byte "_".
