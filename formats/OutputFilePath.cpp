@@ -25,7 +25,7 @@ std::string BesideBackupPath(std::string_view Path, std::string_view Label, bool
   std::string name = path.filename().string();
   // The label stands before the last extension, so the file opens as it did.
   const size_t dot = Folder ? std::string::npos : name.rfind('.');
-  const std::string part = "." + SafeFileName(Label);
+  const std::string part = "." + SafeFileName(Label, MaxFileNameBytes / 2);
   if (dot == std::string::npos || dot == 0)
     name += part;
   else
