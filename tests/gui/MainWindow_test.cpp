@@ -909,20 +909,22 @@ TEST_F(BackupRunTest, AtTheEndOfARunThePanesShowTheirLastLines) {
 // --- the log's limit ---
 
 
-TEST_F(WindowTest, LogIsEmptiedWhenItHoldsMoreThan1000Lines) {
+// The oldest lines go as new ones come, so the last steps of a run stay.
+TEST_F(WindowTest, LogKeepsItsNewest1000Lines) {
   WriteConfig("[Config]\nc_alertstart=0\n");
   TMainWindow& window = Open();
   auto& memo = Control<QPlainTextEdit>("logPane");
   std::vector<std::string> lines;
   for (int i = 1; i <= 1001; ++i) lines.push_back("줄 " + std::to_string(i));
-  DeliverAsAJob(window, TJobLine::Log, lines);
-  EXPECT_EQ(Lines(memo), lines);
-  DeliverAsAJob(window, TJobLine::Log, {"줄 1002"});
-  EXPECT_EQ(Lines(memo), std::vector<std::string>{"줄 1002"});
+  DeliverAsAJob(window, TJobLine::Log, std::vector<std::string>(lines.begin(), lines.begin() + 1000));
+  EXPECT_EQ(Lines(memo), std::vector<std::string>(lines.begin(), lines.begin() + 1000));
+  DeliverAsAJob(window, TJobLine::Log, {lines.back(), "줄 1002"});
+  lines.push_back("줄 1002");
+  EXPECT_EQ(Lines(memo), std::vector<std::string>(lines.begin() + 2, lines.end()));
   // The problem list has no limit, and the status line takes the last text.
   DeliverAsAJob(window, TJobLine::Problem, lines);
-  DeliverAsAJob(window, TJobLine::Problem, {"줄 1002"});
-  EXPECT_EQ(Lines(Control<QPlainTextEdit>("problemPane")).size(), 1002u);
+  DeliverAsAJob(window, TJobLine::Problem, {"줄 1003"});
+  EXPECT_EQ(Lines(Control<QPlainTextEdit>("problemPane")).size(), 1003u);
   DeliverAsAJob(window, TJobLine::Status, {"하나", "둘"});
   EXPECT_EQ(ToStdString(Control<QLabel>("statusLabel").text()), "둘");
 }
@@ -936,7 +938,11 @@ TEST_F(BackupRunTest, JobLinesGoThroughTheLogLimit) {
   StartBackup();
   ASSERT_TRUE(WaitForJobEnd());
   const auto log = Lines(Control<QPlainTextEdit>("logPane"));
-  EXPECT_FALSE(Contains(log, "이전 줄")) << "the job's first log line emptied the full log";
+  EXPECT_EQ(log.size(), 1000u) << "the oldest lines made room for the job's";
+  EXPECT_TRUE(Contains(log, "이전 줄"));
+  EXPECT_TRUE(log.front() == "이전 줄") << log.front();
+  // The whole run is there, from its first line to its last.
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& Line) { return Line.starts_with("──── "); }));
   EXPECT_EQ(log.back(), Ended);
 }
 
