@@ -679,6 +679,27 @@ TEST_F(BackupRunTest, RefreshBoxFetchesThePostsAgain) {
   }
 }
 
+// A run that fails after a whole one shows nothing of that one's count and no busy bar.
+TEST_F(BackupRunTest, AFailedRunResetsTheProgressAndStatusLines) {
+  testsites::NaverSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Naver));
+  site.SetEnvironment();
+  Open();
+  Type("blogIdEdit", site.Blog().BlogId);
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+  ASSERT_TRUE(ToStdString(Control<QLabel>("statusLabel").text()).find("글을 진행하였습니다") != std::string::npos);
+  Click(Control<QWidget>("backOrStopCaption"));
+  ASSERT_EQ(Control<QStackedWidget>("pages").currentIndex(), 0);
+  Type("categoryEdit", "없는분류");
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+  EXPECT_EQ(ToStdString(Control<QLabel>("statusLabel").text()), "백업하지 못했습니다.");
+  const auto& bar = Control<QProgressBar>("progressBar");
+  EXPECT_EQ(bar.maximum(), 1) << "not busy";
+  EXPECT_EQ(bar.value(), 0) << "not full";
+  EXPECT_TRUE(Contains(Lines(Control<QPlainTextEdit>("problemPane")), "분류를 찾지 못했습니다: 없는분류"));
+}
+
 TEST_F(BackupRunTest, SecondRunAppendsToTheLogAndProblemList) {
   testsites::NaverSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Naver));
   site.SetEnvironment();
@@ -692,8 +713,8 @@ TEST_F(BackupRunTest, SecondRunAppendsToTheLogAndProblemList) {
 
   Click(Control<QWidget>("backOrStopCaption"));
   StartBackup();
-  // The status line keeps the first run's text until the new job reports.
-  EXPECT_EQ(ToStdString(Control<QLabel>("statusLabel").text()), firstStatus);
+  // Nothing of the first run's count stands for the new one's.
+  EXPECT_NE(ToStdString(Control<QLabel>("statusLabel").text()), firstStatus);
   ASSERT_TRUE(WaitForJobEnd());
   const auto log = Lines(Control<QPlainTextEdit>("logPane"));
   const auto problems = Lines(Control<QPlainTextEdit>("problemPane"));
