@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/Endpoints.h"
+#include "platform/ProgramFiles.h"
+#include "platform/ReplaceFile.h"
 #include "platform/RunningProgram.h"
 #include "support/AsciiText.h"
 
@@ -61,7 +63,7 @@ void InstallUpdates(const TInstallSettings& Settings) {
       if (!IsRunningProgram(target)) {
         // One rename puts the new file in the target's place: no moment without it.
         std::error_code renameError;
-        fs::rename(updateFile, target, renameError);
+        ReplaceFileByRename(updateFile, target, renameError);
         if (!renameError) break;
       }
       if (attempt < Settings.Tries) std::this_thread::sleep_for(Settings.Pause);
@@ -70,7 +72,7 @@ void InstallUpdates(const TInstallSettings& Settings) {
 }
 
 std::vector<std::string> RestartArguments(std::string_view Folder) {
-  return {std::string(Folder) + "tavrin", "updatecomplete"};
+  return {std::string(Folder) + ExecutableName("tavrin"), "updatecomplete"};
 }
 
 }  // namespace tavrin

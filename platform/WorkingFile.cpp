@@ -1,13 +1,10 @@
 #include "platform/WorkingFile.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <filesystem>
 
+#include "platform/ProcessId.h"
 #include "support/AsciiText.h"
 
 namespace tavrin {
@@ -20,7 +17,7 @@ std::string WorkingFileName(std::string_view BackupPath) {
   static std::atomic<unsigned> counter{0};
   std::string name(BackupPath);
   name += '.';
-  name += std::to_string(::getpid());
+  name += std::to_string(ThisProcessId());
   name += '-';
   name += std::to_string(++counter);
   name += kWorkingSuffix;
@@ -55,7 +52,7 @@ void RemoveStale(const std::filesystem::path& Folder, std::string_view Prefix) {
     if (middle.substr(static_cast<size_t>(dash - middle.data()) + 1).find_first_not_of("0123456789") !=
         std::string_view::npos)
       continue;
-    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    if (pid == ThisProcessId() || ProcessMayBeRunning(pid)) continue;
     std::error_code removeError;
     fs::remove_all(it->path(), removeError);  // a working folder goes whole
   }

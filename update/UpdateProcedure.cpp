@@ -1,6 +1,5 @@
 #include "update/UpdateProcedure.h"
 
-
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -83,7 +82,7 @@ TUpdateOutcome RunUpdateProcedure(const TUpdateSettings& Settings, TTransferProg
                                   std::function<bool()> Stop) {
   TUpdateOutcome outcome;
   // A system-wide install belongs to its package manager.
-  if (Settings.Folder.empty() || ::access(Settings.Folder.c_str(), W_OK) != 0) {
+  if (Settings.Folder.empty() || !IsWritableFolder(Settings.Folder)) {
     outcome.Result = TUpdateResult::FolderNotWritable;
     outcome.Message = std::string(FolderNotWritableText);
     return outcome;
@@ -157,7 +156,9 @@ TUpdateOutcome RunUpdateProcedure(const TUpdateSettings& Settings, TTransferProg
   return outcome;
 }
 
-std::vector<std::string> InstallerArguments(std::string_view Folder) { return {std::string(Folder) + "update"}; }
+std::vector<std::string> InstallerArguments(std::string_view Folder) {
+  return {std::string(Folder) + ExecutableName("update")};
+}
 
 void StartInstaller(std::string_view Folder) { RunProgram(InstallerArguments(Folder), true); }
 

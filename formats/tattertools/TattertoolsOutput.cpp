@@ -9,6 +9,7 @@
 #include "formats/tattertools/TattertoolsCheck.h"
 #include "formats/OutputFilePath.h"
 #include "formats/tattertools/TattertoolsTemplates.h"
+#include "platform/ReplaceFile.h"
 #include "platform/WorkingFile.h"
 #include "platform/Clock.h"
 #include "platform/Endpoints.h"
@@ -75,7 +76,8 @@ void TTattertoolsOutput::End() {
 }
 
 void TTattertoolsOutput::Commit() {
-  std::filesystem::rename(workingPath_, backupPath_);
+  // The backup it replaces may be being served right now.
+  ReplaceFileByRename(workingPath_, backupPath_);
   workingPath_.clear();
 }
 

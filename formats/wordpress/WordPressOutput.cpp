@@ -10,6 +10,7 @@
 
 #include "formats/BackupCheck.h"
 #include "formats/OutputFilePath.h"
+#include "platform/ReplaceFile.h"
 #include "platform/WorkingFile.h"
 #include "formats/wordpress/WxrCheck.h"
 #include "platform/Endpoints.h"
@@ -284,11 +285,12 @@ void TWordPressOutput::Commit() {
   // The pictures first: a file that names them is never there before they are.
   fs::create_directories(mediaFolder_);
   for (const auto& entry : fs::directory_iterator(mediaWorking_))
-    fs::rename(entry.path(), mediaFolder_ + entry.path().filename().string());
+    ReplaceFileByRename(entry.path().string(), mediaFolder_ + entry.path().filename().string());
   std::error_code ec;
   fs::remove(mediaWorking_.substr(0, mediaWorking_.size() - 1), ec);
   mediaWorking_.clear();
-  fs::rename(workingPath_, backupPath_);
+  // The export and its pictures it replaces may be being served right now.
+  ReplaceFileByRename(workingPath_, backupPath_);
   workingPath_.clear();
 }
 
