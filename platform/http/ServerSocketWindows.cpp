@@ -85,7 +85,7 @@ TServerSocket ListenOn(const TIpv4Endpoint& At, bool /*Shared*/) {
     throw SocketError("bind port " + std::to_string(At.Port));
   if (::listen(Native(socket.Get()), SOMAXCONN) != 0) throw SocketError("listen");
   u_long nonBlocking = 1;
-  ::ioctlsocket(Native(socket.Get()), FIONBIO, &nonBlocking);
+  ::ioctlsocket(Native(socket.Get()), static_cast<long>(static_cast<unsigned long>(FIONBIO)), &nonBlocking);
   return socket;
 }
 
