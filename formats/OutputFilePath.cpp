@@ -4,6 +4,7 @@
 
 #include "sites/SiteTable.h"
 #include "support/FormatText.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -30,8 +31,8 @@ std::string OutputFilePath(const TOutputSettings& Settings, std::string_view Ext
   const std::string name = BackupBaseName(Settings.SiteId, Settings.BlogId) + std::string(Extension);
   if (Settings.OutputPath.empty()) return Settings.Home.BlogFolder() + name;
   std::error_code ec;
-  if (std::filesystem::is_directory(Settings.OutputPath, ec))
-    return (std::filesystem::path(Settings.OutputPath) / name).string();
+  if (std::filesystem::is_directory(Utf8Path(Settings.OutputPath), ec))
+    return Utf8Text(Utf8Path(Settings.OutputPath) / Utf8Path(name));
   return Settings.OutputPath;
 }
 

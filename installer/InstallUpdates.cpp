@@ -11,6 +11,7 @@
 #include "platform/ReplaceFile.h"
 #include "platform/RunningProgram.h"
 #include "support/AsciiText.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -48,10 +49,10 @@ void InstallUpdates(const TInstallSettings& Settings) {
   // The listing first: renaming while a listing is read may show an entry twice or never.
   std::vector<std::string> names;
   std::error_code ec;
-  for (fs::directory_iterator it(Settings.Folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(Utf8Path(Settings.Folder), ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
     if (it->is_directory(typeError)) continue;
-    const std::string name = it->path().filename().string();
+    const std::string name = Utf8Text(it->path().filename());
     if (IsUpdateFileName(name)) names.push_back(name);
   }
   for (const std::string& name : names) {

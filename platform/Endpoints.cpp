@@ -1,4 +1,5 @@
 #include "platform/Endpoints.h"
+#include "platform/Utf8Path.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,9 +42,9 @@ std::string ProgramFolder() {
   const std::string file = ProgramFile();
   if (file.empty()) {
     std::error_code ec;
-    return WithSlash(std::filesystem::current_path(ec).string());
+    return WithSlash(Utf8Text(std::filesystem::current_path(ec)));
   }
-  return WithSlash(std::filesystem::path(file).parent_path().string());
+  return WithSlash(Utf8Text(Utf8Path(file).parent_path()));
 }
 
 std::string ChooseAppPath(const TAppPathFacts& Facts) {

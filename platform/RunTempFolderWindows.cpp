@@ -10,6 +10,7 @@
 #include "platform/ProcessId.h"
 #include "platform/SharedFile.h"
 #include "platform/WideText.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -31,14 +32,14 @@ TRunTempFolder::TRunTempFolder(const std::string& TempRoot) {
   const std::string name = std::to_string(ThisProcessId()) + "-" + std::to_string(++counter);
   const std::string final = TempRoot + std::string(RunPrefix) + name;
   std::error_code ec;
-  fs::create_directories(TempRoot, ec);
+  fs::create_directories(Utf8Path(TempRoot), ec);
   if (::CreateDirectoryW(WideFromUtf8(final).c_str(), nullptr) == 0)
     throw FolderError("임시 폴더를 만들 수 없습니다:", final, ErrnoFromSystemError(::GetLastError()));
   lock_ = TFileLock(final + "/" + std::string(LockName), TFileLock::TOpen::CreateIfMissing, 0600);
   if (!lock_.Held()) {
     const auto error = FolderError("임시 폴더를 잠글 수 없습니다:", final, lock_.Error());
     lock_ = TFileLock();
-    fs::remove_all(final, ec);
+    fs::remove_all(Utf8Path(final), ec);
     throw error;
   }
   path_ = final + "/";
@@ -48,7 +49,7 @@ TRunTempFolder::TRunTempFolder(const std::string& TempRoot) {
 TRunTempFolder::~TRunTempFolder() {
   lock_ = TFileLock();
   std::error_code ec;
-  fs::remove_all(path_, ec);
+  fs::remove_all(Utf8Path(path_), ec);
 }
 
 }  // namespace tavrin

@@ -6,6 +6,7 @@
 
 #include "platform/ProcessId.h"
 #include "support/AsciiText.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -39,7 +40,7 @@ void RemoveStale(const std::filesystem::path& Folder, std::string_view Prefix) {
   if (ec) return;
   for (const fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;
-    const std::string name = it->path().filename().string();
+    const std::string name = Utf8Text(it->path().filename());
     if (!name.starts_with(Prefix) || !name.ends_with(kWorkingSuffix)) continue;
     // "<pid>-<n>" between the backup's name and the suffix.
     const std::string_view stem = std::string_view(name).substr(0, name.size() - kWorkingSuffix.size());
@@ -61,10 +62,10 @@ void RemoveStale(const std::filesystem::path& Folder, std::string_view Prefix) {
 }  // namespace
 
 void RemoveStaleWorkingFiles(const std::string& BackupPath) {
-  const std::filesystem::path backup(BackupPath);
-  RemoveStale(backup.parent_path(), backup.filename().string() + ".");
+  const std::filesystem::path backup = Utf8Path(BackupPath);
+  RemoveStale(backup.parent_path(), Utf8Text(backup.filename()) + ".");
 }
 
-void RemoveStaleWorkingFilesIn(const std::string& Folder) { RemoveStale(Folder, {}); }
+void RemoveStaleWorkingFilesIn(const std::string& Folder) { RemoveStale(Utf8Path(Folder), {}); }
 
 }  // namespace tavrin

@@ -14,6 +14,7 @@
 #include "platform/RunProgram.h"
 #include "update/UpdateAcceptance.h"
 #include "update/UpdateList.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -30,7 +31,7 @@ TUpdateOutcome Failure(TUpdateOutcome Outcome, std::string Message) {
 
 void RemoveQuietly(const std::string& Path) {
   std::error_code ec;
-  std::filesystem::remove(Path, ec);
+  std::filesystem::remove(Utf8Path(Path), ec);
 }
 
 // A new file comes without the execute permission a program needs: it takes the
@@ -145,7 +146,7 @@ TUpdateOutcome RunUpdateProcedure(const TUpdateSettings& Settings, TTransferProg
     }
     TakePermissions(target, working);
     std::error_code ec;
-    std::filesystem::rename(working, updateFile, ec);
+    std::filesystem::rename(Utf8Path(working), Utf8Path(updateFile), ec);
     if (ec) {
       RemoveQuietly(working);
       return Failure(std::move(outcome), "업데이트 파일을 만들 수 없습니다: " + updateFile + "\r\n" + ec.message());

@@ -16,6 +16,7 @@
 #include "support/FormatText.h"
 #include "support/PercentEncode.h"
 #include "support/PictureMarker.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -67,7 +68,7 @@ TMarkdownOutput::TMarkdownOutput(const TOutputSettings& Settings)
   // The folder the Markdown folder goes in, as the blog folder is for files; a
   // failure shows when the folder itself cannot be made.
   std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(folder_).parent_path(), ec);
+  std::filesystem::create_directories(Utf8Path(folder_).parent_path(), ec);
 }
 
 TMarkdownOutput::~TMarkdownOutput() { Discard(); }
@@ -78,12 +79,12 @@ void TMarkdownOutput::WriteFile(const std::string& Path, std::string_view Bytes)
 }
 
 void TMarkdownOutput::Begin() {
-  fs::create_directories(fs::path(folder_).parent_path());
+  fs::create_directories(Utf8Path(folder_).parent_path());
   RemoveStaleWorkingFiles(folder_);
   working_ = WorkingFileName(folder_);
   const bool hugo = flavour_ == TMarkdownFlavour::Hugo;
-  fs::create_directories(working_ + (hugo ? "/content/posts" : "/_posts"));
-  if (!hugo) fs::create_directories(working_ + "/assets/posts");
+  fs::create_directories(Utf8Path(working_ + (hugo ? "/content/posts" : "/_posts")));
+  if (!hugo) fs::create_directories(Utf8Path(working_ + "/assets/posts"));
   WriteFile(working_ + "/" + std::string(SiteConfigFileName(flavour_)),
             SiteConfigExample(flavour_, blogTitle_, blogDescription_));
   WriteFile(working_ + "/README.txt", MarkdownReadme(flavour_));
@@ -115,7 +116,7 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
   postPaths_.insert(name);
   const std::string postFolder = hugo ? working_ + "/content/posts/" + name : working_ + "/assets/posts/" + id;
   const std::string pictureAddress = hugo ? std::string() : "/assets/posts/" + id + "/";
-  if (hugo || !Post.Pictures.empty()) fs::create_directories(postFolder);
+  if (hugo || !Post.Pictures.empty()) fs::create_directories(Utf8Path(postFolder));
 
   // Each picture's marker becomes a picture of its own number beside the post.
   std::string content = Post.Content;
@@ -140,24 +141,24 @@ void TMarkdownOutput::Commit() {
   // name, so a run cut off just here leaves it for the user, not for clean-up.
   std::string aside;
   std::error_code ec;
-  if (fs::exists(folder_)) {
+  if (fs::exists(Utf8Path(folder_))) {
     aside = folder_ + ".previous";
-    fs::remove_all(aside, ec);
-    fs::rename(folder_, aside);
+    fs::remove_all(Utf8Path(aside), ec);
+    fs::rename(Utf8Path(folder_), Utf8Path(aside));
   }
-  fs::rename(working_, folder_, ec);
+  fs::rename(Utf8Path(working_), Utf8Path(folder_), ec);
   if (ec) {
-    if (!aside.empty()) fs::rename(aside, folder_);
-    throw fs::filesystem_error("백업 폴더의 이름을 바꿀 수 없습니다", working_, folder_, ec);
+    if (!aside.empty()) fs::rename(Utf8Path(aside), Utf8Path(folder_));
+    throw fs::filesystem_error("백업 폴더의 이름을 바꿀 수 없습니다", Utf8Path(working_), Utf8Path(folder_), ec);
   }
   working_.clear();
-  if (!aside.empty()) fs::remove_all(aside, ec);
+  if (!aside.empty()) fs::remove_all(Utf8Path(aside), ec);
 }
 
 void TMarkdownOutput::Discard() noexcept {
   if (working_.empty()) return;
   std::error_code ec;
-  fs::remove_all(working_, ec);
+  fs::remove_all(Utf8Path(working_), ec);
   working_.clear();
 }
 

@@ -20,6 +20,7 @@
 #include "support/XmlForbidden.h"
 #include "support/HtmlEscape.h"
 #include "support/PictureMarker.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -33,7 +34,7 @@ TTattertoolsOutput::~TTattertoolsOutput() { Discard(); }
 
 void TTattertoolsOutput::Begin() {
   // A killed run of any blog leaves its working file; none of them is a backup.
-  RemoveStaleWorkingFilesIn(std::filesystem::path(backupPath_).parent_path().string());
+  RemoveStaleWorkingFilesIn(Utf8Text(Utf8Path(backupPath_).parent_path()));
   workingPath_ = WorkingFileName(backupPath_);
   backupStream_.Create(workingPath_);
   WriteLine(FormatText(BackupHeaderText,
@@ -65,7 +66,7 @@ void TTattertoolsOutput::Post(const TOutputPost& Post) {
                          {picture.Mime, picture.Size, picture.Width, picture.Height, HtmlEscape(picture.FileName),
                           HtmlEscape(picture.Label), DateTimeToUnix(NowDateTime()), PictureToBase64(picture)}));
     std::error_code ec;
-    if (!picture.Path.empty()) std::filesystem::remove(picture.Path, ec);
+    if (!picture.Path.empty()) std::filesystem::remove(Utf8Path(picture.Path), ec);
   }
   WriteLine(BackupPostEndText);
 }
@@ -86,7 +87,7 @@ void TTattertoolsOutput::Discard() noexcept {
   // A file given up on is no backup: the one from before stays as it was.
   if (workingPath_.empty()) return;
   std::error_code ec;
-  std::filesystem::remove(workingPath_, ec);
+  std::filesystem::remove(Utf8Path(workingPath_), ec);
   workingPath_.clear();
 }
 
