@@ -105,8 +105,14 @@ TEST_P(MarkdownFolderTest, EveryPostIsRealMarkdownWithItsPicturesBesideIt) {
     const test::TPostShape original = test::ShapeOf(post.Html);
     const test::TPostShape back = test::ShapeOf(test::RenderMarkdown(markdown));
     EXPECT_EQ(test::Describe(back), test::Describe(original)) << markdown;
-    // Markdown, not HTML pasted in.
-    EXPECT_EQ(markdown.find("<p>"), std::string::npos) << markdown;
+    // Markdown, not HTML pasted in; a table without a header row stays the page's own HTML.
+    std::string outsideTables = markdown;
+    for (size_t start = outsideTables.find("<table"); start != std::string::npos; start = outsideTables.find("<table")) {
+      const size_t end = outsideTables.find("</table>", start);
+      ASSERT_NE(end, std::string::npos) << markdown;
+      outsideTables.erase(start, end + 8 - start);
+    }
+    EXPECT_EQ(outsideTables.find("<p>"), std::string::npos) << markdown;
 
     // Every picture it names lies where the generator publishes it from.
     for (const std::string& address : MarkdownPictureAddresses(markdown)) {
