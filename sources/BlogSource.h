@@ -30,6 +30,9 @@ struct TSourcePost {
   // (support/PictureMarker.h), and PictureUrls[i] is that picture's address.
   std::string Content;
   std::vector<std::string> PictureUrls = {};
+  // PictureTexts[i] is the text the i-th picture stands for (its alt: a formula's
+  // LaTeX), empty for most; as long as PictureUrls, or empty when no picture has one.
+  std::vector<std::string> PictureTexts = {};
   std::vector<std::string> Tags;  // trimmed, none blank
   // The post's date as the site's list wrote it ("2023. 5. 1.", "3시간 전"); empty where no list gives one.
   std::string ListDate = {};

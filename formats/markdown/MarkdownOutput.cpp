@@ -13,6 +13,7 @@
 #include "platform/FileStream.h"
 #include "sites/SiteTable.h"
 #include "support/AsciiText.h"
+#include "support/EscapeMarkup.h"
 #include "support/FormatText.h"
 #include "support/PercentEncode.h"
 #include "support/PictureMarker.h"
@@ -125,7 +126,10 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
     const std::string target = postFolder + "/" + file;
     PlacePicture(picture, target);
     size_ += picture.Size;
-    ReplacePictureMarker(content, i, "<img src=\"" + pictureAddress + file + "\">");
+    ReplacePictureMarker(content, i, "<img src=\"" + pictureAddress + file + "\"" +
+                                         (picture.Text.empty() ? std::string()
+                                                               : " alt=\"" + EscapeMarkup(picture.Text, MarkupAttribute) + "\"") +
+                                         ">");
   }
   const TMarkdownText markdown = HtmlToMarkdown(content);
   rawHtml_ += markdown.RawHtml;

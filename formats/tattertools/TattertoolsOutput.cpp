@@ -19,8 +19,23 @@
 #include "support/XmlForbidden.h"
 #include "support/HtmlEscape.h"
 #include "support/PictureMarker.h"
+#include "support/EscapeMarkup.h"
+#include "support/ReplaceAll.h"
 
 namespace tavrin {
+
+namespace {
+
+// A picture's text as the marker's caption: HTML, and without a "|" (the importer
+// splits the marker there) or the marker's own end.
+std::string MarkerCaption(std::string_view Text) {
+  std::string caption = EscapeMarkup(Text, MarkupText);
+  ReplaceAll(caption, "|", "&#124;");
+  ReplaceAll(caption, "_##]", "&#95;##]");
+  return caption;
+}
+
+}  // namespace
 
 TTattertoolsOutput::TTattertoolsOutput(const TOutputSettings& Settings)
     : addToTargetBlog_(Settings.AddToTargetBlog),
@@ -51,7 +66,8 @@ void TTattertoolsOutput::Post(const TOutputPost& Post) {
   std::string content = Post.Content;
   for (size_t i = 0; i < Post.Pictures.size(); ++i) {
     const TPostPicture& picture = Post.Pictures[i];
-    ReplacePictureMarker(content, i, FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height}));
+    ReplacePictureMarker(content, i, FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height,
+                                                                       MarkerCaption(picture.Text)}));
   }
   std::string line = FormatText(BackupPostText, {title, Post.Id, title, HtmlEscape(content), stamp, stamp, stamp,
                                                  HtmlEscape(Post.Category)});

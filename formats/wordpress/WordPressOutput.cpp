@@ -15,6 +15,7 @@
 #include "platform/Endpoints.h"
 #include "sites/SiteTable.h"
 #include "support/AsciiText.h"
+#include "support/EscapeMarkup.h"
 #include "support/FormatText.h"
 #include "support/PercentEncode.h"
 #include "support/PictureMarker.h"
@@ -231,6 +232,7 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
                            {Post.Category, Post.Title, picture.Url}));
     }
     std::string img = "<img src=\"" + url + "\"";
+    if (!picture.Text.empty()) img += " alt=\"" + EscapeMarkup(picture.Text, MarkupAttribute) + "\"";
     if (picture.Width > 0 && picture.Height > 0)
       img += FormatText(" width=\"%d\" height=\"%d\"", {picture.Width, picture.Height});
     img += ">";

@@ -198,7 +198,7 @@ WantFile Want(const NaverNowSite& Site) {
        "<p>&nbsp;</p><p><b>굵은</b> 끝</p>"
        "<p style=\"text-align:center\">가운데</p><ul><li>하나</li><li>둘</li></ul><h3>소제목</h3>"
        "<blockquote><p>인용한 말</p><p>&mdash; 누군가</p></blockquote><hr>"
-       "<pre><code>int main() {<br>  return a &lt; b &amp;&amp; c;<br>}</code></pre>"
+       "<pre><code class=\"language-javascript\">int main() {<br>  return a &lt; b &amp;&amp; c;<br>}</code></pre>"
        "<table border=\"1\"><tbody><tr><td><p>이름</p></td><td><p>값</p></td></tr>"
        "<tr><td><p>사과</p></td><td><p>&nbsp;</p></td></tr></tbody></table>"
        "<p>{A}</p><p><a href=\"https://news.example/a?id=1&amp;x=2\"><b>뉴스 제목</b></a><br>뉴스 요약 &lt;3&gt;</p>"
@@ -214,7 +214,7 @@ WantFile Want(const NaverNowSite& Site) {
        {"여행", "블록 모음"},
        // The sticker keeps its small size; its address has a query, so its label is the saved name.
        {{"image/gif", ".gif", 50, 50, "", bytes(1, 0, true)},
-        {"image/png", ".png", 367, 60, "image.png", bytes(1, 1)}}});
+        {"image/png", ".png", 367, 60, "image.png", bytes(1, 1), "x^2 + y^2 &lt; z"}}});
   want.Posts.push_back({0, "모바일로만 읽는 글", "일상", EncodeDateTime(2026, 12, 21, 11, 5),
                         "<p>모바일 <b>본문</b></p><p>{A}</p>", {"모바일"},
                         {{"image/png", ".png", 360, 640, "phone.png", bytes(0, 0)}}});

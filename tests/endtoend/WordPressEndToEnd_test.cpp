@@ -161,6 +161,15 @@ TEST_P(WordPressEndToEnd, SampleBlogImportsWholeAndItsPicturesAreServedBack) {
     EXPECT_EQ(http.Body, bytes);
     EXPECT_TRUE(http.MimeType.starts_with("image/")) << http.MimeType;
   }
+  // A formula's picture keeps its LaTeX, every line of it.
+  if (c.SiteId == SiteNaverNow) {
+    const auto formula = std::find_if(posts.begin(), posts.end(), [](const test::WxrItem* Post) {
+      return Post->Field("title") == "블로그 백업 스크립트";
+    });
+    ASSERT_NE(formula, posts.end());
+    EXPECT_NE((*formula)->Field("content:encoded").find("alt=\"|x| \\le 1 \\\\ a_{n+1} = a_n * 2\""), std::string::npos)
+        << (*formula)->Field("content:encoded");
+  }
   // In each post, the img tags of its pictures carry exactly its attachments' URLs.
   for (const auto* post : posts) {
     std::vector<std::string> ours;

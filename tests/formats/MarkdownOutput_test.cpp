@@ -103,8 +103,13 @@ TEST_P(MarkdownFolderTest, EveryPostIsRealMarkdownWithItsPicturesBesideIt) {
     // Rendered back by CommonMark, the post shows what its HTML showed.
     const std::string markdown = text.substr(body);
     const test::TPostShape original = test::ShapeOf(post.Html);
-    const test::TPostShape back = test::ShapeOf(test::RenderMarkdown(markdown));
+    const std::string rendered = test::RenderMarkdown(markdown);
+    const test::TPostShape back = test::ShapeOf(rendered);
     EXPECT_EQ(test::Describe(back), test::Describe(original)) << markdown;
+    // A formula's picture keeps its LaTeX, every line of it, as CommonMark reads the alt text back.
+    if (post.PostId == "223400000004") {
+      EXPECT_NE(rendered.find("alt=\"|x| \\le 1 \\\\ a_{n+1} = a_n * 2\""), std::string::npos) << markdown;
+    }
     // Markdown, not HTML pasted in; a table without a header row stays the page's own HTML.
     std::string outsideTables = markdown;
     for (size_t start = outsideTables.find("<table"); start != std::string::npos; start = outsideTables.find("<table")) {

@@ -23,6 +23,7 @@ struct WantAttachment {
   int Width = 0, Height = 0;
   std::string Label;  // empty: the saved file's name
   std::string Bytes;  // as the site served them
+  std::string Caption = {};  // the marker's caption field, as written there
 };
 
 struct WantPost {
@@ -145,7 +146,7 @@ inline std::string ExpectedFile(const WantFile& Want, const Stamps& Got) {
       if (mark == std::string::npos) break;
       const WantAttachment& a = post.Attachments.at(own - picture);
       content += "[##_1C|" + (own < Got.Names.size() ? Got.Names[own] : "?") + "|width=\"" +
-                 std::to_string(a.Width) + "\" height=\"" + std::to_string(a.Height) + "\"|_##]";
+                 std::to_string(a.Width) + "\" height=\"" + std::to_string(a.Height) + "\"|" + a.Caption + "_##]";
       ++own;
       at = mark + 3;
     }
