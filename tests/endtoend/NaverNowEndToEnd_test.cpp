@@ -613,6 +613,28 @@ TEST_F(NaverNowEndToEnd, AnUnreadableFormulaIsALossOfTheRun) {
   EXPECT_EQ(contents[1], "<p>보이는 글</p><p><code>a^2</code></p>");
 }
 
+// The marker's caption is split by the importer at every "|" and ends at "_##]": the LaTeX holds
+// neither as such, and reads back as it was.
+TEST_F(NaverNowEndToEnd, AFormulasLatexIsItsPicturesCaption) {
+  NowBlog blog;
+  blog.BlogId = BlogId;
+  blog.Categories = {{11, "일상", 0, false}};
+  NowPost post{"5", "수식 글", 11, "2020. 1. 1.", "2020. 1. 1. 10:00", NowEditor::One,
+               m::OneFormulaOfLines({"|x| < 1", "y_##]"}, 0), {}, {}};
+  post.Pictures = {Pic("blogfiles", "/MjAyMDAxMDFf/image.png", testsites::MakePng(200, 40), "")};
+  blog.Posts = {post};
+  NaverNowSite formula(std::move(blog));
+  formula.SetEnvironment();
+  const Backup backup = Run();
+  EXPECT_EQ(backup.Outcome, TJobOutcome::Completed);
+  const auto contents = test::ElementTexts(test::ParseXml(backup.File), "content");
+  ASSERT_EQ(contents.size(), 3u);  // the blog's banner, the post, its picture
+  const std::string& content = contents[1];
+  const size_t caption = content.find("|width=\"200\" height=\"40\"|");
+  ASSERT_NE(caption, std::string::npos) << content;
+  EXPECT_EQ(content.substr(caption), "|width=\"200\" height=\"40\"|&#124;x&#124; &lt; 1 \\\\ y&#95;##]_##]</p>");
+}
+
 // One pool for the run: the pages and the pictures each keep one connection
 // to their host open for every request, as HTTP/1.1 allows.
 TEST_F(NaverNowEndToEnd, EachHostIsConnectedToOnceForTheWholeRun) {
