@@ -56,6 +56,8 @@ struct NowPost {
   int Cover = -1;
   // The desktop view answers a page without the post's body (a frame shell); the mobile view has it.
   bool DesktopWithoutBody = false;
+  // The moment in the mobile view's hidden property block (addDate, Unix milliseconds); 0: none.
+  int64_t AddedMillis = 0;
 };
 
 // How the category list answers: flat rows naming their parent, the same

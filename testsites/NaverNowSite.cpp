@@ -411,6 +411,9 @@ std::string NaverNowSite::MobilePostPage(const NowPost& Post) const {
   page += "<body>\n<div id=\"ct\"><div class=\"post_writer\"><div class=\"text_area\"><div class=\"blog_author\"><strong "
           "class=\"ell\">" + EscapeMarkup(blog_.Nick, MarkupQuotes) + "</strong></div>\n<p class=\"" + dateClass + "\">\n            " +
           EscapeMarkup(Post.PageDate, MarkupQuotes) + "\n        </p></div></div>\n";
+  if (Post.AddedMillis > 0)
+    page += "<div id=\"_post_property\" style=\"display:none\"\ncommentCount=\"0\"\ncategoryNo=\"" +
+            std::to_string(Post.CategoryNo) + "\"\naddDate=\"" + std::to_string(Post.AddedMillis) + "\"\n></div>\n";
   if (Post.Access == NowAccess::Private) {
     page += "<div class=\"error_content\"><p class=\"error_desc\">비공개 글입니다.</p></div>\n";
   } else if (Post.Editor == NowEditor::One) {

@@ -295,6 +295,8 @@ TSourcePost TNaverNowSource::ReadPost(TSourcePost Post) {
   // The page's date carries the time of day the list leaves out.
   double date = 0;
   if (ReadNaverDateText(postPage.DateText, RunStart, date)) Post.PostDate = KoreaDayCountTime(date);
+  // and the property block its seconds.
+  if (postPage.AddedUnixSeconds > 0) Post.PostDate = KoreaPostTime(postPage.AddedUnixSeconds);
 
   Post.Content = std::move(postPage.Html);
   ConvertImages(Post);

@@ -1,6 +1,7 @@
 #include "sources/navernow/NaverPostPage.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 #include <memory>
 
@@ -148,6 +149,14 @@ TNaverPostPage ReadNaverPostPage(std::string_view Page, const TEditorContext& Co
     for (std::string_view dateClass : {"se_publishDate", "_postAddDate", "se_date", "blog_date"})
       if (result.DateText.empty()) result.DateText = Label(ByClass(root, dateClass));
     if (result.Title.empty()) result.Title = PageTitle(root);
+    // The date line shows minutes; the page's property block keeps the moment in milliseconds.
+    if (const THtmlNode property = ById(root, "_post_property")) {
+      const std::string_view added = property.Attr("adddate");
+      int64_t millis = 0;
+      const auto [end, ec] = std::from_chars(added.data(), added.data() + added.size(), millis);
+      if (ec == std::errc() && end == added.data() + added.size() && added.size() >= 12 && added.size() <= 14)
+        result.AddedUnixSeconds = millis / 1000;
+    }
     if (const THtmlNode link = CategoryLink(root)) {
       result.CategoryName = Label(link);
       result.CategoryNo = GetBetween(std::string(link.Attr("href")) + "&", "categoryNo=", "&");

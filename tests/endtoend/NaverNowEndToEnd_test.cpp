@@ -132,6 +132,8 @@ NowBlog Blog() {
   NowPost mobile{"223300000008", "모바일로만 읽는 글", 11, "1시간 전", "2026. 12. 21. 11:05", NowEditor::Two,
                  "<p>데스크톱</p>", {"모바일"}, {}};
   mobile.DesktopWithoutBody = true;
+  // The hidden property block has the seconds the date line leaves out.
+  mobile.AddedMillis = 1797818737412;
   mobile.MobileBody = "<p>모바일 <span style=\"font-weight:bold\">본문</span></p><p>" + m::TwoLazyPicture(0) + "</p>";
   mobile.Pictures = {Pic("mblogthumb-phinf", "/20261221_1/phone.png", testsites::MakePng(360, 640), blurred)};
 
@@ -215,7 +217,7 @@ WantFile Want(const NaverNowSite& Site) {
        // The sticker keeps its small size; its address has a query, so its label is the saved name.
        {{"image/gif", ".gif", 50, 50, "", bytes(1, 0, true)},
         {"image/png", ".png", 367, 60, "image.png", bytes(1, 1), "x^2 + y^2 &lt; z"}}});
-  want.Posts.push_back({0, "모바일로만 읽는 글", "일상", EncodeDateTime(2026, 12, 21, 11, 5),
+  want.Posts.push_back({0, "모바일로만 읽는 글", "일상", EncodeDateTime(2026, 12, 21, 11, 5, 37),
                         "<p>모바일 <b>본문</b></p><p>{A}</p>", {"모바일"},
                         {{"image/png", ".png", 360, 640, "phone.png", bytes(0, 0)}}});
   for (size_t i = 0; i < want.Posts.size(); ++i) want.Posts[i].Id = static_cast<int>(i + 1) + (i > Fillers ? 2 : 0);
