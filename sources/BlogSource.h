@@ -19,6 +19,7 @@ namespace tavrin {
 struct TSourceCategory {
   std::string Name;  // as cut from the page, markup and blanks included
   std::string Id;    // as the site's list request expects it
+  std::string ParentId = {};  // the Id of the category it stands under; empty at the top
 };
 
 struct TSourcePost {

@@ -106,6 +106,8 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
   matter.Title = TrimBlanks(Post.Title).empty() ? std::string(UntitledPostTitle) : Post.Title;
   matter.Date = PostDateText(Post.Published);
   matter.Slug = UniqueSlug(slugRule_ == TSlugRule::Title ? SlugOfTitle(matter.Title) : id, Post.PostId, Post.Id);
+  // A sub-category comes after the category it stands under.
+  if (!Post.Category.empty() && !Post.CategoryParent.empty()) matter.Categories.push_back(Post.CategoryParent);
   if (!Post.Category.empty()) matter.Categories.push_back(Post.Category);
   matter.Tags = Post.Tags;
   matter.OriginalUrl = OriginalPostUrl(siteId_, blogId_, Post.PostId);

@@ -152,13 +152,14 @@ WantFile Want(const NaverNowSite& Site) {
     const auto& picture = Site.Blog().Posts[Post].Pictures[Index];
     return Resized ? picture.Resized : picture.Original;
   };
-  WantFile want{"옮긴 블로그", "설명", {{"일상", 1}, {"여행", 2}, {"제주", 3}, {"요리 & 맛집", 4}}, {}};
+  // A sub-category inside its parent, known as "PARENT/CHILD".
+  WantFile want{"옮긴 블로그", "설명", {{"일상", 1}, {"여행", 2}, {"여행/제주", 3}, {"요리 & 맛집", 4}}, {}};
   // Oldest first, as the job writes them.
   for (int i = Fillers; i >= 1; --i)
     want.Posts.push_back(WantPost{0, "채운 글 " + std::to_string(i), "일상",
                                   EncodeDateTime(2010, 1, (i - 1) % 28 + 1), "<p>내용 " + std::to_string(i) + "</p>",
                                   {}, {}});
-  want.Posts.push_back({0, SpecialTitle, "제주", EncodeDateTime(2011, 1, 1, 0, 5), "<p>하위 분류의 글</p>",
+  want.Posts.push_back({0, SpecialTitle, "여행/제주", EncodeDateTime(2011, 1, 1, 0, 5), "<p>하위 분류의 글</p>",
                         {"제주", "여름", "바다"}, {}});
   // The missing and the private post take a number each but are not written.
   want.Posts.push_back(
@@ -570,18 +571,21 @@ TEST_F(NaverNowEndToEnd, CategoryFilterTakesTheParentsListWithItsSubCategory) {
     Job.WithImages = false;
   });
   const auto xml = test::ParseXml(backup.File);
-  // Only the filter's category line, at its place in the menu.
-  EXPECT_NE(backup.File.find("\r\n<category><name>여행</name><priority>2</priority></category>\r\n"), std::string::npos);
-  EXPECT_EQ(backup.File.find("<category><name>제주"), std::string::npos);
+  // Only the filter's category at its place in the menu, with the sub-category its list holds inside it.
+  EXPECT_NE(backup.File.find("\r\n<category><name>여행</name><priority>2</priority><category><name>제주</name>"
+                             "<priority>3</priority></category></category>\r\n<post "),
+            std::string::npos);
+  EXPECT_EQ(backup.File.find("<category><name>일상"), std::string::npos);
   std::vector<std::string> titles = test::ElementTexts(xml, "title");
   titles.erase(titles.begin());  // the blog's own
   EXPECT_EQ(titles, (std::vector<std::string>{SpecialTitle, "사진 모음", "모든 블록"}));
   const auto lists = site.Log().Targets(NaverNowSite::SiteHostName);
   EXPECT_EQ(lists.front(), "/PostTitleListAsync.naver?blogId=now_blog&viewdate=&currentPage=1&categoryNo=12"
                            "&parentCategoryNo=12&countPerPage=30");
-  // The sub-category's posts name a category the file does not list: the importer drops it.
-  EXPECT_EQ(backup.Outcome, TJobOutcome::CompletedWithLosses);
-  EXPECT_EQ(backup.Problems, std::vector<std::string>{"백업파일을 가져오면 잃는 것이 있어 일부를 잃은 채 완료했습니다."});
+  // The sub-category's post names it by its parent's name: the importer finds it.
+  EXPECT_NE(backup.File.find("<category>여행/제주</category>"), std::string::npos);
+  EXPECT_EQ(backup.Outcome, TJobOutcome::Completed);
+  EXPECT_TRUE(backup.Problems.empty()) << backup.Problems.front();
 }
 
 TEST_F(NaverNowEndToEnd, WithoutPicturesTheOriginalAddressesStayInPlainTags) {

@@ -107,6 +107,10 @@ TEST_P(MarkdownFolderTest, EveryPostIsRealMarkdownWithItsPicturesBesideIt) {
     const test::TPostShape back = test::ShapeOf(rendered);
     EXPECT_EQ(test::Describe(back), test::Describe(original)) << markdown;
     // A formula's picture keeps its LaTeX, every line of it, as CommonMark reads the alt text back.
+    // A sub-category comes after the category it stands under.
+    if (post.PostId == "223400000006") {
+      EXPECT_EQ(matter.Categories, (std::vector<std::string>{"여행", "제주"}));
+    }
     if (post.PostId == "223400000004") {
       EXPECT_NE(rendered.find("alt=\"|x| \\le 1 \\\\ a_{n+1} = a_n * 2\""), std::string::npos) << markdown;
     }

@@ -133,9 +133,16 @@ inline std::string BackupHeader(std::string_view AddToTargetBlog, std::string_vi
 
 inline std::string ExpectedFile(const WantFile& Want, const Stamps& Got) {
   std::string file = BackupHeader("False", HtmlEscape(Want.Title), HtmlEscape(Want.Description));
-  for (const auto& [name, priority] : Want.Categories)
-    file += "<category><name>" + HtmlEscape(name) + "</name><priority>" + std::to_string(priority) +
-            "</priority></category>\r\n";
+  // "PARENT/CHILD" stands inside the line of the category before it.
+  for (const auto& [name, priority] : Want.Categories) {
+    const size_t slash = name.find('/');
+    const std::string element = "<category><name>" + HtmlEscape(name.substr(slash == std::string::npos ? 0 : slash + 1)) +
+                                "</name><priority>" + std::to_string(priority) + "</priority>";
+    if (slash == std::string::npos)
+      file += element + "</category>\r\n";
+    else
+      file.insert(file.size() - std::string("</category>\r\n").size(), element + "</category>");
+  }
   size_t picture = 0;
   for (const WantPost& post : Want.Posts) {
     std::string content;
