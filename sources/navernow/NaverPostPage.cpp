@@ -127,6 +127,8 @@ TNaverPostPage ReadNaverPostPage(std::string_view Page, const TEditorContext& Co
     case TEditorKind::SmartEditorOne:
       result.Html = SmartEditorOneHtml(found.Body, Context);
       if (const THtmlNode header = ByClass(root, "se-documentTitle")) {
+        // The title's cover picture is the post's first picture.
+        result.Html = SmartEditorOneCover(header, Context) + result.Html;
         result.Title = Label(ByClass(header, "se-title-text"));
         result.DateText = Label(ByClass(header, "se_publishDate"));
       }

@@ -217,6 +217,29 @@ void OneComponent(THtmlCleaner& Out, const THtmlNode& Component) {
 
 }  // namespace
 
+std::string SmartEditorOneCover(const THtmlNode& Title, const TEditorContext& Context) {
+  const THtmlNode cover = Title.FindClass("se-title-cover");
+  if (!cover) return {};
+  THtmlCleaner out(Context);
+  std::string url;
+  if (const THtmlNode img = cover.FindClass("se-title-cover-exception-image", "img")) url = img.Attr("src");
+  // Without its img the cover is only the box's background.
+  if (url.empty()) {
+    const std::string style(cover.Attr("style"));
+    const size_t start = style.find("url(");
+    const size_t end = start == std::string::npos ? start : style.find(')', start);
+    if (end != std::string::npos) {
+      url = style.substr(start + 4, end - start - 4);
+      if (url.size() >= 2 && (url.front() == '\'' || url.front() == '"') && url.back() == url.front())
+        url = url.substr(1, url.size() - 2);
+    }
+  }
+  url = OriginalPictureUrl(out.AbsoluteUrl(url), Context);
+  if (url.empty()) return {};
+  out.Paragraph("<img src=\"" + EscapeMarkup(url, MarkupAttribute) + "\">");
+  return out.Take();
+}
+
 std::string SmartEditorOneHtml(const THtmlNode& Container, const TEditorContext& Context) {
   THtmlCleaner out(Context);
   Container.ForEach([](const THtmlNode& Node) { return Node.HasClass("se-component"); },

@@ -644,6 +644,26 @@ TEST_F(NaverNowEndToEnd, AFormulasLatexIsItsPicturesCaption) {
   EXPECT_EQ(content.substr(caption), "|width=\"200\" height=\"40\"|&#124;x&#124; &lt; 1 \\\\ y&#95;##]_##]</p>");
 }
 
+// ONE keeps a title's cover as the title box's background: it is the post's first picture, at its original.
+TEST_F(NaverNowEndToEnd, AnEditorOneCoverIsThePostsFirstPicture) {
+  NowBlog blog;
+  blog.BlogId = BlogId;
+  blog.Categories = {{11, "일상", 0, false}};
+  NowPost post{"5", "표지 글", 11, "2020. 1. 1.", "2020. 1. 1. 10:00", NowEditor::One, m::OneText({"본문"}), {}, {}};
+  post.Pictures = {Pic("mblogthumb-phinf", "/MjAyMDAxMDFf/bg.png", testsites::MakePng(800, 300), testsites::MakeJpeg(80, 30))};
+  post.Cover = 0;
+  blog.Posts = {post};
+  NaverNowSite covered(std::move(blog));
+  covered.SetEnvironment();
+  const Backup backup = Run();
+  EXPECT_EQ(backup.Outcome, TJobOutcome::Completed);
+  const auto contents = test::ElementTexts(test::ParseXml(backup.File), "content");
+  ASSERT_EQ(contents.size(), 3u);  // the blog's banner, the post, its picture
+  EXPECT_TRUE(contents[1].starts_with("<p>[##_1C|")) << contents[1];
+  EXPECT_NE(contents[1].find("|width=\"800\" height=\"300\"|_##]</p><p>본문</p>"), std::string::npos) << contents[1];
+  EXPECT_EQ(test::DecodeBase64(contents[2]), covered.Blog().Posts[0].Pictures[0].Original);
+}
+
 // One pool for the run: the pages and the pictures each keep one connection
 // to their host open for every request, as HTTP/1.1 allows.
 TEST_F(NaverNowEndToEnd, EachHostIsConnectedToOnceForTheWholeRun) {
