@@ -16,6 +16,8 @@
 #include "support/FormatText.h"
 #include "support/PercentEncode.h"
 #include "support/PictureMarker.h"
+#include "support/HtmlEscape.h"
+#include "support/VideoMarker.h"
 
 namespace tavrin {
 
@@ -115,7 +117,7 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
   postPaths_.insert(name);
   const std::string postFolder = hugo ? working_ + "/content/posts/" + name : working_ + "/assets/posts/" + id;
   const std::string pictureAddress = hugo ? std::string() : "/assets/posts/" + id + "/";
-  if (hugo || !Post.Pictures.empty()) fs::create_directories(postFolder);
+  if (hugo || !Post.Pictures.empty() || !Post.Videos.empty()) fs::create_directories(postFolder);
 
   // Each picture's marker becomes a picture of its own number beside the post.
   std::string content = Post.Content;
@@ -127,6 +129,7 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
     size_ += picture.Size;
     ReplacePictureMarker(content, i, "<img src=\"" + pictureAddress + file + "\">");
   }
+  if (!Post.Videos.empty()) content = PlaceVideos(Post.Videos, postFolder, pictureAddress, content);
   const TMarkdownText markdown = HtmlToMarkdown(content);
   rawHtml_ += markdown.RawHtml;
   const std::string text = WriteFrontMatter(matter) + "\n" + markdown.Markdown + (markdown.Markdown.empty() ? "" : "\n");
@@ -169,6 +172,41 @@ TOutputCheck TMarkdownOutput::Check(const std::function<bool()>& Stop) {
   // A folder that cannot be read back loses everything.
   result.Problems = check.Opened ? check.Problems : std::max<int64_t>(check.Problems, 1);
   return result;
+}
+
+// Each video beside the post as video-N.mp4, its poster video-N.<type> and its
+// captions video-N-M.vtt, shown by an HTML video element the generators pass through.
+std::string TMarkdownOutput::PlaceVideos(const std::vector<TPostVideo>& Videos, const std::string& Folder,
+                                         const std::string& Address, std::string_view Content) {
+  std::vector<std::string> forms;
+  for (size_t i = 0; i < Videos.size(); ++i) {
+    const TPostVideo& video = Videos[i];
+    const std::string base = "video-" + std::to_string(i + 1);
+    PlacePicture(video.File, Folder + "/" + base + ".mp4");
+    size_ += video.File.Size;
+    std::string element = "<video controls preload=\"metadata\" src=\"" + Address + base + ".mp4\"";
+    if (video.Poster) {
+      const std::string poster = base + "." + PictureExtension(*video.Poster);
+      PlacePicture(*video.Poster, Folder + "/" + poster);
+      size_ += video.Poster->Size;
+      element += " poster=\"" + Address + poster + "\"";
+    }
+    if (video.File.Width > 0 && video.File.Height > 0)
+      element += FormatText(" width=\"%d\" height=\"%d\"", {video.File.Width, video.File.Height});
+    element += ">";
+    for (size_t k = 0; k < video.Captions.size(); ++k) {
+      const TPostVideoCaption& caption = video.Captions[k];
+      const std::string file = base + "-" + std::to_string(k + 1) + ".vtt";
+      WriteFile(Folder + "/" + file, caption.Text);
+      element += "<track kind=\"subtitles\" src=\"" + Address + file + "\"";
+      if (const std::string language = CaptionLanguage(caption); !language.empty()) element += " srclang=\"" + language + "\"";
+      if (!caption.Label.empty()) element += " label=\"" + HtmlEscape(caption.Label) + "\"";
+      element += ">";
+    }
+    element += "</video>";
+    forms.push_back(element);
+  }
+  return ReplaceVideoMarkers(Content, [&forms](size_t Index) { return Index < forms.size() ? forms[Index] : std::string(); });
 }
 
 std::string TMarkdownOutput::SummaryText() const {

@@ -35,6 +35,10 @@ public:
 private:
   void WriteFile(const std::string& Path, std::string_view Bytes);
   std::string UniqueSlug(std::string Slug, std::string_view PostId, int32_t Id);
+  // The videos' files into Folder, and Content with each video's element
+  // (its files under Address, "" for beside the page) in place of its marker.
+  std::string PlaceVideos(const std::vector<TPostVideo>& Videos, const std::string& Folder, const std::string& Address,
+                          std::string_view Content);
 
   TMarkdownFlavour flavour_;
   TSlugRule slugRule_;

@@ -16,9 +16,11 @@
 #include "support/AsciiText.h"
 #include "support/DateTime.h"
 #include "support/FormatText.h"
+#include "support/FormatThousands.h"
 #include "support/XmlForbidden.h"
 #include "support/HtmlEscape.h"
 #include "support/PictureMarker.h"
+#include "support/VideoMarker.h"
 
 namespace tavrin {
 
@@ -26,7 +28,8 @@ TTattertoolsOutput::TTattertoolsOutput(const TOutputSettings& Settings)
     : addToTargetBlog_(Settings.AddToTargetBlog),
       blogTitle_(Settings.BlogTitle),
       blogDescription_(Settings.BlogDescription),
-      backupPath_(OutputFilePath(Settings, ".xml")) {}
+      backupPath_(OutputFilePath(Settings, ".xml")),
+      maxEmbeddedVideo_(Settings.MaxEmbeddedVideoBytes) {}
 
 TTattertoolsOutput::~TTattertoolsOutput() { Discard(); }
 
@@ -53,6 +56,8 @@ void TTattertoolsOutput::Post(const TOutputPost& Post) {
     const TPostPicture& picture = Post.Pictures[i];
     ReplacePictureMarker(content, i, FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height}));
   }
+  std::vector<const TPostVideo*> videos;
+  if (!Post.Videos.empty()) content = PlaceVideos(Post, std::move(content), videos);
   std::string line = FormatText(BackupPostText, {title, Post.Id, title, HtmlEscape(content), stamp, stamp, stamp,
                                                  HtmlEscape(Post.Category)});
   for (const auto& tag : Post.Tags) line += FormatText(BackupTagText, {HtmlEscape(tag)});
@@ -66,7 +71,41 @@ void TTattertoolsOutput::Post(const TOutputPost& Post) {
     std::error_code ec;
     if (!picture.Path.empty()) std::filesystem::remove(picture.Path, ec);
   }
+  for (const TPostVideo* video : videos) WriteVideoAttachment(*video);
   WriteLine(BackupPostEndText);
+}
+
+std::string TTattertoolsOutput::PlaceVideos(const TOutputPost& Post, std::string Content,
+                                            std::vector<const TPostVideo*>& Embedded) {
+  std::vector<std::string> forms;
+  for (const TPostVideo& video : Post.Videos) {
+    if (video.File.Size > maxEmbeddedVideo_) {
+      if (OnProblem)
+        OnProblem(FormatText("[%s] \"%s\" 동영상 %s: %s byte 로 백업파일에 넣는 크기(%s byte)를 넘어 링크로 둡니다.",
+                             {Post.Category, Post.Title, video.Title, FormatThousands(video.File.Size),
+                              FormatThousands(maxEmbeddedVideo_)}));
+      forms.push_back(video.LinkHtml);
+      continue;
+    }
+    Embedded.push_back(&video);
+    forms.push_back(FormatText(AttachmentMarkerText, {video.File.FileName, video.File.Width, video.File.Height}));
+  }
+  return ReplaceVideoMarkers(Content, [&forms](size_t Index) { return Index < forms.size() ? forms[Index] : std::string(); });
+}
+
+void TTattertoolsOutput::WriteVideoAttachment(const TPostVideo& Video) {
+  const TPostPicture& file = Video.File;
+  std::string head = FormatText(BackupAttachmentText, {file.Mime, file.Size, file.Width, file.Height, HtmlEscape(file.FileName),
+                                                       HtmlEscape(Video.Title.empty() ? file.FileName : Video.Title + ".mp4"),
+                                                       DateTimeToUnix(NowDateTime()), "\x01"});
+  // The element around its content, which goes in pieces: a video is never read whole.
+  const size_t content = head.find('\x01');
+  std::string tail = head.substr(content + 1) + "\r\n";
+  head.resize(content);
+  DropXmlForbidden(head);
+  backupStream_.Write(head);
+  WriteFileAsBase64(file.Path, backupStream_);
+  backupStream_.Write(tail);
 }
 
 void TTattertoolsOutput::End() {

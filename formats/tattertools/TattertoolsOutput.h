@@ -26,18 +26,26 @@ public:
   int64_t Size() const override { return backupStream_.Size(); }
   int PreviousPostCount() const override;
   TOutputCheck Check(const std::function<bool()>& Stop) override;
+  int64_t VideoDiskBytes(int64_t Size) const override { return Size <= maxEmbeddedVideo_ ? Size / 3 * 4 + 4 : 0; }
 
   // Writes one line, dropping the characters XML forbids, and ends it with CR LF.
   void WriteLine(std::string_view Line);
   void WriteLine(std::string&& Line);
 
 private:
+  // Each video up to the settings' MaxEmbeddedVideoBytes as an attachment where its marker
+  // stands, a larger one as its link; the attachments go to Embedded.
+  std::string PlaceVideos(const TOutputPost& Post, std::string Content, std::vector<const TPostVideo*>& Embedded);
+  // The video's attachment element, its Base64 streamed from its file.
+  void WriteVideoAttachment(const TPostVideo& Video);
+
   TFileStream backupStream_;
   bool addToTargetBlog_;  // the file's "migrational" flag
   std::string blogTitle_;
   std::string blogDescription_;
   std::string backupPath_;
   std::string workingPath_;  // where the file is written until it is complete
+  int64_t maxEmbeddedVideo_;
 };
 
 }  // namespace tavrin

@@ -45,6 +45,7 @@ THttpTransfer::TRequest MakeRequest(const THttpClient& Client, std::string_view 
   request.Timeout = Client.Timeout;
   request.MaxBodySize = Client.MaxBodySize;
   request.SpillFolder = Client.SpillFolder;
+  request.BodyFile = Client.BodyFile;
   request.CaFile = Client.CaFile;
   return request;
 }

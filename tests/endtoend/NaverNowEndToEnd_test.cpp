@@ -272,6 +272,9 @@ protected:
     parameters.BlogId = BlogId;
     parameters.BlogTitle = "옮긴 블로그";
     parameters.BlogDescription = "설명";
+    // The blog's video is no video the stand-in hosts: its link stays as
+    // without videos (NaverVideoEndToEnd_test has the videos as files).
+    parameters.WithVideos = false;
     parameters.SourceFactory = [](uint8_t SiteId) {
       auto source = CreateBlogSource(SiteId);
       if (auto* now = dynamic_cast<TNaverNowSource*>(source.get())) now->RunStart = RunStart;
@@ -349,7 +352,7 @@ TEST_F(NaverNowEndToEnd, WholeBlogOfEveryEditorAndBlock) {
 }
 
 TEST_F(NaverNowEndToEnd, CommandLineBacksUpTheBlogAndChecksItsFile) {
-  const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+  const CliRun run = RunCli("backup --site naver-now --blog now_blog --no-videos");
   EXPECT_EQ(run.ExitCode, 3) << run.Output;  // the missing post's page could not be had
   EXPECT_NE(run.Output.find("검사 결과: 모두 가져올 수 있습니다."), std::string::npos) << run.Output;
   const auto xml = test::ParseXml(
@@ -379,7 +382,7 @@ TEST(NaverNowCommandLine, AListThatLosesPostsNeverPassesAsComplete) {
   {
     NaverNowSite good(small("logNo", 0));
     good.SetEnvironment();
-    const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+    const CliRun run = RunCli("backup --site naver-now --blog now_blog --no-videos");
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
   }
   const std::string before = LoadFileBytes(file.string());
@@ -388,7 +391,7 @@ TEST(NaverNowCommandLine, AListThatLosesPostsNeverPassesAsComplete) {
     // The number's field renamed: every entry unreadable, the list page not had.
     NaverNowSite renamed(small("logno", 0));
     renamed.SetEnvironment();
-    const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+    const CliRun run = RunCli("backup --site naver-now --blog now_blog --no-videos");
     EXPECT_EQ(run.ExitCode, 1) << run.Output;
     EXPECT_NE(run.Output.find("페이지를 받지 못했습니다: " + renamed.BaseUrl() +
                               "/PostTitleListAsync.naver?blogId=now_blog&viewdate=&currentPage=1&"),
@@ -401,7 +404,7 @@ TEST(NaverNowCommandLine, AListThatLosesPostsNeverPassesAsComplete) {
     // Fewer posts listed than the list counts.
     NaverNowSite shortList(small("logNo", 2));
     shortList.SetEnvironment();
-    const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+    const CliRun run = RunCli("backup --site naver-now --blog now_blog --no-videos");
     EXPECT_EQ(run.ExitCode, 3) << run.Output;
     EXPECT_NE(run.Output.find("(글 목록은 5개라는데 3개만 찾았습니다)"), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find("받지 못한 페이지 1개"), std::string::npos) << run.Output;
@@ -426,7 +429,7 @@ TEST(NaverNowCommandLine, APostPageTooCostlyToParseIsReadFlat) {
                                body, {}, {}});
   NaverNowSite site(std::move(blog));
   site.SetEnvironment();
-  const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+  const CliRun run = RunCli("backup --site naver-now --blog now_blog --no-videos");
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
   const auto folder = home.Path() / "webroot" / "blog";
   const auto xml = test::ParseXml(LoadFileBytes((folder / "네이버블로그(현재)_now_blog.xml").string()));
@@ -452,7 +455,7 @@ TEST(NaverNowCommandLine, MarkerLookalikesInAPostStayText) {
                                testsites::markup::OneText({"보기: [##_1C|abc.jpg|width=\"1\"|_##] 끝"}), {}, {}});
   NaverNowSite site(std::move(blog));
   site.SetEnvironment();
-  const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+  const CliRun run = RunCli("backup --site naver-now --blog now_blog --no-videos");
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
   EXPECT_NE(run.Output.find("검사 결과: 모두 가져올 수 있습니다."), std::string::npos) << run.Output;
   const auto xml = test::ParseXml(
@@ -716,7 +719,7 @@ TEST_F(NaverNowEndToEnd, RefreshFetchesEveryPostAndTheSameRelativeListDateKeepsI
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Options);
     site.Log().Clear();
-    const CliRun run = RunCli(std::string("backup --site naver-now --blog now_blog") + c.Options);
+    const CliRun run = RunCli(std::string("backup --site naver-now --blog now_blog --no-videos") + c.Options);
     EXPECT_EQ(run.ExitCode, 3) << run.Output;  // the missing post
     const PostRequests got = RequestsOf(site);
     EXPECT_EQ(got.Pages.size(), c.Pages);
@@ -776,7 +779,7 @@ TEST_F(NaverNowEndToEnd, KilledRunLeavesNothingHalfForTheNextRun) {
   NaverNowSite slow(std::move(blog));
   slow.SetEnvironment();
   {
-    test::CliProcess cli({"backup", "--site", "naver-now", "--blog", BlogId},
+    test::CliProcess cli({"backup", "--site", "naver-now", "--blog", BlogId, "--no-videos"},
                          {"TAVRIN_HOME=" + home.Str(), "TAVRIN_NAVERNOW_BLOG_BASE=" + slow.BaseUrl(),
                           "TAVRIN_NAVERNOW_MOBILE_BASE=" + slow.MobileBaseUrl(),
                           "TAVRIN_NAVERNOW_IMAGE_MASKS=" + slow.ImageMasks()});
@@ -928,7 +931,7 @@ TEST_F(NaverNowEndToEnd, FetchingAheadAsksForNoStoredPost) {
 // Ctrl-C while four pictures trickle in: every transfer is given up at once,
 // the program ends as cancelled, and the backup from before is as it was.
 TEST_F(NaverNowEndToEnd, CtrlCDuringTricklingTransfersKeepsThePreviousBackup) {
-  const CliRun first = RunCli("backup --site naver-now --blog now_blog");
+  const CliRun first = RunCli("backup --site naver-now --blog now_blog --no-videos");
   ASSERT_EQ(first.ExitCode, 3) << first.Output;
   const std::string file = (home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml").string();
   const std::string before = LoadFileBytes(file);
