@@ -11,6 +11,8 @@
 
 #include "backup/BackupJob.h"
 #include "platform/FileStream.h"
+#include "platform/http/HttpClient.h"
+#include "webserver/BackupWebServer.h"
 #include "sites/SiteTable.h"
 #include "sources/navernow/NaverNowSource.h"
 #include "support/FormatText.h"
@@ -173,6 +175,21 @@ TEST_F(NaverVideoEndToEnd, EachEditorsVideoComesAsItsBestWholeFileBesideItsPost)
     EXPECT_NE(entry.path().extension(), ".mp4") << entry.path();
 }
 
+// With the next posts fetched ahead the videos come alike: they are asked for
+// by the post loop itself, right after each post's page.
+TEST_F(NaverVideoEndToEnd, FetchingAheadTheVideosComeAlike) {
+  const test::JobRun run = Run([](TJobParameters& P) {
+    P.Format = TBackupFormat::Markdown;
+    P.Parallel = 4;
+  });
+  EXPECT_EQ(run.Job->Outcome(), TJobOutcome::CompletedWithLosses);
+  EXPECT_EQ(run.Job->VideosEmbedded(), 3);
+  EXPECT_EQ(run.Problems.size(), 2u);
+  EXPECT_TRUE(LoadFileBytes((Bundle(run, "223500000005") / "video-1.mp4").string()) == Expected(blog, SeaVid, 1));
+  EXPECT_TRUE(LoadFileBytes((Bundle(run, "223500000004") / "video-1.mp4").string()) == Expected(blog, JejuVid, 1));
+  EXPECT_TRUE(LoadFileBytes((Bundle(run, "223500000003") / "video-1.mp4").string()) == Expected(blog, OldVid, 1));
+}
+
 TEST_F(NaverVideoEndToEnd, WithoutVideosTheyStayLinksAndNothingIsAsked) {
   const test::JobRun run = Run([](TJobParameters& P) {
     P.Format = TBackupFormat::Markdown;
@@ -218,6 +235,18 @@ TEST_F(NaverVideoEndToEnd, WordPressTakesEachVideoAsAnAttachmentItsPostNames) {
   // The check reads the file as the importer will: mp4 and vtt are attachments it takes.
   const TOutputCheck check = CreateBackupOutput(run.Job->Parameters())->Check({});
   EXPECT_EQ(check.Problems, 0);
+  // The backup web server hands the importer each video whole, typed as a video.
+  TBackupWebServer server(home.Path() / "webroot");
+  server.Start(0, "127.0.0.1");
+  THttpClient http;
+  for (const auto& url : urls) {
+    if (!url.ends_with(".mp4")) continue;
+    http.Clear();
+    http.Send("GET", "http://127.0.0.1:" + std::to_string(server.Port()) + url.substr(std::string("http://203.0.113.7:8080").size()));
+    EXPECT_EQ(http.Status, 200) << url;
+    EXPECT_EQ(http.MimeType, "video/mp4") << url;
+    EXPECT_TRUE(http.Body.starts_with(std::string("\0\0\0\x20" "ftypisom", 12))) << url;
+  }
 }
 
 TEST_F(NaverVideoEndToEnd, TattertoolsEmbedsAVideoUpToItsLimitAndLinksALargerOne) {
