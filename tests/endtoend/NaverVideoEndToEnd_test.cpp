@@ -190,6 +190,28 @@ TEST_F(NaverVideoEndToEnd, FetchingAheadTheVideosComeAlike) {
   EXPECT_TRUE(LoadFileBytes((Bundle(run, "223500000003") / "video-1.mp4").string()) == Expected(blog, OldVid, 1));
 }
 
+// A video the disk has no room for fails the run before a byte of it is
+// written: no half backup, and the one from before stays as it was.
+TEST_F(NaverVideoEndToEnd, AVideoTheDiskCannotHoldFailsTheRunAndKeepsTheBackupBefore) {
+  const test::JobRun before = Run([](TJobParameters& P) { P.WithVideos = false; });
+  ASSERT_TRUE(before.Job->BackupWritten());
+  const std::string kept = LoadFileBytes(before.Job->BackupPath());
+
+  NowBlog huge = VideoBlog();
+  huge.Videos[0].Encodings[1].Size = int64_t{1} << 52;  // 4 PB, as the play information says
+  NaverNowSite big(huge);
+  big.SetEnvironment();
+  const test::JobRun run = Run([](TJobParameters& P) { P.MaxVideoBytes = int64_t{1} << 60; });
+  EXPECT_EQ(run.Job->Outcome(), TJobOutcome::Failed);
+  EXPECT_FALSE(run.Job->BackupWritten());
+  ASSERT_FALSE(run.Problems.empty());
+  EXPECT_TRUE(run.Problems.back().starts_with("오류로 백업을 중단했습니다: 디스크 공간이 모자랍니다 (필요 ")) << run.Problems.back();
+  EXPECT_TRUE(LoadFileBytes(run.Job->BackupPath()) == kept);
+  EXPECT_EQ(Count(big.Log().Targets(testsites::NaverVideoHost::HostName), "/vod/" + SeaVid), 0u);
+  for (const auto& entry : fs::recursive_directory_iterator(home.Path() / "webroot" / "blog"))
+    EXPECT_FALSE(entry.path().string().ends_with(".part")) << entry.path();
+}
+
 TEST_F(NaverVideoEndToEnd, WithoutVideosTheyStayLinksAndNothingIsAsked) {
   const test::JobRun run = Run([](TJobParameters& P) {
     P.Format = TBackupFormat::Markdown;
