@@ -43,18 +43,8 @@ std::string PictureExtension(const TPostPicture& Picture) {
   return "bin";
 }
 
-std::string WithoutTrailingSlash(std::string Base) {
-  while (!Base.empty() && Base.back() == '/') Base.pop_back();
-  return Base;
-}
-
 }  // namespace
 
-std::string OriginalPostUrl(uint8_t SiteId, std::string_view BlogId, std::string_view PostId) {
-  const TSiteEntry* site = FindSite(SiteId);
-  const std::string base = WithoutTrailingSlash(site != nullptr ? site->BlogBase() : NaverBlogBase());
-  return base + "/" + PercentEncode(BlogId, PercentUrlName) + "/" + PercentEncode(PostId, PercentUrlName);
-}
 
 TMarkdownOutput::TMarkdownOutput(const TOutputSettings& Settings)
     : flavour_(Settings.Markdown),
@@ -89,6 +79,7 @@ void TMarkdownOutput::Begin() {
   WriteFile(working_ + "/" + std::string(SiteConfigFileName(flavour_)),
             SiteConfigExample(flavour_, blogTitle_, blogDescription_));
   WriteFile(working_ + "/README.txt", MarkdownReadme(flavour_));
+  redirects_.Begin(working_ + "/redirects.csv");
 }
 
 std::string TMarkdownOutput::UniqueSlug(std::string Slug, std::string_view PostId, int32_t Id) {
@@ -134,8 +125,12 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
   rawHtml_ += markdown.RawHtml;
   const std::string text = WriteFrontMatter(matter) + "\n" + markdown.Markdown + (markdown.Markdown.empty() ? "" : "\n");
   WriteFile(hugo ? postFolder + "/index.md" : working_ + "/_posts/" + name + ".md", text);
+  // Where the examples' settings publish the page.
+  redirects_.Add(matter.OriginalUrl, "/posts/" + matter.Slug + "/");
   ++posts_;
 }
+
+void TMarkdownOutput::End() { redirects_.Commit(); }
 
 void TMarkdownOutput::Commit() {
   // A folder cannot be renamed over another: the old one steps aside first and
@@ -158,6 +153,7 @@ void TMarkdownOutput::Commit() {
 }
 
 void TMarkdownOutput::Discard() noexcept {
+  redirects_.Discard();
   if (working_.empty()) return;
   std::error_code ec;
   fs::remove_all(working_, ec);

@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "formats/BackupOutput.h"
+#include "formats/OriginalPostUrl.h"
 #include "formats/OutputSettings.h"
+#include "formats/RedirectList.h"
 
 namespace tavrin {
 
@@ -20,7 +22,7 @@ public:
   void Begin() override;
   void Category(const TOutputCategory&) override {}  // categories travel in each post's front matter
   void Post(const TOutputPost& Post) override;
-  void End() override {}
+  void End() override;
   void Commit() override;
   void Discard() noexcept override;
   const std::string& Path() const override { return folder_; }
@@ -53,9 +55,8 @@ private:
   int64_t size_ = 0;
   int posts_ = 0;
   int rawHtml_ = 0;
+  TRedirectList redirects_;  // in the folder, named when it is complete
 };
 
-// The site's address of a post, for its front matter.
-std::string OriginalPostUrl(uint8_t SiteId, std::string_view BlogId, std::string_view PostId);
 
 }  // namespace tavrin

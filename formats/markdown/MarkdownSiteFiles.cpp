@@ -54,7 +54,9 @@ exclude:
 constexpr std::string_view HugoReadmeText = R"(이 폴더는 블로그를 Hugo 사이트로 옮기기 위한 Markdown 백업입니다.
 
   content/posts/날짜-글번호/index.md   글 하나 (페이지 번들), 그림은 같은 폴더에 1.jpg, 2.png ...
+                                     네이버 동영상은 video-1.mp4 (표지 video-1.jpg, 자막 video-1-1.vtt)
   hugo.toml.example                  설정의 예
+  redirects.csv                      글마다 원래 주소와 새 주소 (주소 옮기기나 "이사했습니다" 글에)
 
 쓰는 법:
   1. hugo new site 내사이트  로 사이트를 만들고 테마를 고릅니다.
@@ -70,7 +72,9 @@ constexpr std::string_view JekyllReadmeText = R"(이 폴더는 블로그를 Jeky
 
   _posts/날짜-글번호.md               글 하나
   assets/posts/글번호/1.jpg ...       글의 그림 (Jekyll 은 _posts 안의 파일을 내보내지 않습니다)
+                                     네이버 동영상은 video-1.mp4 (표지 video-1.jpg, 자막 video-1-1.vtt)
   _config.yml.example                설정의 예
+  redirects.csv                      글마다 원래 주소와 새 주소 (주소 옮기기나 "이사했습니다" 글에)
 
 쓰는 법:
   1. jekyll new 내사이트  로 사이트를 만들거나 있는 사이트를 씁니다.

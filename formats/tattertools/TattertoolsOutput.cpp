@@ -98,8 +98,9 @@ void TTattertoolsOutput::WriteVideoAttachment(const TPostVideo& Video) {
   std::string head = FormatText(BackupAttachmentText, {file.Mime, file.Size, file.Width, file.Height, HtmlEscape(file.FileName),
                                                        HtmlEscape(Video.Title.empty() ? file.FileName : Video.Title + ".mp4"),
                                                        DateTimeToUnix(NowDateTime()), "\x01"});
-  // The element around its content, which goes in pieces: a video is never read whole.
-  const size_t content = head.find('\x01');
+  // The element around its content, which goes in pieces: a video is never
+  // read whole. The content is the last field: no text of the site's stands after it.
+  const size_t content = head.rfind('\x01');
   std::string tail = head.substr(content + 1) + "\r\n";
   head.resize(content);
   DropXmlForbidden(head);

@@ -170,6 +170,13 @@ TEST_F(NaverVideoEndToEnd, EachEditorsVideoComesAsItsBestWholeFileBesideItsPost)
   EXPECT_EQ(Count(requests, "/play/" + OldVid), 2u);
   // The incomplete encoding was never asked for.
   EXPECT_EQ(Count(requests, "/vod/" + SeaVid + "/3.mp4"), 0u);
+  // redirects.csv in the folder names every post written: its old address and its page.
+  const std::string redirects = LoadFileBytes((fs::path(run.Job->BackupPath()) / "redirects.csv").string());
+  EXPECT_TRUE(redirects.starts_with("\xEF\xBB\xBF" "old_url,new_path\r\n")) << redirects;
+  for (const char* id : {"223500000005", "223500000004", "223500000003", "223500000002", "223500000001"})
+    EXPECT_NE(redirects.find(site.BaseUrl() + "/" + BlogId + "/" + id + ",/posts/"), std::string::npos) << id << "\n" << redirects;
+  EXPECT_NE(redirects.find(",/posts/바다-영상-글/\r\n"), std::string::npos) << redirects;
+  EXPECT_EQ(std::count(redirects.begin(), redirects.end(), '\n'), 6);
   // No video waits in the run's temp folder afterwards.
   for (const auto& entry : fs::recursive_directory_iterator(home.Path() / "temp"))
     EXPECT_NE(entry.path().extension(), ".mp4") << entry.path();
