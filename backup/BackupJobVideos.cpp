@@ -167,8 +167,8 @@ bool TBackupJob::ResolveVideos(TSourcePost& Post, const std::vector<TPostPicture
     got.LinkHtml = video.LinkHtml;
     Report(TJobLine::Log, FormatText("[%s] \"%s\" 동영상 %s 다운로드 성공 (%d byte).",
                                      {Post.Category, Post.Title, got.Title, got.File.Size}));
-    // The poster is a picture like the post's own: two tries, a loss when not had.
-    if (!play.PosterUrl.empty()) {
+    // The poster is a picture like the post's own: two tries, a loss when not had, none without pictures.
+    if (!play.PosterUrl.empty() && parameters_.WithImages) {
       bool aborted = false;
       if (DownloadPicture(Post, play.PosterUrl, aborted)) {
         std::vector<TPostPicture> others = Pictures;

@@ -219,6 +219,20 @@ TEST_F(NaverVideoEndToEnd, AVideoTheDiskCannotHoldFailsTheRunAndKeepsTheBackupBe
     EXPECT_FALSE(entry.path().string().ends_with(".part")) << entry.path();
 }
 
+// Without pictures a video still comes, but not its poster, which is a picture.
+TEST_F(NaverVideoEndToEnd, WithoutPicturesAVideoComesWithoutItsPoster) {
+  const test::JobRun run = Run([](TJobParameters& P) {
+    P.Format = TBackupFormat::Markdown;
+    P.WithImages = false;
+  });
+  EXPECT_EQ(run.Job->VideosEmbedded(), 3);
+  const fs::path sea = Bundle(run, "223500000005");
+  EXPECT_TRUE(fs::is_regular_file(sea / "video-1.mp4"));
+  EXPECT_FALSE(fs::exists(sea / "video-1.jpg"));
+  EXPECT_EQ(Count(site.Log().Targets(testsites::NaverVideoHost::HostName), "/phinf/"), 0u);
+  EXPECT_EQ(LoadFileBytes((sea / "index.md").string()).find("poster="), std::string::npos);
+}
+
 TEST_F(NaverVideoEndToEnd, WithoutVideosTheyStayLinksAndNothingIsAsked) {
   const test::JobRun run = Run([](TJobParameters& P) {
     P.Format = TBackupFormat::Markdown;
