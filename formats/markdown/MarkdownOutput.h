@@ -1,16 +1,18 @@
 // A folder of Markdown posts for a static site generator (Hugo or Jekyll), the
-// pictures beside them, written under a working name beside its final one in
-// the home's markdown folder and given that name only when complete.
+// pictures beside them, written under a working name beside its final one and
+// moved in only when complete. The folder is the user's as much as Tavrin's: a
+// run replaces only the files the last one wrote and nobody changed since
+// (OwnedFileList.h), and never removes anything else.
 #pragma once
 
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "formats/BackupOutput.h"
 #include "formats/OriginalPostUrl.h"
 #include "formats/OutputSettings.h"
-#include "formats/RedirectList.h"
+#include "formats/markdown/OwnedFileList.h"
 
 namespace tavrin {
 
@@ -26,6 +28,11 @@ public:
   void Commit() override;
   void Discard() noexcept override;
   const std::string& Path() const override { return folder_; }
+  bool Rename(const std::string& Path) override {
+    folder_ = Path;
+    return true;
+  }
+  int PreviousPostCount() const override;
   int64_t Size() const override { return size_; }
   TOutputCheck Check(const std::function<bool()>& Stop) override;
   bool KeepsLostPictures() const override { return true; }
@@ -35,10 +42,13 @@ public:
   int RawHtml() const { return rawHtml_; }
 
 private:
-  void WriteFile(const std::string& Path, std::string_view Bytes);
-  std::string UniqueSlug(std::string Slug, std::string_view PostId, int32_t Id);
-  // The videos' files into Folder, and Content with each video's element
-  // (its files under Address, "" for beside the page) in place of its marker.
+  // Writes Relative below the working folder and lists it as Tavrin's.
+  void WriteFile(const std::string& Relative, std::string_view Bytes);
+  std::string UniqueSlug(std::string Slug, std::string_view PostId);
+  void Log(std::string_view Text) const;
+  // The videos' files into Folder (relative to the working folder), and
+  // Content with each video's element (its files under Address, "" for beside
+  // the page) in place of its marker.
   std::string PlaceVideos(const std::vector<TPostVideo>& Videos, const std::string& Folder, const std::string& Address,
                           std::string_view Content);
 
@@ -50,13 +60,21 @@ private:
   std::string blogDescription_;
   std::string folder_;
   std::string working_;  // where the folder is written until it is complete
-  std::set<std::string> slugs_;
-  std::set<std::string> postPaths_;
+  std::unordered_set<std::string> slugs_;
+  std::unordered_set<std::string> postPaths_;
+  TOwnedFileList written_;  // what this run wrote, relative to the folder
   int64_t size_ = 0;
   int posts_ = 0;
   int rawHtml_ = 0;
-  TRedirectList redirects_;  // in the folder, named when it is complete
+  // redirects.csv, written with the folder's other files at its end: a line a post.
+  std::string redirects_;
 };
+
+// Where the folder goes: OutputPath when it is new or an earlier export
+// (it holds the list of Tavrin's files), a folder of the usual name inside
+// OutputPath when that is a folder of the user's, else the home's markdown
+// folder: "naver-now_myblog-hugo", "naver-now_myblog-jekyll".
+std::string MarkdownFolderPath(const TOutputSettings& Settings);
 
 
 }  // namespace tavrin

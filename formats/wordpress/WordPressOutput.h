@@ -28,6 +28,8 @@ public:
   void Commit() override;
   void Discard() noexcept override;
   const std::string& Path() const override { return backupPath_; }
+  bool Rename(const std::string& Path) override;
+  int PreviousPostCount() const override;
   int64_t Size() const override { return stream_.Size(); }
   TOutputCheck Check(const std::function<bool()>& Stop) override;
 
@@ -40,14 +42,15 @@ private:
   // The tag's slug, its wp:tag written the first time.
   std::string DefineTag(const std::string& Name);
   void Write(std::string&& Text);
+  void NameMediaFolder();
   void KeepAttachment(int32_t Parent, int64_t Published, int64_t Offset, std::string_view Url, std::string_view Name,
                       std::string_view Mime);
   // The post's videos into the media folder, each with its poster and
-  // captions as attachments numbered on from the post's pictures (the last
-  // of which was N), and in Content WordPress's own video shortcode for each
-  // (WordPressOutputVideos.cpp).
-  std::string PlaceVideos(const TOutputPost& Post, int32_t Id, int64_t Published, int64_t Offset, int32_t& N,
-                          std::string Content);
+  // captions as attachments named as the post's pictures are and numbered on
+  // from them (the last of which was N), and in Content WordPress's own video
+  // shortcode for each (WordPressOutputVideos.cpp).
+  std::string PlaceVideos(const TOutputPost& Post, int32_t Id, const std::string& Stem, int64_t Published,
+                          int64_t Offset, int32_t& N, std::string Content);
 
   uint8_t siteId_;
   std::string blogId_;
@@ -55,6 +58,9 @@ private:
   std::string blogDescription_;
   std::string mediaBase_;  // without a final "/"; empty for the sites' own addresses
   std::string backupPath_;
+  bool userPath_;  // named by --output
+  std::string webRoot_;
+  std::string usualPath_;  // where the export goes without --output
   std::string mediaFolder_;
   std::string mediaName_;  // the blog's folder name below media/
   std::string workingPath_;  // where the file is written until it is complete
@@ -68,13 +74,14 @@ private:
   std::unordered_set<std::string> usedCategorySlugs_;
   std::unordered_set<std::string> tagSlugs_;
   std::unordered_set<uint64_t> titleTimes_;  // hash of title and post_date
+  std::unordered_set<std::string> pictureStems_;  // one a post that has pictures
 };
 
 // An address as the file and the posts write it: every byte an attribute, a
 // header or the importer's matching could change is percent-escaped.
 std::string PlainUrl(std::string_view Url);
 
-// "<site name>_<blog id>.wordpress.xml" in the blog folder.
+// "<site>_<blog id>.wordpress.xml" (ASCII, support/SafeFileName.h) in the blog folder.
 std::string WordPressBackupPath(const TOutputSettings& Settings);
 // The blog id as a folder name below media/: ASCII letters, digits, "-" and
 // "_" kept, every other byte "_".

@@ -26,13 +26,13 @@ std::string ShortcodeText(std::string_view Text) {
 
 }  // namespace
 
-std::string TWordPressOutput::PlaceVideos(const TOutputPost& Post, int32_t Id, int64_t Published, int64_t Offset,
-                                          int32_t& N, std::string Content) {
+std::string TWordPressOutput::PlaceVideos(const TOutputPost& Post, int32_t Id, const std::string& Stem, int64_t Published,
+                                          int64_t Offset, int32_t& N, std::string Content) {
   std::vector<std::string> forms;
   for (const TPostVideo& video : Post.Videos) {
     // Named as the post's pictures are, numbered on from them.
     const auto place = [&](const TPostPicture& File, std::string_view Extension, std::string_view Mime) {
-      const std::string name = std::to_string(Id) + "-" + std::to_string(++N);
+      const std::string name = Stem + "-" + std::to_string(++N);
       PlacePicture(File, mediaWorking_ + name + "." + std::string(Extension));
       if (mediaBase_.empty()) return std::string();
       const std::string url = mediaBase_ + "/media/" + mediaName_ + "/" + name + "." + std::string(Extension);
