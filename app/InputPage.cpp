@@ -115,7 +115,19 @@ TInputPage::TInputPage(QWidget* Parent) : QWidget(Parent) {
     grid->addWidget(box, row++, 0, 1, 2);
     return box;
   };
-  withPicturesBox = checkBox("withPicturesBox", QStringLiteral("첨부이미지도 묶어서 같이 백업"));
+  // The videos' choice shares the pictures' line: the window keeps its height.
+  const QString picturesText = QStringLiteral("첨부이미지도 묶어서 같이 백업");
+  withPicturesBox = NamedInput(new QCheckBox(picturesText, this), "withPicturesBox", picturesText);
+  const QString videosText = QStringLiteral("네이버 동영상도 파일로 백업");
+  withVideosBox = NamedInput(new QCheckBox(videosText, this), "withVideosBox", videosText);
+  withVideosBox->setChecked(true);
+  withVideosBox->setToolTip(QStringLiteral("끄면 네이버에 올린 동영상은 글에 링크로만 남습니다."));
+  auto* mediaLine = new QHBoxLayout;
+  mediaLine->addWidget(withPicturesBox);
+  mediaLine->addSpacing(16);
+  mediaLine->addWidget(withVideosBox);
+  mediaLine->addStretch(1);
+  grid->addLayout(mediaLine, row++, 0, 1, 2);
   datePostsTodayBox = checkBox("datePostsTodayBox", QStringLiteral("모든 글 백업한 오늘 날짜로 셋팅"));
   caption(QStringLiteral("최대받을 갯수 (0 이면 끝까지 찾고 백업)"), "maxCountCaption");
   maxCountBox = MakeNumberField(this, "maxCountBox", captionText, 0);

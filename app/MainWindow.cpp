@@ -265,6 +265,7 @@ void TMainWindow::startBackup() {
   parameters.SiteId = siteId;
   parameters.BlogId = blogId.BlogId;
   parameters.WithImages = input.withPicturesBox->isChecked();
+  parameters.WithVideos = input.withVideosBox->isChecked();
   parameters.CategoryFilter = ToStdString(input.categoryEdit->text());
   parameters.PostDateFixToday = input.datePostsTodayBox->isChecked();
   parameters.Refresh = input.fetchAgainBox->isChecked();

@@ -64,6 +64,8 @@ std::string TBackupJob::SummaryText() const {
       FormatText("찾은 글 %d개, 백업한 글 %d개, 내용 없는 글 %d개, 받지 못한 페이지 %d개, 넣은 그림 %d개, 받지 못한 그림 %d개",
                  {postsFound_, postsWritten_, postsWithoutContent_, pagesNotReceived_, picturesEmbedded_,
                   picturesNotReceived_});
+  if (videosEmbedded_ > 0 || videosNotReceived_ > 0)
+    summary += FormatText(", 넣은 동영상 %d개, 받지 못한 동영상 %d개", {videosEmbedded_, videosNotReceived_});
   if (store_) summary += FormatText(", 저장해 둔 것을 쓴 글 %d개", {postsFromStore_});
   if (output_) summary += output_->SummaryText();
   if (checkProblems_ > 0) summary += FormatText(", 검사에서 찾은 문제 %d건", {checkProblems_});
@@ -104,6 +106,7 @@ void TBackupJob::SetUpSource(TBlogSource& Source) {
   setup.BlogId = parameters_.BlogId;
   setup.CategoryFilter = parameters_.CategoryFilter;
   setup.WithImages = parameters_.WithImages;
+  setup.WithVideos = parameters_.WithVideos;
   setup.MaxPageBytes = parameters_.MaxPageBytes;
   setup.Retry = parameters_.Retry;
   setup.Abort = [this] { return Terminated(); };
@@ -122,6 +125,9 @@ void TBackupJob::SetUpSource(TBlogSource& Source) {
   Source.SetUp(std::move(setup));
   // Pictures go over the source's open connections, if it keeps any.
   http_.Pool = Source.Http.Pool;
+  videoHttp_.UserAgent = Source.Http.UserAgent;
+  videoHttp_.AbortCheck = [this] { return Terminated(); };
+  videoHttp_.Pool = std::make_shared<TConnectionPool>();
 }
 
 bool TBackupJob::Discover(TBlogSource& Source) {
@@ -163,7 +169,7 @@ bool TBackupJob::Discover(TBlogSource& Source) {
 void TBackupJob::Run(TBlogSource& Source) {
   source_ = &Source;
   struct SourceGuard {
-    const TBlogSource*& Source;
+    TBlogSource*& Source;
     ~SourceGuard() { Source = nullptr; }
   } sourceGuard{source_};
   if (!OpenOutput()) return;
@@ -436,7 +442,8 @@ void TBackupJob::Settle(const TBlogSource& Source) {
   } else {
     const TSourceCounters& counters = Source.Counters();
     const int pagesLost = counters.PagesFailed - pagesFromStore_ + postsNotAsked_;
-    const bool losses = pagesLost > 0 || counters.PartsLost > 0 || picturesNotReceived_ > 0;
+    const bool losses = pagesLost > 0 || counters.PartsLost > 0 || picturesNotReceived_ > 0 ||
+                        videosNotReceived_ > 0 || videoPartsLost_ > 0;
     outcome_ = losses ? TJobOutcome::CompletedWithLosses : TJobOutcome::Completed;
   }
   const std::string fileName = Utf8Text(Utf8Path(backupPath_).filename());
@@ -522,17 +529,21 @@ void TBackupJob::CheckWrittenOutput() {
 
 void TBackupJob::WritePost(TSourcePost& Post, int32_t Id) {
   TOutputPost written;
-  const bool whole = ResolvePictures(Post, written.Pictures);
-  // The pictures' files go with the post, whether the output took them or not.
+  // The pictures' and videos' files go with the post, whether the output took them or not.
   struct PictureFiles {
-    const std::vector<TPostPicture>& Pictures;
+    const TOutputPost& Post;
     ~PictureFiles() {
       std::error_code ec;
-      for (const auto& picture : Pictures)
+      for (const auto& picture : Post.Pictures)
         if (!picture.Path.empty()) std::filesystem::remove(Utf8Path(picture.Path), ec);
+      for (const auto& video : Post.Videos) {
+        if (!video.File.Path.empty()) std::filesystem::remove(Utf8Path(video.File.Path), ec);
+        if (video.Poster && !video.Poster->Path.empty()) std::filesystem::remove(Utf8Path(video.Poster->Path), ec);
+      }
     }
-  } pictureFiles{written.Pictures};
-  if (!whole) return;
+  } pictureFiles{written};
+  if (!ResolvePictures(Post, written.Pictures)) return;
+  if (!ResolveVideos(Post, written.Pictures, written.Videos)) return;
 
   if (parameters_.PostDateFixToday) Post.PostDate = KoreaDayCountTime(NowDateTime());
   written.Published = Post.PostDate;
@@ -546,6 +557,7 @@ void TBackupJob::WritePost(TSourcePost& Post, int32_t Id) {
   written.Tags = std::move(Post.Tags);
   output_->Post(written);
   picturesEmbedded_ += static_cast<int>(written.Pictures.size());
+  videosEmbedded_ += static_cast<int>(written.Videos.size());
   ++postsWritten_;
 }
 

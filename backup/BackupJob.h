@@ -69,6 +69,8 @@ public:
   int PostsWithoutContent() const { return postsWithoutContent_; }
   int PagesNotReceived() const { return pagesNotReceived_; }
   int PicturesNotReceived() const { return picturesNotReceived_; }
+  int VideosEmbedded() const { return videosEmbedded_; }
+  int VideosNotReceived() const { return videosNotReceived_; }
   // Where the post loop stands, readable from any thread while the job runs
   // (for a progress bar): posts done of those to do, pictures embedded so far.
   struct TProgress {
@@ -125,6 +127,22 @@ private:
   // Downloads the post's listed pictures and renumbers their markers by the
   // pictures had; false when cancellation cut it short.
   bool ResolvePictures(TSourcePost& Post, std::vector<TPostPicture>& Pictures);
+  // One picture into http_.Body, with its two tries and their lines; false
+  // when it could not be had (Aborted tells a stop).
+  bool DownloadPicture(const TSourcePost& Post, const std::string& Url, bool& Aborted);
+  // The picture just downloaded into http_.Body, named apart from Others;
+  // its bytes stay in memory while InMemory allows, else go to the temp folder.
+  TPostPicture TakeDownloadedPicture(const std::string& Url, const std::vector<TPostPicture>& Others, size_t& InMemory);
+  // Each of the post's videos as a file with its poster and captions, or
+  // (not had) its link again; false when cancellation cut it short
+  // (BackupJobVideos.cpp).
+  bool ResolveVideos(TSourcePost& Post, const std::vector<TPostPicture>& Pictures, std::vector<TPostVideo>& Videos);
+  // The chosen file of Play into Path, resumed where a transfer broke off
+  // and asked for anew once when its signature ran out; Problem says why not.
+  bool DownloadVideo(TSourcePost& Post, size_t Index, TVideoPlay& Play, const std::string& Path, bool& Reasked,
+                     std::string& Problem);
+  // Throws when the disk cannot take Bytes more and a margin.
+  void CheckDiskSpace(int64_t Bytes) const;
 
   // What earlier runs fetched (JobStore.cpp). Without a store, for a source
   // that keeps none, each of these does nothing.
@@ -136,6 +154,8 @@ private:
   // The same choice, asked ahead without taking the entry.
   bool WouldTakeStoredPost(const TSourcePost& Post) const;
   std::optional<TStoredPost> FindStoredPost(const TSourcePost& Post, bool AfterFailure = false) const;
+  // The run takes the site's own videos as files: its store entries say so.
+  bool VideosAsFiles() const;
   void StartStoring(const TSourcePost& Post, const TPostTime& ListDate);
   bool TakeStoredPicture(std::string_view Url, std::string& Bytes);
   void StorePicture(std::string_view Url, std::string_view Bytes);
@@ -150,6 +170,8 @@ private:
   TJobReceiver* const receiver_;
   // The job's picture downloads.
   THttpClient http_;
+  // The job's video downloads: straight to files, without the site's cookies.
+  THttpClient videoHttp_;
   // What the list gave: the categories as the site names them, the posts still
   // to write (the next is the back one; grows by blocks, no doubling copies
   // with many posts), the ids of all listed posts while a store is kept, and
@@ -166,7 +188,7 @@ private:
   bool outputSettled_ = false;  // committed or discarded by the run itself
   // The source of the running backup: it says how its pictures are requested,
   // and its masks which addresses of a stored entry are its pictures.
-  const TBlogSource* source_ = nullptr;
+  TBlogSource* source_ = nullptr;
   std::atomic<TJobOutcome> outcome_{TJobOutcome::NotFinished};
   std::string backupPath_;
   bool backupWritten_ = false;
@@ -180,6 +202,9 @@ private:
   int postsWithoutContent_ = 0;
   int pagesNotReceived_ = 0;
   int picturesNotReceived_ = 0;
+  int videosEmbedded_ = 0;
+  int videosNotReceived_ = 0;
+  int videoPartsLost_ = 0;  // captions not had
   int64_t checkProblems_ = 0;  // what the check of the written file found lost
   std::atomic<int> progressDone_{0};
   std::atomic<int> progressTotal_{0};

@@ -52,6 +52,80 @@ std::string AttributeText(std::string_view Url) {
 
 }  // namespace
 
+bool TBackupJob::DownloadPicture(const TSourcePost& Post, const std::string& Url, bool& Aborted) {
+  Aborted = false;
+  bool downloaded = TakeStoredPicture(Url, http_.Body);
+  for (int attempt = 0; attempt < 2 && !downloaded; ++attempt) {
+    http_.Clear();
+    http_.Send("GET", source_->RequestUrl(Url));
+    if (http_.Failure == THttpFailure::Aborted) {
+      Aborted = true;
+      return false;
+    }
+    // A body cut short would embed a broken picture: that is a failed attempt too.
+    downloaded = http_.Status == 200 && http_.ErrorText.empty();
+    // Only a picture lost after both tries is a problem; a first failure is the log's.
+    if (!downloaded && attempt == 0)
+      Report(TJobLine::Log, FormatText("[%s] \"%s\" %s 다운로드 실패, 다시 받습니다.", {Post.Category, Post.Title, Url}));
+  }
+  if (!downloaded) {
+    Report(TJobLine::Problem, FormatText("[%s] \"%s\" %s 다운로드 실패.", {Post.Category, Post.Title, Url}));
+    DropStoring();
+    ++picturesNotReceived_;
+    http_.Body.clear();
+    http_.Body.shrink_to_fit();
+    return false;
+  }
+  Report(TJobLine::Log, FormatText("[%s] \"%s\" %s 다운로드 성공.", {Post.Category, Post.Title, Url}));
+  StorePicture(Url, http_.Body);
+  return true;
+}
+
+TPostPicture TBackupJob::TakeDownloadedPicture(const std::string& Url, const std::vector<TPostPicture>& Others,
+                                               size_t& InMemory) {
+  TPostPicture picture;
+  picture.Url = Url;
+  picture.Label = UrlFileName(Url);
+  std::string name = AppendRandomLetters(10, "");
+  uint16_t width = 0;
+  uint16_t height = 0;
+  for (const auto& kind : PictureKinds) {
+    TMemoryStream stream(http_.Body);
+    kind.Probe(stream, width, height);
+    if (width != 0 || height != 0) {
+      name += kind.Extension;
+      picture.Mime = kind.Mime;
+      break;
+    }
+  }
+  const std::string path = MakeUniqueFileName(tempFolder_ + name);
+  picture.FileName = Utf8Text(Utf8Path(path).filename());
+  // Each marker must name one picture of the post.
+  while (std::any_of(Others.begin(), Others.end(),
+                     [&](const TPostPicture& Other) { return Other.FileName == picture.FileName; }))
+    picture.FileName = AppendRandomLetters(10, "") + Utf8Text(Utf8Path(name).extension());
+  if (!HasExtension(picture.Label)) picture.Label = picture.FileName;
+  picture.Size = static_cast<int64_t>(http_.Body.size());
+  picture.Width = width;
+  picture.Height = height;
+  // A file for each picture costs a create, a write, a read and a removal;
+  // where the file system skips recently freed inodes, each create takes
+  // longer than the one before. Only what would make the post's memory
+  // large goes to a file.
+  const size_t size = http_.Body.size();
+  if (size <= MaxPictureInMemory &&
+      static_cast<int64_t>(InMemory + size) <= parameters_.MaxPostPicturesInMemory) {
+    InMemory += size;
+    picture.Bytes = std::move(http_.Body);
+  } else {
+    picture.Path = tempFolder_ + picture.FileName;
+    SaveBytesToFile(picture.Path, http_.Body);
+  }
+  http_.Body.clear();
+  http_.Body.shrink_to_fit();
+  return picture;
+}
+
 bool TBackupJob::ResolvePictures(TSourcePost& Post, std::vector<TPostPicture>& Pictures) {
   if (Terminated()) return false;
   // Without pictures the source made no markers.
@@ -64,74 +138,17 @@ bool TBackupJob::ResolvePictures(TSourcePost& Post, std::vector<TPostPicture>& P
     const std::string& url = Post.PictureUrls[index];
     const std::string text = index < Post.PictureTexts.size() ? Post.PictureTexts[index] : std::string();
     if (ahead_) ahead_->NextPicture();
-    bool downloaded = TakeStoredPicture(url, http_.Body);
-    for (int attempt = 0; attempt < 2 && !downloaded; ++attempt) {
-      http_.Clear();
-      http_.Send("GET", source_->RequestUrl(url));
-      if (http_.Failure == THttpFailure::Aborted) return false;
-      // A body cut short would embed a broken picture: that is a failed attempt too.
-      downloaded = http_.Status == 200 && http_.ErrorText.empty();
-      // Only a picture lost after both tries is a problem; a first failure is the log's.
-      if (!downloaded && attempt == 0)
-        Report(TJobLine::Log, FormatText("[%s] \"%s\" %s 다운로드 실패, 다시 받습니다.", {Post.Category, Post.Title, url}));
-    }
-    if (!downloaded) {
-      Report(TJobLine::Problem, FormatText("[%s] \"%s\" %s 다운로드 실패.", {Post.Category, Post.Title, url}));
-      DropStoring();
-      ++picturesNotReceived_;
+    bool aborted = false;
+    if (!DownloadPicture(Post, url, aborted)) {
+      if (aborted) return false;
       if (output_ && output_->KeepsLostPictures())
         forms[index] = "<img src=\"" + AttributeText(url) + "\"" +
                        (text.empty() ? std::string() : " alt=\"" + EscapeMarkup(text, MarkupAttribute) + "\"") + ">";
-      http_.Body.clear();
-      http_.Body.shrink_to_fit();
       continue;
     }
-    Report(TJobLine::Log, FormatText("[%s] \"%s\" %s 다운로드 성공.", {Post.Category, Post.Title, url}));
-    StorePicture(url, http_.Body);
-
-    TPostPicture picture;
-    picture.Url = url;
-    picture.Text = text;
-    picture.Label = UrlFileName(url);
-    std::string name = AppendRandomLetters(10, "");
-    uint16_t width = 0;
-    uint16_t height = 0;
-    for (const auto& kind : PictureKinds) {
-      TMemoryStream stream(http_.Body);
-      kind.Probe(stream, width, height);
-      if (width != 0 || height != 0) {
-        name += kind.Extension;
-        picture.Mime = kind.Mime;
-        break;
-      }
-    }
-    const std::string path = MakeUniqueFileName(tempFolder_ + name);
-    picture.FileName = Utf8Text(Utf8Path(path).filename());
-    // Each marker must name one picture of the post.
-    while (std::any_of(Pictures.begin(), Pictures.end(),
-                       [&](const TPostPicture& Other) { return Other.FileName == picture.FileName; }))
-      picture.FileName = AppendRandomLetters(10, "") + Utf8Text(Utf8Path(name).extension());
-    if (!HasExtension(picture.Label)) picture.Label = picture.FileName;
-    picture.Size = static_cast<int32_t>(http_.Body.size());
-    picture.Width = width;
-    picture.Height = height;
     forms[index] = PictureMarker(Pictures.size());
-    // A file for each picture costs a create, a write, a read and a removal;
-    // where the file system skips recently freed inodes, each create takes
-    // longer than the one before. Only what would make the post's memory
-    // large goes to a file.
-    const size_t size = http_.Body.size();
-    if (size <= MaxPictureInMemory &&
-        static_cast<int64_t>(picturesInMemory + size) <= parameters_.MaxPostPicturesInMemory) {
-      picturesInMemory += size;
-      picture.Bytes = std::move(http_.Body);
-    } else {
-      picture.Path = tempFolder_ + picture.FileName;
-      SaveBytesToFile(picture.Path, http_.Body);
-    }
-    Pictures.push_back(std::move(picture));
-    http_.Body.clear();
-    http_.Body.shrink_to_fit();
+    Pictures.push_back(TakeDownloadedPicture(url, Pictures, picturesInMemory));
+    Pictures.back().Text = text;
   }
   Post.Content = ReplacePictureMarkers(Post.Content, [&forms](size_t Index) {
     return Index < forms.size() ? forms[Index] : std::string();

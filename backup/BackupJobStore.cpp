@@ -25,11 +25,14 @@ void TBackupJob::StoreFailed(const std::exception& Error) {
   store_.reset();
 }
 
+bool TBackupJob::VideosAsFiles() const { return parameters_.WithVideos && source_ != nullptr && source_->HostsVideos(); }
+
 std::optional<TStoredPost> TBackupJob::FindStoredPost(const TSourcePost& Post, bool AfterFailure) const {
   if (!store_ || (parameters_.Refresh && !AfterFailure)) return std::nullopt;
   const TBlogSource* source = source_;
   return store_->Find(Post.PostId, Post.PostDate, Post.ListDate, parameters_.WithImages,
-                      [source](std::string_view Url) { return source != nullptr && source->IsImageUrl(Url); });
+                      [source](std::string_view Url) { return source != nullptr && source->IsImageUrl(Url); },
+                      VideosAsFiles());
 }
 
 bool TBackupJob::TakeStoredPost(TSourcePost& Post, bool AfterFailure) {
@@ -47,7 +50,7 @@ void TBackupJob::StartStoring(const TSourcePost& Post, const TPostTime& ListDate
   storing_.reset();
   if (!store_ || Post.Content.empty()) return;
   try {
-    storing_ = store_->Begin(Post, ListDate, parameters_.WithImages);
+    storing_ = store_->Begin(Post, ListDate, parameters_.WithImages, VideosAsFiles());
   } catch (const std::exception& error) {
     StoreFailed(error);
   }

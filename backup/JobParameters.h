@@ -35,6 +35,8 @@ struct TJobParameters {
   std::string CategoryFilter;   // the one category to back up, as typed; empty = all
   int32_t MaxCount = 0;         // the most posts to write; 0 = no limit
   bool WithImages = true;
+  // The site's own videos as files (with their posters and captions); off: as links, as before.
+  bool WithVideos = true;
   bool PostDateFixToday = false;
   bool AddToTargetBlog = false;     // added to the target blog rather than replacing it
   bool CheckBackup = true;      // read the finished output back as its importer will
@@ -71,6 +73,10 @@ struct TJobParameters {
   // written; the rest, and any picture over 8 MB, waits in the run's temp folder.
   int64_t MaxPostPicturesInMemory = int64_t{32} << 20;
   TRetrySettings Retry = {RetryPauses()};
+  // Largest video file taken; a larger one stays a link and is a loss.
+  int64_t MaxVideoBytes = int64_t{16} << 30;
+  // Tattertools: the largest video embedded in the file (see TOutputSettings).
+  int64_t MaxEmbeddedVideoBytes = TOutputSettings{}.MaxEmbeddedVideoBytes;
 
   // Which source a site id gets and which output the format; tests put their own here.
   TSourceFactory SourceFactory = CreateBlogSource;
@@ -88,7 +94,8 @@ inline TOutputSettings OutputSettingsOf(const TJobParameters& Parameters) {
           .Markdown = Parameters.Markdown,
           .Slug = Parameters.Slug,
           .OutputPath = Parameters.OutputPath,
-          .Home = Parameters.Home};
+          .Home = Parameters.Home,
+          .MaxEmbeddedVideoBytes = Parameters.MaxEmbeddedVideoBytes};
 }
 
 }  // namespace tavrin

@@ -181,6 +181,17 @@ TPostStore::TPostStore(std::string Folder) : folder_(std::move(Folder)) {
   RemoveStaleWorkingFilesIn(folder_);
 }
 
+namespace {
+
+// The choice an entry was made for. Earlier versions wrote "1" or "0" and kept
+// the site's videos as links; a run that takes them as files reads such
+// entries no more, since a post of theirs may hold a video.
+std::string ChoiceMark(bool WithImages, bool WithVideos) {
+  return std::string(WithImages ? "1" : "0") + (WithVideos ? "v" : "");
+}
+
+}  // namespace
+
 std::string TPostStore::BlogFolder(const std::string& StoreRoot, std::string_view SiteName, std::string_view BlogId) {
   // The blog id is the user's text: encoded, it can name no other folder.
   return StoreRoot + std::string(SiteName) + "_" + PercentEncode(BlogId, PercentUrlName) + "/";
@@ -191,7 +202,8 @@ std::string TPostStore::EntryPath(std::string_view PostId) const {
 }
 
 std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, const TPostTime& ListDate, std::string_view ListDateText,
-                                            bool WithImages, const TSitePictureCheck& IsSitePicture) const {
+                                            bool WithImages, const TSitePictureCheck& IsSitePicture,
+                                            bool WithVideos) const {
   TStoredPost stored;
   stored.path_ = EntryPath(PostId);
   std::ifstream in(stored.path_, std::ios::binary);
@@ -211,7 +223,7 @@ std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, const TPost
       !ReadField(entry, content) || !ReadField(entry, tags) || !ReadTexts(entry, texts))
     return std::nullopt;
   const bool sameDate = listDate == ListDate || (!ListDateText.empty() && post.ListDate == ListDateText);
-  if (id != PostId || !sameDate || images != (WithImages ? "1" : "0")) return std::nullopt;
+  if (id != PostId || !sameDate || images != ChoiceMark(WithImages, WithVideos)) return std::nullopt;
   post.PostId = id;
   // Without pictures the sources made no marks: all of it is the post's text.
   if (WithImages)
@@ -245,12 +257,13 @@ std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, const TPost
   }
 }
 
-std::unique_ptr<TStoreWriter> TPostStore::Begin(const TSourcePost& Post, const TPostTime& ListDate, bool WithImages) const {
+std::unique_ptr<TStoreWriter> TPostStore::Begin(const TSourcePost& Post, const TPostTime& ListDate, bool WithImages,
+                                                bool WithVideos) const {
   const std::string path = EntryPath(Post.PostId);
   // A working name of this run's own: two runs of one blog (to two outputs) each store whole.
   std::unique_ptr<TStoreWriter> writer(new TStoreWriter(WorkingFileName(path), path));
   writer->file_.Write(std::string(Magic) + Field(Post.PostId) + Field(DateText(ListDate)) + Field(Post.ListDate) +
-                      Field(WithImages ? "1" : "0") + Field(Post.Title) + Field(Post.Category) +
+                      Field(ChoiceMark(WithImages, WithVideos)) + Field(Post.Title) + Field(Post.Category) +
                       Field(DateText(Post.PostDate)) + Field(StoredContent(Post)) + Field(JoinTagList(Post.Tags)) +
                       TextsField(Post.PictureTexts));
   return writer;

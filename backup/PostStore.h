@@ -80,14 +80,18 @@ public:
   // pictures and for the list date ListDate or, when ListDateText is not
   // empty, for a list that wrote the date as ListDateText. Only addresses
   // IsSitePicture takes (all, when it is empty) are read as pictures.
+  // WithVideos: made by a run that takes the site's videos as files, whose
+  // entries hold only posts without such videos.
   std::optional<TStoredPost> Find(std::string_view PostId, const TPostTime& ListDate, std::string_view ListDateText,
-                                  bool WithImages, const TSitePictureCheck& IsSitePicture = {}) const;
+                                  bool WithImages, const TSitePictureCheck& IsSitePicture = {},
+                                  bool WithVideos = false) const;
   std::optional<TStoredPost> Find(std::string_view PostId, const TPostTime& ListDate, bool WithImages) const {
     return Find(PostId, ListDate, {}, WithImages);
   }
   // Starts the entry of a post just read from the site; the list wrote its
   // date as Post.ListDate, which is read as ListDate.
-  std::unique_ptr<TStoreWriter> Begin(const TSourcePost& Post, const TPostTime& ListDate, bool WithImages) const;
+  std::unique_ptr<TStoreWriter> Begin(const TSourcePost& Post, const TPostTime& ListDate, bool WithImages,
+                                      bool WithVideos = false) const;
   // Removes the entries of posts not in Listed.
   void KeepOnly(const std::unordered_set<std::string>& Listed) const;
 

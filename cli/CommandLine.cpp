@@ -23,7 +23,7 @@ constexpr std::string_view UsageTemplate =
     "사용법:\n"
     "  tavrin-cli backup --site {sites} --blog ID\n"
     "                    [--title TEXT] [--description TEXT]\n"
-    "                    [--category NAME] [--max N] [--no-images] [--date-today] [--add]\n"
+    "                    [--category NAME] [--max N] [--no-images] [--no-videos] [--date-today] [--add]\n"
     "                    [--no-check] [--format {formats}] [--media-url URL|original] [--port N]\n"
     "                    [--markdown {flavours}] [--slug title|id] [--output PATH] [--refresh]\n"
     "                    [--parallel N] [--replace]\n"
@@ -43,6 +43,7 @@ constexpr std::string_view UsageTemplate =
     "  --category NAME      이 카테고리 1개만 백업 (정확한 카테고리 이름)\n"
     "  --max N              최대받을 갯수 (0 이면 끝까지 찾고 백업)\n"
     "  --no-images          첨부이미지는 백업하지 않음\n"
+    "  --no-videos          네이버 동영상을 파일로 받지 않고 링크로 둠 (naver-now)\n"
     "  --date-today         모든 글 백업한 오늘 날짜로 셋팅\n"
     "  --add                블로그에 추가 (기존내용 삭제없이 추가); 없으면 덮어 씌움\n"
     "  --no-check           다 만든 백업파일을 검사하지 않음\n"
@@ -75,7 +76,7 @@ constexpr std::string_view UsageTemplate =
     "Ctrl-C (또는 SIGTERM, SIGHUP) 는 작업을 중지합니다 (두 번 누르면 바로 끝냅니다).\n"
     "백업파일은 완성된 뒤에야 이전 백업파일을 바꿉니다. 실패한 작업은 이전 백업파일을 그대로 둡니다.\n"
     "종료 코드: 0 완료, 1 실패, 2 사용법 오류,\n"
-    "          3 완료했지만 받지 못한 페이지나 그림이 있음, 130 취소\n";
+    "          3 완료했지만 받지 못한 페이지나 그림, 동영상이 있음, 130 취소\n";
 
 struct TOptionRule {
   std::string_view Name;
@@ -85,7 +86,7 @@ struct TOptionRule {
 constexpr TOptionRule BackupOptionRules[] = {
     {"--site", true},       {"--blog", true},      {"--title", true},
     {"--description", true}, {"--category", true}, {"--max", true},
-    {"--no-images", false}, {"--date-today", false}, {"--add", false},
+    {"--no-images", false}, {"--no-videos", false}, {"--date-today", false}, {"--add", false},
     {"--no-check", false},  {"--format", true},    {"--media-url", true},
     {"--port", true},       {"--markdown", true},  {"--slug", true},
     {"--output", true},     {"--refresh", false},  {"--parallel", true},
@@ -186,6 +187,7 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
       options.MaxCount = *count;
     }
     else if (name == "--no-images") options.WithImages = false;
+    else if (name == "--no-videos") options.WithVideos = false;
     else if (name == "--date-today") options.PostDateFixToday = true;
     else if (name == "--add") options.AddToTargetBlog = true;
     else if (name == "--no-check") options.CheckBackup = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/PostPicture.h"
+#include "formats/PostVideo.h"
 #include "support/PostTime.h"
 
 namespace tavrin {
@@ -37,6 +38,8 @@ struct TOutputPost {
   std::vector<std::string> Tags;  // trimmed, none empty
   std::vector<TPostPicture> Pictures;
   std::string CategoryParent = {};  // the Parent of the post's category; empty at the top
+  // The site's own videos had as files; VideoMarker(i) stands in Content for Videos[i].
+  std::vector<TPostVideo> Videos = {};
 };
 
 // What reading an output back found: lines for the log, and whether it comes in whole.
@@ -90,6 +93,12 @@ public:
   // True when a picture that could not be had keeps its address in the post
   // instead of leaving it.
   virtual bool KeepsLostPictures() const { return false; }
+  // Bytes of disk a video of Size takes in this output beyond its file in the
+  // run's temp folder, which the output moves into place.
+  virtual int64_t VideoDiskBytes(int64_t Size) const {
+    (void)Size;
+    return 0;
+  }
   // What the output adds to the run's summary line; empty for nothing.
   virtual std::string SummaryText() const { return {}; }
 };

@@ -29,6 +29,9 @@ struct TOutputSettings {
   // usual name); empty = the usual place in the home's blog folder.
   std::string OutputPath;
   THomeFolder Home = THomeFolder::Current();
+  // Tattertools: the largest video the file embeds (its Base64 text is a third
+  // larger and Textcube's restore reads the whole file); a larger one stays a link.
+  int64_t MaxEmbeddedVideoBytes = int64_t{200} << 20;
 };
 
 }  // namespace tavrin

@@ -10,7 +10,7 @@ struct TPostPicture {
   std::string Label;     // file name from the URL, or FileName when that has no extension
   std::string FileName;  // the picture's name, as the post's marker names it
   std::string Mime;      // empty when the type was not recognised
-  int32_t Size = 0;
+  int64_t Size = 0;
   int32_t Width = 0;
   int32_t Height = 0;
   std::string Url;       // where it was downloaded from

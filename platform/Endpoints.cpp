@@ -68,6 +68,10 @@ std::string NaverNowBlogBase() { return EnvOr("TAVRIN_NAVERNOW_BLOG_BASE", "http
 
 std::string NaverNowMobileBase() { return EnvOr("TAVRIN_NAVERNOW_MOBILE_BASE", "https://m.blog.naver.com"); }
 
+std::string NaverNowVideoPlayBase() {
+  return EnvOr("TAVRIN_NAVERNOW_VIDEO_PLAY_BASE", "https://apis.naver.com/rmcnmv/rmcnmv/vod/play/v2.0");
+}
+
 // Post pictures, originals and old files, mobile copies, stickers, link-card thumbnails.
 std::vector<std::string> NaverNowImageMasks() {
   return SplitMasks(EnvOr("TAVRIN_NAVERNOW_IMAGE_MASKS",

@@ -39,6 +39,9 @@ std::vector<std::string> NaverImageMasks();     // TAVRIN_NAVER_IMAGE_MASKS, ";"
 std::string NaverNowBlogBase();                 // TAVRIN_NAVERNOW_BLOG_BASE
 std::string NaverNowMobileBase();               // TAVRIN_NAVERNOW_MOBILE_BASE
 std::vector<std::string> NaverNowImageMasks();  // TAVRIN_NAVERNOW_IMAGE_MASKS, ";" separated
+// Where a video's play information is asked for, the video's id after a "/":
+// TAVRIN_NAVERNOW_VIDEO_PLAY_BASE.
+std::string NaverNowVideoPlayBase();
 std::string DaumBlogBase();                     // TAVRIN_DAUM_BLOG_BASE
 std::vector<std::string> DaumImageMasks();      // built from the Daum base's host part
 std::string UpdateServerBase();                 // TAVRIN_UPDATE_SERVER_BASE

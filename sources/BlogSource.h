@@ -22,6 +22,44 @@ struct TSourceCategory {
   std::string ParentId = {};  // the Id of the category it stands under; empty at the top
 };
 
+// A video the site itself hosts, as a post names it: the site's id for it and
+// the short-lived key its play information is asked with. Its marker
+// (support/VideoMarker.h) stands in the post's content.
+struct TSourceVideo {
+  std::string VideoId;
+  std::string Key;
+  std::string Title;     // plain text, empty when the post names none
+  std::string LinkHtml;  // what stands in the post when the video is not had: its link, as without videos
+};
+
+// One file a video can be had as: a progressive mp4 with its sound.
+struct TVideoFile {
+  std::string Url;  // whole, with its signed query
+  int32_t Width = 0;
+  int32_t Height = 0;
+  int64_t Bitrate = 0;  // kbps, video and sound
+  int64_t Size = 0;     // bytes; 0 when the site does not say
+};
+
+struct TVideoCaption {
+  std::string Url;
+  std::string Label;   // as the site names it ("한국어")
+  std::string Locale;  // "ko_KR"
+};
+
+// What the site says of a video: the file to take, its poster and captions;
+// or why it cannot be had.
+struct TVideoPlay {
+  bool Playable = false;
+  std::string Problem;  // for the user, when not Playable
+  // True when the key (or the file's signature) has run out: asked again, it may play.
+  bool Expired = false;
+  TVideoFile File = {};
+  std::string PosterUrl = {};
+  std::vector<TVideoCaption> Captions = {};
+  std::string Title = {};
+};
+
 struct TSourcePost {
   std::string Title;
   std::string Category;
@@ -37,6 +75,8 @@ struct TSourcePost {
   std::vector<std::string> Tags;  // trimmed, none blank
   // The post's date as the site's list wrote it ("2023. 5. 1.", "3시간 전"); empty where no list gives one.
   std::string ListDate = {};
+  // The site's own videos, with videos taken: VideoMarker(i) stands in Content for Videos[i].
+  std::vector<TSourceVideo> Videos = {};
 };
 
 // What a source is given once, before its first request.
@@ -44,6 +84,7 @@ struct TSourceSetup {
   std::string BlogId;
   std::string CategoryFilter;  // empty = all categories
   bool WithImages = false;
+  bool WithVideos = false;
   int64_t MaxPageBytes = 0;    // 0 = no limit
   TRetrySettings Retry;
   TFetchEvents Events;
@@ -96,6 +137,15 @@ public:
   // with its picture markers and their addresses, tags, the page's date. What could not be read
   // stays as the list gave it; no content means the post could not be had.
   virtual TSourcePost ReadPost(TSourcePost Listed) { return Listed; }
+  // Whether the site hosts videos of its own, which its posts then list in Videos.
+  virtual bool HostsVideos() const { return false; }
+  // Asks the site how a video of a post it read can be played: the file to
+  // take, chosen among those it offers. Asked right after the post was read,
+  // since the key lives briefly. Sites that host no videos have none.
+  virtual TVideoPlay ReadVideoPlay(const TSourceVideo& Video) {
+    (void)Video;
+    return {};
+  }
 
   // The URL as this site's servers take it on the wire (pages and pictures);
   // what is shown to the user stays the text form.
@@ -140,6 +190,7 @@ public:
   std::string BlogId;
   std::string CategoryFilter;
   bool WithImages = false;
+  bool WithVideos = false;  // the site's own videos stand as markers in the posts, listed in Videos
 
   // Set by the owner: how often and how patiently a page is asked for again,
   // and who hears of retries and of pages that could not be had.

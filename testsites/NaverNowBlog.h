@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,6 +61,41 @@ struct NowPost {
   int64_t AddedMillis = 0;
 };
 
+// One file of a video as the play information lists it; its bytes are made
+// as they are sent (NaverVideoHost.h), never held.
+struct NowVideoEncoding {
+  int Width = 0;
+  int Height = 0;
+  int64_t Bitrate = 0;  // kbps, video and sound
+  int64_t Size = 0;     // bytes
+  bool Complete = true;  // false: still encoding, its address answers 404
+  bool IsDefault = false;
+};
+
+// How the play information answers for a video.
+enum class NowVideoForm {
+  Json,          // the usual answer, the list unsorted
+  StreamsOnly,   // only HLS streams, no progressive file
+  Dash,          // a DASH MPD (XML) with progressive "PD_" tracks
+  Drm,           // meta.provider.name "drm": a preview only
+  RegionBlocked  // errorCode LOCATION_ISSUE
+};
+
+// A video uploaded to the site itself: its id, the key the post's page gives
+// for it, and what its play information answers.
+struct NowVideo {
+  std::string Vid;
+  std::string Key;
+  std::string Title;
+  std::vector<NowVideoEncoding> Encodings;
+  NowVideoForm Form = NowVideoForm::Json;
+  bool Poster = true;
+  bool Captions = true;
+  bool ExpiredKeyOnce = false;        // the first play request answers ACCESS_DENIED
+  bool ExpiredSignatureOnce = false;  // the first file request answers 403
+  bool CutWholeAnswers = false;       // every whole-file answer breaks off half way: only a range request brings the rest
+};
+
 // How the category list answers: flat rows naming their parent, the same
 // without isSuccess, or sub-categories nested in their parent's row.
 enum class NowCategoryForm { Flat, WithoutSuccessFlag, NestedChildren, NestedSub };
@@ -85,6 +121,8 @@ struct NowBlog {
   std::set<std::string> BusyPosts;
   // Pictures come a few bytes at a time and never end, until the client goes.
   bool TricklePictures = false;
+  // The site's own videos the posts' pages name (by Vid).
+  std::vector<NowVideo> Videos = {};
 };
 
 }  // namespace tavrin::testsites

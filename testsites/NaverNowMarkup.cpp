@@ -145,6 +145,24 @@ std::string OneVideo(std::string_view Title) {
                        ModuleData("v2_video", data));
 }
 
+std::string OneNaverVideo(std::string_view Vid, std::string_view Key, std::string_view Title, std::string_view OlderKey) {
+  const auto data = [&](std::string_view WithKey) {
+    return "{ \"videoType\" : \"player\", \"vid\" : \"" + std::string(Vid) + "\", \"inkey\" : \"" + std::string(WithKey) +
+           "\", \"thumbnail\" : \"https://phinf.pstatic.net/image.nmv/blog_2024/" + std::string(Vid) +
+           ".jpg\", \"originalWidth\" : \"1920\", \"originalHeight\" : \"1080\", \"mediaMeta\" : {\"@ctype\" : "
+           "\"mediaMeta\", \"title\" : " + Json(Title) + "}, \"width\" : \"693\", \"height\" : \"390\"}";
+  };
+  std::string scripts = ModuleData("v2_video", data(Key), true);
+  if (!OlderKey.empty()) {
+    // One script with both forms, the older key in the older attribute.
+    const std::string older = ModuleData("v2_video", data(OlderKey));
+    const size_t open = older.find("data-module=");
+    scripts.insert(scripts.find("data-module-v2="), older.substr(open, older.find("></script>") - open) + " ");
+  }
+  return Component("video", "default",
+                   "<div class=\"se-module se-module-video\"><div class=\"se-video-placeholder\"></div></div>\n" + scripts);
+}
+
 std::string LazyLoaderScript() {
   // The page's own scripts name the editors' classes: the text alone proves nothing.
   return "<script type=\"text/javascript\">\nwindow.addEventListener(\"load\", function () {\n  watchPictures(\".se-main-container, "
@@ -315,6 +333,24 @@ std::string ThreeVideo(std::string_view VideoId, std::string_view Caption) {
          "<span class=\"se_textarea\">" + EscapeMarkup(Caption, MarkupText) + "</span>\n</div></div></div></div></div>\n"
          "<script type=\"text/data\" class=\"__se_module_data\" data-module='{\"type\":\"v1_video\", \"id\" :\"" + id +
          "\", \"data\" : { \"baseElId\" : \"" + id + "\", \"videoType\" : \"iframe\" }}'></script>\n";
+}
+
+std::string ThreeNaverVideo(std::string_view Vid, std::string_view Key, std::string_view Caption) {
+  const std::string id = "SEDOC-" + std::to_string(NextId++) + "_video_0";
+  return "<div class=\"se_component se_video default\"><div class=\"se_sectionArea se_align-justify\"><div "
+         "class=\"se_editArea\"><div class=\"se_viewArea\"><div id=\"" + id + "\" class=\"se_mediaArea\">"
+         "<div class=\"__se_video_frame\"></div></div>\n<div class=\"se_editView se_mediaCaption\">\n"
+         "<span class=\"se_textarea\">" + EscapeMarkup(Caption, MarkupText) + "</span>\n</div></div></div></div></div>\n"
+         "<script type=\"text/data\" class=\"__se_module_data\" data-module='{\"type\":\"v1_video\", \"id\" :\"" + id +
+         "\", \"data\" : { \"baseElId\" : \"" + id + "\", \"videoType\" : \"player\", \"vid\" : \"" + std::string(Vid) +
+         "\", \"inkey\" : \"" + std::string(Key) + "\" }}'></script>\n";
+}
+
+std::string TwoNaverVideo(std::string_view Vid, std::string_view OutKey, std::string_view Title) {
+  return "<p><span class=\"_naverVideo\"><iframe width=\"500\" height=\"281\" title=\"" + EscapeMarkup(Title, MarkupQuotes) +
+         "\" src=\"https://serviceapi.rmcnmv.naver.com/flash/outKeyPlayer.nhn?vid=" + std::string(Vid) + "&amp;outKey=" +
+         std::string(OutKey) + "&amp;controlBarMovable=true&amp;jsCallable=true&amp;isAutoPlay=false\" frameborder=\"no\" "
+         "allowfullscreen></iframe></span></p>";
 }
 
 std::string ThreeLinkCard(std::string_view Url, std::string_view Title, std::string_view Summary, int Thumbnail) {

@@ -29,6 +29,9 @@ std::string OneImageStrip(const std::vector<int>& Pictures);
 std::string OneImageGroup(const std::vector<int>& Pictures, std::string_view Caption);
 std::string OneSticker(int Picture);
 std::string OneVideo(std::string_view Title);
+// A video of the site's own: Key in data-module-v2 and, when OlderKey is not
+// empty, an older key for the same video in data-module (pages carry both).
+std::string OneNaverVideo(std::string_view Vid, std::string_view Key, std::string_view Title, std::string_view OlderKey = {});
 // OnlyV2: the module data only in data-module-v2, as newer pages may have it.
 std::string OneOembed(std::string_view Url, std::string_view Title, bool OnlyV2 = false);
 // An empty module; the data holds the LaTeX (in the viewer's HTML) and, for
@@ -61,6 +64,10 @@ std::string ThreeImage(int Picture);
 std::string ThreeQuotation(std::string_view Quote);
 // A YouTube player in a frame, its caption below, its data script outside the component.
 std::string ThreeVideo(std::string_view VideoId, std::string_view Caption);
+// A video of the site's own in the player's frame, its data script outside the component.
+std::string ThreeNaverVideo(std::string_view Vid, std::string_view Key, std::string_view Caption);
+// The old editor's own player (SmartEditor 2): a frame whose address names the video and its key.
+std::string TwoNaverVideo(std::string_view Vid, std::string_view OutKey, std::string_view Title);
 // A link card: thumbnail (an outside link's thumbnail wrapping picture Thumbnail), title, summary, host.
 std::string ThreeLinkCard(std::string_view Url, std::string_view Title, std::string_view Summary, int Thumbnail);
 

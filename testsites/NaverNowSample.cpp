@@ -57,6 +57,11 @@ NowBlog MakeNaverNowSampleBlog() {
   two.Pictures = {{"blogfiles", "/20100102_1/hello.gif", MakeGif(120, 80, false), ""}};
 
   blog.Posts = {recent, recipe, code, three, hidden, two};
+  // The recipe's video: small files, listed as the site lists them (unsorted, 480p the default).
+  NowVideo kimchi{"0D1F3A9C5E7B", "V1284ab", "김치찌개 영상",
+                  {{854, 480, 900, 36000, true, true}, {1280, 720, 1500, 60000}, {640, 360, 600, 24000},
+                   {1920, 1080, 2500, 100000}}};
+  blog.Videos = {kimchi};
   return blog;
 }
 

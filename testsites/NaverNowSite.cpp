@@ -79,6 +79,7 @@ NaverNowSite::NaverNowSite(NowBlog Blog)
       postsByLogNo_(PostsByLogNo(blog_)),
       picturesByPath_(PicturesByPath(blog_)),
       log_(std::make_shared<RequestLog>()),
+      videos_(std::make_unique<NaverVideoHost>(blog_.Videos, log_)),
       pictures_([this](const HttpRequest& Request) { return HandlePicture(Request); }),
       mobile_([this](const HttpRequest& Request) { return HandleMobile(Request); }),
       server_([this](const HttpRequest& Request) { return HandleDesktop(Request); }) {}
@@ -101,7 +102,10 @@ void NaverNowSite::SetEnvironment() const {
   setenv("TAVRIN_NAVERNOW_BLOG_BASE", BaseUrl().c_str(), 1);
   setenv("TAVRIN_NAVERNOW_MOBILE_BASE", MobileBaseUrl().c_str(), 1);
   setenv("TAVRIN_NAVERNOW_IMAGE_MASKS", ImageMasks().c_str(), 1);
+  setenv("TAVRIN_NAVERNOW_VIDEO_PLAY_BASE", VideoPlayBase().c_str(), 1);
 }
+
+std::string NaverNowSite::VideoPlayBase() const { return videos_->PlayBase(); }
 
 void NaverNowSite::Delay() const {
   if (blog_.AnswerDelay.count() > 0) std::this_thread::sleep_for(blog_.AnswerDelay);

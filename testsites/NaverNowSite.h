@@ -21,6 +21,7 @@
 
 #include "testsites/HttpServer.h"
 #include "testsites/NaverNowBlog.h"
+#include "testsites/NaverVideoHost.h"
 #include "testsites/RequestLog.h"
 
 namespace tavrin::testsites {
@@ -40,7 +41,9 @@ public:
   std::string BaseUrl() const;        // value for TAVRIN_NAVERNOW_BLOG_BASE
   std::string MobileBaseUrl() const;  // value for TAVRIN_NAVERNOW_MOBILE_BASE
   std::string ImageMasks() const;     // value for TAVRIN_NAVERNOW_IMAGE_MASKS
-  // Sets the three settings for this process.
+  std::string VideoPlayBase() const;  // value for TAVRIN_NAVERNOW_VIDEO_PLAY_BASE
+  const NaverVideoHost& VideoHost() const { return *videos_; }
+  // Sets the four settings for this process.
   void SetEnvironment() const;
 
   // The address of a picture without a size parameter.
@@ -91,6 +94,7 @@ private:
   bool Down(const HttpRequest& Request);
   std::set<std::string> busyPostsDone_;
   // Servers last: they stop before the rest goes.
+  std::unique_ptr<NaverVideoHost> videos_;
   HttpServer pictures_;
   HttpServer mobile_;
   HttpServer server_;

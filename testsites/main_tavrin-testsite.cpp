@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
               << "TAVRIN_NAVERNOW_BLOG_BASE=" << naverNow.BaseUrl() << "\n"
               << "TAVRIN_NAVERNOW_MOBILE_BASE=" << naverNow.MobileBaseUrl() << "\n"
               << "TAVRIN_NAVERNOW_IMAGE_MASKS=" << naverNow.ImageMasks() << "\n"
+              << "TAVRIN_NAVERNOW_VIDEO_PLAY_BASE=" << naverNow.VideoPlayBase() << "\n"
               << "TAVRIN_UPDATE_SERVER_BASE=" << maker.BaseUrl() << "\n"
               << "TAVRIN_UPDATE_PUBLIC_KEY=" << maker.Signer().PublicKeyText() << "\n"
               << "BLOG_ID=" << SampleBlogId << std::endl;

@@ -17,6 +17,7 @@ constexpr TMimeType MimeTypes[] = {
     {"json", "application/json"}, {"jpg", "image/jpeg"},     {"jpeg", "image/jpeg"},
     {"png", "image/png"},       {"gif", "image/gif"},        {"bmp", "image/bmp"},
     {"ico", "image/x-icon"},    {"webp", "image/webp"},      {"zip", "application/zip"},
+    {"mp4", "video/mp4"},       {"vtt", "text/vtt"},
 };
 
 constexpr std::string_view Fallback = "application/octet-stream";

@@ -19,6 +19,7 @@
 #include "support/ContentHash.h"
 #include "support/HtmlEscape.h"
 #include "support/PictureMarker.h"
+#include "support/VideoMarker.h"
 #include "support/PictureType.h"
 #include "support/SafeFileName.h"
 #include "formats/markdown/TemplateText.h"
@@ -38,17 +39,20 @@ std::string SafeId(std::string_view PostId) {
   return id.empty() ? "post" : id;
 }
 
-std::string WithoutTrailingSlash(std::string Base) {
-  while (!Base.empty() && Base.back() == '/') Base.pop_back();
-  return Base;
-}
-
 // Removes the folders above Path that are left empty, up to Root.
 void RemoveEmptyParents(const fs::path& Path, const fs::path& Root) {
   std::error_code ec;
   for (fs::path folder = Path.parent_path(); folder != Root && folder.string().size() > Root.string().size();
        folder = folder.parent_path())
     if (!fs::is_empty(folder, ec) || ec || !fs::remove(folder, ec)) break;
+}
+
+// A field of redirects.csv: quoted when it holds what would end it.
+std::string CsvField(std::string_view Text) {
+  if (Text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(Text);
+  std::string field = "\"";
+  for (const char c : Text) field += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return field + "\"";
 }
 
 }  // namespace
@@ -61,12 +65,6 @@ std::string MarkdownFolderPath(const TOutputSettings& Settings) {
   if (fs::is_directory(Utf8Path(Settings.OutputPath), ec) && !TOwnedFileList::Read(Settings.OutputPath).Found())
     return Utf8Text(Utf8Path(Settings.OutputPath) / Utf8Path(name));
   return Settings.OutputPath;
-}
-
-std::string OriginalPostUrl(uint8_t SiteId, std::string_view BlogId, std::string_view PostId) {
-  const TSiteEntry* site = FindSite(SiteId);
-  const std::string base = WithoutTrailingSlash(site != nullptr ? site->BlogBase() : NaverBlogBase());
-  return base + "/" + PercentEncode(BlogId, PercentUrlName) + "/" + PercentEncode(PostId, PercentUrlName);
 }
 
 TMarkdownOutput::TMarkdownOutput(const TOutputSettings& Settings)
@@ -144,7 +142,7 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
   const std::string name = matter.Date.substr(0, 10) + "-" + id;
   const std::string postFolder = hugo ? "content/posts/" + name : "assets/posts/" + id;
   const std::string pictureAddress = hugo ? std::string() : "/assets/posts/" + id + "/";
-  if (hugo || !Post.Pictures.empty()) fs::create_directories(Utf8Path(working_ + "/" + postFolder));
+  if (hugo || !Post.Pictures.empty() || !Post.Videos.empty()) fs::create_directories(Utf8Path(working_ + "/" + postFolder));
 
   // Each picture's marker becomes a picture of its own number beside the post,
   // named by its bytes: a file that is no picture never lands beside a post,
@@ -169,15 +167,62 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
     size_ += picture.Size;
     ReplacePictureMarker(content, i, "<img src=\"" + pictureAddress + file + "\"" + alt + ">");
   }
+  if (!Post.Videos.empty()) content = PlaceVideos(Post.Videos, postFolder, pictureAddress, content);
   TMarkdownText markdown = HtmlToMarkdown(content);
   rawHtml_ += markdown.RawHtml;
   KeepTemplateTextLiteral(markdown.Markdown);
   const std::string text = WriteFrontMatter(matter) + "\n" + markdown.Markdown + (markdown.Markdown.empty() ? "" : "\n");
   WriteFile(hugo ? postFolder + "/index.md" : "_posts/" + name + ".md", text);
+  // Where the site's settings publish the page.
+  redirects_ += CsvField(matter.OriginalUrl) + "," + CsvField("/posts/" + matter.Slug + "/") + "\r\n";
   ++posts_;
 }
 
+// Each video beside the post as video-N.mp4, its poster video-N.<type> and its
+// captions video-N-M.vtt, shown by an HTML video element the generators pass through.
+std::string TMarkdownOutput::PlaceVideos(const std::vector<TPostVideo>& Videos, const std::string& Folder,
+                                         const std::string& Address, std::string_view Content) {
+  std::vector<std::string> forms;
+  for (size_t i = 0; i < Videos.size(); ++i) {
+    const TPostVideo& video = Videos[i];
+    const std::string base = "video-" + std::to_string(i + 1);
+    const auto place = [&](const TPostPicture& File, const std::string& Name) {
+      const std::string relative = Folder + "/" + Name;
+      PlacePicture(File, working_ + "/" + relative);
+      written_.Add(relative, TOwnedFileList::FileHash(working_ + "/" + relative));
+      size_ += File.Path.empty() ? static_cast<int64_t>(File.Bytes.size()) : File.Size;
+    };
+    place(video.File, base + ".mp4");
+    std::string element = "<video controls preload=\"metadata\" src=\"" + Address + base + ".mp4\"";
+    if (video.Poster)
+      if (const auto type = SniffPictureType(PictureHead(*video.Poster, 16))) {
+        const std::string poster = base + "." + std::string(type->Extension);
+        place(*video.Poster, poster);
+        element += " poster=\"" + Address + poster + "\"";
+      }
+    if (video.File.Width > 0 && video.File.Height > 0)
+      element += FormatText(" width=\"%d\" height=\"%d\"", {video.File.Width, video.File.Height});
+    element += ">";
+    for (size_t k = 0; k < video.Captions.size(); ++k) {
+      const TPostVideoCaption& caption = video.Captions[k];
+      const std::string file = base + "-" + std::to_string(k + 1) + ".vtt";
+      TPostPicture text;
+      text.Bytes = caption.Text;
+      place(text, file);
+      element += "<track kind=\"subtitles\" src=\"" + Address + file + "\"";
+      if (const std::string language = CaptionLanguage(caption); !language.empty()) element += " srclang=\"" + language + "\"";
+      if (!caption.Label.empty()) element += " label=\"" + HtmlEscape(caption.Label) + "\"";
+      element += ">";
+    }
+    element += "</video>";
+    forms.push_back(element);
+  }
+  return ReplaceVideoMarkers(Content, [&forms](size_t Index) { return Index < forms.size() ? forms[Index] : std::string(); });
+}
+
 void TMarkdownOutput::End() {
+  // UTF-8 with a byte order mark: Excel on Windows shows the Korean then.
+  WriteFile("redirects.csv", "\xEF\xBB\xBF" "old_url,new_path\r\n" + redirects_);
   if (flavour_ == TMarkdownFlavour::Jekyll)
     for (const auto& page : JekyllHomePages(posts_)) WriteFile(page.Path, page.Text);
 }

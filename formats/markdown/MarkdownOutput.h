@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "formats/BackupOutput.h"
+#include "formats/OriginalPostUrl.h"
 #include "formats/OutputSettings.h"
 #include "formats/markdown/OwnedFileList.h"
 
@@ -45,6 +46,11 @@ private:
   void WriteFile(const std::string& Relative, std::string_view Bytes);
   std::string UniqueSlug(std::string Slug, std::string_view PostId);
   void Log(std::string_view Text) const;
+  // The videos' files into Folder (relative to the working folder), and
+  // Content with each video's element (its files under Address, "" for beside
+  // the page) in place of its marker.
+  std::string PlaceVideos(const std::vector<TPostVideo>& Videos, const std::string& Folder, const std::string& Address,
+                          std::string_view Content);
 
   TMarkdownFlavour flavour_;
   TSlugRule slugRule_;
@@ -60,6 +66,8 @@ private:
   int64_t size_ = 0;
   int posts_ = 0;
   int rawHtml_ = 0;
+  // redirects.csv, written with the folder's other files at its end: a line a post.
+  std::string redirects_;
 };
 
 // Where the folder goes: OutputPath when it is new or an earlier export
@@ -68,7 +76,5 @@ private:
 // folder: "naver-now_myblog-hugo", "naver-now_myblog-jekyll".
 std::string MarkdownFolderPath(const TOutputSettings& Settings);
 
-// The site's address of a post, for its front matter.
-std::string OriginalPostUrl(uint8_t SiteId, std::string_view BlogId, std::string_view PostId);
 
 }  // namespace tavrin

@@ -10,8 +10,10 @@ namespace {
 constexpr std::string_view HugoReadmeText = R"(이 폴더는 블로그를 옮긴 Hugo 사이트입니다. Tavrin 의 레이아웃이 들어 있어 테마 없이 만들어집니다.
 
   content/posts/날짜-글번호/index.md   글 하나 (페이지 번들), 그림은 같은 폴더에 1.jpg, 2.png ...
+                                     네이버 동영상은 video-1.mp4 (표지 video-1.jpg, 자막 video-1-1.vtt)
   hugo.toml                          설정 (사이트 제목, 주소)
   layouts/, static/style.css         Tavrin 의 레이아웃과 모양
+  redirects.csv                      글마다 원래 주소와 새 주소 (주소 옮기기나 "이사했습니다" 글에)
 
 만들기:   이 폴더에서  hugo          사이트가 public/ 에 생깁니다.
 미리보기: 이 폴더에서  hugo server   http://localhost:1313/ 을 엽니다.
@@ -26,8 +28,10 @@ constexpr std::string_view JekyllReadmeText = R"(이 폴더는 블로그를 옮�
 
   _posts/날짜-글번호.md               글 하나
   assets/posts/글번호/1.jpg ...       글의 그림 (Jekyll 은 _posts 안의 파일을 내보내지 않습니다)
+                                     네이버 동영상은 video-1.mp4 (표지 video-1.jpg, 자막 video-1-1.vtt)
   _config.yml                        설정 (사이트 제목, 주소)
   _layouts/, _includes/, style.css   Tavrin 의 레이아웃과 모양
+  redirects.csv                      글마다 원래 주소와 새 주소 (주소 옮기기나 "이사했습니다" 글에)
 
 만들기:   이 폴더에서  jekyll build   사이트가 _site/ 에 생깁니다 (Debian: jekyll, ruby-jekyll-commonmark).
 미리보기: 이 폴더에서  jekyll serve   http://localhost:4000/ 을 엽니다.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "formats/PostPicture.h"
+#include "platform/FileStream.h"
 
 namespace tavrin {
 
@@ -11,5 +12,8 @@ namespace tavrin {
 // picture's bytes wherever they are; throws when a file cannot be read.
 std::string FileToBase64(const std::string& Path);
 std::string PictureToBase64(const TPostPicture& Picture);
+// The same text of the file at Path, written to Out piece by piece: memory
+// holds one piece, whatever the file's size.
+void WriteFileAsBase64(const std::string& Path, TFileStream& Out);
 
 }  // namespace tavrin

@@ -19,6 +19,7 @@
 #include "support/AsciiText.h"
 #include "support/DateTime.h"
 #include "support/FormatText.h"
+#include "support/FormatThousands.h"
 #include "support/XmlForbidden.h"
 #include "support/HtmlEscape.h"
 #include "support/PictureMarker.h"
@@ -26,6 +27,7 @@
 #include "platform/Utf8Path.h"
 #include "support/EscapeMarkup.h"
 #include "support/ReplaceAll.h"
+#include "support/VideoMarker.h"
 
 namespace tavrin {
 
@@ -49,7 +51,8 @@ TTattertoolsOutput::TTattertoolsOutput(const TOutputSettings& Settings)
       blogTitle_(Settings.BlogTitle),
       blogDescription_(Settings.BlogDescription),
       backupPath_(OutputFilePath(Settings, ".xml", TBackupNameForm::Tattertools)),
-      userPath_(!Settings.OutputPath.empty()) {}
+      userPath_(!Settings.OutputPath.empty()),
+      maxEmbeddedVideo_(Settings.MaxEmbeddedVideoBytes) {}
 
 TTattertoolsOutput::~TTattertoolsOutput() { Discard(); }
 
@@ -106,6 +109,8 @@ void TTattertoolsOutput::Post(const TOutputPost& Post) {
                                                                        MarkerCaption(picture.Text)}));
   }
   const std::string category = Post.CategoryParent.empty() ? Post.Category : Post.CategoryParent + "/" + Post.Category;
+  std::vector<const TPostVideo*> videos;
+  if (!Post.Videos.empty()) content = PlaceVideos(Post, std::move(content), videos);
   std::string line = FormatText(BackupPostText, {title, Post.Id, title, HtmlEscape(content), stamp, stamp, stamp,
                                                  HtmlEscape(category)});
   for (const auto& tag : Post.Tags) line += FormatText(BackupTagText, {HtmlEscape(tag)});
@@ -119,7 +124,42 @@ void TTattertoolsOutput::Post(const TOutputPost& Post) {
     std::error_code ec;
     if (!picture.Path.empty()) std::filesystem::remove(Utf8Path(picture.Path), ec);
   }
+  for (const TPostVideo* video : videos) WriteVideoAttachment(*video);
   WriteLine(BackupPostEndText);
+}
+
+std::string TTattertoolsOutput::PlaceVideos(const TOutputPost& Post, std::string Content,
+                                            std::vector<const TPostVideo*>& Embedded) {
+  std::vector<std::string> forms;
+  for (const TPostVideo& video : Post.Videos) {
+    if (video.File.Size > maxEmbeddedVideo_) {
+      if (OnProblem)
+        OnProblem(FormatText("[%s] \"%s\" 동영상 %s: %s byte 로 백업파일에 넣는 크기(%s byte)를 넘어 링크로 둡니다.",
+                             {Post.Category, Post.Title, video.Title, FormatThousands(video.File.Size),
+                              FormatThousands(maxEmbeddedVideo_)}));
+      forms.push_back(video.LinkHtml);
+      continue;
+    }
+    Embedded.push_back(&video);
+    forms.push_back(FormatText(AttachmentMarkerText, {video.File.FileName, video.File.Width, video.File.Height, ""}));
+  }
+  return ReplaceVideoMarkers(Content, [&forms](size_t Index) { return Index < forms.size() ? forms[Index] : std::string(); });
+}
+
+void TTattertoolsOutput::WriteVideoAttachment(const TPostVideo& Video) {
+  const TPostPicture& file = Video.File;
+  std::string head = FormatText(BackupAttachmentText, {file.Mime, file.Size, file.Width, file.Height, HtmlEscape(file.FileName),
+                                                       HtmlEscape(Video.Title.empty() ? file.FileName : Video.Title + ".mp4"),
+                                                       DateTimeToUnix(NowDateTime()), "\x01"});
+  // The element around its content, which goes in pieces: a video is never
+  // read whole. The content is the last field: no text of the site's stands after it.
+  const size_t content = head.rfind('\x01');
+  std::string tail = head.substr(content + 1) + "\r\n";
+  head.resize(content);
+  DropXmlForbidden(head);
+  backupStream_.Write(head);
+  WriteFileAsBase64(file.Path, backupStream_);
+  backupStream_.Write(tail);
 }
 
 void TTattertoolsOutput::End() {

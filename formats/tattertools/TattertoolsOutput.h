@@ -31,6 +31,7 @@ public:
   int64_t Size() const override { return backupStream_.Size(); }
   int PreviousPostCount() const override;
   TOutputCheck Check(const std::function<bool()>& Stop) override;
+  int64_t VideoDiskBytes(int64_t Size) const override { return Size <= maxEmbeddedVideo_ ? Size / 3 * 4 + 4 : 0; }
 
   // Writes one line, dropping the characters XML forbids, and ends it with CR LF.
   void WriteLine(std::string_view Line);
@@ -39,6 +40,11 @@ public:
 private:
   // The categories, each child inside its parent's element, once all are known.
   void WriteCategories();
+  // Each video up to the settings' MaxEmbeddedVideoBytes as an attachment where its marker
+  // stands, a larger one as its link; the attachments go to Embedded.
+  std::string PlaceVideos(const TOutputPost& Post, std::string Content, std::vector<const TPostVideo*>& Embedded);
+  // The video's attachment element, its Base64 streamed from its file.
+  void WriteVideoAttachment(const TPostVideo& Video);
 
   TFileStream backupStream_;
   std::vector<TOutputCategory> categories_;  // until the first post
@@ -49,6 +55,7 @@ private:
   std::string backupPath_;
   bool userPath_;  // named by --output
   std::string workingPath_;  // where the file is written until it is complete
+  int64_t maxEmbeddedVideo_;
 };
 
 }  // namespace tavrin

@@ -47,9 +47,10 @@ constexpr std::string_view WxrHeader =
     ">\n<channel>\n";
 constexpr std::string_view WxrFooter = "</channel>\n</rss>\n";
 
-// An address written into the file and the posts alike: bytes that an
-// attribute, a header or the importer's matching could change are escaped,
-// so the attachment URL and the img src stay one and the same text.
+}  // namespace
+
+// Written into the file and the posts alike, so the attachment URL and the
+// img src stay one and the same text.
 std::string PlainUrl(std::string_view Url) {
   std::string out;
   for (const char c : Url) {
@@ -66,6 +67,8 @@ std::string PlainUrl(std::string_view Url) {
   return out;
 }
 
+namespace {
+
 std::string BlogUrl(uint8_t SiteId, std::string_view BlogId) {
   const TSiteEntry* site = FindSite(SiteId);
   return site != nullptr ? site->BlogBase() + "/" + PercentEncode(BlogId, PercentUrlName) : std::string();
@@ -78,15 +81,6 @@ std::string Tag(std::string_view Name, std::string_view CData) {
 std::string PlainTag(std::string_view Name, std::string_view Text) {
   return "\t<" + std::string(Name) + ">" + XmlText(Text) + "</" + std::string(Name) + ">\n";
 }
-
-// One attachment as kept aside until the posts are written: tab-separated,
-// none of its fields holds a tab or a line break.
-struct TAttachmentRecord {
-  int32_t Parent = 0;
-  int64_t Published = 0;
-  int64_t Offset = 0;  // the post's clock's, in seconds
-  std::string Url, Name, Mime;
-};
 
 std::string ItemText(int32_t Id, std::string_view Title, std::string_view Link, int64_t Published, int64_t Offset,
                      std::string_view Creator, std::string_view Content, std::string_view PostName,
@@ -208,6 +202,14 @@ std::string TWordPressOutput::DefineTag(const std::string& Name) {
 
 void TWordPressOutput::Category(const TOutputCategory& Category) { DefineCategory(Category.Name, Category.Parent); }
 
+// One attachment kept aside until the posts are written: tab-separated, none
+// of its fields holds a tab or a line break (the URL is plain, the name ours).
+void TWordPressOutput::KeepAttachment(int32_t Parent, int64_t Published, int64_t Offset, std::string_view Url,
+                                      std::string_view Name, std::string_view Mime) {
+  attachments_.Write(std::to_string(Parent) + "\t" + std::to_string(Published) + "\t" + std::to_string(Offset) + "\t" +
+                     std::string(Url) + "\t" + std::string(Name) + "\t" + std::string(Mime) + "\n");
+}
+
 void TWordPressOutput::Post(const TOutputPost& Post) {
   const int32_t id = ++posts_;
   // The importer takes a blank title for "any post of that moment".
@@ -228,7 +230,7 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
   // Pictures are named by the post's own id, which stays the same in every
   // export; a second post of the same id in this one takes its running number along.
   std::string pictureStem = MediaFolderName(Post.PostId);
-  if (!Post.Pictures.empty() && !pictureStems_.insert(pictureStem).second) {
+  if ((!Post.Pictures.empty() || !Post.Videos.empty()) && !pictureStems_.insert(pictureStem).second) {
     pictureStem += "-" + std::to_string(id);
     pictureStems_.insert(pictureStem);
   }
@@ -242,10 +244,7 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
       const std::string name = stem + "." + std::string(type->Extension);
       PlacePicture(picture, mediaWorking_ + name);
       if (!mediaBase_.empty()) url = mediaBase_ + "/media/" + mediaName_ + "/" + name;
-      TAttachmentRecord record{id, published, offset, url, stem, std::string(type->Mime)};
-      attachments_.Write(std::to_string(record.Parent) + "\t" + std::to_string(record.Published) + "\t" +
-                         std::to_string(record.Offset) + "\t" + record.Url + "\t" + record.Name + "\t" + record.Mime +
-                         "\n");
+      KeepAttachment(id, published, offset, url, stem, type->Mime);
     } else if (OnProblem) {
       OnProblem(FormatText("[%s] \"%s\" %s 그림 형식을 알 수 없어 원래 주소에 둡니다.",
                            {Post.Category, Post.Title, picture.Url}));
@@ -262,6 +261,7 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
       ReplaceAll(content, HtmlEscape(picture.Url), url);
     }
   }
+  if (!Post.Videos.empty()) content = PlaceVideos(Post, id, pictureStem, published, offset, n, std::move(content));
 
   std::string item =
       ItemText(id, title, link, published, offset, blogId_, content, WordPressSlug(title), "publish", 0, "post");

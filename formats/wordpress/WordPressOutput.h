@@ -44,6 +44,14 @@ private:
   std::string DefineTag(const std::string& Name);
   void Write(std::string&& Text);
   void NameMediaFolder();
+  void KeepAttachment(int32_t Parent, int64_t Published, int64_t Offset, std::string_view Url, std::string_view Name,
+                      std::string_view Mime);
+  // The post's videos into the media folder, each with its poster and
+  // captions as attachments named as the post's pictures are and numbered on
+  // from them (the last of which was N), and in Content WordPress's own video
+  // shortcode for each (WordPressOutputVideos.cpp).
+  std::string PlaceVideos(const TOutputPost& Post, int32_t Id, const std::string& Stem, int64_t Published,
+                          int64_t Offset, int32_t& N, std::string Content);
 
   uint8_t siteId_;
   std::string blogId_;
@@ -69,6 +77,10 @@ private:
   std::unordered_set<uint64_t> titleTimes_;  // hash of title and post_date
   std::unordered_set<std::string> pictureStems_;  // one a post that has pictures
 };
+
+// An address as the file and the posts write it: every byte an attribute, a
+// header or the importer's matching could change is percent-escaped.
+std::string PlainUrl(std::string_view Url);
 
 // "<site>_<blog id>.wordpress.xml" (ASCII, support/SafeFileName.h) in the blog folder.
 std::string WordPressBackupPath(const TOutputSettings& Settings);

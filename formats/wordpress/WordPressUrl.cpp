@@ -94,14 +94,26 @@ std::vector<std::string> AttachmentUrlRefusals(std::string_view Url) {
   return reasons;
 }
 
-bool HasAllowedPictureExtension(std::string_view Url) {
+namespace {
+
+std::string UrlExtension(std::string_view Url) {
   std::string_view path = Url;
   if (const size_t end = path.find_first_of("?#"); end != std::string_view::npos) path = path.substr(0, end);
   const size_t slash = path.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   const size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return false;
-  const std::string extension = LowerAscii(name.substr(dot + 1));
+  return dot == std::string_view::npos ? std::string() : LowerAscii(name.substr(dot + 1));
+}
+
+}  // namespace
+
+bool HasAllowedAttachmentExtension(std::string_view Url) {
+  const std::string extension = UrlExtension(Url);
+  return HasAllowedPictureExtension(Url) || extension == "mp4" || extension == "m4v" || extension == "vtt";
+}
+
+bool HasAllowedPictureExtension(std::string_view Url) {
+  const std::string extension = UrlExtension(Url);
   for (const auto allowed : PictureExtensions)
     if (extension == allowed) return true;
   return false;

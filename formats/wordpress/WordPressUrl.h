@@ -27,6 +27,8 @@ std::vector<std::string> AttachmentUrlRefusals(std::string_view Url);
 // True when the address's file name ends with a picture type WordPress
 // accepts (jpg, jpeg, jpe, png, gif, bmp, webp, ico, tif, tiff, avif, heic).
 bool HasAllowedPictureExtension(std::string_view Url);
+// The same, or a video or caption type its default list takes (mp4, m4v, vtt).
+bool HasAllowedAttachmentExtension(std::string_view Url);
 
 // Why WordPress will refuse the pictures under MediaUrl, one Korean line each;
 // nothing for MediaUrlOriginal.

@@ -244,7 +244,7 @@ private:
       ++check_.Attachments;
       const std::string& url = item_.AttachmentUrl;
       for (const auto& reason : AttachmentUrlRefusals(url)) Problem("첨부 파일 " + url + ": " + reason, &item_);
-      if (!HasAllowedPictureExtension(url))
+      if (!HasAllowedAttachmentExtension(url))
         Problem("첨부 파일 " + url + ": 워드프레스가 받는 그림 확장자가 아닙니다", &item_);
       attachments_[item_.Parent].push_back({url, {}, false});
       return;

@@ -47,6 +47,7 @@ THttpTransfer::TRequest MakeRequest(const THttpClient& Client, std::string_view 
   request.LeastRateGrace = Client.LeastRateGrace;
   request.MaxBodySize = Client.MaxBodySize;
   request.SpillFolder = Client.SpillFolder;
+  request.BodyFile = Client.BodyFile;
   request.CaFile = Client.CaFile;
   return request;
 }

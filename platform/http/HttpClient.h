@@ -72,6 +72,10 @@ public:
   int HostLimit = 0;
   // The run's temp folder: a large body fetched ahead waits there instead of in memory.
   std::string SpillFolder;
+  // Set (for a client without an Engine): the body of a 200 or 206 answer is
+  // appended to this file as it comes, and Body stays empty; the body of any
+  // other answer is in Body as usual. Clear() keeps it.
+  std::string BodyFile;
 
   // Asks the engine for a request this client will send later, with these
   // header lines in place of ExtraHeaders; does nothing without an engine.

@@ -66,6 +66,7 @@ void THttpTransfer::ResetAnswer() {
   document_.clear();
   documentBytes_ = 0;
   CloseSpill();
+  bodyFile_.reset();
 }
 
 bool THttpTransfer::Prepare(TRequest Request) {
@@ -205,6 +206,7 @@ void THttpTransfer::TakeHeader(std::string_view Line) {
     Body().clear();
     documentBytes_ = 0;
     CloseSpill();
+    bodyFile_.reset();
     return;
   }
   if (!StatusRead) return;
@@ -220,6 +222,7 @@ void THttpTransfer::TakeHeader(std::string_view Line) {
     TooLarge = true;  // no use reading what will be thrown away
     return;
   }
+  if (GoesToBodyFile()) return;
   if (request_.SpillFolder.empty() || length <= static_cast<uint64_t>(request_.SpillBytes))
     Body().reserve(std::min(length, kMaxReserve));
 }
@@ -246,6 +249,16 @@ size_t THttpTransfer::OnBody(char* Data, size_t Size, size_t Count, void* User) 
     return 0;
   }
   try {
+    if (self.GoesToBodyFile()) {
+      if (!self.bodyFile_) {
+        self.bodyFile_.reset(std::fopen(self.request_.BodyFile.c_str(), "ab"));
+        if (!self.bodyFile_) throw std::runtime_error("cannot write " + self.request_.BodyFile);
+      }
+      if (std::fwrite(Data, 1, bytes, self.bodyFile_.get()) != bytes)
+        throw std::runtime_error("cannot write " + self.request_.BodyFile);
+      self.documentBytes_ += static_cast<int64_t>(bytes);
+      return bytes;
+    }
     // A large body waiting for its turn goes to a file instead of memory.
     if (!self.spill_ && !self.request_.SpillFolder.empty() &&
         self.documentBytes_ + static_cast<int64_t>(bytes) > self.request_.SpillBytes) {
@@ -332,6 +345,14 @@ void THttpTransfer::Finished(int CurlResult) {
   curl_easy_setopt(easy_.get(), CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(easy_.get(), CURLOPT_CURLU, nullptr);
   spill_.reset();
+  // A body file that cannot take its last bytes is no whole download.
+  if (bodyFile_ && std::fflush(bodyFile_.get()) != 0 && !Error)
+    Error = std::make_exception_ptr(std::runtime_error("cannot write " + request_.BodyFile));
+  bodyFile_.reset();
+}
+
+bool THttpTransfer::GoesToBodyFile() const {
+  return !request_.BodyFile.empty() && (LastStatus == 200 || LastStatus == 206);
 }
 
 }  // namespace tavrin

@@ -60,6 +60,9 @@ public:
     std::string CaFile;
     // Where the body goes as it comes, for a client that watches it grow; null: the transfer's own.
     std::string* Body = nullptr;
+    // Set: the body of a 200 or 206 answer is appended to this file as it
+    // comes and none of it stays in memory; any other answer's body is kept as usual.
+    std::string BodyFile;
   };
 
   // Sets the handle up for Request, forgetting the last answer; false with
@@ -107,6 +110,7 @@ private:
   void TakeHeader(std::string_view Line);
   void ResetAnswer();
   void CloseSpill();
+  bool GoesToBodyFile() const;
   std::string& Body() { return request_.Body != nullptr ? *request_.Body : document_; }
 
   TRequest request_;
@@ -123,6 +127,7 @@ private:
   int64_t documentBytes_ = 0;
   std::string spillPath_;
   TOwnedFile spill_;
+  TOwnedFile bodyFile_;  // open while a 2xx body goes to request_.BodyFile
 };
 
 }  // namespace tavrin

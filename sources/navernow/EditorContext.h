@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "sources/BlogSource.h"
+
 namespace tavrin {
 
 struct TEditorContext {
@@ -15,6 +17,9 @@ struct TEditorContext {
   std::function<bool(std::string_view)> IsSitePicture;
   // Told of a block that holds content but could not be read ("수식을 읽지 못했습니다").
   std::function<void(std::string_view What)> OnUnreadable;
+  // Set when the site's own videos are taken as files: given a video the post
+  // names, says what stands in its place (its marker); unset, its link stays.
+  std::function<std::string(TSourceVideo Video)> OnSiteVideo;
 };
 
 }  // namespace tavrin

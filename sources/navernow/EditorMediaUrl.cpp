@@ -52,6 +52,37 @@ std::string VideoPageUrl(std::string_view Url) {
   return url;
 }
 
+TNaverPlayerVideo ReadNaverPlayerUrl(std::string_view Url) {
+  const size_t scheme = Url.find("://");
+  if (scheme == std::string_view::npos || scheme > 5) return {};
+  const std::string_view rest = Url.substr(scheme + 3);
+  const size_t slash = rest.find('/');
+  if (slash == std::string_view::npos) return {};
+  const std::string host = LowerAscii(rest.substr(0, slash));
+  const size_t queryAt = rest.find('?', slash);
+  const std::string path = LowerAscii(rest.substr(slash, queryAt == std::string_view::npos ? std::string_view::npos : queryAt - slash));
+  const bool player = (host == "serviceapi.rmcnmv.naver.com" && path == "/flash/outkeyplayer.nhn") ||
+                      (host == "serviceapi.nmv.naver.com" && path == "/flash/convertiframetag.nhn");
+  if (!player || queryAt == std::string_view::npos) return {};
+  TNaverPlayerVideo video;
+  std::string_view query = rest.substr(queryAt + 1);
+  while (!query.empty()) {
+    const size_t amp = query.find('&');
+    const std::string_view param = query.substr(0, amp);
+    const size_t eq = param.find('=');
+    if (eq != std::string_view::npos) {
+      const std::string_view name = param.substr(0, eq);
+      const std::string value = PercentDecode(param.substr(eq + 1), false);
+      if (name == "vid") video.VideoId = value;
+      if (name == "outKey") video.Key = value;
+    }
+    if (amp == std::string_view::npos) break;
+    query.remove_prefix(amp + 1);
+  }
+  if (video.Key.empty()) return {};
+  return video;
+}
+
 std::string PlaceUrl(std::string_view PlaceId, std::string_view Name, std::string_view Address) {
   if (!PlaceId.empty() && PlaceId.find_first_not_of("0123456789") == std::string_view::npos)
     return "https://map.naver.com/p/entry/place/" + std::string(PlaceId);

@@ -20,6 +20,16 @@ std::string OriginalPictureUrl(std::string_view Url, const TEditorContext& Conte
 // address becomes its watch address; any other address is kept.
 std::string VideoPageUrl(std::string_view Url);
 
+// The video and key the site's own player address names
+// (serviceapi.rmcnmv.naver.com/flash/outKeyPlayer.nhn?vid=..&outKey=.., the
+// older serviceapi.nmv.naver.com/flash/convertIframeTag.nhn); empty for any
+// other address.
+struct TNaverPlayerVideo {
+  std::string VideoId;
+  std::string Key;
+};
+TNaverPlayerVideo ReadNaverPlayerUrl(std::string_view Url);
+
 // A map address a reader can open for a place: its own entry when PlaceId (all
 // digits) names it, else a search for its name and address; empty when there
 // is nothing to search for.

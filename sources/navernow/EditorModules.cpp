@@ -22,9 +22,35 @@ void WriteLinkCard(THtmlCleaner& Out, const std::string& Href, const std::string
   Out.Paragraph(html);
 }
 
+std::string VideoLinkHtml(const std::string& Url, const std::string& Title) {
+  return "<a href=\"" + EscapeMarkup(Url, MarkupAttribute) + "\">[동영상] " +
+         EscapeMarkup(Title.empty() ? Url : Title, MarkupAttribute) + "</a>";
+}
+
 void WriteVideoLink(THtmlCleaner& Out, const std::string& Url, const std::string& Title) {
-  Out.Paragraph("<a href=\"" + EscapeMarkup(Url, MarkupAttribute) + "\">[동영상] " +
-                EscapeMarkup(Title.empty() ? Url : Title, MarkupAttribute) + "</a>");
+  Out.Paragraph(VideoLinkHtml(Url, Title));
+}
+
+TModuleVideo ModuleVideoOf(const THtmlNode& Script, std::string_view BaseElementId) {
+  // The two forms may name the same video with different keys: the newer one's is the one in use.
+  for (std::string_view attribute : {"data-module-v2", "data-module"}) {
+    if (!Script.HasAttr(attribute)) continue;
+    const auto data = ReadTolerantJson(Script.Attr(attribute));
+    if (!data) continue;
+    const TJsonValue& inner = (*data)["data"];
+    if (!BaseElementId.empty() && inner["baseElId"].AsText() != BaseElementId) continue;
+    TModuleVideo video{inner["vid"].AsText(), inner["inkey"].AsText()};
+    const std::string type = inner["videoType"].AsText();
+    if ((type.empty() || type == "player") && !video.VideoId.empty() && !video.Key.empty()) return video;
+  }
+  return {};
+}
+
+TModuleVideo ReadModuleVideo(const THtmlNode& Component) {
+  const THtmlNode script = Component.Find([](const THtmlNode& Node) {
+    return Node.Is("script") && Node.HasClass("__se_module_data");
+  });
+  return script ? ModuleVideoOf(script, {}) : TModuleVideo{};
 }
 
 void WriteSticker(THtmlCleaner& Out, const THtmlNode& Component) {
@@ -46,7 +72,7 @@ std::string FirstText(const THtmlNode& Component, std::initializer_list<std::str
   return {};
 }
 
-void WriteVideoOfPost(THtmlCleaner& Out, const THtmlNode& Component) {
+void WriteVideoOfPost(THtmlCleaner& Out, const THtmlNode& Component, const TModuleVideo& Known) {
   std::string title = FirstText(Component, {"se-video-title", "se-media-title", "se-module-video-title"});
   if (const auto data = ReadModuleData(Component)) {
     const TJsonValue& inner = (*data)["data"];
@@ -54,8 +80,10 @@ void WriteVideoOfPost(THtmlCleaner& Out, const THtmlNode& Component) {
     if (title.empty()) title = CleanLabel(inner["title"].AsText());
   }
   const std::string link = Out.Context().PostUrl;
-  Out.Paragraph("<a href=\"" + EscapeMarkup(link, MarkupAttribute) + "\">[동영상] " + EscapeMarkup(title.empty() ? "동영상" : title, MarkupAttribute) +
-                "</a>");
+  const std::string html = "<a href=\"" + EscapeMarkup(link, MarkupAttribute) + "\">[동영상] " +
+                           EscapeMarkup(title.empty() ? "동영상" : title, MarkupAttribute) + "</a>";
+  const TModuleVideo video = Known.VideoId.empty() ? ReadModuleVideo(Component) : Known;
+  Out.SiteVideo(video.VideoId, video.Key, title, html);
 }
 
 }  // namespace tavrin

@@ -24,10 +24,24 @@ void WriteLinkCard(THtmlCleaner& Out, const std::string& Href, const std::string
 
 // A link to the page a video is seen on, named by its title (its address without one).
 void WriteVideoLink(THtmlCleaner& Out, const std::string& Url, const std::string& Title);
+// The same link, without its paragraph.
+std::string VideoLinkHtml(const std::string& Url, const std::string& Title);
+
+// The site's own video a module's data names (data-module-v2 first, then
+// data-module); empty when it names none (an outside embed, no key).
+struct TModuleVideo {
+  std::string VideoId;
+  std::string Key;
+};
+TModuleVideo ReadModuleVideo(const THtmlNode& Component);
+// The same of one module data script; with BaseElementId, only data whose baseElId is that.
+TModuleVideo ModuleVideoOf(const THtmlNode& Script, std::string_view BaseElementId);
 
 // A video without a player address: a link to the post, named by the video's
-// title from the module or its data.
-void WriteVideoOfPost(THtmlCleaner& Out, const THtmlNode& Component);
+// title from the module or its data; a video of the site's own as the
+// cleaner's SiteVideo.
+// Known: the video when the caller found its data elsewhere.
+void WriteVideoOfPost(THtmlCleaner& Out, const THtmlNode& Component, const TModuleVideo& Known = {});
 
 // A sticker's pictures at the size they have: a sticker is small by nature.
 void WriteSticker(THtmlCleaner& Out, const THtmlNode& Component);

@@ -328,6 +328,29 @@ void THtmlCleaner::PictureUrl(const std::string& Url) {
   Raw("<img src=\"" + EscapeMarkup(Url, MarkupAttribute) + "\">");
 }
 
+namespace {
+
+// Ids and keys of the site's videos are letters, digits, "-" and "_": anything
+// else would change the request they go into.
+bool IsVideoToken(std::string_view Text) {
+  if (Text.empty() || Text.size() > 256) return false;
+  for (const char c : Text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_')) return false;
+  return true;
+}
+
+}  // namespace
+
+void THtmlCleaner::SiteVideo(std::string_view VideoId, std::string_view Key, const std::string& Title,
+                             const std::string& LinkHtml) {
+  if (context_.OnSiteVideo && IsVideoToken(VideoId) && IsVideoToken(Key)) {
+    TSourceVideo video{std::string(VideoId), std::string(Key), Title, LinkHtml.empty() ? std::string() : "<p>" + LinkHtml + "</p>"};
+    const std::string marker = context_.OnSiteVideo(std::move(video));
+    if (!marker.empty()) return Block(marker);
+  }
+  Paragraph(LinkHtml);
+}
+
 void THtmlCleaner::Embedded(const THtmlNode& Frame, std::string_view Address) {
   std::string src = SafeHref(Address);
   if (src.empty())
@@ -336,7 +359,11 @@ void THtmlCleaner::Embedded(const THtmlNode& Frame, std::string_view Address) {
   if (src.empty()) return;
   src = VideoPageUrl(src);
   const std::string title = CleanLabel(Frame.Attr("title"));
-  Paragraph("<a href=\"" + EscapeMarkup(src, MarkupAttribute) + "\">[동영상] " + EscapeMarkup(title.empty() ? src : title, MarkupAttribute) + "</a>");
+  const std::string link = "<a href=\"" + EscapeMarkup(src, MarkupAttribute) + "\">[동영상] " + EscapeMarkup(title.empty() ? src : title, MarkupAttribute) + "</a>";
+  // The old editor's own player names its video and key in its address.
+  if (const TNaverPlayerVideo player = ReadNaverPlayerUrl(src); !player.VideoId.empty())
+    return SiteVideo(player.VideoId, player.Key, title, link);
+  Paragraph(link);
 }
 
 // Code keeps its lines and blanks; its line ends become line breaks.

@@ -35,6 +35,11 @@ public:
   void Block(std::string_view Html);
   // A paragraph around InnerHtml; nothing when it is empty.
   void Paragraph(std::string_view InnerHtml);
+  // A video the site hosts, named by its id and key: what the context's
+  // OnSiteVideo gives stands for it, or else, as without videos, a paragraph
+  // around LinkHtml. An id or key with characters the site's have not is no
+  // video to ask for: its link stays.
+  void SiteVideo(std::string_view VideoId, std::string_view Key, const std::string& Title, const std::string& LinkHtml);
   // A code block: the text's lines and blanks kept, its line ends line breaks.
   void Code(const THtmlNode& Node);
   // The same, naming its language (a plain word, or empty for none).

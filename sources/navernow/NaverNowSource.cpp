@@ -10,6 +10,8 @@
 #include "platform/Endpoints.h"
 #include "sources/navernow/NaverDateText.h"
 #include "sources/navernow/NaverPostPage.h"
+#include "sources/navernow/NaverVideoPlay.h"
+#include "support/VideoMarker.h"
 #include "support/FormatText.h"
 #include "support/HtmlEntities.h"
 #include "support/PercentDecode.h"
@@ -47,6 +49,8 @@ TNaverNowSource::TNaverNowSource() : RunStart(std::time(nullptr)) {
   for (auto& mask : NaverNowImageMasks()) ImageMasks.push_back(std::move(mask));
   blogBase_ = NaverNowBlogBase();
   mobileBase_ = NaverNowMobileBase();
+  videoPlayBase_ = NaverNowVideoPlayBase();
+  while (!videoPlayBase_.empty() && videoPlayBase_.back() == '/') videoPlayBase_.pop_back();
   Http.UserAgent = BrowserAgent;
   // Hundreds of requests to the same few hosts: each would pay a connection
   // (and on the real site a TLS handshake) of its own.
@@ -273,6 +277,13 @@ TSourcePost TNaverNowSource::ReadPost(TSourcePost Post) {
   TEditorContext context = PostContext(logNo);
   std::vector<std::string> unreadable;
   context.OnUnreadable = [&](std::string_view What) { unreadable.emplace_back(What); };
+  // Read anew for each view of the page: only the one that is kept counts.
+  std::vector<TSourceVideo> videos;
+  if (WithVideos)
+    context.OnSiteVideo = [&videos](TSourceVideo Video) {
+      videos.push_back(std::move(Video));
+      return VideoMarker(videos.size() - 1);
+    };
 
   // A missing post answers 404, a private one a notice or a way to the login: no content.
   if (Http.Status != 200) return Post;
@@ -283,6 +294,7 @@ TSourcePost TNaverNowSource::ReadPost(TSourcePost Post) {
     if (FetchEvents.OnNote) FetchEvents.OnNote("글 본문이 없어 모바일 화면으로 읽습니다: " + mobileBase_ + path);
     page = FetchMobile(path, TExpected::Post);
     if (Http.Status != 200) return Post;
+    videos.clear();
     postPage = ReadNaverPostPage(page, context);
   }
   if (postPage.Kind != TPostPageKind::Post) return Post;
@@ -300,6 +312,7 @@ TSourcePost TNaverNowSource::ReadPost(TSourcePost Post) {
   if (postPage.AddedUnixSeconds > 0) Post.PostDate = KoreaPostTime(postPage.AddedUnixSeconds);
 
   Post.Content = std::move(postPage.Html);
+  Post.Videos = std::move(videos);
   ConvertImages(Post);
   for (const auto& what : unreadable) {
     ++counters_.PartsLost;
@@ -323,6 +336,36 @@ TSourcePost TNaverNowSource::ReadPost(TSourcePost Post) {
     break;
   }
   return Post;
+}
+
+}  // namespace tavrin
+
+namespace tavrin {
+
+TVideoPlay TNaverNowSource::ReadVideoPlay(const TSourceVideo& Video) {
+  // The id and key are the page's text: encoded, they change nothing of the request but their own values.
+  const std::string url = videoPlayBase_ + "/" + PercentEncode(Video.VideoId, PercentUrlName) +
+                          "?key=" + PercentEncode(Video.Key, PercentUrlName);
+  const std::vector<std::string> headers = {"Referer: " + blogBase_ + "/"};
+  for (size_t attempt = 0;; ++attempt) {
+    Http.Clear();
+    Http.ExtraHeaders = headers;
+    Http.Send("GET", RequestUrl(url));
+    if (Http.Failure == THttpFailure::Aborted) return {.Problem = "중지했습니다"};
+    std::string reason;
+    const TFetchVerdict verdict = JudgeHttpAnswer(Http, reason);
+    // An error answer (an expired key's 403 too) says why in its body.
+    if (Http.Failure == THttpFailure::None && !Http.Body.empty() && (verdict == TFetchVerdict::Good || Http.Status < 500)) {
+      TVideoPlay play = ReadNaverVideoPlay(Http.Body);
+      if (!play.Playable && verdict != TFetchVerdict::Good && play.Problem.empty()) play.Problem = reason;
+      return play;
+    }
+    if (verdict != TFetchVerdict::Temporary || attempt >= Retry.Pauses.size())
+      return {.Problem = "재생 정보를 받지 못했습니다 (" + reason + ")"};
+    const auto pause = RetryPause(Http, Retry, attempt);
+    if (FetchEvents.OnRetry) FetchEvents.OnRetry(url, reason, static_cast<int>(attempt + 1), pause);
+    if (!PauseUnlessAborted(Http, pause)) return {.Problem = "중지했습니다"};
+  }
 }
 
 }  // namespace tavrin

@@ -27,6 +27,9 @@ public:
   TNaverNowSource();
   std::vector<TSourcePost> ReadListPage(int32_t PageNo) override;
   TSourcePost ReadPost(TSourcePost Listed) override;
+  // The play information's answer, its file chosen; a temporary failure is asked again as pages are.
+  TVideoPlay ReadVideoPlay(const TSourceVideo& Video) override;
+  bool HostsVideos() const override { return true; }
   bool Resumable() const override { return true; }
   // The desktop post view and the tag answer, the latter only after a page.
   std::vector<TAheadRequest> RequestsAhead(const TSourcePost& Post) override;
@@ -69,6 +72,7 @@ private:
 
   std::string blogBase_;
   std::string mobileBase_;
+  std::string videoPlayBase_;
   std::string blogIdInUrl_;
   std::unordered_map<std::string, std::string> parentOf_;      // category number -> its parent's
   std::unordered_map<std::string, std::string> postCategory_;  // post number -> category number

@@ -30,14 +30,32 @@ void Editor3Image(THtmlCleaner& Out, const THtmlNode& Component) {
   if (const THtmlNode caption = Component.FindClass("se_mediaCaption")) Out.Paragraph(Out.InlineHtml(caption));
 }
 
+// The site's own video of the component: its module data stands beside it,
+// naming the component's media area by its id.
+TModuleVideo Editor3SiteVideo(const THtmlNode& Component) {
+  if (TModuleVideo video = ReadModuleVideo(Component); !video.VideoId.empty()) return video;
+  const THtmlNode area = Component.FindClass("se_mediaArea");
+  const std::string id(area ? area.Attr("id") : std::string_view());
+  const THtmlNode parent = Component.Parent();
+  if (id.empty() || !parent) return {};
+  TModuleVideo found;
+  parent.Find([&](const THtmlNode& Node) {
+    if (!Node.Is("script") || !Node.HasClass("__se_module_data")) return false;
+    found = ModuleVideoOf(Node, id);
+    return !found.VideoId.empty();
+  });
+  return found;
+}
+
 // A video plays in a frame; its caption is its title.
 void Editor3Video(THtmlCleaner& Out, const THtmlNode& Component) {
+  const TModuleVideo video = Editor3SiteVideo(Component);
   const THtmlNode frame = Component.Find([](const THtmlNode& N) { return N.Is("iframe") && N.HasAttr("src"); });
   const std::string url = frame ? VideoPageUrl(Out.SafeHref(frame.Attr("src"))) : std::string();
-  if (url.empty()) return WriteVideoOfPost(Out, Component);
+  if (url.empty()) return WriteVideoOfPost(Out, Component, video);
   std::string title = FirstText(Component, {"se_mediaCaption"});
   if (title.empty()) title = CleanLabel(frame.Attr("title"));
-  WriteVideoLink(Out, url, title);
+  Out.SiteVideo(video.VideoId, video.Key, title, VideoLinkHtml(url, title));
 }
 
 void Editor3LinkCard(THtmlCleaner& Out, const THtmlNode& Component) {

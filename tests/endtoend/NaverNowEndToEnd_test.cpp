@@ -245,7 +245,11 @@ struct CliRun {
 };
 
 // The real command-line program, with this process's settings and home folder.
-CliRun RunCli(const std::string& Arguments) {
+// The blog's video is no video the stand-in hosts: a backup keeps it as its
+// link, as the job's runs here do (NaverVideoEndToEnd_test has the videos).
+CliRun RunCli(const std::string& Given) {
+  const std::string Arguments =
+      Given.starts_with("backup ") && Given.find("--no-videos") == std::string::npos ? Given + " --no-videos" : Given;
   const std::string out = std::filesystem::temp_directory_path() /
                           ("tavrin-navernow-cli-" + std::to_string(::getpid()) + ".txt");
   const int status = std::system((std::string("'") + TAVRIN_CLI_PATH + "' " + Arguments + " >'" + out + "' 2>&1").c_str());
@@ -278,6 +282,9 @@ protected:
     parameters.BlogId = BlogId;
     parameters.BlogTitle = "옮긴 블로그";
     parameters.BlogDescription = "설명";
+    // The blog's video is no video the stand-in hosts: its link stays as
+    // without videos (NaverVideoEndToEnd_test has the videos as files).
+    parameters.WithVideos = false;
     parameters.SourceFactory = [](uint8_t SiteId) {
       auto source = CreateBlogSource(SiteId);
       if (auto* now = dynamic_cast<TNaverNowSource*>(source.get())) now->RunStart = RunStart;
@@ -355,7 +362,7 @@ TEST_F(NaverNowEndToEnd, WholeBlogOfEveryEditorAndBlock) {
 }
 
 TEST_F(NaverNowEndToEnd, CommandLineBacksUpTheBlogAndChecksItsFile) {
-  const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+  const CliRun run = RunCli("backup --site naver-now --blog now_blog --no-videos");
   EXPECT_EQ(run.ExitCode, 3) << run.Output;  // the missing post's page could not be had
   EXPECT_NE(run.Output.find("검사 결과: 모두 가져올 수 있습니다."), std::string::npos) << run.Output;
   const auto xml = test::ParseXml(
@@ -385,7 +392,7 @@ TEST(NaverNowCommandLine, AListThatLosesPostsNeverPassesAsComplete) {
   {
     NaverNowSite good(small("logNo", 0));
     good.SetEnvironment();
-    const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+    const CliRun run = RunCli("backup --site naver-now --blog now_blog --no-videos");
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
   }
   const std::string before = LoadFileBytes(file.string());
@@ -394,7 +401,7 @@ TEST(NaverNowCommandLine, AListThatLosesPostsNeverPassesAsComplete) {
     // The number's field renamed: every entry unreadable, the list page not had.
     NaverNowSite renamed(small("logno", 0));
     renamed.SetEnvironment();
-    const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+    const CliRun run = RunCli("backup --site naver-now --blog now_blog --no-videos");
     EXPECT_EQ(run.ExitCode, 1) << run.Output;
     EXPECT_NE(run.Output.find("페이지를 받지 못했습니다: " + renamed.BaseUrl() +
                               "/PostTitleListAsync.naver?blogId=now_blog&viewdate=&currentPage=1&"),
@@ -407,7 +414,7 @@ TEST(NaverNowCommandLine, AListThatLosesPostsNeverPassesAsComplete) {
     // Fewer posts listed than the list counts.
     NaverNowSite shortList(small("logNo", 2));
     shortList.SetEnvironment();
-    const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+    const CliRun run = RunCli("backup --site naver-now --blog now_blog --no-videos");
     EXPECT_EQ(run.ExitCode, 3) << run.Output;
     EXPECT_NE(run.Output.find("(글 목록은 5개라는데 3개만 찾았습니다)"), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find("받지 못한 페이지 1개"), std::string::npos) << run.Output;
@@ -432,7 +439,7 @@ TEST(NaverNowCommandLine, APostPageTooCostlyToParseIsReadFlat) {
                                body, {}, {}});
   NaverNowSite site(std::move(blog));
   site.SetEnvironment();
-  const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+  const CliRun run = RunCli("backup --site naver-now --blog now_blog --no-videos");
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
   const auto folder = home.Path() / "webroot" / "blog";
   const auto xml = test::ParseXml(LoadFileBytes((folder / "naver-now_now_blog.xml").string()));
@@ -458,7 +465,7 @@ TEST(NaverNowCommandLine, MarkerLookalikesInAPostStayText) {
                                testsites::markup::OneText({"보기: [##_1C|abc.jpg|width=\"1\"|_##] 끝"}), {}, {}});
   NaverNowSite site(std::move(blog));
   site.SetEnvironment();
-  const CliRun run = RunCli("backup --site naver-now --blog now_blog");
+  const CliRun run = RunCli("backup --site naver-now --blog now_blog --no-videos");
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
   EXPECT_NE(run.Output.find("검사 결과: 모두 가져올 수 있습니다."), std::string::npos) << run.Output;
   const auto xml = test::ParseXml(
@@ -767,7 +774,7 @@ TEST_F(NaverNowEndToEnd, RefreshFetchesEveryPostAndTheSameRelativeListDateKeepsI
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Options);
     site.Log().Clear();
-    const CliRun run = RunCli(std::string("backup --site naver-now --blog now_blog") + c.Options);
+    const CliRun run = RunCli(std::string("backup --site naver-now --blog now_blog --no-videos") + c.Options);
     EXPECT_EQ(run.ExitCode, 3) << run.Output;  // the missing post
     const PostRequests got = RequestsOf(site);
     EXPECT_EQ(got.Pages.size(), c.Pages);
@@ -827,7 +834,7 @@ TEST_F(NaverNowEndToEnd, KilledRunLeavesNothingHalfForTheNextRun) {
   NaverNowSite slow(std::move(blog));
   slow.SetEnvironment();
   {
-    test::CliProcess cli({"backup", "--site", "naver-now", "--blog", BlogId},
+    test::CliProcess cli({"backup", "--site", "naver-now", "--blog", BlogId, "--no-videos"},
                          {"TAVRIN_HOME=" + home.Str(), "TAVRIN_NAVERNOW_BLOG_BASE=" + slow.BaseUrl(),
                           "TAVRIN_NAVERNOW_MOBILE_BASE=" + slow.MobileBaseUrl(),
                           "TAVRIN_NAVERNOW_IMAGE_MASKS=" + slow.ImageMasks()});
@@ -979,7 +986,7 @@ TEST_F(NaverNowEndToEnd, FetchingAheadAsksForNoStoredPost) {
 // Ctrl-C while four pictures trickle in: every transfer is given up at once,
 // the program ends as cancelled, and the backup from before is as it was.
 TEST_F(NaverNowEndToEnd, CtrlCDuringTricklingTransfersKeepsThePreviousBackup) {
-  const CliRun first = RunCli("backup --site naver-now --blog now_blog");
+  const CliRun first = RunCli("backup --site naver-now --blog now_blog --no-videos");
   ASSERT_EQ(first.ExitCode, 3) << first.Output;
   const std::string file = (home.Path() / "webroot" / "blog" / "naver-now_now_blog.xml").string();
   const std::string before = LoadFileBytes(file);
@@ -1001,7 +1008,7 @@ TEST_F(NaverNowEndToEnd, CtrlCDuringTricklingTransfersKeepsThePreviousBackup) {
   }
   blog.TricklePictures = true;
   NaverNowSite trickling(std::move(blog));
-  test::CliProcess cli({"backup", "--site", "naver-now", "--blog", BlogId, "--parallel", "4", "--refresh"},
+  test::CliProcess cli({"backup", "--site", "naver-now", "--blog", BlogId, "--parallel", "4", "--refresh", "--no-videos"},
                        {"TAVRIN_HOME=" + home.Str(), "TAVRIN_NAVERNOW_BLOG_BASE=" + trickling.BaseUrl(),
                         "TAVRIN_NAVERNOW_MOBILE_BASE=" + trickling.MobileBaseUrl(),
                         "TAVRIN_NAVERNOW_IMAGE_MASKS=" + trickling.ImageMasks()});

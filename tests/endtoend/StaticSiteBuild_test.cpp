@@ -13,6 +13,8 @@
 #include "formats/markdown/MarkdownFrontMatter.h"
 #include "platform/FileStream.h"
 #include "platform/HtmlDocument.h"
+#include "support/VideoMarker.h"
+#include "testsites/PictureFiles.h"
 #include "support/PictureMarker.h"
 #include "tests/helpers/MarkdownExport.h"
 #include "tests/helpers/MarkdownRun.h"
@@ -106,7 +108,10 @@ TEST_P(StaticSiteBuildTest, TheGeneratorBuildsEveryPostWithItsPictures) {
 
   const test::SampleSite site(c.Source);
   test::RecordingTarget target;
-  const test::MarkdownRun run = test::RunMarkdownBackup(site, c.Flavour, target);
+  // Built with HTML left out, every post must be Markdown alone; a video,
+  // HTML by nature, has its build of its own below.
+  const test::MarkdownRun run = test::RunMarkdownBackup(site, c.Flavour, target, TSlugRule::Title,
+                                                        [](TJobParameters& P) { P.WithVideos = false; });
   ASSERT_TRUE(run.Run.Job->BackupWritten());
   const fs::path folder = run.Run.Job->BackupPath();
 
@@ -339,6 +344,70 @@ TEST(ReadmeCommands, TheSiteBuildCommandsRunAsWritten) {
   EXPECT_EQ(found, 2) << "the README names one command for each generator";
   if (ran == 0) GTEST_SKIP() << "neither generator is installed (Debian packages hugo, jekyll; setup.sh installs them)";
 }
+
+// A post's video, built with the folder's own settings: the page
+// shows the video element with its poster and captions, and the files it names are published.
+class VideoBuildTest : public ::testing::TestWithParam<TMarkdownFlavour> {
+protected:
+  test::TestHome home;
+};
+
+TEST_P(VideoBuildTest, ThePageShowsTheVideoAndItsFilesArePublished) {
+  const TMarkdownFlavour flavour = GetParam();
+  const bool hugo = flavour == TMarkdownFlavour::Hugo;
+  const std::string program = GeneratorFor(flavour);
+  if (program.empty()) GTEST_SKIP() << "no generator on PATH";
+  TOutputSettings settings;
+  settings.SiteId = SiteNaverNow;
+  settings.BlogId = "videos";
+  settings.Markdown = flavour;
+  settings.Home = THomeFolder(home.Str());
+  TMarkdownOutput output(settings);
+  output.Begin();
+  TOutputPost post;
+  post.Id = 1;
+  post.PostId = "42";
+  post.Title = "바다 영상";
+  post.Content = "<p>여름 바다입니다.</p>" + VideoMarker(0);
+  post.Published = KoreaPostTime(1709343000);
+  TPostVideo video;
+  video.File.Path = (home.Path() / "clip.mp4").string();
+  SaveBytesToFile(video.File.Path, std::string("\0\0\0\x20" "ftypisom", 12) + std::string(5000, 'v'));
+  video.File.Size = 5012;
+  video.File.Width = 1280;
+  video.File.Height = 720;
+  TPostPicture poster;
+  poster.Bytes = testsites::MakeJpeg(64, 36);
+  poster.FileName = "poster.jpg";
+  video.Poster = poster;
+  video.Captions.push_back({"한국어", "ko_KR", "WEBVTT\n\n00:00:00.000 --> 00:00:01.000\n바다\n"});
+  post.Videos.push_back(video);
+  output.Post(post);
+  output.End();
+  output.Commit();
+  EXPECT_EQ(output.RawHtml(), 1);
+
+  const test::GeneratorRun built = BuildSite(program, output.Path(), flavour, home.Path(), false);
+  ASSERT_EQ(built.ExitCode, 0) << built.Output;
+  const fs::path published = home.Path() / "public";
+  const fs::path page = published / "posts" / SlugOfTitle(post.Title) / "index.html";
+  ASSERT_TRUE(fs::is_regular_file(page)) << page << "\n" << built.Output;
+  const std::string html = LoadFileBytes(page.string());
+  const std::string base = hugo ? "" : "/assets/posts/42/";
+  EXPECT_NE(html.find("<video controls=\"\" preload=\"metadata\" src=\"" + base + "video-1.mp4\" poster=\"" + base + "video-1.jpg\""),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<track kind=\"subtitles\" src=\"" + base + "video-1-1.vtt\" srclang=\"ko\" label=\"한국어\">"), std::string::npos)
+      << html;
+  for (const char* file : {"video-1.mp4", "video-1.jpg", "video-1-1.vtt"}) {
+    const fs::path there = hugo ? page.parent_path() / file : published / "assets" / "posts" / "42" / file;
+    EXPECT_TRUE(fs::is_regular_file(there)) << there;
+  }
+  EXPECT_EQ(LoadFileBytes((hugo ? page.parent_path() / "video-1.mp4" : published / "assets/posts/42/video-1.mp4").string()).size(), 5012u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Generators, VideoBuildTest, ::testing::Values(TMarkdownFlavour::Hugo, TMarkdownFlavour::Jekyll),
+                         [](const auto& Info) { return std::string(Info.param == TMarkdownFlavour::Hugo ? "Hugo" : "Jekyll"); });
 
 INSTANTIATE_TEST_SUITE_P(Generators, TrickyTextBuildTest,
                          ::testing::Values(TMarkdownFlavour::Hugo, TMarkdownFlavour::Jekyll),

@@ -98,6 +98,8 @@ TEST_P(WordPressEndToEnd, SampleBlogImportsWholeAndItsPicturesAreServedBack) {
   parameters.BlogTitle = "옮긴 블로그";
   parameters.Format = TBackupFormat::WordPress;
   parameters.MediaUrl = MediaBase;
+  // The pictures alone: the sample's video and its attachments are NaverVideoEndToEnd's.
+  parameters.WithVideos = false;
   test::RecordingTarget target;
   const test::JobRun run = test::RunJob(parameters, target);
   ASSERT_TRUE(run.Job->BackupWritten()) << run.Job->ErrorText();

@@ -140,6 +140,7 @@ TEST_F(WindowTest, EveryInputIsReadOutByItsKoreanCaption) {
       {"blogDescriptionEdit", "블로그 설명"},
       {"categoryEdit", "특정카테고리만 백업"},
       {"withPicturesBox", "첨부이미지도 묶어서 같이 백업"},
+      {"withVideosBox", "네이버 동영상도 파일로 백업"},
       {"datePostsTodayBox", "모든 글 백업한 오늘 날짜로 셋팅"},
       {"maxCountBox", "최대받을 갯수 (0 이면 끝까지 찾고 백업)"},
       {"outputPathEdit", "저장 위치"},

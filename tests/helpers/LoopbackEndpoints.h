@@ -14,6 +14,7 @@ inline constexpr const char* ClosedLoopbackBase = "http://127.0.0.1:9";
 inline constexpr const char* EndpointVariables[] = {
     "TAVRIN_NAVER_BLOG_BASE",     "TAVRIN_NAVERNOW_BLOG_BASE", "TAVRIN_NAVERNOW_MOBILE_BASE",
     "TAVRIN_DAUM_BLOG_BASE",      "TAVRIN_UPDATE_SERVER_BASE", "TAVRIN_HOME_PAGE_URL",
+    "TAVRIN_NAVERNOW_VIDEO_PLAY_BASE",
 };
 
 // For this process: sets each endpoint variable that is not set yet.

@@ -2,6 +2,8 @@
 // post's HTML as the job handed it over, to compare with what was written.
 #pragma once
 
+#include <functional>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "backup/BackupJob.h"
 #include "sites/SiteTable.h"
 #include "support/PictureMarker.h"
+#include "support/VideoMarker.h"
 #include "testsites/DaumSite.h"
 #include "testsites/NaverNowSample.h"
 #include "testsites/NaverNowSite.h"
@@ -40,6 +43,7 @@ public:
     std::string html = Post.Content;
     for (size_t i = 0; i < Post.Pictures.size(); ++i)
       ReplacePictureMarker(html, i, "<img src=\"" + std::to_string(i + 1) + "\">");
+    html = ReplaceVideoMarkers(html, [](size_t Index) { return "<video src=\"video-" + std::to_string(Index + 1) + ".mp4\"></video>"; });
     into_.push_back({Post.PostId, std::move(html)});
     inner_->Post(Post);
   }
@@ -50,6 +54,7 @@ public:
   int64_t Size() const override { return inner_->Size(); }
   TOutputCheck Check(const std::function<bool()>& Stop) override { return inner_->Check(Stop); }
   bool KeepsLostPictures() const override { return inner_->KeepsLostPictures(); }
+  int64_t VideoDiskBytes(int64_t Size) const override { return inner_->VideoDiskBytes(Size); }
   std::string SummaryText() const override { return inner_->SummaryText(); }
 
 private:
@@ -102,7 +107,8 @@ struct MarkdownRun {
 };
 
 inline MarkdownRun RunMarkdownBackup(const SampleSite& Site, TMarkdownFlavour Flavour, RecordingTarget& Target,
-                                     TSlugRule Slug = TSlugRule::Title) {
+                                     TSlugRule Slug = TSlugRule::Title,
+                                     const std::function<void(TJobParameters&)>& Prepare = {}) {
   MarkdownRun result;
   TJobParameters parameters;
   parameters.SiteId = Site.SiteId();
@@ -114,6 +120,7 @@ inline MarkdownRun RunMarkdownBackup(const SampleSite& Site, TMarkdownFlavour Fl
   parameters.OutputFactory = [&result](const TJobParameters& Parameters) -> std::unique_ptr<TBackupOutput> {
     return std::make_unique<NotingOutput>(CreateBackupOutput(Parameters), result.Posts);
   };
+  if (Prepare) Prepare(parameters);
   result.Run = RunJob(std::move(parameters), Target);
   return result;
 }
