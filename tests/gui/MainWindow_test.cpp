@@ -715,7 +715,7 @@ TEST_F(BackupRunTest, SecondRunAppendsToTheLogAndProblemList) {
   }
 }
 
-// One post whose picture waits at a gate, so the job is caught mid-run.
+// Posts whose pictures wait at a gate after one without, so the job is caught mid-run.
 class GatedRunTest : public BackupRunTest {
 protected:
   void StartGatedRun() {
@@ -731,6 +731,14 @@ protected:
       post.Body = "<p>그림</p><img src=\"" + gate_.Url("/slow" + std::to_string(i) + ".jpg") + "\">";
       blog.Posts.push_back(post);
     }
+    // The oldest, written first and whole: a stopped run has a post to keep.
+    testsites::BlogPost first;
+    first.Id = "0";
+    first.Title = "첫 글";
+    first.CategoryId = "1";
+    first.DateText = "2008/12/31";
+    first.Body = "<p>그림 없는 글</p>";
+    blog.Posts.push_back(first);
     site_ = std::make_unique<testsites::NaverSite>(blog);
     site_->SetEnvironment();
     ::setenv("TAVRIN_NAVER_IMAGE_MASKS", (site_->ImageMasks() + ";" + gate_.Mask()).c_str(), 1);
