@@ -54,6 +54,7 @@
 #include "webserver/BackupWebServer.h"
 #include "webserver/MediaUrl.h"
 #include "webserver/WebAddressCheck.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -298,6 +299,8 @@ void TMainWindow::startBackup() {
     AddLog(separator);
     progressPage_->AddProblemLine(separator);
     startedAt_.start();
+    // Nothing of the run before stays: its count would read as this run's.
+    progressPage_->statusLabel->setText(QStringLiteral("........."));
     progressPage_->progressBar->setRange(0, 0);
     progressPage_->timesLabel->clear();
   };
@@ -326,6 +329,12 @@ void TMainWindow::endJob() {
     finishedPath = job.BackupWritten() ? job.BackupPath() : std::string();
     // A whole run whose check found nothing to lose; a check that finds a loss makes the run one with losses.
     finishedVouched = job.Outcome() == TJobOutcome::Completed && job.Parameters().CheckBackup;
+    // A run that failed made nothing: no bar still busy or full, and a status line that says so.
+    if (job.Outcome() == TJobOutcome::Failed) {
+      progressPage_->progressBar->setRange(0, 1);
+      progressPage_->progressBar->setValue(0);
+      progressPage_->statusLabel->setText(QStringLiteral("백업하지 못했습니다."));
+    }
   }
   if (currentJob_)
     for (const auto& line : LinesAfterBackup(*currentJob_, serverStrip_->portBox->value())) AddLog(line);
@@ -411,7 +420,7 @@ void TMainWindow::checkWebAddress() {
 void TMainWindow::checkForUpdate() {
   // The update works on the folder of the program file this window stands for.
   TUpdateSettings settings = TUpdateSettings::ForThisProgram();
-  settings.Folder = std::filesystem::path(programFileName_).parent_path().string() + "/";
+  settings.Folder = Utf8Text(Utf8Path(programFileName_).parent_path()) + "/";
   TUpdateDialog dialog(this, boxes_, std::move(settings));
   if (dialog.exec() == QDialog::Accepted) {
     if (!dialog.FolderNotWritable()) boxes_.Information(this, NothingUpdatedText);
