@@ -58,6 +58,7 @@ std::string SafeFileName(std::string_view Name, size_t MaxBytes) {
                                       : std::string();
     name = std::string(CutUtf8(name, MaxBytes - extension.size())) + extension;
   }
+  if (name.empty()) name = "_";  // a cut before the first whole character
   // A trailing dot or blank would be dropped by Windows, leaving another name.
   if (name.back() == '.' || name.back() == ' ') name.back() = '_';
   return name;

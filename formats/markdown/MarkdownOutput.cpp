@@ -113,8 +113,11 @@ std::string TMarkdownOutput::UniqueSlug(std::string Slug, std::string_view PostI
   if (Slug.empty()) Slug = SafeId(PostId);
   // Two posts the generators would give one address: the later one is numbered.
   if (slugs_.insert(Slug).second) return Slug;
-  for (int n = 2;; ++n) {
-    const std::string suffix = "-" + std::to_string(n);
+  // Counting on from the base's last number keeps many posts of one title linear.
+  int& last = nextNumber_[Slug];
+  for (;;) {
+    last = std::max(last + 1, 2);
+    const std::string suffix = "-" + std::to_string(last);
     std::string numbered = std::string(CutUtf8(Slug, MaxSlugBytes - suffix.size())) + suffix;
     if (slugs_.insert(numbered).second) return numbered;
   }

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "formats/BackupOutput.h"
@@ -61,6 +62,7 @@ private:
   std::string folder_;
   std::string working_;  // where the folder is written until it is complete
   std::unordered_set<std::string> slugs_;
+  std::unordered_map<std::string, int> nextNumber_;  // a taken slug's last number tried
   std::unordered_set<std::string> postPaths_;
   TOwnedFileList written_;  // what this run wrote, relative to the folder
   int64_t size_ = 0;

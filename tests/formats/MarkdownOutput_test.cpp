@@ -288,6 +288,22 @@ TEST(MarkdownOutput, TitlesTheGeneratorsFoldTogetherGetSlugsOfTheirOwn) {
   }
   EXPECT_EQ(pages.size(), posts.size());
   EXPECT_TRUE(pages.contains("여행-2")) << "the second of one address is numbered";
+
+  // Many posts of one title, and a title that reads like a numbered one.
+  std::vector<TOutputPost> same;
+  for (int i = 1; i <= 300; ++i) same.push_back(test::MakePost(i, "일기"));
+  same.push_back(test::MakePost(301, "일기 2"));
+  test::TestHome other;
+  const auto many = test::WriteMarkdownExport(test::MarkdownSettings(other.Str(), TMarkdownFlavour::Jekyll), same);
+  std::set<std::string> slugs;
+  for (const auto& entry : fs::directory_iterator(fs::path(many.Folder) / "_posts")) {
+    const std::string text = LoadFileBytes(entry.path().string());
+    const size_t at = text.find("slug: \"") + 7;
+    EXPECT_TRUE(slugs.insert(text.substr(at, text.find('"', at) - at)).second);
+  }
+  EXPECT_EQ(slugs.size(), 301u);
+  EXPECT_TRUE(slugs.contains("일기-300"));
+  EXPECT_TRUE(slugs.contains("일기-2-2")) << "a title that reads as a numbered one is numbered in turn";
   const TMarkdownCheck check = CheckMarkdownFolder(written.Folder);
   EXPECT_TRUE(check.BuildsWhole()) << (check.Issues.empty() ? "" : check.Issues.front());
 }

@@ -98,6 +98,11 @@ TEST_P(OwnedFilesTest, ARerunReplacesOnlyTavrinsUntouchedFiles) {
   const auto now = FilesBelow(folder);
   EXPECT_EQ(now.at(config), "# 내가 고친 설정\n");
   EXPECT_EQ(now.at("index.md"), "---\ntitle: 내 홈\n---\n");
+  // Jekyll's home page of Tavrin's gives way to the user's, which would share its address.
+  if (!hugo) {
+    EXPECT_TRUE(written.contains("index.html"));
+    EXPECT_FALSE(now.contains("index.html"));
+  }
   EXPECT_EQ(now.at("layouts/mine.html"), "<p>내 틀</p>");
   EXPECT_TRUE(now.at(edited).ends_with("손으로 덧붙인 줄\n"));
   EXPECT_TRUE(Logged(second.Logs, edited)) << "the log names the changed file it kept";

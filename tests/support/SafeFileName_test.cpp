@@ -62,6 +62,7 @@ TEST(SafeFileName, LongNamesAreCutAtACharacterKeepingTheirExtension) {
   EXPECT_EQ((cut.size() - 4) % 3, 0u);  // whole letters only
   EXPECT_TRUE(IsSafeFileName(cut));
   EXPECT_EQ(SafeFileName(korean, 10), "가가가");
+  EXPECT_EQ(SafeFileName("가나", 2), "_");
   // A cut that ends in a blank or a dot is still no name Windows changes.
   EXPECT_EQ(SafeFileName("abc.....................", 5), "abc._");
   EXPECT_EQ(CutUtf8("가나다", 7), "가나");
