@@ -327,8 +327,14 @@ void TBackupJob::Settle(const TBlogSource& Source) {
     const bool losses = counters.PagesFailed > 0 || counters.PartsLost > 0 || picturesNotReceived_ > 0;
     outcome_ = losses ? TJobOutcome::CompletedWithLosses : TJobOutcome::Completed;
   }
-  const std::string fileName = std::filesystem::path(backupPath_).filename().string();
-  if (!deleted) Report(TJobLine::Log, FormatText("%s %s byte", {fileName, FormatThousands(output_->Size())}));
+  if (!deleted) {
+    writtenFiles_ = output_->WrittenFiles();
+    if (writtenFiles_.size() > 1)
+      Report(TJobLine::Log, FormatText("파일 %d개로 나누어 썼습니다. 차례대로 가져오세요:", {static_cast<int>(writtenFiles_.size())}));
+    for (const auto& file : writtenFiles_)
+      Report(TJobLine::Log, FormatText("%s %s byte", {std::filesystem::path(file.Path).filename().string(),
+                                                      FormatThousands(file.Size)}));
+  }
   if (parameters_.CheckBackup && (outcome_ == TJobOutcome::Completed || outcome_ == TJobOutcome::CompletedWithLosses))
     CheckWrittenOutput();
 }

@@ -17,6 +17,17 @@ namespace tavrin {
 // Tattertools backup.
 bool IsWxrFile(const std::string& Path);
 
-TBackupCheck CheckWxrFile(const std::string& Path, const std::function<bool()>& Stop = {});
+// What a check of one file can tell a check of several (WxrSetCheck.h): each
+// item of the file as the first pass reads it, and each comment.
+struct TWxrItemSeen {
+  std::string_view Type, PostId, Title, Date, AttachmentUrl;
+};
+struct TWxrFileWatch {
+  std::function<void(const TWxrItemSeen& Item)> Item;
+  std::function<void(std::string_view Text)> Comment;
+};
+
+TBackupCheck CheckWxrFile(const std::string& Path, const std::function<bool()>& Stop = {},
+                          const TWxrFileWatch& Watch = {});
 
 }  // namespace tavrin
