@@ -114,10 +114,10 @@ TProgressPage::TProgressPage(QWidget* Parent, const TBackupWebServer& Server) : 
   partsNote_->setVisible(false);
   finish->addWidget(backupPathLabel_, 0, 0);
   finish->addWidget(openFolderButton, 0, 1);
-  finish->addWidget(partsNote_, 3, 0, 1, 2);
-  finish->addWidget(importUrlLabel_, 1, 0);
-  finish->addWidget(copyUrlButton_, 1, 1);
-  finish->addWidget(reachNote_, 2, 0, 1, 2);
+  finish->addWidget(partsNote_, 1, 0, 1, 2);
+  finish->addWidget(importUrlLabel_, 2, 0);
+  finish->addWidget(copyUrlButton_, 2, 1);
+  finish->addWidget(reachNote_, 3, 0, 1, 2);
   finishPanel_->setVisible(false);
   column->addWidget(finishPanel_);
 }
