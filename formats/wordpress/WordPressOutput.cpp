@@ -150,7 +150,8 @@ TWordPressOutput::TWordPressOutput(const TOutputSettings& Settings)
       backupPath_(WordPressBackupPath(Settings)),
       mediaFolder_(Settings.Home.WebRoot() + "/media/" + MediaFolderName(Settings.BlogId) + "/"),
       mediaName_(MediaFolderName(Settings.BlogId)),
-      partSize_(std::max<int64_t>(Settings.WxrPartSize, 0)) {
+      partSize_(std::max<int64_t>(Settings.WxrPartSize, 0)),
+      partPicturesLimit_(std::max<int32_t>(Settings.WxrPartPictures, 0)) {
   if (Settings.MediaUrl != MediaUrlOriginal) {
     mediaBase_ = Settings.MediaUrl;
     while (!mediaBase_.empty() && mediaBase_.back() == '/') mediaBase_.pop_back();
@@ -177,6 +178,7 @@ void TWordPressOutput::OpenPart() {
   attachments_.Create(attachmentsPath_);
   partAttachmentBytes_ = 0;
   partPosts_ = 0;
+  partPictures_ = 0;
   partCategories_.clear();
   partTags_.clear();
   const std::string blogUrl = BlogUrl(siteId_, blogId_);
@@ -346,12 +348,13 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
   item += "</item>\n";
 
   // A post goes whole into the part it fits, with everything that is its
-  // own; the first post of a part goes in whatever its size.
+  // own; the first post of a part goes in whatever its size and pictures.
   const auto bytes = [&] {
     return stream_.Size() + partAttachmentBytes_ + static_cast<int64_t>(definitions.size() + item.size()) +
            attachmentBytes + PartTailReserve;
   };
-  if (partSize_ > 0 && partPosts_ > 0 && bytes() > partSize_) {
+  const bool tooManyPictures = partPicturesLimit_ > 0 && partPictures_ + n > partPicturesLimit_;
+  if (partSize_ > 0 && partPosts_ > 0 && (bytes() > partSize_ || tooManyPictures)) {
     ClosePart(false);
     OpenPart();
     needTerms();
@@ -362,6 +365,7 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
   Write(std::move(item));
   attachments_.Write(records);
   partAttachmentBytes_ += attachmentBytes;
+  partPictures_ += n;
   ++partPosts_;
   partLastId_ = id;
 }

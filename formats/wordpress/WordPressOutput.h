@@ -76,6 +76,7 @@ private:
   std::string mediaFolder_;
   std::string mediaName_;  // the blog's folder name below media/
   int64_t partSize_;  // 0: one file
+  int32_t partPicturesLimit_;  // 0: any number
   std::string workingPath_;  // where the open part is written until the export is complete
   std::string attachmentsPath_;  // the open part's attachment items, added after its posts
   std::string mediaWorking_;  // the pictures until the file is complete, ending with "/"
@@ -83,6 +84,7 @@ private:
   TFileStream attachments_;
   int64_t partAttachmentBytes_ = 0;  // what the open part's attachment items will take, at most
   int32_t partPosts_ = 0;
+  int32_t partPictures_ = 0;
   int32_t partLastId_ = 0;  // the open part's attachment ids follow it
   std::vector<TPartFile> closedParts_;
   int64_t closedBytes_ = 0;

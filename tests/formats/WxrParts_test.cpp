@@ -77,6 +77,7 @@ protected:
     settings.BlogId = "parts";
     settings.MediaUrl = "http://203.0.113.7:8080";
     settings.WxrPartSize = PartSize;
+    settings.WxrPartPictures = partPictures;
     settings.Home = THomeFolder(home.Str());
     return settings;
   }
@@ -130,6 +131,7 @@ protected:
   }
 
   test::TestHome home;
+  int32_t partPictures = DefaultWxrPartPictures;
   std::vector<std::string> problems;
   std::string whole;
   TOutputCheck check;
@@ -238,6 +240,29 @@ TEST_F(WxrPartsTest, ThePostThatDoesNotFitStartsTheNextPartAndAPostOverTheSizeSt
     std::set<std::string> ids;
     for (const auto& item : wxr.Items) EXPECT_TRUE(ids.insert(item.Field("wp:post_id")).second);
   }
+}
+
+TEST_F(WxrPartsTest, APartHoldsNoMorePicturesThanOneImportShouldFetch) {
+  // Small posts with many pictures: the bytes would allow one part, the pictures do not.
+  partPictures = 7;
+  std::vector<PostIn> posts;
+  for (int i = 1; i <= 12; ++i) posts.push_back({"글 " + std::to_string(i), "", {}, i == 6 ? 9 : 3, 50});
+  const auto files = Write(posts, DefaultWxrPartSize);
+  ASSERT_GT(files.size(), 1u);
+  EXPECT_EQ(check.Problems, 0) << ::testing::PrintToString(check.Lines);
+  size_t pictures = 0;
+  for (const auto& file : files) {
+    const test::Wxr wxr = test::ReadWxr(LoadFileBytes(file.Path));
+    const size_t here = wxr.OfType("attachment").size();
+    pictures += here;
+    // Over the bound only as the one post of its part.
+    if (here > 7) {
+      EXPECT_EQ(wxr.OfType("post").size(), 1u);
+    }
+  }
+  EXPECT_EQ(pictures, 11u * 3 + 9);
+  // One file stays one file, whatever its pictures.
+  EXPECT_EQ(Write(posts, 0).size(), 1u);
 }
 
 TEST_F(WxrPartsTest, AFinishedRunReplacesTheExportFromBeforeInWhicheverFormItHad) {
