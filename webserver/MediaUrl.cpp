@@ -34,8 +34,8 @@ std::vector<std::string> WordPressImportSteps(const std::vector<std::string>& Fi
   }
   steps.emplace_back("3. \"Download and import file attachments\" (첨부 파일 다운로드 및 가져오기) 를 체크하고 실행하세요.");
   // WP-CLI runs outside a web request: no upload limit, no request time limit.
-  steps.emplace_back(
-      "4. 워드프레스 서버에서 명령을 쓸 수 있으면 (WP-CLI), 파일을 서버로 복사한 뒤 그 폴더에서 차례대로 실행해도 됩니다:");
+  steps.push_back(std::string("4. 워드프레스 서버에서 명령을 쓸 수 있으면 (WP-CLI), 파일을 서버로 복사한 뒤 그 폴더에서 ") +
+                  (Files.size() > 1 ? "차례대로 " : "") + "실행해도 됩니다:");
   for (const auto& file : Files) {
     std::string name = std::filesystem::path(file).filename().string();
     if (name.starts_with("-")) name = "./" + name;

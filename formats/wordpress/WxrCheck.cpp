@@ -236,6 +236,7 @@ private:
       ++check_.Tags;
     }
     definedTerms_.insert((IsCategory ? "category\n" : "post_tag\n") + termSlug_);
+    if (watch_.Term) watch_.Term(IsCategory, termSlug_);
     termSlug_.clear();
     termParent_.clear();
   }

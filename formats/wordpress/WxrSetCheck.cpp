@@ -52,6 +52,8 @@ TBackupCheck CheckWxrParts(const std::vector<std::string>& Paths, const std::fun
   std::unordered_map<int64_t, size_t> postParts;  // post number to the part that holds it
   std::unordered_map<std::string, size_t> titleDates;
   std::unordered_set<std::string> attachmentUrls;
+  // A term each part defines for its own posts is one term of the set.
+  std::unordered_set<std::string> categories, tags;
   std::optional<int> markedCount;
   size_t markedPart = 0;
   for (size_t part = 0; part < Paths.size(); ++part) {
@@ -84,6 +86,7 @@ TBackupCheck CheckWxrParts(const std::vector<std::string>& Paths, const std::fun
         AddIssue(set, std::move(issue));
       }
     };
+    watch.Term = [&](bool Category, std::string_view Slug) { (Category ? categories : tags).emplace(Slug); };
     watch.Comment = [&](std::string_view Text) {
       if (const auto count = ReadWxrLastPartMark(Text)) {
         markedCount = count;
@@ -97,8 +100,6 @@ TBackupCheck CheckWxrParts(const std::vector<std::string>& Paths, const std::fun
       continue;
     }
     set.Posts += check.Posts;
-    set.Categories += check.Categories;
-    set.Tags += check.Tags;
     set.Attachments += check.Attachments;
     int64_t listedProblems = 0;
     for (auto issue : check.Issues) {
@@ -115,6 +116,9 @@ TBackupCheck CheckWxrParts(const std::vector<std::string>& Paths, const std::fun
       return set;
     }
   }
+
+  set.Categories = static_cast<int64_t>(categories.size());
+  set.Tags = static_cast<int64_t>(tags.size());
 
   // The parts by their numbers: none left out before the one marked last.
   std::vector<int64_t> missingParts;

@@ -2,8 +2,9 @@
 // importer will take it, one part after another: each part must come in
 // whole on its own (CheckWxrFile), and the set must hold every post once:
 // no post or attachment in two parts, no part missing between the first and
-// the one marked last, no post number left out. Memory holds the posts'
-// numbers and the attachment addresses, not the files.
+// the one marked last, no post number left out. A term that several parts
+// define counts once. Memory holds the posts' numbers, the terms and the
+// attachment addresses, not the files.
 #pragma once
 
 #include <functional>

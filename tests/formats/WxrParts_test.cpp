@@ -200,6 +200,9 @@ TEST_F(WxrPartsTest, EachPartIsAWholeExportAndTheSetHoldsEveryPostOnceInOrder) {
   EXPECT_EQ(set.Posts, static_cast<int64_t>(posts.size()));
   EXPECT_EQ(set.Attachments, static_cast<int64_t>(pictures));
   EXPECT_EQ(set.Parts, static_cast<int64_t>(files.size()));
+  // Each category and tag once, however many parts define it again.
+  EXPECT_EQ(set.Categories, 4);
+  EXPECT_EQ(set.Tags, 6);
 }
 
 TEST_F(WxrPartsTest, AnExportThatFitsIsTheOneFileItAlwaysWas) {
