@@ -12,7 +12,7 @@ namespace {
 TEST(ShellQuote, EveryNameComesBackFromTheShellAsItWas) {
 #ifdef _WIN32
   GTEST_SKIP() << "the commands are for the WordPress host's POSIX shell";
-#endif
+#else
   const std::string names[] = {"네이버블로그(현재)_a.001.wordpress.xml", "a b", "it's", "$(touch x)", "`id`", "a;b|c&d",
                                "'", "", "\\n\"*?"};
   for (const auto& name : names) {
@@ -26,6 +26,7 @@ TEST(ShellQuote, EveryNameComesBackFromTheShellAsItWas) {
     EXPECT_EQ(::pclose(pipe), 0) << name;
     EXPECT_EQ(got, name) << command;
   }
+#endif
 }
 
 }  // namespace
