@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "formats/BackupCheck.h"
 #include "formats/OutputFilePath.h"
+#include "platform/CountTextInFile.h"
 #include "platform/WorkingFile.h"
 #include "formats/wordpress/WxrCheck.h"
 #include "formats/wordpress/WxrPartNames.h"
@@ -149,10 +151,13 @@ TWordPressOutput::TWordPressOutput(const TOutputSettings& Settings)
       blogDescription_(Settings.BlogDescription),
       backupPath_(WordPressBackupPath(Settings)),
       userPath_(!Settings.OutputPath.empty()),
-      mediaFolder_(Settings.Home.WebRoot() + "/media/" + MediaFolderName(Settings.BlogId) + "/"),
-      mediaName_(MediaFolderName(Settings.BlogId)),
+      webRoot_(Settings.Home.WebRoot()),
       partSize_(std::max<int64_t>(Settings.WxrPartSize, 0)),
       partPicturesLimit_(std::max<int32_t>(Settings.WxrPartPictures, 0)) {
+  TOutputSettings usual = Settings;
+  usual.OutputPath.clear();
+  usualPath_ = WordPressBackupPath(usual);
+  NameMediaFolder();
   if (Settings.MediaUrl != MediaUrlOriginal) {
     mediaBase_ = Settings.MediaUrl;
     while (!mediaBase_.empty() && mediaBase_.back() == '/') mediaBase_.pop_back();
@@ -309,17 +314,24 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
   std::string records;
   int64_t attachmentBytes = 0;
   int32_t n = 0;
+  // Pictures are named by the post's own id, which stays the same in every
+  // export; a second post of the same id in this one takes its running number along.
+  std::string pictureStem = MediaFolderName(Post.PostId);
+  if (!Post.Pictures.empty() && !pictureStems_.insert(pictureStem).second) {
+    pictureStem += "-" + std::to_string(id);
+    pictureStems_.insert(pictureStem);
+  }
   for (size_t index = 0; index < Post.Pictures.size(); ++index) {
     const TPostPicture& picture = Post.Pictures[index];
     const std::string original = PlainUrl(picture.Url);
     const auto type = SniffPictureType(PictureHead(picture, 16));
     std::string url = original;
     if (type) {
-      const std::string name = std::to_string(id) + "-" + std::to_string(++n) + "." + std::string(type->Extension);
+      const std::string stem = pictureStem + "-" + std::to_string(++n);
+      const std::string name = stem + "." + std::string(type->Extension);
       PlacePicture(picture, mediaWorking_ + name);
       if (!mediaBase_.empty()) url = mediaBase_ + "/media/" + mediaName_ + "/" + name;
-      const TAttachmentRecord record{id, published, offset, url, std::to_string(id) + "-" + std::to_string(n),
-                                     std::string(type->Mime)};
+      const TAttachmentRecord record{id, published, offset, url, stem, std::string(type->Mime)};
       records += std::to_string(record.Parent) + "\t" + std::to_string(record.Published) + "\t" +
                  std::to_string(record.Offset) + "\t" + record.Url + "\t" + record.Name + "\t" + record.Mime + "\n";
       if (partSize_ > 0)
@@ -419,6 +431,41 @@ void TWordPressOutput::Discard() noexcept {
 
 std::vector<TOutputFile> TWordPressOutput::WrittenFiles() const {
   return committed_.empty() ? TBackupOutput::WrittenFiles() : committed_;
+}
+
+bool TWordPressOutput::Rename(const std::string& Path) {
+  backupPath_ = Path;
+  // Before Begin the pictures follow the export's new name; after, their addresses are written.
+  if (workingPath_.empty()) NameMediaFolder();
+  return true;
+}
+
+// The usual export's pictures are in media/<blog id>/; any other export's in
+// a folder of its own, named by its path, so no export overwrites another's.
+void TWordPressOutput::NameMediaFolder() {
+  mediaName_ = MediaFolderName(blogId_);
+  if (backupPath_ != usualPath_) {
+    uint32_t hash = 2166136261u;  // FNV-1a: the same name for the same export in every run
+    for (const char c : backupPath_) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", hash);
+    mediaName_ += "-";
+    mediaName_ += hex;
+  }
+  mediaFolder_ = webRoot_ + "/media/" + mediaName_ + "/";
+}
+
+// A post's item says its type in one form, which no text inside a CDATA section can take.
+// An export in parts holds the posts of all its parts.
+int TWordPressOutput::PreviousPostCount() const {
+  constexpr std::string_view PostType = "\t<wp:post_type><![CDATA[post]]></wp:post_type>\n";
+  std::error_code ec;
+  if (fs::exists(backupPath_, ec)) return CountTextInFile(backupPath_, PostType);
+  const std::vector<std::string> parts = FindWxrParts(backupPath_);
+  if (parts.empty()) return -1;
+  int count = 0;
+  for (const auto& part : parts) count += std::max(CountTextInFile(part, PostType), 0);
+  return count;
 }
 
 TOutputCheck TWordPressOutput::Check(const std::function<bool()>& Stop) {

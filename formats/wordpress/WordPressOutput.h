@@ -35,6 +35,8 @@ public:
   void Commit() override;
   void Discard() noexcept override;
   const std::string& Path() const override { return backupPath_; }
+  bool Rename(const std::string& Path) override;
+  int PreviousPostCount() const override;
   int64_t Size() const override { return closedBytes_ + (stream_.IsOpen() ? stream_.Size() : 0); }
   TOutputCheck Check(const std::function<bool()>& Stop) override;
   std::vector<TOutputFile> WrittenFiles() const override;
@@ -66,6 +68,7 @@ private:
   void OpenPart();
   void ClosePart(bool Last);
   void Write(std::string&& Text);
+  void NameMediaFolder();
 
   uint8_t siteId_;
   std::string blogId_;
@@ -74,6 +77,8 @@ private:
   std::string mediaBase_;  // without a final "/"; empty for the sites' own addresses
   std::string backupPath_;
   bool userPath_;  // named by --output
+  std::string webRoot_;
+  std::string usualPath_;  // where the export goes without --output
   std::string mediaFolder_;
   std::string mediaName_;  // the blog's folder name below media/
   int64_t partSize_;  // 0: one file
@@ -98,6 +103,7 @@ private:
   std::unordered_set<std::string> partCategories_;  // names the open part defines
   std::unordered_set<std::string> partTags_;        // slugs the open part defines
   std::unordered_set<uint64_t> titleTimes_;  // hash of title and post_date
+  std::unordered_set<std::string> pictureStems_;  // one a post that has pictures
 };
 
 // "<site>_<blog id>.wordpress.xml" (ASCII, support/SafeFileName.h) in the blog folder.
