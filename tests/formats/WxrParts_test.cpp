@@ -272,6 +272,8 @@ TEST_F(WxrPartsTest, AFinishedRunReplacesTheExportFromBeforeInWhicheverFormItHad
   Write(Blog(30), 8000);
   const size_t manyParts = FindWxrParts(whole).size();
   ASSERT_GT(manyParts, 3u);
+  // The export it would replace holds the posts of all its parts.
+  EXPECT_EQ(TWordPressOutput(Settings(8000)).PreviousPostCount(), 30);
   // Fewer parts: the old ones past the new count go, or they would be imported as this run's.
   const auto fewer = Write(Blog(10), 8000);
   EXPECT_GT(fewer.size(), 1u);
