@@ -22,6 +22,7 @@
 #include "support/AsciiText.h"
 #include "support/FormatThousands.h"
 #include "support/StripTags.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -32,7 +33,7 @@ std::shared_ptr<TBackupJob> TBackupJob::Create(TJobParameters Parameters, TJobRe
 TBackupJob::TBackupJob(TJobParameters Parameters, TJobReceiver* Receiver)
     : parameters_(std::move(Parameters)), receiver_(Receiver) {
   std::error_code ec;
-  std::filesystem::create_directories(parameters_.Home.TempFolder(), ec);
+  std::filesystem::create_directories(Utf8Path(parameters_.Home.TempFolder()), ec);
   Randomize();
   // A stop request abandons a download under way instead of waiting for it.
   http_.AbortCheck = [this] { return Terminated(); };
@@ -238,12 +239,38 @@ bool TBackupJob::ReadList(TBlogSource& Source) {
 
 void TBackupJob::WriteCategories(const TBlogSource& Source) {
   output_->Begin();
-  for (size_t i = 0; i < categories_.size(); ++i) {
-    const std::string name = StripTags(categories_[i].Name);
-    // The source's filter: a site may read it as it reads its names (Daum's without their post count).
-    if (!Source.CategoryFilter.empty() && Source.CategoryFilter != name) continue;
-    output_->Category({name, static_cast<int32_t>(i + 1)});
+  const size_t count = categories_.size();
+  std::vector<std::string> names(count);
+  std::unordered_map<std::string, size_t> byId;
+  for (size_t i = 0; i < count; ++i) {
+    names[i] = StripTags(categories_[i].Name);
+    if (!categories_[i].Id.empty()) byId.emplace(categories_[i].Id, i);
   }
+  // A sub-category stands under its parent, when the site names one it listed.
+  std::vector<size_t> parent(count, count);
+  for (size_t i = 0; i < count; ++i)
+    if (const auto found = byId.find(categories_[i].ParentId);
+        !categories_[i].ParentId.empty() && found != byId.end() && found->second != i)
+      parent[i] = found->second;
+  for (size_t i = 0; i < count; ++i)
+    if (parent[i] < count) categoryParents_.emplace(names[i], names[parent[i]]);
+  // The source's filter: a site may read it as it reads its names (Daum's without
+  // their post count). The category it names comes with the one it stands under
+  // and those under it, whose posts its list holds.
+  const std::string& filter = Source.CategoryFilter;
+  std::vector<bool> written(count, filter.empty());
+  for (size_t i = 0; i < count; ++i)
+    if (!filter.empty() && names[i] == filter) {
+      written[i] = true;
+      if (parent[i] < count) written[parent[i]] = true;
+      for (size_t child = 0; child < count; ++child)
+        if (parent[child] == i) written[child] = true;
+    }
+  // Each parent before the categories under it.
+  for (const bool children : {false, true})
+    for (size_t i = 0; i < count; ++i)
+      if (written[i] && (parent[i] < count) == children)
+        output_->Category({names[i], static_cast<int32_t>(i + 1), children ? names[parent[i]] : std::string()});
 }
 
 void TBackupJob::WritePosts(TBlogSource& Source) {
@@ -417,8 +444,7 @@ void TBackupJob::Settle(const TBlogSource& Source) {
     if (writtenFiles_.size() > 1)
       Report(TJobLine::Log, FormatText("파일 %d개로 나누어 썼습니다. 차례대로 가져오세요:", {static_cast<int>(writtenFiles_.size())}));
     for (const auto& file : writtenFiles_)
-      Report(TJobLine::Log, FormatText("%s %s byte", {std::filesystem::path(file.Path).filename().string(),
-                                                      FormatThousands(file.Size)}));
+      Report(TJobLine::Log, FormatText("%s %s byte", {Utf8Text(Utf8Path(file.Path).filename()), FormatThousands(file.Size)}));
   }
   if (parameters_.CheckBackup && (outcome_ == TJobOutcome::Completed || outcome_ == TJobOutcome::CompletedWithLosses))
     CheckWrittenOutput();
@@ -508,7 +534,7 @@ void TBackupJob::WritePost(TSourcePost& Post, int32_t Id) {
     ~PictureFiles() {
       std::error_code ec;
       for (const auto& picture : Pictures)
-        if (!picture.Path.empty()) std::filesystem::remove(picture.Path, ec);
+        if (!picture.Path.empty()) std::filesystem::remove(Utf8Path(picture.Path), ec);
     }
   } pictureFiles{written.Pictures};
   if (!whole) return;
@@ -520,6 +546,8 @@ void TBackupJob::WritePost(TSourcePost& Post, int32_t Id) {
   written.Title = Post.Title;
   written.Content = std::move(Post.Content);
   written.Category = Post.Category;
+  if (const auto parent = categoryParents_.find(StripTags(Post.Category)); parent != categoryParents_.end())
+    written.CategoryParent = parent->second;
   written.Tags = std::move(Post.Tags);
   output_->Post(written);
   picturesEmbedded_ += static_cast<int>(written.Pictures.size());

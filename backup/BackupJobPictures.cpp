@@ -9,11 +9,13 @@
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "platform/MemoryStream.h"
+#include "support/EscapeMarkup.h"
 #include "support/FormatText.h"
 #include "support/Random.h"
 #include "support/UrlFileName.h"
 #include "support/PictureMarker.h"
 #include "support/PictureSize.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -60,6 +62,7 @@ bool TBackupJob::ResolvePictures(TSourcePost& Post, std::vector<TPostPicture>& P
   for (size_t index = 0; index < Post.PictureUrls.size(); ++index) {
     if (Terminated()) return false;
     const std::string& url = Post.PictureUrls[index];
+    const std::string text = index < Post.PictureTexts.size() ? Post.PictureTexts[index] : std::string();
     if (ahead_) ahead_->NextPicture();
     bool downloaded = TakeStoredPicture(url, http_.Body);
     for (int attempt = 0; attempt < 2 && !downloaded; ++attempt) {
@@ -76,7 +79,9 @@ bool TBackupJob::ResolvePictures(TSourcePost& Post, std::vector<TPostPicture>& P
       Report(TJobLine::Problem, FormatText("[%s] \"%s\" %s 다운로드 실패.", {Post.Category, Post.Title, url}));
       DropStoring();
       ++picturesNotReceived_;
-      if (output_ && output_->KeepsLostPictures()) forms[index] = "<img src=\"" + AttributeText(url) + "\">";
+      if (output_ && output_->KeepsLostPictures())
+        forms[index] = "<img src=\"" + AttributeText(url) + "\"" +
+                       (text.empty() ? std::string() : " alt=\"" + EscapeMarkup(text, MarkupAttribute) + "\"") + ">";
       http_.Body.clear();
       http_.Body.shrink_to_fit();
       continue;
@@ -86,6 +91,7 @@ bool TBackupJob::ResolvePictures(TSourcePost& Post, std::vector<TPostPicture>& P
 
     TPostPicture picture;
     picture.Url = url;
+    picture.Text = text;
     picture.Label = UrlFileName(url);
     std::string name = AppendRandomLetters(10, "");
     uint16_t width = 0;
@@ -100,11 +106,11 @@ bool TBackupJob::ResolvePictures(TSourcePost& Post, std::vector<TPostPicture>& P
       }
     }
     const std::string path = MakeUniqueFileName(tempFolder_ + name);
-    picture.FileName = std::filesystem::path(path).filename().string();
+    picture.FileName = Utf8Text(Utf8Path(path).filename());
     // Each marker must name one picture of the post.
     while (std::any_of(Pictures.begin(), Pictures.end(),
                        [&](const TPostPicture& Other) { return Other.FileName == picture.FileName; }))
-      picture.FileName = AppendRandomLetters(10, "") + std::filesystem::path(name).extension().string();
+      picture.FileName = AppendRandomLetters(10, "") + Utf8Text(Utf8Path(name).extension());
     if (!HasExtension(picture.Label)) picture.Label = picture.FileName;
     picture.Size = static_cast<int32_t>(http_.Body.size());
     picture.Width = width;

@@ -5,17 +5,19 @@
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "platform/WorkingFile.h"
 #include "support/PercentEncode.h"
 #include "support/PictureMarker.h"
 #include "support/TagList.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
 namespace {
 
-constexpr std::string_view Magic = "tavrin-store 2\n";  // 1 had no list date text
+constexpr std::string_view Magic = "tavrin-store 3\n";  // 1 had no list date text, 2 no picture texts
 constexpr std::string_view EntryExtension = ".entry";
 constexpr std::string_view WorkingExtension = ".part";
 constexpr std::string_view EntryPrefix = "post-";
@@ -61,6 +63,31 @@ bool ReadDate(TEntryReader& Entry, TPostTime& Value) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), days);
   Value = KoreaDayCountTime(days);
   return ec == std::errc() && end == text.data() + text.size();
+}
+
+// The pictures' texts, each a field of its own, as one field.
+std::string TextsField(const std::vector<std::string>& Texts) {
+  std::string fields;
+  for (const auto& text : Texts) fields += Field(text);
+  return Field(fields);
+}
+
+bool ReadTexts(TEntryReader& Entry, std::vector<std::string>& Texts) {
+  std::string fields;
+  if (!ReadField(Entry, fields)) return false;
+  Texts.clear();
+  for (size_t at = 0; at < fields.size();) {
+    const size_t end = fields.find('\n', at);
+    if (end == std::string::npos) return false;
+    size_t size = 0;
+    const auto [stop, ec] = std::from_chars(fields.data() + at, fields.data() + end, size);
+    if (ec != std::errc() || stop != fields.data() + end || size > fields.size() - end - 1 ||
+        fields.size() - end - 1 - size < 1 || fields[end + 1 + size] != '\n')
+      return false;
+    Texts.push_back(fields.substr(end + 1, size));
+    at = end + 2 + size;
+  }
+  return true;
 }
 
 // Entries keep a post's site pictures as earlier versions kept them: each one's
@@ -122,7 +149,7 @@ TStoreWriter::~TStoreWriter() {
   if (committed_) return;
   file_.Close();
   std::error_code ec;
-  std::filesystem::remove(workingPath_, ec);
+  std::filesystem::remove(Utf8Path(workingPath_), ec);
 }
 
 void TStoreWriter::AddPicture(std::string_view Url, std::string_view Bytes) {
@@ -136,18 +163,18 @@ void TStoreWriter::AddPicture(std::string_view Url, std::string_view Bytes) {
 void TStoreWriter::Commit() {
   file_.Write("end " + std::to_string(pictures_) + "\n");
   file_.Close();
-  std::filesystem::rename(workingPath_, path_);
+  std::filesystem::rename(Utf8Path(workingPath_), Utf8Path(path_));
   committed_ = true;
 }
 
 TPostStore::TPostStore(std::string Folder) : folder_(std::move(Folder)) {
   if (folder_.empty() || folder_.back() != '/') folder_ += '/';
-  std::filesystem::create_directories(folder_);
+  std::filesystem::create_directories(Utf8Path(folder_));
   std::error_code ec;
   // Earlier versions named an entry's working file "post-<id>.part", one for
   // every run; those are all left over. Each run's own go once it has ended.
-  for (const auto& item : std::filesystem::directory_iterator(folder_, ec)) {
-    const std::string name = item.path().filename().string();
+  for (const auto& item : std::filesystem::directory_iterator(Utf8Path(folder_), ec)) {
+    const std::string name = Utf8Text(item.path().filename());
     if (item.path().extension() == WorkingExtension && name.find(std::string(EntryExtension) + ".") == std::string::npos)
       std::filesystem::remove(item.path(), ec);
   }
@@ -169,18 +196,19 @@ std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, const TPost
   stored.path_ = EntryPath(PostId);
   std::ifstream in(stored.path_, std::ios::binary);
   std::error_code sizeError;
-  const auto fileSize = std::filesystem::file_size(stored.path_, sizeError);
+  const auto fileSize = std::filesystem::file_size(Utf8Path(stored.path_), sizeError);
   if (!in || sizeError) return std::nullopt;
   TEntryReader entry{in, static_cast<int64_t>(fileSize)};
   std::string magic(Magic.size(), '\0');
   if (!in.read(magic.data(), static_cast<std::streamsize>(magic.size())) || magic != Magic) return std::nullopt;
   std::string id, images, content, tags;
+  std::vector<std::string> texts;
   TPostTime listDate;
   TSourcePost& post = stored.Post;
   if (!ReadField(entry, id) || !ReadDate(entry, listDate) || !ReadField(entry, post.ListDate) ||
       !ReadField(entry, images) ||
       !ReadField(entry, post.Title) || !ReadField(entry, post.Category) || !ReadDate(entry, post.PostDate) ||
-      !ReadField(entry, content) || !ReadField(entry, tags))
+      !ReadField(entry, content) || !ReadField(entry, tags) || !ReadTexts(entry, texts))
     return std::nullopt;
   const bool sameDate = listDate == ListDate || (!ListDateText.empty() && post.ListDate == ListDateText);
   if (id != PostId || !sameDate || images != (WithImages ? "1" : "0")) return std::nullopt;
@@ -190,6 +218,8 @@ std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, const TPost
     ReadStoredContent(content, IsSitePicture, post);
   else
     post.Content = std::move(content);
+  // A text belongs to its picture; an entry whose marks no longer match its texts keeps none.
+  if (texts.size() == post.PictureUrls.size()) post.PictureTexts = std::move(texts);
   // Kept as the sites write them; an entry of an earlier version holds the site's own text.
   post.Tags = SplitJoinedTagList(tags);
   for (int64_t count = 0;; ++count) {
@@ -221,16 +251,17 @@ std::unique_ptr<TStoreWriter> TPostStore::Begin(const TSourcePost& Post, const T
   std::unique_ptr<TStoreWriter> writer(new TStoreWriter(WorkingFileName(path), path));
   writer->file_.Write(std::string(Magic) + Field(Post.PostId) + Field(DateText(ListDate)) + Field(Post.ListDate) +
                       Field(WithImages ? "1" : "0") + Field(Post.Title) + Field(Post.Category) +
-                      Field(DateText(Post.PostDate)) + Field(StoredContent(Post)) + Field(JoinTagList(Post.Tags)));
+                      Field(DateText(Post.PostDate)) + Field(StoredContent(Post)) + Field(JoinTagList(Post.Tags)) +
+                      TextsField(Post.PictureTexts));
   return writer;
 }
 
 void TPostStore::KeepOnly(const std::unordered_set<std::string>& Listed) const {
   std::unordered_set<std::string> keep;
-  for (const auto& id : Listed) keep.insert(std::filesystem::path(EntryPath(id)).filename().string());
+  for (const auto& id : Listed) keep.insert(Utf8Text(Utf8Path(EntryPath(id)).filename()));
   std::error_code ec;
-  for (const auto& item : std::filesystem::directory_iterator(folder_, ec)) {
-    const std::string name = item.path().filename().string();
+  for (const auto& item : std::filesystem::directory_iterator(Utf8Path(folder_), ec)) {
+    const std::string name = Utf8Text(item.path().filename());
     if (name.starts_with(EntryPrefix) && name.ends_with(EntryExtension) && !keep.count(name))
       std::filesystem::remove(item.path(), ec);
   }

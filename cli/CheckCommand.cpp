@@ -7,12 +7,13 @@
 #include "formats/wordpress/WxrCheck.h"
 #include "formats/wordpress/WxrPartNames.h"
 #include "formats/wordpress/WxrSetCheck.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin::cli {
 
 int RunCheckCommand(const std::string& Path, TConsolePrinter& Printer) {
   std::error_code ec;
-  if (!std::filesystem::exists(Path, ec)) {
+  if (!std::filesystem::exists(Utf8Path(Path), ec)) {
     Printer.Problem("파일이 없습니다: " + Path);
     return ExitWouldLose;
   }

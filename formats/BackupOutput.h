@@ -17,6 +17,9 @@ namespace tavrin {
 struct TOutputCategory {
   std::string Name;  // markup stripped
   int32_t Priority = 0;  // 1-based place in the blog's whole category list
+  // The name of the category it stands under; empty at the top. Its parent is
+  // handed to the output before it.
+  std::string Parent = {};
 };
 
 // Written for a post whose title is empty or only blanks.
@@ -33,6 +36,7 @@ struct TOutputPost {
   std::string Category;
   std::vector<std::string> Tags;  // trimmed, none empty
   std::vector<TPostPicture> Pictures;
+  std::string CategoryParent = {};  // the Parent of the post's category; empty at the top
 };
 
 // What reading an output back found: lines for the log, and whether it comes in whole.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "formats/tattertools/FileToBase64.h"
 #include "formats/tattertools/TattertoolsCheck.h"
@@ -20,8 +22,27 @@
 #include "support/XmlForbidden.h"
 #include "support/HtmlEscape.h"
 #include "support/PictureMarker.h"
+#include "platform/ReplaceFile.h"
+#include "platform/Utf8Path.h"
+#include "support/EscapeMarkup.h"
+#include "support/ReplaceAll.h"
 
 namespace tavrin {
+
+namespace {
+
+constexpr std::string_view CategoryEnd = "</category>";
+
+// A picture's text as the marker's caption: HTML, and without a "|" (the importer
+// splits the marker there) or the marker's own end.
+std::string MarkerCaption(std::string_view Text) {
+  std::string caption = EscapeMarkup(Text, MarkupText);
+  ReplaceAll(caption, "|", "&#124;");
+  ReplaceAll(caption, "_##]", "&#95;##]");
+  return caption;
+}
+
+}  // namespace
 
 TTattertoolsOutput::TTattertoolsOutput(const TOutputSettings& Settings)
     : addToTargetBlog_(Settings.AddToTargetBlog),
@@ -34,7 +55,7 @@ TTattertoolsOutput::~TTattertoolsOutput() { Discard(); }
 
 void TTattertoolsOutput::Begin() {
   // A killed run of any blog leaves its working file; none of them is a backup.
-  RemoveStaleWorkingFilesIn(std::filesystem::path(backupPath_).parent_path().string());
+  RemoveStaleWorkingFilesIn(Utf8Text(Utf8Path(backupPath_).parent_path()));
   // A file named by --output may be anybody's; the blog folder's usual names are Tavrin's own.
   if (userPath_) RefuseForeignFile(backupPath_, "<blog type=\"tattertools/1.1\"");
   workingPath_ = WorkingFileName(backupPath_);
@@ -43,11 +64,37 @@ void TTattertoolsOutput::Begin() {
                        {addToTargetBlog_ ? "True" : "False", HtmlEscape(blogTitle_), HtmlEscape(blogDescription_)}));
 }
 
-void TTattertoolsOutput::Category(const TOutputCategory& Category) {
-  WriteLine(FormatText(BackupCategoryText, {HtmlEscape(Category.Name), Category.Priority}));
+void TTattertoolsOutput::Category(const TOutputCategory& Category) { categories_.push_back(Category); }
+
+// Textcube reads a child category inside its parent's element and knows it as
+// "PARENT/CHILD"; the site's categories are two levels deep.
+void TTattertoolsOutput::WriteCategories() {
+  if (categoriesWritten_) return;
+  categoriesWritten_ = true;
+  std::unordered_map<std::string, std::vector<size_t>> children;
+  std::unordered_set<std::string> names;
+  for (const auto& category : categories_) names.insert(category.Name);
+  for (size_t i = 0; i < categories_.size(); ++i)
+    if (!categories_[i].Parent.empty() && categories_[i].Parent != categories_[i].Name && names.contains(categories_[i].Parent))
+      children[categories_[i].Parent].push_back(i);
+  const auto element = [](const TOutputCategory& Category) {
+    std::string text = FormatText(BackupCategoryText, {HtmlEscape(Category.Name), Category.Priority});
+    return text.substr(0, text.size() - CategoryEnd.size());
+  };
+  for (const auto& category : categories_) {
+    if (!category.Parent.empty() && category.Parent != category.Name && names.contains(category.Parent)) continue;
+    std::string line = element(category);
+    if (const auto under = children.find(category.Name); under != children.end()) {
+      for (const size_t child : under->second) line += element(categories_[child]) + std::string(CategoryEnd);
+      children.erase(under);  // a second top category of the same name has no children of its own
+    }
+    WriteLine(line + std::string(CategoryEnd));
+  }
+  categories_.clear();
 }
 
 void TTattertoolsOutput::Post(const TOutputPost& Post) {
+  WriteCategories();
   // The importer drops a post whose title is empty or blank, without a word.
   const std::string title = TrimBlanks(Post.Title).empty() ? HtmlEscape(UntitledPostTitle) : HtmlEscape(Post.Title);
   const int64_t stamp = Post.Published.UnixSeconds();
@@ -55,10 +102,12 @@ void TTattertoolsOutput::Post(const TOutputPost& Post) {
   std::string content = Post.Content;
   for (size_t i = 0; i < Post.Pictures.size(); ++i) {
     const TPostPicture& picture = Post.Pictures[i];
-    ReplacePictureMarker(content, i, FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height}));
+    ReplacePictureMarker(content, i, FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height,
+                                                                       MarkerCaption(picture.Text)}));
   }
+  const std::string category = Post.CategoryParent.empty() ? Post.Category : Post.CategoryParent + "/" + Post.Category;
   std::string line = FormatText(BackupPostText, {title, Post.Id, title, HtmlEscape(content), stamp, stamp, stamp,
-                                                 HtmlEscape(Post.Category)});
+                                                 HtmlEscape(category)});
   for (const auto& tag : Post.Tags) line += FormatText(BackupTagText, {HtmlEscape(tag)});
   WriteLine(std::move(line));
 
@@ -68,18 +117,20 @@ void TTattertoolsOutput::Post(const TOutputPost& Post) {
                          {picture.Mime, picture.Size, picture.Width, picture.Height, HtmlEscape(picture.FileName),
                           HtmlEscape(picture.Label), DateTimeToUnix(NowDateTime()), PictureToBase64(picture)}));
     std::error_code ec;
-    if (!picture.Path.empty()) std::filesystem::remove(picture.Path, ec);
+    if (!picture.Path.empty()) std::filesystem::remove(Utf8Path(picture.Path), ec);
   }
   WriteLine(BackupPostEndText);
 }
 
 void TTattertoolsOutput::End() {
+  WriteCategories();
   WriteLine(BackupFooterText);
   backupStream_.Close();
 }
 
 void TTattertoolsOutput::Commit() {
-  std::filesystem::rename(workingPath_, backupPath_);
+  // The backup it replaces may be being served right now.
+  ReplaceFileByRename(workingPath_, backupPath_);
   workingPath_.clear();
 }
 
@@ -88,7 +139,7 @@ void TTattertoolsOutput::Discard() noexcept {
   // A file given up on is no backup: the one from before stays as it was.
   if (workingPath_.empty()) return;
   std::error_code ec;
-  std::filesystem::remove(workingPath_, ec);
+  std::filesystem::remove(Utf8Path(workingPath_), ec);
   workingPath_.clear();
 }
 

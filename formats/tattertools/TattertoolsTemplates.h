@@ -15,7 +15,8 @@ constexpr std::string_view BackupTagText = "<tag>%s</tag>";
 constexpr std::string_view BackupAttachmentText =
     R"(<attachment mime="%s" size="%d" width="%d" height="%d"><name>%s</name><label>%s</label><enclosure>0</enclosure><attached>%d</attached><downloads>0</downloads><content>%s</content></attachment>)";
 constexpr std::string_view BackupPostEndText = "</post>";
-// Where a post's attached picture stands in its content: the importer shows the named file there.
-constexpr std::string_view AttachmentMarkerText = R"([##_1C|%s|width="%d" height="%d"|_##])";
+// Where a post's attached picture stands in its content: the importer shows the named file there,
+// and the last field (empty for most) as its caption below it.
+constexpr std::string_view AttachmentMarkerText = R"([##_1C|%s|width="%d" height="%d"|%s_##])";
 
 }  // namespace tavrin

@@ -23,6 +23,7 @@
 #include "platform/Endpoints.h"
 #include "sites/SiteTable.h"
 #include "support/AsciiText.h"
+#include "support/EscapeMarkup.h"
 #include "support/FormatText.h"
 #include "support/PercentEncode.h"
 #include "support/PictureMarker.h"
@@ -32,6 +33,8 @@
 #include "formats/wordpress/WordPressText.h"
 #include "support/MediaUrlOriginal.h"
 #include "support/ReplaceAll.h"
+#include "platform/ReplaceFile.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -237,10 +240,14 @@ void TWordPressOutput::ClosePart(bool Last) {
   workingPath_.clear();
 }
 
-const std::string& TWordPressOutput::NeedCategory(const std::string& Name, std::string& Definitions,
-                                                  std::unordered_set<std::string>& Defined) {
-  auto known = categories_.find(Name);
+const std::string& TWordPressOutput::NeedCategory(const std::string& Name, const std::string& Parent,
+                                                  std::string& Definitions, std::unordered_set<std::string>& Defined) {
+  const std::string parentName = Parent == Name ? std::string() : Parent;
+  const std::string key = parentName + '\n' + Name;
+  auto known = categories_.find(key);
   if (known == categories_.end()) {
+    // The parent first: it is the older term, as in one file.
+    if (!parentName.empty()) NeedCategory(parentName, {}, Definitions, Defined);
     TCategoryTerm term;
     term.Id = ++terms_;
     std::string base = WordPressSlug(Name);
@@ -248,14 +255,15 @@ const std::string& TWordPressOutput::NeedCategory(const std::string& Name, std::
     // Two names WordPress would give one slug stay two categories.
     term.Slug = base;
     for (int n = 2; !usedCategorySlugs_.insert(term.Slug).second; ++n) term.Slug = base + "-" + std::to_string(n);
-    known = categories_.emplace(Name, std::move(term)).first;
+    term.Parent = parentName;
+    known = categories_.emplace(key, std::move(term)).first;
   }
   const TCategoryTerm& term = known->second;
-  if (partCategories_.contains(Name) || !Defined.insert(Name).second) return term.Slug;
+  if (partCategories_.contains(key) || !Defined.insert(key).second) return term.Slug;
   // A part defines a category's parents before it: the importer finds a
   // parent among the terms it has already made.
   const std::string parent =
-      term.Parent.empty() || term.Parent == Name ? std::string() : NeedCategory(term.Parent, Definitions, Defined);
+      term.Parent.empty() ? std::string() : NeedCategory(term.Parent, {}, Definitions, Defined);
   Definitions += "<wp:category><wp:term_id>" + std::to_string(term.Id) + "</wp:term_id><wp:category_nicename>" +
                  CDataText(term.Slug) + "</wp:category_nicename><wp:category_parent>" + CDataText(parent) +
                  "</wp:category_parent><wp:cat_name>" + CDataText(Name) + "</wp:cat_name></wp:category>\n";
@@ -279,7 +287,7 @@ std::string TWordPressOutput::NeedTag(const std::string& Name, std::string& Defi
 void TWordPressOutput::Category(const TOutputCategory& Category) {
   std::string definitions;
   std::unordered_set<std::string> defined;
-  NeedCategory(Category.Name, definitions, defined);
+  NeedCategory(Category.Name, Category.Parent, definitions, defined);
   partCategories_.merge(defined);
   Write(std::move(definitions));
 }
@@ -304,7 +312,8 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
     newCategories.clear();
     newTags.clear();
     tagSlugs.clear();
-    category = Post.Category.empty() ? std::string() : NeedCategory(Post.Category, definitions, newCategories);
+    category = Post.Category.empty() ? std::string()
+                                     : NeedCategory(Post.Category, Post.CategoryParent, definitions, newCategories);
     for (const auto& tag : Post.Tags) tagSlugs.push_back(NeedTag(tag, definitions, newTags));
   };
   needTerms();
@@ -341,6 +350,7 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
                            {Post.Category, Post.Title, picture.Url}));
     }
     std::string img = "<img src=\"" + url + "\"";
+    if (!picture.Text.empty()) img += " alt=\"" + EscapeMarkup(picture.Text, MarkupAttribute) + "\"";
     if (picture.Width > 0 && picture.Height > 0)
       img += FormatText(" width=\"%d\" height=\"%d\"", {picture.Width, picture.Height});
     img += ">";
@@ -389,11 +399,11 @@ void TWordPressOutput::End() { ClosePart(true); }
 
 void TWordPressOutput::Commit() {
   // The pictures first: a file that names them is never there before they are.
-  fs::create_directories(mediaFolder_);
-  for (const auto& entry : fs::directory_iterator(mediaWorking_))
-    fs::rename(entry.path(), mediaFolder_ + entry.path().filename().string());
+  fs::create_directories(Utf8Path(mediaFolder_));
+  for (const auto& entry : fs::directory_iterator(Utf8Path(mediaWorking_)))
+    ReplaceFileByRename(Utf8Text(entry.path()), mediaFolder_ + Utf8Text(entry.path().filename()));
   std::error_code ec;
-  fs::remove(mediaWorking_.substr(0, mediaWorking_.size() - 1), ec);
+  fs::remove(Utf8Path(mediaWorking_.substr(0, mediaWorking_.size() - 1)), ec);
   mediaWorking_.clear();
   // The export from before goes whole, in whichever form it had: parts
   // beyond the new count would be imported as if they were this run's.
@@ -425,7 +435,7 @@ void TWordPressOutput::Discard() noexcept {
   for (const auto& part : closedParts_) fs::remove(part.WorkingPath, ec);
   closedParts_.clear();
   if (workingPath_.empty()) return;
-  fs::remove(workingPath_, ec);
+  fs::remove(Utf8Path(workingPath_), ec);
   workingPath_.clear();
 }
 

@@ -61,7 +61,8 @@ private:
 
   // The category's nicename; its wp:category (after its parents') goes into
   // Definitions when the part does not define it yet, and Defined takes it.
-  const std::string& NeedCategory(const std::string& Name, std::string& Definitions,
+  // A category is known by its parent and its name: two of one name under two parents stay two.
+  const std::string& NeedCategory(const std::string& Name, const std::string& Parent, std::string& Definitions,
                                   std::unordered_set<std::string>& Defined);
   // The tag's slug, the same way.
   std::string NeedTag(const std::string& Name, std::string& Definitions, std::unordered_set<std::string>& Defined);
@@ -97,10 +98,10 @@ private:
   std::vector<TOutputFile> committed_;
   int32_t posts_ = 0;
   int32_t terms_ = 0;
-  std::unordered_map<std::string, TCategoryTerm> categories_;  // by name
+  std::unordered_map<std::string, TCategoryTerm> categories_;  // by parent, LF and name
   std::unordered_set<std::string> usedCategorySlugs_;
   std::unordered_map<std::string, TTagTerm> tags_;  // by slug
-  std::unordered_set<std::string> partCategories_;  // names the open part defines
+  std::unordered_set<std::string> partCategories_;  // keys the open part defines
   std::unordered_set<std::string> partTags_;        // slugs the open part defines
   std::unordered_set<uint64_t> titleTimes_;  // hash of title and post_date
   std::unordered_set<std::string> pictureStems_;  // one a post that has pictures
