@@ -325,9 +325,14 @@ void TMainWindow::backOrStop() {
 void TMainWindow::endJob() {
   std::string finishedPath;
   bool finishedVouched = false;
+  std::vector<std::string> finishedParts;
   if (currentJob_) {
     const TBackupJob& job = *currentJob_;
     finishedPath = job.BackupWritten() ? job.BackupPath() : std::string();
+    if (job.BackupWritten() && job.WrittenFiles().size() > 1) {
+      for (const auto& file : job.WrittenFiles()) finishedParts.push_back(file.Path);
+      finishedPath = finishedParts.front();
+    }
     // A whole run whose check found nothing to lose; a check that finds a loss makes the run one with losses.
     finishedVouched = job.Outcome() == TJobOutcome::Completed && job.Parameters().CheckBackup;
     // A run that failed made nothing: no bar still busy or full, and a status line that says so.
@@ -342,7 +347,7 @@ void TMainWindow::endJob() {
   const bool ran = currentJob_ != nullptr;
   currentJob_.reset();
   if (ran)
-    progressPage_->ShowFinishedRun(std::move(finishedPath), finishedVouched);
+    progressPage_->ShowFinishedRun(std::move(finishedPath), finishedVouched, std::move(finishedParts));
   else
     progressPage_->UpdateFinishPanel();
   AddLog(JobEndedText);

@@ -106,11 +106,16 @@ TProgressPage::TProgressPage(QWidget* Parent, const TBackupWebServer& Server) : 
   reachNote_ = Named(new TWrappedNote(QString(), finishPanel_), "reachNote");
   reachNote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   reachNote_->setStyleSheet(QString::fromLatin1(TealStyle));
+  // A WordPress export in parts: which files, and that they go in one after another.
+  partsNote_ = Named(new TWrappedNote(QString(), finishPanel_), "partsNote");
+  partsNote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  partsNote_->setVisible(false);
   finish->addWidget(backupPathLabel_, 0, 0);
   finish->addWidget(openFolderButton, 0, 1);
-  finish->addWidget(importUrlLabel_, 1, 0);
-  finish->addWidget(copyUrlButton_, 1, 1);
-  finish->addWidget(reachNote_, 2, 0, 1, 2);
+  finish->addWidget(partsNote_, 1, 0, 1, 2);
+  finish->addWidget(importUrlLabel_, 2, 0);
+  finish->addWidget(copyUrlButton_, 2, 1);
+  finish->addWidget(reachNote_, 3, 0, 1, 2);
   finishPanel_->setVisible(false);
   column->addWidget(finishPanel_);
 }
@@ -123,9 +128,10 @@ void TProgressPage::AddLogLine(std::string_view Text) {
 
 void TProgressPage::AddProblemLine(std::string_view Text) { problemPane_->appendPlainText(ToQString(Text)); }
 
-void TProgressPage::ShowFinishedRun(std::string Path, bool Vouched) {
+void TProgressPage::ShowFinishedRun(std::string Path, bool Vouched, std::vector<std::string> Parts) {
   finishedPath_ = std::move(Path);
   finishedVouched_ = Vouched;
+  finishedParts_ = std::move(Parts);
   UpdateFinishPanel();
 }
 
@@ -144,6 +150,13 @@ void TProgressPage::UpdateFinishPanel() {
   const std::filesystem::path path = Utf8Path(finishedPath_);
   backupPathLabel_->setText(ToQString("백업파일: " + finishedPath_));
   backupPathLabel_->setToolTip(ToQString(finishedPath_));
+  partsNote_->setVisible(finishedParts_.size() > 1);
+  if (finishedParts_.size() > 1)
+    partsNote_->setText(ToQString(FormatText(
+        "워드프레스 파일을 %d개로 나누었습니다 (%s 부터 %s 까지). 001 부터 차례대로 하나씩, 앞 파일을 다 가져온 뒤 "
+        "다음 파일을 가져오세요.",
+        {static_cast<int>(finishedParts_.size()), std::filesystem::path(finishedParts_.front()).filename().string(),
+         std::filesystem::path(finishedParts_.back()).filename().string()})));
   copyUrlButton_->setEnabled(false);
   reachNote_->clear();
   // The server shows only what lies in webroot/blog.

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 class QLabel;
@@ -36,7 +37,8 @@ public:
   // A line at the end of the problem list, which has no limit.
   void AddProblemLine(std::string_view Text);
   // Shows what the last run made: Path empty when it made none; Vouched when its check found nothing lost.
-  void ShowFinishedRun(std::string Path, bool Vouched);
+  // Parts: the files of a WordPress export in parts, in import order (Path is the first); empty for one file.
+  void ShowFinishedRun(std::string Path, bool Vouched, std::vector<std::string> Parts = {});
   // The server started or stopped: a new start may be on another port, so its address is asked again.
   void ForgetServerAddress();
   // Shows the last run's backup, the server's state and its address as they are now.
@@ -57,9 +59,11 @@ private:
   QLabel* importUrlLabel_ = nullptr;
   QPushButton* copyUrlButton_ = nullptr;
   QLabel* reachNote_ = nullptr;
+  QLabel* partsNote_ = nullptr;
   // The last run's backup (empty when it made none), and whether its check vouched for it.
   std::string finishedPath_;
   bool finishedVouched_ = false;
+  std::vector<std::string> finishedParts_;
   // The address the maker's service names for the running server; looked up
   // in the background once there is a backup to give a URL for.
   std::unique_ptr<TAddressLookup> addressLookup_;

@@ -446,8 +446,13 @@ void TBackupJob::Settle(const TBlogSource& Source) {
                         videosNotReceived_ > 0 || videoPartsLost_ > 0;
     outcome_ = losses ? TJobOutcome::CompletedWithLosses : TJobOutcome::Completed;
   }
-  const std::string fileName = Utf8Text(Utf8Path(backupPath_).filename());
-  if (!deleted) Report(TJobLine::Log, FormatText("%s %s byte", {fileName, FormatThousands(output_->Size())}));
+  if (!deleted) {
+    writtenFiles_ = output_->WrittenFiles();
+    if (writtenFiles_.size() > 1)
+      Report(TJobLine::Log, FormatText("파일 %d개로 나누어 썼습니다. 차례대로 가져오세요:", {static_cast<int>(writtenFiles_.size())}));
+    for (const auto& file : writtenFiles_)
+      Report(TJobLine::Log, FormatText("%s %s byte", {Utf8Text(Utf8Path(file.Path).filename()), FormatThousands(file.Size)}));
+  }
   if (parameters_.CheckBackup && (outcome_ == TJobOutcome::Completed || outcome_ == TJobOutcome::CompletedWithLosses))
     CheckWrittenOutput();
 }

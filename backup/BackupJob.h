@@ -59,6 +59,9 @@ public:
   const std::string& BackupPath() const { return backupPath_; }
   // True once this run's output has taken the backup's name.
   bool BackupWritten() const { return backupWritten_; }
+  // The files the run's output was committed as, in import order (one
+  // unless a WordPress export went into parts); empty until then.
+  const std::vector<TOutputFile>& WrittenFiles() const { return writtenFiles_; }
   const std::string& ErrorText() const { return errorText_; }
   // The larger backup this run left in place, written beside it (KeepLargerBackup), and its posts; empty when none.
   const std::string& KeptBackupPath() const { return keptBackupPath_; }
@@ -191,6 +194,7 @@ private:
   TBlogSource* source_ = nullptr;
   std::atomic<TJobOutcome> outcome_{TJobOutcome::NotFinished};
   std::string backupPath_;
+  std::vector<TOutputFile> writtenFiles_;
   bool backupWritten_ = false;
   std::string tempFolder_;   // this run's own picture folder, ending with "/"
   std::string errorText_;

@@ -47,6 +47,8 @@ struct TJobParameters {
   // pictures then under /media/), or MediaUrlOriginal for the sites' own.
   std::string MediaUrl;
   int ServerPort = 8080;  // the backup web server's port the media URL is made for
+  // WordPress: the most bytes of one export file; 0 writes one file whatever its size.
+  int64_t WxrPartSize = DefaultWxrPartSize;
   TMarkdownFlavour Markdown = TMarkdownFlavour::Hugo;
   TSlugRule Slug = TSlugRule::Title;
   // Where the output goes: a file (or an existing folder to hold it under its
@@ -91,6 +93,7 @@ inline TOutputSettings OutputSettingsOf(const TJobParameters& Parameters) {
           .BlogDescription = Parameters.BlogDescription,
           .AddToTargetBlog = Parameters.AddToTargetBlog,
           .MediaUrl = Parameters.MediaUrl,
+          .WxrPartSize = Parameters.WxrPartSize,
           .Markdown = Parameters.Markdown,
           .Slug = Parameters.Slug,
           .OutputPath = Parameters.OutputPath,

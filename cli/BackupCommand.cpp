@@ -34,10 +34,19 @@ void PrintResult(const TBackupJob& Job, TConsolePrinter& Printer) {
   if (!Job.BackupWritten()) return;
   const std::string& path = Job.BackupPath();
   std::error_code ec;
-  Printer.Log("백업파일: " + path);
+  const auto& files = Job.WrittenFiles();
+  // A WordPress export in parts: each part, in the order they are imported.
+  if (files.size() > 1) {
+    Printer.Log(FormatText("백업파일 %d개 (차례대로 가져오세요):", {static_cast<int>(files.size())}));
+    for (const auto& file : files) Printer.Log("  " + file.Path);
+  } else {
+    Printer.Log("백업파일: " + path);
+  }
   // A Markdown backup is a folder: its size is that of the files in it.
   uintmax_t size = 0;
-  if (std::filesystem::is_directory(Utf8Path(path), ec)) {
+  if (files.size() > 1) {
+    for (const auto& file : files) size += static_cast<uintmax_t>(file.Size);
+  } else if (std::filesystem::is_directory(Utf8Path(path), ec)) {
     for (std::filesystem::recursive_directory_iterator it(Utf8Path(path), ec), end; !ec && it != end; it.increment(ec))
       if (it->is_regular_file(ec)) size += it->file_size(ec);
   } else {

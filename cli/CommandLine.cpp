@@ -11,6 +11,7 @@
 #include "platform/CodePage.h"
 #include "sites/BlogIdInput.h"
 #include "sites/SiteTable.h"
+#include "support/ByteSize.h"
 #include "support/ReplaceAll.h"
 #include "platform/Utf8Path.h"
 
@@ -26,7 +27,7 @@ constexpr std::string_view UsageTemplate =
     "                    [--category NAME] [--max N] [--no-images] [--no-videos] [--date-today] [--add]\n"
     "                    [--no-check] [--format {formats}] [--media-url URL|original] [--port N]\n"
     "                    [--markdown {flavours}] [--slug title|id] [--output PATH] [--refresh]\n"
-    "                    [--parallel N] [--replace]\n"
+    "                    [--parallel N] [--replace] [--wxr-part-size SIZE]\n"
     "  tavrin-cli check FILE|FOLDER\n"
     "  tavrin-cli serve [--port N]\n"
     "  tavrin-cli address [--port N]\n"
@@ -53,6 +54,10 @@ constexpr std::string_view UsageTemplate =
     "  --media-url URL      wxr: 워드프레스가 그림을 받아 갈 주소 (URL/media/...);\n"
     "                       original 이면 블로그 사이트의 원래 그림 주소 (기본: 외부 웹주소:포트)\n"
     "  --port N             wxr: 그림을 보여 줄 웹서버 포트 (기본 8080)\n"
+    "  --wxr-part-size SIZE wxr: 파일 하나의 최대 크기 (예: 1.9M, 500K; 기본 1.9M,\n"
+    "                       워드프레스의 흔한 업로드 한도 2M 아래). 넘으면 이름.001.wordpress.xml,\n"
+    "                       이름.002.wordpress.xml ... 로 나누며 (한 파일에 그림은 250개까지)\n"
+    "                       차례대로 가져옵니다. 0 이면 크기와 상관없이 한 파일\n"
     "  --markdown {flavours}\n"
     "                       Markdown 폴더의 구성 (기본 hugo)\n"
     "  --slug title|id      글 주소(slug)를 제목에서 (기본) 또는 글번호로\n"
@@ -90,7 +95,7 @@ constexpr TOptionRule BackupOptionRules[] = {
     {"--no-check", false},  {"--format", true},    {"--media-url", true},
     {"--port", true},       {"--markdown", true},  {"--slug", true},
     {"--output", true},     {"--refresh", false},  {"--parallel", true},
-    {"--replace", false},
+    {"--replace", false},   {"--wxr-part-size", true},
 };
 
 // Each distinct name once, in the table's order.
@@ -155,6 +160,7 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
   std::optional<std::string> site;
   std::optional<std::string> blog;
   bool markdownChosen = false;  // --markdown or --slug given
+  bool partSizeChosen = false;
 
   for (size_t i = 0; i < Args.size(); ++i) {
     const std::string_view arg = Args[i];
@@ -222,6 +228,12 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
       const auto absolute = std::filesystem::absolute(Utf8Path(*value), ec);
       options.OutputPath = ec ? *value : Utf8Text(absolute);
     }
+    else if (name == "--wxr-part-size") {
+      const auto size = ParseByteSize(*value);
+      if (!size) return Fail("--wxr-part-size 는 1.9M, 500K, 2000000 같은 크기이거나 0 이어야 합니다: " + *value);
+      options.WxrPartSize = *size;
+      partSizeChosen = true;
+    }
     else if (name == "--refresh") options.Refresh = true;
     else if (name == "--replace") options.KeepLargerBackup = false;
     else if (name == "--parallel") {
@@ -234,6 +246,7 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
   if (wordPress && options.AddToTargetBlog)
     return Fail("--add 는 --format wxr 에 쓸 수 없습니다: 워드프레스는 언제나 글을 더하고 이미 있는 글은 건너뜁니다");
   if (!wordPress && !options.MediaUrl.empty()) return Fail("--media-url 은 --format wxr 에만 씁니다");
+  if (!wordPress && partSizeChosen) return Fail("--wxr-part-size 는 --format wxr 에만 씁니다");
   const bool markdown = options.Format == TBackupFormat::Markdown;
   if (markdownChosen && !markdown) return Fail("--markdown 과 --slug 는 --format markdown 과 함께 씁니다");
   // A static site has no blog to add to.

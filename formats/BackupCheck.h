@@ -22,6 +22,7 @@ struct TBackupCheckIssue {
 struct TBackupCheck {
   bool Opened = false;   // the file could be read
   bool Stopped = false;  // the stop request ended the check early
+  int64_t Parts = 0;     // files of one export in parts checked together; 0 for one file
   int64_t Posts = 0;
   int64_t Categories = 0;
   int64_t Tags = 0;

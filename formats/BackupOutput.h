@@ -49,6 +49,12 @@ struct TOutputCheck {
   int64_t Problems = 0;   // things the importer would lose
 };
 
+// One file of a committed output and its size.
+struct TOutputFile {
+  std::string Path;
+  int64_t Size = 0;
+};
+
 class TBackupOutput {
 public:
   virtual ~TBackupOutput() = default;
@@ -81,6 +87,9 @@ public:
   virtual int PreviousPostCount() const { return -1; }
   // Bytes written so far.
   virtual int64_t Size() const = 0;
+  // The files the commit gave their names, in the order they are imported:
+  // the output's own path alone, unless it was written in parts.
+  virtual std::vector<TOutputFile> WrittenFiles() const { return {{Path(), Size()}}; }
   // Reads the committed output back as its importer will.
   virtual TOutputCheck Check(const std::function<bool()>& Stop) = 0;
 

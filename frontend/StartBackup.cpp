@@ -55,7 +55,9 @@ std::shared_ptr<TBackupJob> StartBackup(TJobParameters Parameters, TJobReceiver*
 
 std::vector<std::string> LinesAfterBackup(const TBackupJob& Job, int ServerPort) {
   if (!Job.BackupWritten() || Job.Parameters().Format != TBackupFormat::WordPress) return {};
-  return WordPressImportSteps(Job.BackupPath(), Job.Parameters().MediaUrl, ServerPort);
+  std::vector<std::string> files;
+  for (const auto& file : Job.WrittenFiles()) files.push_back(file.Path);
+  return WordPressImportSteps(files, Job.Parameters().MediaUrl, ServerPort);
 }
 
 }  // namespace tavrin

@@ -47,6 +47,8 @@ TXmlReader::TXmlReader(TXmlCallbacks Callbacks)
     XML_SetXmlDeclHandler(parser, [](void* Data, const XML_Char*, const XML_Char* Encoding, int) {
       CallbacksOf(Data).Declaration(Encoding == nullptr ? std::nullopt : std::optional<std::string_view>(Encoding));
     });
+  if (callbacks_.Comment)
+    XML_SetCommentHandler(parser, [](void* Data, const XML_Char* Text) { CallbacksOf(Data).Comment(Text); });
   if (callbacks_.Doctype)
     XML_SetStartDoctypeDeclHandler(parser, [](void* Data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
       CallbacksOf(Data).Doctype();

@@ -34,6 +34,8 @@ struct TXmlCallbacks {
   std::function<void(std::optional<std::string_view> Encoding)> Declaration;
   // A DOCTYPE declaration begins.
   std::function<void()> Doctype;
+  // A comment's text, between "<!--" and "-->".
+  std::function<void(std::string_view Text)> Comment = {};
 };
 
 // Where the document stopped being XML.

@@ -25,7 +25,9 @@ inline constexpr std::string_view MediaUrlOriginalQuestion =
     "워드프레스가 그림을 받아 갈 이 컴퓨터의 외부 주소를 알 수 없습니다. "
     "블로그 사이트의 원래 그림 주소를 쓸까요? (블로그가 열려 있는 동안만 가져올 수 있습니다)";
 
-// What the user does next with a finished WordPress export at BackupPath.
-std::vector<std::string> WordPressImportSteps(std::string_view BackupPath, std::string_view MediaUrl, int Port);
+// What the user does next with a finished WordPress export written as Files
+// (one, or its parts in import order): the pictures' address, the upload in
+// the browser, and the WP-CLI commands for a host with a shell.
+std::vector<std::string> WordPressImportSteps(const std::vector<std::string>& Files, std::string_view MediaUrl, int Port);
 
 }  // namespace tavrin

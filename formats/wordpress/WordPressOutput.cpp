@@ -1,8 +1,11 @@
 // The WXR file in one pass: terms as they are first needed, each post whole,
 // the attachment items kept aside in a file of their own and added after the
-// last post, so memory stays flat whatever the blog's size.
+// last post, so memory stays flat whatever the blog's size. In parts, each
+// part is such a file of its own; a post that would take its part past the
+// size starts the next one, where every term it needs is defined again.
 #include "formats/wordpress/WordPressOutput.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +17,9 @@
 #include "platform/CountTextInFile.h"
 #include "platform/WorkingFile.h"
 #include "formats/wordpress/WxrCheck.h"
+#include "formats/wordpress/WxrPartNames.h"
+#include "formats/wordpress/WxrSetCheck.h"
+#include "support/ByteSize.h"
 #include "platform/Endpoints.h"
 #include "sites/SiteTable.h"
 #include "support/AsciiText.h"
@@ -82,6 +88,15 @@ std::string PlainTag(std::string_view Name, std::string_view Text) {
   return "\t<" + std::string(Name) + ">" + XmlText(Text) + "</" + std::string(Name) + ">\n";
 }
 
+// One attachment as kept aside until the posts are written: tab-separated,
+// none of its fields holds a tab or a line break.
+struct TAttachmentRecord {
+  int32_t Parent = 0;
+  int64_t Published = 0;
+  int64_t Offset = 0;  // the post's clock's, in seconds
+  std::string Url, Name, Mime;
+};
+
 std::string ItemText(int32_t Id, std::string_view Title, std::string_view Link, int64_t Published, int64_t Offset,
                      std::string_view Creator, std::string_view Content, std::string_view PostName,
                      std::string_view Status, int32_t Parent, std::string_view Type) {
@@ -109,6 +124,19 @@ std::string ItemText(int32_t Id, std::string_view Title, std::string_view Link, 
   return item;
 }
 
+std::string AttachmentItemText(int32_t Id, const TAttachmentRecord& Record, std::string_view Creator) {
+  std::string item = ItemText(Id, Record.Name, Record.Url, Record.Published, Record.Offset, Creator, "", Record.Name,
+                              "inherit", Record.Parent, "attachment");
+  item += PlainTag("wp:attachment_url", Record.Url);
+  item += "</item>\n";
+  return item;
+}
+
+// The most an attachment's id can add to its item over an id of one digit.
+constexpr int64_t IdDigitsReserve = 9;
+// What a part ends with at most: the last part's mark and the footer.
+const int64_t PartTailReserve = static_cast<int64_t>(WxrLastPartMark(1'000'000).size() + WxrFooter.size());
+
 }  // namespace
 
 std::string WordPressBackupPath(const TOutputSettings& Settings) {
@@ -129,7 +157,9 @@ TWordPressOutput::TWordPressOutput(const TOutputSettings& Settings)
       blogDescription_(Settings.BlogDescription),
       backupPath_(WordPressBackupPath(Settings)),
       userPath_(!Settings.OutputPath.empty()),
-      webRoot_(Settings.Home.WebRoot()) {
+      webRoot_(Settings.Home.WebRoot()),
+      partSize_(std::max<int64_t>(Settings.WxrPartSize, 0)),
+      partPicturesLimit_(std::max<int32_t>(Settings.WxrPartPictures, 0)) {
   TOutputSettings usual = Settings;
   usual.OutputPath.clear();
   usualPath_ = WordPressBackupPath(usual);
@@ -148,14 +178,23 @@ void TWordPressOutput::Begin() {
   // A file named by --output may be anybody's; the blog folder's usual names are Tavrin's own.
   if (userPath_) RefuseForeignFile(backupPath_, "xmlns:wp=\"http://wordpress.org/export/");
   RemoveStaleWorkingFiles(backupPath_);
-  workingPath_ = WorkingFileName(backupPath_);
-  attachmentsPath_ = WorkingFileName(backupPath_);
   const std::string media = mediaFolder_.substr(0, mediaFolder_.size() - 1);
   RemoveStaleWorkingFiles(media);
   mediaWorking_ = WorkingFileName(media) + "/";
-  fs::create_directories(Utf8Path(mediaWorking_));
+  fs::create_directories(mediaWorking_);
+  OpenPart();
+}
+
+void TWordPressOutput::OpenPart() {
+  workingPath_ = WorkingFileName(backupPath_);
+  attachmentsPath_ = WorkingFileName(backupPath_);
   stream_.Create(workingPath_);
   attachments_.Create(attachmentsPath_);
+  partAttachmentBytes_ = 0;
+  partPosts_ = 0;
+  partPictures_ = 0;
+  partCategories_.clear();
+  partTags_.clear();
   const std::string blogUrl = BlogUrl(siteId_, blogId_);
   std::string head(WxrHeader);
   head += PlainTag("title", blogTitle_.empty() ? blogId_ : blogTitle_);
@@ -174,40 +213,97 @@ void TWordPressOutput::Begin() {
   Write(std::move(head));
 }
 
-const std::string& TWordPressOutput::DefineCategory(const std::string& Name, const std::string& Parent) {
-  const std::string key = Parent + '\n' + Name;
-  if (const auto known = categorySlugs_.find(key); known != categorySlugs_.end()) return known->second;
-  const std::string parentSlug = Parent.empty() || Parent == Name ? std::string() : DefineCategory(Parent);
-  const int32_t id = ++terms_;
-  std::string base = WordPressSlug(Name);
-  if (base.empty()) base = "category-" + std::to_string(id);
-  // Two names WordPress would give one slug stay two categories.
-  std::string slug = base;
-  for (int n = 2; !usedCategorySlugs_.insert(slug).second; ++n) slug = base + "-" + std::to_string(n);
-  Write("<wp:category><wp:term_id>" + std::to_string(id) + "</wp:term_id><wp:category_nicename>" + CDataText(slug) +
-        "</wp:category_nicename><wp:category_parent>" + CDataText(parentSlug) + "</wp:category_parent><wp:cat_name>" +
-        CDataText(Name) + "</wp:cat_name></wp:category>\n");
-  return categorySlugs_.emplace(key, std::move(slug)).first->second;
+void TWordPressOutput::ClosePart(bool Last) {
+  attachments_.Close();
+  std::ifstream records(attachmentsPath_, std::ios::binary);
+  int32_t id = partLastId_;
+  for (std::string line; std::getline(records, line);) {
+    std::vector<std::string> fields;
+    SplitByChar(line, fields, '\t');
+    if (fields.size() != 6) continue;
+    const TAttachmentRecord record{std::stoi(fields[0]), std::stoll(fields[1]), std::stoll(fields[2]),
+                                   fields[3], fields[4], fields[5]};
+    Write(AttachmentItemText(++id, record, blogId_));
+  }
+  records.close();
+  std::error_code ec;
+  fs::remove(attachmentsPath_, ec);
+  attachmentsPath_.clear();
+  const int number = static_cast<int>(closedParts_.size()) + 1;
+  // Only a set of parts says where it ends: one file stays as it always was.
+  if (Last && number > 1) Write(WxrLastPartMark(number));
+  Write(std::string(WxrFooter));
+  stream_.Close();
+  if (partSize_ > 0 && stream_.Size() > partSize_ && OnProblem)
+    OnProblem(FormatText("경고: 워드프레스 파일의 %d 번째 부분이 한 글만으로 %s 를 넘습니다 (%s): 올릴 수 있는 크기를 넘으면 "
+                         "wp import 명령으로 가져오세요.",
+                         {number, FormatByteSize(partSize_), FormatByteSize(stream_.Size())}));
+  closedBytes_ += stream_.Size();
+  closedParts_.push_back({std::move(workingPath_), stream_.Size()});
+  workingPath_.clear();
 }
 
-std::string TWordPressOutput::DefineTag(const std::string& Name) {
+const std::string& TWordPressOutput::NeedCategory(const std::string& Name, const std::string& Parent,
+                                                  std::string& Definitions, std::unordered_set<std::string>& Defined) {
+  const std::string parentName = Parent == Name ? std::string() : Parent;
+  const std::string key = parentName + '\n' + Name;
+  auto known = categories_.find(key);
+  if (known == categories_.end()) {
+    // The parent first: it is the older term, as in one file.
+    if (!parentName.empty()) NeedCategory(parentName, {}, Definitions, Defined);
+    TCategoryTerm term;
+    term.Id = ++terms_;
+    std::string base = WordPressSlug(Name);
+    if (base.empty()) base = "category-" + std::to_string(term.Id);
+    // Two names WordPress would give one slug stay two categories.
+    term.Slug = base;
+    for (int n = 2; !usedCategorySlugs_.insert(term.Slug).second; ++n) term.Slug = base + "-" + std::to_string(n);
+    term.Parent = parentName;
+    known = categories_.emplace(key, std::move(term)).first;
+  }
+  const TCategoryTerm& term = known->second;
+  if (partCategories_.contains(key) || !Defined.insert(key).second) return term.Slug;
+  // A part defines a category's parents before it: the importer finds a
+  // parent among the terms it has already made.
+  const std::string parent =
+      term.Parent.empty() ? std::string() : NeedCategory(term.Parent, {}, Definitions, Defined);
+  Definitions += "<wp:category><wp:term_id>" + std::to_string(term.Id) + "</wp:term_id><wp:category_nicename>" +
+                 CDataText(term.Slug) + "</wp:category_nicename><wp:category_parent>" + CDataText(parent) +
+                 "</wp:category_parent><wp:cat_name>" + CDataText(Name) + "</wp:cat_name></wp:category>\n";
+  return term.Slug;
+}
+
+std::string TWordPressOutput::NeedTag(const std::string& Name, std::string& Definitions,
+                                      std::unordered_set<std::string>& Defined) {
   std::string slug = WordPressSlug(Name);
   if (slug.empty()) slug = "tag-" + PercentEncode(Name, PercentEveryByte).substr(0, 180);
   // Names of one slug are one tag to WordPress too.
-  if (tagSlugs_.insert(slug).second)
-    Write("<wp:tag><wp:term_id>" + std::to_string(++terms_) + "</wp:term_id><wp:tag_slug>" + CDataText(slug) +
-          "</wp:tag_slug><wp:tag_name>" + CDataText(Name) + "</wp:tag_name></wp:tag>\n");
+  auto known = tags_.find(slug);
+  if (known == tags_.end()) known = tags_.emplace(slug, TTagTerm{Name, ++terms_}).first;
+  if (!partTags_.contains(slug) && Defined.insert(slug).second)
+    Definitions += "<wp:tag><wp:term_id>" + std::to_string(known->second.Id) + "</wp:term_id><wp:tag_slug>" +
+                   CDataText(slug) + "</wp:tag_slug><wp:tag_name>" + CDataText(known->second.Name) +
+                   "</wp:tag_name></wp:tag>\n";
   return slug;
 }
 
-void TWordPressOutput::Category(const TOutputCategory& Category) { DefineCategory(Category.Name, Category.Parent); }
+void TWordPressOutput::Category(const TOutputCategory& Category) {
+  std::string definitions;
+  std::unordered_set<std::string> defined;
+  NeedCategory(Category.Name, Category.Parent, definitions, defined);
+  partCategories_.merge(defined);
+  Write(std::move(definitions));
+}
 
-// One attachment kept aside until the posts are written: tab-separated, none
-// of its fields holds a tab or a line break (the URL is plain, the name ours).
+// One attachment kept aside with its post, to go into the part the post goes
+// into (the URL is plain, the name ours).
 void TWordPressOutput::KeepAttachment(int32_t Parent, int64_t Published, int64_t Offset, std::string_view Url,
                                       std::string_view Name, std::string_view Mime) {
-  attachments_.Write(std::to_string(Parent) + "\t" + std::to_string(Published) + "\t" + std::to_string(Offset) + "\t" +
-                     std::string(Url) + "\t" + std::string(Name) + "\t" + std::string(Mime) + "\n");
+  const TAttachmentRecord record{Parent, Published, Offset, std::string(Url), std::string(Name), std::string(Mime)};
+  postRecords_ += std::to_string(record.Parent) + "\t" + std::to_string(record.Published) + "\t" +
+                  std::to_string(record.Offset) + "\t" + record.Url + "\t" + record.Name + "\t" + record.Mime + "\n";
+  if (partSize_ > 0)
+    postAttachmentBytes_ += static_cast<int64_t>(AttachmentItemText(0, record, blogId_).size()) + IdDigitsReserve;
 }
 
 void TWordPressOutput::Post(const TOutputPost& Post) {
@@ -220,12 +316,26 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
   const auto key = [&title](int64_t Time) { return std::hash<std::string>{}(title + '\n' + std::to_string(Time)); };
   while (!titleTimes_.insert(key(published)).second) ++published;
 
-  const std::string category = Post.Category.empty() ? std::string() : DefineCategory(Post.Category, Post.CategoryParent);
+  // The terms the post needs that its part does not define yet.
+  std::string definitions;
+  std::unordered_set<std::string> newCategories, newTags;
+  std::string category;
   std::vector<std::string> tagSlugs;
-  for (const auto& tag : Post.Tags) tagSlugs.push_back(DefineTag(tag));
+  const auto needTerms = [&] {
+    definitions.clear();
+    newCategories.clear();
+    newTags.clear();
+    tagSlugs.clear();
+    category = Post.Category.empty() ? std::string()
+                                     : NeedCategory(Post.Category, Post.CategoryParent, definitions, newCategories);
+    for (const auto& tag : Post.Tags) tagSlugs.push_back(NeedTag(tag, definitions, newTags));
+  };
+  needTerms();
 
   const std::string link = PlainUrl(BlogUrl(siteId_, blogId_) + "/" + PercentEncode(Post.PostId, PercentUrlName));
   std::string content = Post.Content;
+  postRecords_.clear();
+  postAttachmentBytes_ = 0;
   int32_t n = 0;
   // Pictures are named by the post's own id, which stays the same in every
   // export; a second post of the same id in this one takes its running number along.
@@ -272,34 +382,31 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
     item += "\t<category domain=\"post_tag\" nicename=\"" + XmlText(tagSlugs[i]) + "\">" + CDataText(Post.Tags[i]) +
             "</category>\n";
   item += "</item>\n";
+
+  // A post goes whole into the part it fits, with everything that is its
+  // own; the first post of a part goes in whatever its size and pictures.
+  const auto bytes = [&] {
+    return stream_.Size() + partAttachmentBytes_ + static_cast<int64_t>(definitions.size() + item.size()) +
+           postAttachmentBytes_ + PartTailReserve;
+  };
+  const bool tooManyPictures = partPicturesLimit_ > 0 && partPictures_ + n > partPicturesLimit_;
+  if (partSize_ > 0 && partPosts_ > 0 && (bytes() > partSize_ || tooManyPictures)) {
+    ClosePart(false);
+    OpenPart();
+    needTerms();
+  }
+  partCategories_.merge(newCategories);
+  partTags_.merge(newTags);
+  Write(std::move(definitions));
   Write(std::move(item));
+  attachments_.Write(postRecords_);
+  partAttachmentBytes_ += postAttachmentBytes_;
+  partPictures_ += n;
+  ++partPosts_;
+  partLastId_ = id;
 }
 
-void TWordPressOutput::End() {
-  attachments_.Close();
-  std::ifstream records(attachmentsPath_, std::ios::binary);
-  int32_t id = posts_;
-  for (std::string line; std::getline(records, line);) {
-    std::vector<std::string> fields;
-    SplitByChar(line, fields, '\t');
-    if (fields.size() != 6) continue;
-    const int32_t parent = std::stoi(fields[0]);
-    const int64_t published = std::stoll(fields[1]);
-    const int64_t offset = std::stoll(fields[2]);
-    const std::string& url = fields[3];
-    const std::string& name = fields[4];
-    std::string item =
-        ItemText(++id, name, url, published, offset, blogId_, "", name, "inherit", parent, "attachment");
-    item += PlainTag("wp:attachment_url", url);
-    item += "</item>\n";
-    Write(std::move(item));
-  }
-  records.close();
-  std::error_code ec;
-  fs::remove(Utf8Path(attachmentsPath_), ec);
-  Write(std::string(WxrFooter));
-  stream_.Close();
-}
+void TWordPressOutput::End() { ClosePart(true); }
 
 void TWordPressOutput::Commit() {
   // The pictures first: a file that names them is never there before they are.
@@ -309,22 +416,42 @@ void TWordPressOutput::Commit() {
   std::error_code ec;
   fs::remove(Utf8Path(mediaWorking_.substr(0, mediaWorking_.size() - 1)), ec);
   mediaWorking_.clear();
-  // The export it replaces may be being served right now.
-  ReplaceFileByRename(workingPath_, backupPath_);
-  workingPath_.clear();
+  // The export from before goes whole, in whichever form it had: parts
+  // beyond the new count would be imported as if they were this run's.
+  const std::vector<std::string> before = FindWxrParts(backupPath_);
+  const bool whole = closedParts_.size() == 1;
+  committed_.clear();
+  for (size_t i = 0; i < closedParts_.size(); ++i) {
+    std::string target = whole ? backupPath_ : WxrPartPath(backupPath_, static_cast<int>(i) + 1);
+    fs::rename(closedParts_[i].WorkingPath, target);
+    committed_.push_back({std::move(target), closedParts_[i].Size});
+  }
+  closedParts_.clear();
+  for (const auto& old : before) {
+    const auto name = ParseWxrPartPath(old);
+    if ((whole || (name && name->Number > static_cast<int>(committed_.size()))) && IsWxrFile(old)) fs::remove(old, ec);
+  }
+  if (!whole && IsWxrFile(backupPath_)) fs::remove(backupPath_, ec);
 }
 
 void TWordPressOutput::Discard() noexcept {
   stream_.Close();
   attachments_.Close();
   std::error_code ec;
-  if (!attachmentsPath_.empty()) fs::remove(Utf8Path(attachmentsPath_), ec);
-  if (!mediaWorking_.empty()) fs::remove_all(Utf8Path(mediaWorking_), ec);
+  if (!attachmentsPath_.empty()) fs::remove(attachmentsPath_, ec);
+  attachmentsPath_.clear();
+  if (!mediaWorking_.empty()) fs::remove_all(mediaWorking_, ec);
   mediaWorking_.clear();
   // A file given up on is no backup: the one from before stays as it was.
+  for (const auto& part : closedParts_) fs::remove(part.WorkingPath, ec);
+  closedParts_.clear();
   if (workingPath_.empty()) return;
   fs::remove(Utf8Path(workingPath_), ec);
   workingPath_.clear();
+}
+
+std::vector<TOutputFile> TWordPressOutput::WrittenFiles() const {
+  return committed_.empty() ? TBackupOutput::WrittenFiles() : committed_;
 }
 
 bool TWordPressOutput::Rename(const std::string& Path) {
@@ -350,11 +477,24 @@ void TWordPressOutput::NameMediaFolder() {
 }
 
 // A post's item says its type in one form, which no text inside a CDATA section can take.
+// An export in parts holds the posts of all its parts.
 int TWordPressOutput::PreviousPostCount() const {
-  return CountTextInFile(backupPath_, "\t<wp:post_type><![CDATA[post]]></wp:post_type>\n");
+  constexpr std::string_view PostType = "\t<wp:post_type><![CDATA[post]]></wp:post_type>\n";
+  std::error_code ec;
+  if (fs::exists(backupPath_, ec)) return CountTextInFile(backupPath_, PostType);
+  const std::vector<std::string> parts = FindWxrParts(backupPath_);
+  if (parts.empty()) return -1;
+  int count = 0;
+  for (const auto& part : parts) count += std::max(CountTextInFile(part, PostType), 0);
+  return count;
 }
 
 TOutputCheck TWordPressOutput::Check(const std::function<bool()>& Stop) {
+  if (committed_.size() > 1) {
+    std::vector<std::string> paths;
+    for (const auto& file : committed_) paths.push_back(file.Path);
+    return OutputCheckOf(CheckWxrParts(paths, Stop));
+  }
   return OutputCheckOf(CheckWxrFile(backupPath_, Stop));
 }
 

@@ -2,6 +2,12 @@
 // with their categories and tags, each picture an attachment item whose URL
 // stands byte for byte in the post, the pictures themselves saved below
 // webroot/media/ for the backup web server to hand to the importer.
+//
+// An export larger than the part size goes into numbered parts
+// (WxrPartNames.h), each a WXR file the importer takes on its own: the
+// author, every term its posts use (a category's parents too), its posts
+// whole with their attachment items, in the posts' order. One that fits
+// stays one file under the export's own name.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +15,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "formats/BackupOutput.h"
 #include "formats/OutputSettings.h"
@@ -30,18 +37,37 @@ public:
   const std::string& Path() const override { return backupPath_; }
   bool Rename(const std::string& Path) override;
   int PreviousPostCount() const override;
-  int64_t Size() const override { return stream_.Size(); }
+  int64_t Size() const override { return closedBytes_ + (stream_.IsOpen() ? stream_.Size() : 0); }
   TOutputCheck Check(const std::function<bool()>& Stop) override;
+  std::vector<TOutputFile> WrittenFiles() const override;
 
   // The folder the pictures are committed to, ending with "/".
   const std::string& MediaFolder() const { return mediaFolder_; }
 
 private:
-  // The category's nicename, its wp:category written the first time.
-  // A category under Parent (a top one when empty) has the parent defined before it.
-  const std::string& DefineCategory(const std::string& Name, const std::string& Parent = {});
-  // The tag's slug, its wp:tag written the first time.
-  std::string DefineTag(const std::string& Name);
+  struct TCategoryTerm {
+    std::string Slug;
+    int32_t Id = 0;
+    std::string Parent;  // the parent category's name; empty for a top one
+  };
+  struct TTagTerm {
+    std::string Name;  // the first name of the slug
+    int32_t Id = 0;
+  };
+  struct TPartFile {
+    std::string WorkingPath;
+    int64_t Size = 0;
+  };
+
+  // The category's nicename; its wp:category (after its parents') goes into
+  // Definitions when the part does not define it yet, and Defined takes it.
+  // A category is known by its parent and its name: two of one name under two parents stay two.
+  const std::string& NeedCategory(const std::string& Name, const std::string& Parent, std::string& Definitions,
+                                  std::unordered_set<std::string>& Defined);
+  // The tag's slug, the same way.
+  std::string NeedTag(const std::string& Name, std::string& Definitions, std::unordered_set<std::string>& Defined);
+  void OpenPart();
+  void ClosePart(bool Last);
   void Write(std::string&& Text);
   void NameMediaFolder();
   void KeepAttachment(int32_t Parent, int64_t Published, int64_t Offset, std::string_view Url, std::string_view Name,
@@ -64,16 +90,29 @@ private:
   std::string usualPath_;  // where the export goes without --output
   std::string mediaFolder_;
   std::string mediaName_;  // the blog's folder name below media/
-  std::string workingPath_;  // where the file is written until it is complete
-  std::string attachmentsPath_;  // the attachment items, added after the posts
+  int64_t partSize_;  // 0: one file
+  int32_t partPicturesLimit_;  // 0: any number
+  std::string workingPath_;  // where the open part is written until the export is complete
+  std::string attachmentsPath_;  // the open part's attachment items, added after its posts
   std::string mediaWorking_;  // the pictures until the file is complete, ending with "/"
   TFileStream stream_;
   TFileStream attachments_;
+  int64_t partAttachmentBytes_ = 0;  // what the open part's attachment items will take, at most
+  std::string postRecords_;  // the attachments of the post being written
+  int64_t postAttachmentBytes_ = 0;
+  int32_t partPosts_ = 0;
+  int32_t partPictures_ = 0;
+  int32_t partLastId_ = 0;  // the open part's attachment ids follow it
+  std::vector<TPartFile> closedParts_;
+  int64_t closedBytes_ = 0;
+  std::vector<TOutputFile> committed_;
   int32_t posts_ = 0;
   int32_t terms_ = 0;
-  std::unordered_map<std::string, std::string> categorySlugs_;  // parent, LF and name to nicename
+  std::unordered_map<std::string, TCategoryTerm> categories_;  // by parent, LF and name
   std::unordered_set<std::string> usedCategorySlugs_;
-  std::unordered_set<std::string> tagSlugs_;
+  std::unordered_map<std::string, TTagTerm> tags_;  // by slug
+  std::unordered_set<std::string> partCategories_;  // keys the open part defines
+  std::unordered_set<std::string> partTags_;        // slugs the open part defines
   std::unordered_set<uint64_t> titleTimes_;  // hash of title and post_date
   std::unordered_set<std::string> pictureStems_;  // one a post that has pictures
 };

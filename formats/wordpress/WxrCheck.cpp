@@ -60,7 +60,7 @@ struct TAttachmentUse {
 
 class TWxrReader {
 public:
-  TWxrReader(TBackupCheck& Check, int Pass) : check_(Check), pass_(Pass) {}
+  TWxrReader(TBackupCheck& Check, int Pass, const TWxrFileWatch& Watch) : check_(Check), pass_(Pass), watch_(Watch) {}
 
   bool Read(const std::string& Path, const std::function<bool()>& Stop) {
     std::ifstream file(Path, std::ios::binary);
@@ -74,6 +74,9 @@ public:
                        .Declaration = {},
                        .Doctype = [this] {
                          if (pass_ == 1) Problem("DOCTYPE 가 있으면 워드프레스가 파일을 읽지 않습니다");
+                       },
+                       .Comment = [this](std::string_view Text) {
+                         if (pass_ == 1 && watch_.Comment) watch_.Comment(Text);
                        }});
     std::vector<char> buffer(ReadSize);
     for (;;) {
@@ -233,11 +236,13 @@ private:
       ++check_.Tags;
     }
     definedTerms_.insert((IsCategory ? "category\n" : "post_tag\n") + termSlug_);
+    if (watch_.Term) watch_.Term(IsCategory, termSlug_);
     termSlug_.clear();
     termParent_.clear();
   }
 
   void FirstPassItem() {
+    if (watch_.Item) watch_.Item({item_.Type, item_.PostId, item_.Title, item_.Date, item_.AttachmentUrl});
     if (!item_.PostId.empty() && !postIds_.insert(item_.PostId).second)
       Problem("wp:post_id 가 두 번 있습니다: " + item_.PostId, &item_);
     if (item_.Type == "attachment") {
@@ -283,6 +288,7 @@ private:
 
   TBackupCheck& check_;
   const int pass_;
+  const TWxrFileWatch& watch_;
   bool parsed_ = false;
   bool sawRss_ = false;
   int depth_ = 0;
@@ -311,14 +317,14 @@ bool IsWxrFile(const std::string& Path) {
   return rss != std::string::npos && head.find("<blog") > rss;
 }
 
-TBackupCheck CheckWxrFile(const std::string& Path, const std::function<bool()>& Stop) {
+TBackupCheck CheckWxrFile(const std::string& Path, const std::function<bool()>& Stop, const TWxrFileWatch& Watch) {
   TBackupCheck check;
-  TWxrReader first(check, 1);
+  TWxrReader first(check, 1, Watch);
   if (!first.Read(Path, Stop)) return check;
   check.Opened = true;
   first.FinishFirstPass();
   if (check.Stopped || !first.Parsed()) return check;
-  TWxrReader second(check, 2);
+  TWxrReader second(check, 2, Watch);
   second.attachments_ = std::move(first.attachments_);
   second.Read(Path, Stop);
   second.FinishSecondPass();

@@ -17,6 +17,19 @@ namespace tavrin {
 // Tattertools backup.
 bool IsWxrFile(const std::string& Path);
 
-TBackupCheck CheckWxrFile(const std::string& Path, const std::function<bool()>& Stop = {});
+// What a check of one file can tell a check of several (WxrSetCheck.h): each
+// item and each term definition of the file as the first pass reads them,
+// and each comment.
+struct TWxrItemSeen {
+  std::string_view Type, PostId, Title, Date, AttachmentUrl;
+};
+struct TWxrFileWatch {
+  std::function<void(const TWxrItemSeen& Item)> Item;
+  std::function<void(std::string_view Text)> Comment;
+  std::function<void(bool Category, std::string_view Slug)> Term = {};
+};
+
+TBackupCheck CheckWxrFile(const std::string& Path, const std::function<bool()>& Stop = {},
+                          const TWxrFileWatch& Watch = {});
 
 }  // namespace tavrin

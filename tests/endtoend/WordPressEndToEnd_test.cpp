@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "backup/BackupJob.h"
 #include "formats/wordpress/WordPressOutput.h"
 #include "formats/wordpress/WxrCheck.h"
+#include "formats/wordpress/WxrPartNames.h"
+#include "support/FormatThousands.h"
 #include "platform/FileStream.h"
 #include "platform/http/HttpClient.h"
 #include "sites/SiteTable.h"
@@ -270,6 +273,8 @@ TEST(WordPressCli, UsageErrorsAndAnAddressThatCannotBeHadEndWithStatusTwo) {
       {{"--format", "xml"}, "알 수 없는 백업 형식: xml"},
       {{"--media-url", "http://a.example"}, "--media-url 은 --format wxr 에만 씁니다"},
       {{"--format", "wxr", "--port", "0"}, "--port 는 1 부터 65535"},
+      {{"--wxr-part-size", "1M"}, "--wxr-part-size 는 --format wxr 에만 씁니다"},
+      {{"--format", "wxr", "--wxr-part-size", "2 MB"}, "--wxr-part-size 는 1.9M, 500K, 2000000 같은 크기이거나 0"},
       {{"--format", "wxr"}, "--media-url http://주소:8080 으로 지정하거나"},
   };
   for (const auto& c : cases) {
@@ -304,6 +309,63 @@ TEST(WordPressCli, OriginalKeepsTheSitesPictureAddressesAndTheCopies) {
   EXPECT_EQ(files, attachments.size());
   for (const auto* attachment : attachments)
     EXPECT_TRUE(attachment->Field("wp:attachment_url").starts_with(pictureHost)) << attachment->Field("wp:attachment_url");
+}
+
+TEST(WordPressCli, AnExportInPartsIsNamedInOrderWithItsImportCommandsAndChecksAsASet) {
+  test::TestHome home;
+  const testsites::NaverSite naver(testsites::MakeSampleBlog(testsites::SampleFlavour::Naver));
+  const CliResult result =
+      CliProcess({"backup", "--site", "naver", "--blog", "tavrin_sample", "--format", "wxr", "--media-url",
+                  "https://pictures.example/wp", "--wxr-part-size", "6K"},
+                 NaverEnvironment(home, naver))
+          .Finish();
+  EXPECT_EQ(result.ExitCode, 3) << result.Err;  // the sample's picture that never comes
+  const std::string whole = home.Str() + "webroot/blog/naver_tavrin_sample.wordpress.xml";
+  const std::vector<std::string> parts = FindWxrParts(whole);
+  ASSERT_GE(parts.size(), 3u) << result.Out;
+  EXPECT_FALSE(fs::exists(whole));
+  const auto lines = test::Lines(result.Out);
+  const auto has = [&](const std::string& Line) { return std::find(lines.begin(), lines.end(), Line) != lines.end(); };
+  EXPECT_TRUE(has("파일 " + std::to_string(parts.size()) + "개로 나누어 썼습니다. 차례대로 가져오세요:")) << result.Out;
+  EXPECT_TRUE(has("검사 결과: 모두 가져올 수 있습니다.")) << result.Out;
+  std::set<std::string> titles;
+  int64_t posts = 0;
+  for (const auto& part : parts) {
+    SCOPED_TRACE(part);
+    const std::string name = fs::path(part).filename().string();
+    const std::string bytes = LoadFileBytes(part);
+    EXPECT_TRUE(has(name + " " + FormatThousands(static_cast<int64_t>(bytes.size())) + " byte"));
+    EXPECT_TRUE(has("  " + part));
+    EXPECT_TRUE(has("   wp import '" + name + "' --authors=create"));
+    const test::Wxr wxr = test::ReadWxr(bytes);
+    ASSERT_TRUE(wxr.Ok) << wxr.Error;
+    for (const auto* post : wxr.OfType("post")) EXPECT_TRUE(titles.insert(post->Field("title")).second);
+    const TBackupCheck check = CheckWxrFile(part);
+    EXPECT_TRUE(check.ImportsWhole());
+    posts += check.Posts;
+  }
+  // Exactly the posts of the export in one file.
+  test::TestHome one;
+  EXPECT_EQ(CliProcess({"backup", "--site", "naver", "--blog", "tavrin_sample", "--format", "wxr", "--media-url",
+                        "https://pictures.example/wp", "--wxr-part-size", "0", "--no-check"},
+                       NaverEnvironment(one, naver))
+                .Finish()
+                .ExitCode,
+            3);
+  const test::Wxr single = test::ReadWxr(LoadFileBytes(one.Str() + "webroot/blog/naver_tavrin_sample.wordpress.xml"));
+  std::set<std::string> singleTitles;
+  for (const auto* post : single.OfType("post")) singleTitles.insert(post->Field("title"));
+  EXPECT_EQ(titles, singleTitles);
+  EXPECT_EQ(posts, static_cast<int64_t>(single.OfType("post").size()));
+  // Any part checks the whole set; without its last part the set is not whole.
+  const CliResult check = CliProcess({"check", parts[1]}, {"TAVRIN_HOME=" + home.Str()}).Finish();
+  EXPECT_EQ(check.ExitCode, 0) << check.Out;
+  EXPECT_NE(check.Out.find("나뉜 워드프레스 파일을 함께 검사합니다: " + std::to_string(parts.size()) + "개"),
+            std::string::npos);
+  fs::remove(parts.back());
+  const CliResult broken = CliProcess({"check", parts[0]}, {"TAVRIN_HOME=" + home.Str()}).Finish();
+  EXPECT_EQ(broken.ExitCode, 1) << broken.Out;
+  EXPECT_NE(broken.Out.find("마지막 부분이 없습니다"), std::string::npos) << broken.Out;
 }
 
 TEST(WordPressCli, ServeNamesTheFileToUploadAndTheMediaAddressWordPressMustReach) {

@@ -161,7 +161,7 @@ TEST_F(StartBackupTest, AWordPressExportSaysItsPictureAddressAndWarningsFirstAnd
   EXPECT_EQ(said[1].Line, TJobLine::Problem);
   EXPECT_TRUE(said[1].Text.starts_with("경고: ") && said[1].Text.find("포트 8081") != std::string::npos) << said[1].Text;
   const auto steps = LinesAfterBackup(*job, 8081);
-  EXPECT_EQ(steps, WordPressImportSteps(job->BackupPath(), "http://203.0.113.9:8081", 8081));
+  EXPECT_EQ(steps, WordPressImportSteps({job->BackupPath()}, "http://203.0.113.9:8081", 8081));
   ASSERT_FALSE(steps.empty());
   EXPECT_NE(steps[1].find("--port 8081"), std::string::npos) << steps[1];
 }

@@ -32,6 +32,7 @@
 #include "tests/gui/GatedPictureHost.h"
 #include "tests/gui/WindowTest.h"
 #include "tests/helpers/XmlCheck.h"
+#include "formats/wordpress/WxrPartNames.h"
 #include "testsites/NaverSite.h"
 #include "testsites/DaumSite.h"
 #include "testsites/MakerService.h"
@@ -457,6 +458,53 @@ TEST_F(BackupRunTest, FormatChoiceWritesAMarkdownFolderForTheChosenGenerator) {
   for (const auto& entry : std::filesystem::directory_iterator(folder / "_posts")) posts += entry.path().extension() == ".md";
   EXPECT_EQ(posts, 6);
   EXPECT_FALSE(std::filesystem::exists(BlogFolder() / "네이버블로그_params.xml"));
+}
+
+TEST_F(BackupRunTest, AWordPressExportOverTheUploadSizeIsNamedPartByPartWithItsOrder) {
+  // Posts of 400 KB each: six of them are over the 1.9 MB a part takes.
+  testsites::BlogDescription blog = SixPostBlog();
+  for (auto& post : blog.Posts)
+    for (int i = 0; i < 6000; ++i) post.Body += "<p>긴 글의 한 줄입니다. 사진과 함께 남겨 둡니다.</p>";
+  testsites::NaverSite site(blog);
+  site.SetEnvironment();
+  testsites::MakerService maker;
+  maker.SetEnvironment();
+  maker.SetCheckIpAnswer("203.0.113.5\r\n");
+  Open();
+  auto& formats = Control<QComboBox>("formatBox");
+  formats.setFocus();
+  QTest::keyClick(&formats, Qt::Key_Down);
+  ASSERT_EQ(ToStdString(formats.currentText()), "워드프레스 (WordPress WXR)");
+  Type("blogIdEdit", "params");
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+
+  const std::string whole = (BlogFolder() / "naver_params.wordpress.xml").string();
+  const std::vector<std::string> parts = FindWxrParts(whole);
+  ASSERT_GE(parts.size(), 2u) << ::testing::PrintToString(Lines(Control<QPlainTextEdit>("logPane")));
+  EXPECT_FALSE(fs::exists(whole));
+  EXPECT_TRUE(Control<QWidget>("finishPanel").isVisible());
+  EXPECT_EQ(ToStdString(Control<QLabel>("backupPathLabel").text()), "백업파일: " + parts.front());
+  auto& note = Control<QLabel>("partsNote");
+  EXPECT_TRUE(note.isVisible());
+  const std::string first = fs::path(parts.front()).filename().string();
+  const std::string last = fs::path(parts.back()).filename().string();
+  EXPECT_EQ(ToStdString(note.text()),
+            "워드프레스 파일을 " + std::to_string(parts.size()) + "개로 나누었습니다 (" + first + " 부터 " + last +
+                " 까지). 001 부터 차례대로 하나씩, 앞 파일을 다 가져온 뒤 다음 파일을 가져오세요.");
+  // The log names every part, in order, with the command that imports it.
+  const auto log = Lines(Control<QPlainTextEdit>("logPane"));
+  size_t named = 0, commands = 0;
+  for (const auto& line : log) {
+    if (named < parts.size() && line == "   " + parts[named]) ++named;
+    if (commands < parts.size() && line == "   wp import '" + fs::path(parts[commands]).filename().string() + "' --authors=create")
+      ++commands;
+  }
+  EXPECT_EQ(named, parts.size()) << ::testing::PrintToString(log);
+  EXPECT_EQ(commands, parts.size());
+  EXPECT_NE(std::find(log.begin(), log.end(), "검사 결과: 모두 가져올 수 있습니다."), log.end());
+  // However long the names, the page keeps to the window.
+  EXPECT_LE(Control<QWidget>("progressPage").width(), window_->width());
 }
 
 TEST_F(BackupRunTest, ReplacingALargerBackupIsAskedAndTheSaveLocationTakesARunElsewhere) {
