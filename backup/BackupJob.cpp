@@ -62,6 +62,7 @@ std::string TBackupJob::SummaryText() const {
                  {postsFound_, postsWritten_, postsWithoutContent_, pagesNotReceived_, picturesEmbedded_,
                   picturesNotReceived_});
   if (store_) summary += FormatText(", 저장해 둔 것을 쓴 글 %d개", {postsFromStore_});
+  if (withComments_) summary += FormatText(", 백업한 댓글 %d개, 빼놓은 댓글 %d개", {commentsWritten_, commentsLeftOut_});
   if (output_) summary += output_->SummaryText();
   if (checkProblems_ > 0) summary += FormatText(", 검사에서 찾은 문제 %d건", {checkProblems_});
   return summary;
@@ -101,6 +102,7 @@ void TBackupJob::SetUpSource(TBlogSource& Source) {
   setup.BlogId = parameters_.BlogId;
   setup.CategoryFilter = parameters_.CategoryFilter;
   setup.WithImages = parameters_.WithImages;
+  setup.WithComments = parameters_.WithComments;
   setup.MaxPageBytes = parameters_.MaxPageBytes;
   setup.Retry = parameters_.Retry;
   setup.Abort = [this] { return Terminated(); };
@@ -117,6 +119,7 @@ void TBackupJob::SetUpSource(TBlogSource& Source) {
   setup.Events.OnNote = [this](std::string_view Text) { Report(TJobLine::Log, Text); };
   setup.Events.OnPartLost = [this](std::string_view Text) { Report(TJobLine::Problem, Text); };
   Source.SetUp(std::move(setup));
+  withComments_ = parameters_.WithComments && Source.ReadsComments();
   // Pictures go over the source's open connections, if it keeps any.
   http_.Pool = Source.Http.Pool;
 }
@@ -286,13 +289,17 @@ void TBackupJob::StartFetchingAhead(TBlogSource& Source) {
 }
 
 bool TBackupJob::TakeOrReadPost(TBlogSource& Source, TSourcePost& Post, int32_t Id) {
+  const int listCount = Post.ListCommentCount;
   if (TakeStoredPost(Post)) {
     Report(TJobLine::Log, FormatText("[%s] \"%s\" 저장해 둔 것을 씁니다.", {Post.Category, Post.Title}));
-    return true;
+    TakeOrReadComments(Source, Post, true, listCount);
+    return !(Terminated() && Source.Http.Failure == THttpFailure::Aborted);
   }
   const TPostTime listDate = Post.PostDate;
   Post = Source.ReadPost(std::move(Post));
   // A page abandoned by the stop request is no post without content.
+  if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) return false;
+  if (!Post.Content.empty()) TakeOrReadComments(Source, Post, false, listCount);
   if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) return false;
   StartStoring(Post, listDate);
   if (ahead_) ahead_->PostRead(Id, Post, posts_);
@@ -397,7 +404,10 @@ void TBackupJob::WritePost(TSourcePost& Post, int32_t Id) {
   written.Content = std::move(Post.Content);
   written.Category = Post.Category;
   written.Tags = std::move(Post.Tags);
+  written.Comments = std::move(Post.Comments);
   output_->Post(written);
+  for (const auto& comment : written.Comments) commentsWritten_ += 1 + static_cast<int>(comment.Replies.size());
+  commentsLeftOut_ += Post.CommentsLeftOut;
   picturesEmbedded_ += static_cast<int>(written.Pictures.size());
   ++postsWritten_;
 }

@@ -35,6 +35,7 @@ struct TJobParameters {
   std::string CategoryFilter;   // the one category to back up, as typed; empty = all
   int32_t MaxCount = 0;         // the most posts to write; 0 = no limit
   bool WithImages = true;
+  bool WithComments = true;     // the readers' comments come along where the site gives them
   bool PostDateFixToday = false;
   bool AddToTargetBlog = false;     // added to the target blog rather than replacing it
   bool CheckBackup = true;      // read the finished output back as its importer will

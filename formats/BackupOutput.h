@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/PostPicture.h"
+#include "support/PostComment.h"
 #include "support/PostTime.h"
 
 namespace tavrin {
@@ -33,6 +34,7 @@ struct TOutputPost {
   std::string Category;
   std::vector<std::string> Tags;  // trimmed, none empty
   std::vector<TPostPicture> Pictures;
+  std::vector<TPostComment> Comments = {};  // oldest first, replies under their comment
 };
 
 // What reading an output back found: lines for the log, and whether it comes in whole.

@@ -92,6 +92,8 @@ std::string NaverNowBlogBase() { return EnvOr("TAVRIN_NAVERNOW_BLOG_BASE", "http
 
 std::string NaverNowMobileBase() { return EnvOr("TAVRIN_NAVERNOW_MOBILE_BASE", "https://m.blog.naver.com"); }
 
+std::string NaverNowCommentBase() { return EnvOr("TAVRIN_NAVERNOW_COMMENT_BASE", "https://apis.naver.com"); }
+
 // Post pictures, originals and old files, mobile copies, stickers, link-card thumbnails.
 std::vector<std::string> NaverNowImageMasks() {
   return SplitMasks(EnvOr("TAVRIN_NAVERNOW_IMAGE_MASKS",

@@ -35,6 +35,7 @@ std::string NaverBlogBase();                    // TAVRIN_NAVER_BLOG_BASE
 std::vector<std::string> NaverImageMasks();     // TAVRIN_NAVER_IMAGE_MASKS, ";" separated
 std::string NaverNowBlogBase();                 // TAVRIN_NAVERNOW_BLOG_BASE
 std::string NaverNowMobileBase();               // TAVRIN_NAVERNOW_MOBILE_BASE
+std::string NaverNowCommentBase();              // TAVRIN_NAVERNOW_COMMENT_BASE: the comment service
 std::vector<std::string> NaverNowImageMasks();  // TAVRIN_NAVERNOW_IMAGE_MASKS, ";" separated
 std::string DaumBlogBase();                     // TAVRIN_DAUM_BLOG_BASE
 std::vector<std::string> DaumImageMasks();      // built from the Daum base's host part

@@ -12,6 +12,7 @@ void TBlogSource::SetUp(TSourceSetup Setup) {
   BlogId = std::move(Setup.BlogId);
   CategoryFilter = std::move(Setup.CategoryFilter);
   WithImages = Setup.WithImages;
+  WithComments = Setup.WithComments;
   Http.MaxBodySize = Setup.MaxPageBytes;
   Http.AbortCheck = std::move(Setup.Abort);
   Retry = std::move(Setup.Retry);

@@ -12,6 +12,7 @@
 
 #include "platform/http/HttpClient.h"
 #include "platform/http/FetchRetry.h"
+#include "support/PostComment.h"
 #include "support/PostTime.h"
 
 namespace tavrin {
@@ -33,6 +34,15 @@ struct TSourcePost {
   std::vector<std::string> Tags;  // trimmed, none blank
   // The post's date as the site's list wrote it ("2023. 5. 1.", "3시간 전"); empty where no list gives one.
   std::string ListDate = {};
+  // The readers' comments, oldest first, each with its replies; those left out
+  // (deleted, blinded, or secret without the owner's login) are only counted.
+  std::vector<TPostComment> Comments = {};
+  int CommentsLeftOut = 0;
+  // The comment count the site's list gave for the post; -1 where no list gives one.
+  int ListCommentCount = -1;
+  // Whether Comments are the post's comments as the site had them; false when
+  // they were not asked for or not had whole (a later run asks again).
+  bool CommentsRead = false;
 };
 
 // What a source is given once, before its first request.
@@ -40,6 +50,7 @@ struct TSourceSetup {
   std::string BlogId;
   std::string CategoryFilter;  // empty = all categories
   bool WithImages = false;
+  bool WithComments = true;
   int64_t MaxPageBytes = 0;    // 0 = no limit
   TRetrySettings Retry;
   TFetchEvents Events;
@@ -87,6 +98,12 @@ public:
   // with its picture markers and their addresses, tags, the page's date. What could not be read
   // stays as the list gave it; no content means the post could not be had.
   virtual TSourcePost ReadPost(TSourcePost Listed) { return Listed; }
+  // Whether the site's comments are read (ReadComments does something).
+  virtual bool ReadsComments() const { return false; }
+  // Replaces the post's comments by those the site has now, setting
+  // CommentsRead when they came whole; what could not be had is reported as
+  // pages are. Asked after ReadPost, or for a post taken from the store.
+  virtual void ReadComments(TSourcePost& Post) { (void)Post; }
 
   // The URL as this site's servers take it on the wire (pages and pictures);
   // what is shown to the user stays the text form.
@@ -131,6 +148,7 @@ public:
   std::string BlogId;
   std::string CategoryFilter;
   bool WithImages = false;
+  bool WithComments = true;
 
   // Set by the owner: how often and how patiently a page is asked for again,
   // and who hears of retries and of pages that could not be had.
