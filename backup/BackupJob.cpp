@@ -62,7 +62,8 @@ std::string TBackupJob::SummaryText() const {
                  {postsFound_, postsWritten_, postsWithoutContent_, pagesNotReceived_, picturesEmbedded_,
                   picturesNotReceived_});
   if (store_) summary += FormatText(", 저장해 둔 것을 쓴 글 %d개", {postsFromStore_});
-  if (withComments_) summary += FormatText(", 백업한 댓글 %d개, 빼놓은 댓글 %d개", {commentsWritten_, commentsLeftOut_});
+  // A blog without comments keeps the line it always had.
+  if (withComments_ && commentsWritten_ + commentsLeftOut_ > 0) summary += FormatText(", 백업한 댓글 %d개, 빼놓은 댓글 %d개", {commentsWritten_, commentsLeftOut_});
   if (output_) summary += output_->SummaryText();
   if (checkProblems_ > 0) summary += FormatText(", 검사에서 찾은 문제 %d건", {checkProblems_});
   return summary;

@@ -108,7 +108,9 @@ void TBackupJob::TakeOrReadComments(TBlogSource& Source, TSourcePost& Post, bool
     }
   }
   Source.ReadComments(Post);
-  if (!store_ || !Post.CommentsRead) return;
+  // A post the list counts no comments for is not asked again anyway: nothing to keep.
+  const bool none = Post.Comments.empty() && Post.CommentsLeftOut == 0 && Post.ListCommentCount == 0;
+  if (!store_ || !Post.CommentsRead || none) return;
   try {
     store_->SaveComments(Post);
   } catch (const std::exception& error) {

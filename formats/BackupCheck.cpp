@@ -12,6 +12,7 @@ std::vector<std::string> BackupCheckReport(const TBackupCheck& Check) {
   lines.push_back(FormatText("백업파일 검사: 글 %s개, 분류 %s개, 태그 %s개, 첨부 파일 %s개",
                              {FormatThousands(Check.Posts), FormatThousands(Check.Categories),
                               FormatThousands(Check.Tags), FormatThousands(Check.Attachments)}));
+  if (Check.Comments > 0) lines.back() += FormatText(", 댓글 %s개", {FormatThousands(Check.Comments)});
   for (const auto& issue : Check.Issues) {
     const char* kind = issue.Warning ? "경고" : "문제";
     if (issue.InPost)

@@ -8,6 +8,8 @@ namespace tavrin {
 
 namespace {
 
+constexpr std::string_view PictureStart = "<img src=\"";
+
 bool IsLineBreakTag(std::string_view Tag) {
   // "<br>", "<br/>", "<BR />", "<br class=x>": the name ends at a blank, "/" or ">".
   if (Tag.size() < 3 || (Tag[1] != 'b' && Tag[1] != 'B') || (Tag[2] != 'r' && Tag[2] != 'R')) return false;
@@ -64,15 +66,26 @@ std::string SafeCommentHtml(std::string_view SiteHtml) {
 }
 
 std::string CommentPlainText(std::string_view SafeHtml) {
-  std::string lines;
+  std::string text;
   size_t at = 0;
-  for (size_t found = SafeHtml.find("<br>"); found != std::string_view::npos; found = SafeHtml.find("<br>", at)) {
-    lines.append(SafeHtml.substr(at, found - at));
-    lines += '\n';
-    at = found + 4;
+  while (at < SafeHtml.size()) {
+    const size_t open = SafeHtml.find('<', at);
+    text.append(SafeHtml.substr(at, open == std::string_view::npos ? std::string_view::npos : open - at));
+    if (open == std::string_view::npos) break;
+    const size_t close = SafeHtml.find('>', open);
+    if (close == std::string_view::npos) break;
+    const std::string_view tag = SafeHtml.substr(open, close - open + 1);
+    if (tag == "<br>") {
+      text += '\n';
+    } else if (tag.starts_with(PictureStart)) {
+      // A comment's picture: its address on a line of its own.
+      const size_t end = tag.find('"', PictureStart.size());
+      if (!text.empty() && text.back() != '\n') text += '\n';
+      text.append(tag.substr(PictureStart.size(), end - PictureStart.size()));
+    }
+    at = close + 1;
   }
-  lines.append(SafeHtml.substr(at));
-  return DecodeHtmlEntities(lines);
+  return DecodeHtmlEntities(text);
 }
 
 }  // namespace tavrin

@@ -13,8 +13,8 @@ namespace tavrin {
 // whole are trimmed.
 std::string SafeCommentHtml(std::string_view SiteHtml);
 
-// A safe fragment as plain text: "<br>" becomes a newline and the references
-// are read back into characters.
+// A safe fragment as plain text: "<br>" becomes a newline, a picture its
+// address on a line of its own, and the references are read back into characters.
 std::string CommentPlainText(std::string_view SafeHtml);
 
 }  // namespace tavrin

@@ -95,6 +95,8 @@ TMarkdownCheck CheckMarkdownFolder(const std::string& Folder, const std::functio
       AddProblem(check, name + ": " + error);
       continue;
     }
+    for (const auto& comment : matter.Comments) check.Comments += 1 + static_cast<int64_t>(comment.Replies.size());
+    for (const auto& problem : matter.CommentProblems) AddProblem(check, name + ": " + problem);
     const auto [taken, fresh] = slugs.emplace(matter.Slug, name);
     if (!fresh) AddProblem(check, FormatText("%s: 주소(slug) \"%s\" 를 %s 도 씁니다", {name, matter.Slug, taken->second}));
     for (const std::string& address : MarkdownPictureAddresses(text.substr(body))) {
@@ -118,6 +120,7 @@ std::vector<std::string> MarkdownCheckReport(const TMarkdownCheck& Check) {
   }
   lines.push_back(FormatText("Markdown 폴더 검사 (%s): 글 %s개, 그림 %s개",
                              {Check.Jekyll ? "Jekyll" : "Hugo", FormatThousands(Check.Posts), FormatThousands(Check.Pictures)}));
+  if (Check.Comments > 0) lines.back() += FormatText(", 댓글 %s개", {FormatThousands(Check.Comments)});
   for (const auto& issue : Check.Issues) lines.push_back("문제: " + issue);
   if (Check.Problems > static_cast<int64_t>(Check.Issues.size()))
     lines.push_back(FormatText("그 밖에 %s건은 적지 않았습니다.",

@@ -14,6 +14,7 @@
 #include "platform/Endpoints.h"
 #include "sites/SiteTable.h"
 #include "support/AsciiText.h"
+#include "support/CommentText.h"
 #include "support/DateTime.h"
 #include "support/FormatText.h"
 #include "support/XmlForbidden.h"
@@ -65,6 +66,17 @@ void TTattertoolsOutput::Post(const TOutputPost& Post) {
                           HtmlEscape(picture.Label), DateTimeToUnix(NowDateTime()), PictureToBase64(picture)}));
     std::error_code ec;
     if (!picture.Path.empty()) std::filesystem::remove(picture.Path, ec);
+  }
+  // The importer shows a comment's text as plain text, its line breaks kept.
+  const auto commentText = [](const TPostComment& Comment) {
+    return FormatText(BackupCommentText, {HtmlEscape(Comment.Author), HtmlEscape(Comment.AuthorUrl),
+                                          HtmlEscape(CommentPlainText(Comment.Content)), Comment.Secret ? 1 : 0,
+                                          Comment.Written.UnixSeconds()});
+  };
+  for (const auto& comment : Post.Comments) {
+    std::string commentLine = commentText(comment);
+    for (const auto& reply : comment.Replies) commentLine += commentText(reply) + std::string(BackupCommentEndText);
+    WriteLine(commentLine + std::string(BackupCommentEndText));
   }
   WriteLine(BackupPostEndText);
 }

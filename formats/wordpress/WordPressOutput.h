@@ -55,6 +55,7 @@ private:
   TFileStream stream_;
   TFileStream attachments_;
   int32_t posts_ = 0;
+  int64_t comments_ = 0;  // comment ids so far, unique in the file
   int32_t terms_ = 0;
   std::unordered_map<std::string, std::string> categorySlugs_;  // name to nicename
   std::unordered_set<std::string> usedCategorySlugs_;
