@@ -116,6 +116,7 @@ TInputPage::TInputPage(QWidget* Parent) : QWidget(Parent) {
     return box;
   };
   withPicturesBox = checkBox("withPicturesBox", QStringLiteral("첨부이미지도 묶어서 같이 백업"));
+  withCommentsBox = checkBox("withCommentsBox", QStringLiteral("댓글도 같이 백업 (네이버블로그(현재))"));
   datePostsTodayBox = checkBox("datePostsTodayBox", QStringLiteral("모든 글 백업한 오늘 날짜로 셋팅"));
   caption(QStringLiteral("최대받을 갯수 (0 이면 끝까지 찾고 백업)"), "maxCountCaption");
   maxCountBox = MakeNumberField(this, "maxCountBox", captionText, 0);

@@ -33,6 +33,7 @@ public:
   QLineEdit* blogDescriptionEdit = nullptr;
   QLineEdit* categoryEdit = nullptr;
   QCheckBox* withPicturesBox = nullptr;
+  QCheckBox* withCommentsBox = nullptr;
   QCheckBox* datePostsTodayBox = nullptr;
   QSpinBox* maxCountBox = nullptr;
   // Where the backup goes; empty = the usual place.

@@ -255,6 +255,12 @@ void TBackupJob::WritePosts(TBlogSource& Source) {
       WritePost(post, id);
       // A stop while its pictures came leaves the post unwritten.
       if (postsWritten_ > writtenBefore) Report(TJobLine::Log, FormatText("[%s] \"%s\" 완료하였습니다.", {post.Category, post.Title}));
+    } else if (post.Visibility != TPostVisibility::Public) {
+      // Not empty: the site shows it to its owner's login only.
+      ++postsWithoutContent_;
+      Report(TJobLine::Problem,
+             FormatText("[%s] \"%s\" 비공개 글이라 받지 못했습니다 (블로그 주인의 로그인이 있어야 받을 수 있습니다).",
+                        {post.Category, post.Title}));
     } else {
       ++postsWithoutContent_;
       Report(TJobLine::Problem, FormatText("[%s] \"%s\" 내용이 없습니다.", {post.Category, post.Title}));

@@ -25,7 +25,7 @@ constexpr std::string_view UsageTemplate =
     "                    [--category NAME] [--max N] [--no-images] [--date-today] [--add]\n"
     "                    [--no-check] [--format {formats}] [--media-url URL|original] [--port N]\n"
     "                    [--markdown {flavours}] [--slug title|id] [--output PATH] [--refresh]\n"
-    "                    [--parallel N]\n"
+    "                    [--parallel N] [--no-comments]\n"
     "  tavrin-cli check FILE|FOLDER\n"
     "  tavrin-cli serve [--port N]\n"
     "  tavrin-cli address [--port N]\n"
@@ -58,6 +58,7 @@ constexpr std::string_view UsageTemplate =
     "                       없으면 webroot/blog/사이트_아이디.xml\n"
     "  --refresh            저장해 둔 글을 쓰지 않고 처음부터 다시 받기 (naver-now)\n"
     "  --parallel N         한 번에 받는 수 (1 부터 16 까지; 기본 naver-now 4, naver·daum 1)\n"
+    "  --no-comments        댓글은 백업하지 않음 (naver-now)\n"
     "\n"
     "check 는 백업파일을 읽어 블로그로 모두 가져올 수 있는지 검사합니다.\n"
     "Markdown 폴더는 머리말과 그림, 겹치는 주소를 검사합니다.\n"
@@ -85,6 +86,7 @@ constexpr TOptionRule BackupOptionRules[] = {
     {"--no-check", false},  {"--format", true},    {"--media-url", true},
     {"--port", true},       {"--markdown", true},  {"--slug", true},
     {"--output", true},     {"--refresh", false},  {"--parallel", true},
+    {"--no-comments", false},
 };
 
 // Each distinct name once, in the table's order.
@@ -179,6 +181,7 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
       options.MaxCount = *count;
     }
     else if (name == "--no-images") options.WithImages = false;
+    else if (name == "--no-comments") options.WithComments = false;
     else if (name == "--date-today") options.PostDateFixToday = true;
     else if (name == "--add") options.AddToTargetBlog = true;
     else if (name == "--no-check") options.CheckBackup = false;

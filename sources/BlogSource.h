@@ -14,6 +14,7 @@
 #include "platform/http/FetchRetry.h"
 #include "support/PostComment.h"
 #include "support/PostTime.h"
+#include "support/PostVisibility.h"
 
 namespace tavrin {
 
@@ -43,6 +44,9 @@ struct TSourcePost {
   // Whether Comments are the post's comments as the site had them; false when
   // they were not asked for or not had whole (a later run asks again).
   bool CommentsRead = false;
+  // Who may read the post, as the list marks it: a post only its owner's
+  // login can have is reported as such when it cannot be had.
+  TPostVisibility Visibility = TPostVisibility::Public;
 };
 
 // What a source is given once, before its first request.

@@ -75,6 +75,8 @@ struct NowPost {
   // Its readers' comments and replies, in the order they were written; the service answers newest first.
   std::vector<NowComment> Comments = {};
   bool CommentsClosed = false;  // the post takes no comments
+  // The list's openType when it is not what Access gives ("2" public, "0" 비공개, "1" 이웃공개).
+  std::string OpenType = {};
 };
 
 // How the category list answers: flat rows naming their parent, the same

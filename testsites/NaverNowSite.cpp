@@ -265,7 +265,8 @@ std::string NaverNowSite::ListAnswer(int CategoryNo, int PageNo, int CountPerPag
                                            [](const NowComment& Comment) { return !Comment.Deleted; })) +
               "\",\"readCount\":\"12\","
               "\"addDate\":" + JsonText(post.AddDate) + ",\"openType\":\"" +
-              (post.Access == NowAccess::Public ? "2" : "0") + "\",\"searchYn\":\"true\",\"greenReviewBannerYn\":\"false\","
+              (!post.OpenType.empty() ? post.OpenType
+               : post.Access == NowAccess::Private || post.Access == NowAccess::PrivateToLogin ? "0" : "2") + "\",\"searchYn\":\"true\",\"greenReviewBannerYn\":\"false\","
               "\"thumbnailUrl\":\"\",\"postBlocked\":\"false\"}";
   }
   answer += "],\"countPerPage\":\"" + std::to_string(CountPerPage) + "\",\"totalCount\":\"" + std::to_string(total + blog_.UnlistedPosts) +

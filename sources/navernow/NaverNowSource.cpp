@@ -54,6 +54,23 @@ std::string BlogNumberInPage(std::string_view Page) {
   return digits.empty() || digits.size() > 18 ? std::string() : std::string(digits);
 }
 
+// The list marks a post public with openType "2" and none of its blocking flags
+// set; the flags come as "1", "true" or 1 (read loosely). Without openType the
+// post is taken as the public list always showed it.
+TPostVisibility ListVisibility(const TJsonValue& Item) {
+  const std::string open = Item["openType"].AsText();
+  const auto set = [&Item](std::string_view Flag) {
+    const std::string value = Item[Flag].AsText();
+    return value == "1" || Item[Flag].IsTrue();
+  };
+  if (open.empty() || open == "2")
+    return set("isPostNotOpen") || set("isPostBlocked") || set("isBlockTmpForced") ? TPostVisibility::Private
+                                                                                     : TPostVisibility::Public;
+  if (open == "0") return TPostVisibility::Private;
+  if (open == "1") return TPostVisibility::Neighbours;
+  return TPostVisibility::MutualNeighbours;  // the site's code for it is not known for sure
+}
+
 }  // namespace
 
 TNaverNowSource::TNaverNowSource() : RunStart(std::time(nullptr)) {
@@ -205,6 +222,7 @@ std::vector<TSourcePost> TNaverNowSource::ReadListPage(int32_t PageNo) {
     post.ListDate = item["addDate"].AsText();
     post.PostDate = KoreaDayCountTime(ReadNaverDateText(post.ListDate, RunStart, date) ? date : KoreaDateTime(RunStart));
     postCategory_[logNo] = item["categoryNo"].AsText();
+    post.Visibility = ListVisibility(item);
     if (const std::string count = item["commentCount"].AsText(); !count.empty() &&
                                                                  count.find_first_not_of("0123456789") == std::string::npos)
       post.ListCommentCount = ToInt(count);

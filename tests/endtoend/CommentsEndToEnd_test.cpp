@@ -6,6 +6,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -300,6 +301,35 @@ TEST_F(CommentsEndToEnd, ALaterRunAsksAgainOnlyForChangedCountsAndRecentPosts) {
   for (const auto& target : week.Log().Targets(NaverNowSite::CommentHostName))
     asked.push_back(target.substr(target.find("_201_") + 5, 1));
   EXPECT_EQ(asked, (std::vector<std::string>{"4"}));
+}
+
+TEST(NonPublicPosts, WithoutTheOwnersLoginEachIsSaidToBeNonPublicNotEmpty) {
+  test::TestHome home;
+  NowBlog blog = CommentedBlog();
+  NowPost mine = Post("7", "나만 보는 글", "2022. 1. 1.");
+  mine.Access = testsites::NowAccess::Private;
+  NowPost neighbours = Post("6", "이웃에게만", "2022. 1. 1.");
+  neighbours.Access = testsites::NowAccess::PrivateToLogin;
+  neighbours.OpenType = "1";
+  NowPost gone = Post("5", "지워진 글", "2022. 1. 1.");
+  gone.Access = testsites::NowAccess::Missing;
+  blog.Posts.insert(blog.Posts.begin(), {mine, neighbours, gone});
+  NaverNowSite site(std::move(blog));
+  site.SetEnvironment();
+  test::RecordingTarget target;
+  TJobParameters parameters;
+  parameters.SiteId = SiteNaverNow;
+  parameters.BlogId = BlogId;
+  parameters.Retry.Pauses = {};
+  const test::JobRun run = test::RunJob(std::move(parameters), target);
+  const auto has = [&run](const std::string& Line) {
+    return std::find(run.Problems.begin(), run.Problems.end(), Line) != run.Problems.end();
+  };
+  for (const char* title : {"나만 보는 글", "이웃에게만"})
+    EXPECT_TRUE(has("[사진] \"" + std::string(title) +
+                    "\" 비공개 글이라 받지 못했습니다 (블로그 주인의 로그인이 있어야 받을 수 있습니다)."))
+        << title << ::testing::PrintToString(run.Problems);
+  EXPECT_TRUE(has("[사진] \"지워진 글\" 내용이 없습니다."));  // a public post that is gone stays what it was
 }
 
 }  // namespace
