@@ -12,7 +12,7 @@ packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-translations-l10n fonts-nanum xvfb xauth xdotool
           nginx minisign libgumbo-dev
           libcmark-gfm-dev libcmark-gfm-extensions-dev hugo jekyll ruby-jekyll-commonmark
-          nghttp2-server openssl)
+          nghttp2-server openssl chromium python3)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -179,6 +179,7 @@ bool TBackupJob::OpenOutput() {
   output_ = parameters_.OutputFactory(parameters_);
   if (!output_) throw std::runtime_error("백업 형식을 알 수 없습니다");
   output_->OnProblem = [this](std::string_view Text) { Report(TJobLine::Problem, Text); };
+  output_->OnLog = [this](std::string_view Text) { Report(TJobLine::Log, Text); };
   backupPath_ = output_->Path();
   // Taken before the blog is read, so a second run of the same backup is
   // refused at once instead of racing the first to the file.

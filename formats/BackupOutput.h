@@ -74,6 +74,9 @@ public:
   // Where an output says what it could not take (a picture of a type it
   // cannot name); set by the job, may be unset.
   std::function<void(std::string_view Text)> OnProblem;
+  // Where an output says what it did beyond writing (a file of the user's it
+  // left alone); set by the job, may be unset.
+  std::function<void(std::string_view Text)> OnLog;
   // True when a picture that could not be had keeps its address in the post
   // instead of leaving it.
   virtual bool KeepsLostPictures() const { return false; }

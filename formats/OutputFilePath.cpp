@@ -1,38 +1,46 @@
 #include "formats/OutputFilePath.h"
 
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 
 #include "sites/SiteTable.h"
 #include "support/FormatText.h"
+#include "support/SafeFileName.h"
 
 namespace tavrin {
 
-namespace {
-
-// A blog id may hold anything; only the file name must stay inside webroot/blog.
-std::string SafeFileName(std::string_view Name) {
-  std::string result(Name);
-  for (auto& c : result) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos)
-      c = '_';
-  }
-  return result;
+std::string BackupBaseName(uint8_t SiteId, std::string_view BlogId, TBackupNameForm Form) {
+  const TSiteEntry* site = FindSite(SiteId);
+  // Room for the longest extension an output adds (".category-<name>..." are cut by their makers).
+  constexpr size_t MaxBaseBytes = MaxFileNameBytes - 40;
+  if (Form == TBackupNameForm::Tattertools && SiteId != SiteNaverNow)
+    return SafeFileName(FormatText("%s_%s", {GetSiteName(SiteId), BlogId}), MaxBaseBytes);
+  const std::string_view siteName = site != nullptr ? site->Name : std::string_view("site");
+  return AsciiFileName(FormatText("%s_%s", {siteName, BlogId}), MaxBaseBytes);
 }
 
-}  // namespace
-
-std::string BackupBaseName(uint8_t SiteId, std::string_view BlogId) {
-  return SafeFileName(FormatText("%s_%s", {GetSiteName(SiteId), BlogId}));
-}
-
-std::string OutputFilePath(const TOutputSettings& Settings, std::string_view Extension) {
-  const std::string name = BackupBaseName(Settings.SiteId, Settings.BlogId) + std::string(Extension);
+std::string OutputFilePath(const TOutputSettings& Settings, std::string_view Extension, TBackupNameForm Form) {
+  const std::string name = BackupBaseName(Settings.SiteId, Settings.BlogId, Form) + std::string(Extension);
   if (Settings.OutputPath.empty()) return Settings.Home.BlogFolder() + name;
   std::error_code ec;
   if (std::filesystem::is_directory(Settings.OutputPath, ec))
     return (std::filesystem::path(Settings.OutputPath) / name).string();
   return Settings.OutputPath;
+}
+
+void RefuseForeignFile(const std::string& Path, std::string_view Mark) {
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(Path, ec);
+  if (ec || status.type() == std::filesystem::file_type::not_found) return;
+  std::string head(4096, '\0');
+  if (status.type() == std::filesystem::file_type::regular) {
+    std::ifstream file(Path, std::ios::binary);
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(file.gcount()));
+    if (head.find(Mark) != std::string::npos) return;
+  }
+  throw std::runtime_error(FormatText("Tavrin 이 만든 백업파일이 아니어서 바꾸지 않습니다: %s (다른 저장 위치를 고르세요)", {Path}));
 }
 
 }  // namespace tavrin

@@ -68,7 +68,7 @@ xdotool key Return
 # A new user's site is today's Naver. Mid-run: each post read goes into the
 # run's store, so its entries count the posts done.
 store="$TAVRIN_HOME/store/네이버블로그(현재)_$BLOG_ID"
-backup="$TAVRIN_HOME/webroot/blog/네이버블로그(현재)_$BLOG_ID.xml"
+backup="$TAVRIN_HOME/webroot/blog/naver-now_$BLOG_ID.xml"
 stored() { find "$store" -maxdepth 1 -name 'post-*.entry' 2>/dev/null | wc -l; }
 for _ in $(seq 1 1200); do
   [ "$(stored)" -ge 16 ] && break

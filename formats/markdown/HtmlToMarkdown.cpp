@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "formats/markdown/TemplateText.h"
 #include "platform/HtmlDocument.h"
 #include "support/FlatHtml.h"
 #include "support/AsciiText.h"
@@ -402,17 +403,14 @@ size_t LongestRun(std::string_view Text, char C) {
   return longest;
 }
 
-bool LooksLikeShortcode(std::string_view Text) {
-  return Text.find("{{<") != std::string_view::npos || Text.find("{{%") != std::string_view::npos;
-}
 
 void TConverter::CodeSpan(const THtmlNode& Node, TPieces& Out) {
   std::string text = CodeText(Node);
   for (auto& c : text)
     if (c == '\n' || c == '\r') c = ' ';
   if (text.empty()) return;
-  if (LooksLikeShortcode(text)) {
-    // Hugo reads shortcodes even inside code, where no escape works.
+  if (HoldsTemplateText(text)) {
+    // Hugo reads shortcodes and Liquid its tags even inside code, where no escape works.
     ++RawHtml;
     Out.push_back({TPiece::Markup, "<code>" + HtmlEscapeRaw(text, false) + "</code>", {}});
     return;
@@ -605,7 +603,7 @@ std::string TConverter::CodeBlock(const THtmlNode& Pre) {
     clean += text[i];
   }
   while (!clean.empty() && clean.back() == '\n') clean.pop_back();
-  if (LooksLikeShortcode(clean)) {
+  if (HoldsTemplateText(clean)) {
     ++RawHtml;
     std::string html = "<pre><code>";
     for (const char c : clean) html += c == '\n' ? std::string("&#10;") : HtmlEscapeRaw(std::string_view(&c, 1), false);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
+#include <unordered_map>
 
 #include "formats/markdown/MarkdownFrontMatter.h"
+#include "formats/markdown/TemplateText.h"
+#include "support/AsciiText.h"
+#include "support/SafeFileName.h"
 #include "platform/FileStream.h"
 #include "support/FormatText.h"
 #include "support/PercentDecode.h"
@@ -36,6 +39,33 @@ std::vector<fs::path> PostFiles(const fs::path& Folder, bool Jekyll) {
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+// Extensions a generator reads as a page, a template or data: a file beside a
+// post with one of them would be published as a page of its own.
+bool IsPageExtension(std::string_view Extension) {
+  static constexpr std::string_view Pages[] = {".md", ".html", ".htm", ".markdown", ".liquid", ".xml",
+                                               ".json", ".yml", ".yaml", ".toml", ".js", ".css"};
+  for (const auto page : Pages)
+    if (LowerAscii(Extension) == page) return true;
+  return false;
+}
+
+// Names no system of the users may refuse, and nothing but pictures beside the posts.
+void CheckNames(TMarkdownCheck& Check, const fs::path& Root) {
+  std::error_code ec;
+  const fs::path pictures = Check.Jekyll ? Root / "assets" / "posts" : Root / "content" / "posts";
+  for (fs::recursive_directory_iterator it(Root, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const std::string relative = fs::relative(it->path(), Root, ec).generic_string();
+    if (!IsSafeFileName(name))
+      AddProblem(Check, FormatText("%s: Windows 나 다른 시스템이 받지 않는 이름입니다 (예약된 이름, 쓸 수 없는 글자, %d바이트 넘는 길이)",
+                                   {relative, static_cast<int>(MaxFileNameBytes)}));
+    const bool besidePost = it->path().parent_path().parent_path() == pictures;
+    if (besidePost && it->is_regular_file(ec) && name != "index.md" && IsPageExtension(it->path().extension().string()))
+      AddProblem(Check, relative + ": 글 옆에 페이지로 읽힐 파일이 있습니다");
+  }
 }
 
 }  // namespace
@@ -73,7 +103,8 @@ TMarkdownCheck CheckMarkdownFolder(const std::string& Folder, const std::functio
   check.Jekyll = !fs::is_directory(root / "content" / "posts", ec) && fs::is_directory(root / "_posts", ec);
   check.Opened = IsMarkdownFolder(Folder);
   if (!check.Opened) return check;
-  std::map<std::string, std::string> slugs;  // slug to the post that took it
+  CheckNames(check, root);
+  std::unordered_map<std::string, std::string> slugs;  // page address to the post that took it
   for (const fs::path& file : PostFiles(root, check.Jekyll)) {
     if (Stop && Stop()) {
       check.Stopped = true;
@@ -97,8 +128,16 @@ TMarkdownCheck CheckMarkdownFolder(const std::string& Folder, const std::functio
     }
     for (const auto& comment : matter.Comments) check.Comments += 1 + static_cast<int64_t>(comment.Replies.size());
     for (const auto& problem : matter.CommentProblems) AddProblem(check, name + ": " + problem);
-    const auto [taken, fresh] = slugs.emplace(matter.Slug, name);
+    if (const std::string bad = YamlForbiddenCharacter(text.substr(0, body)); !bad.empty())
+      AddProblem(check, FormatText("%s: 머리말에 YAML 이 받지 않는 글자가 있습니다 (%s)", {name, bad}));
+    if (matter.Slug.size() > MaxSlugBytes)
+      AddProblem(check, FormatText("%s: 주소(slug)가 %d바이트보다 깁니다", {name, static_cast<int>(MaxSlugBytes)}));
+    // Two slugs the generators make one address of are one page.
+    const std::string page = SlugOfTitle(matter.Slug).empty() ? matter.Slug : SlugOfTitle(matter.Slug);
+    const auto [taken, fresh] = slugs.emplace(page, name);
     if (!fresh) AddProblem(check, FormatText("%s: 주소(slug) \"%s\" 를 %s 도 씁니다", {name, matter.Slug, taken->second}));
+    if (HoldsTemplateText(std::string_view(text).substr(body)))
+      AddProblem(check, name + ": 본문에 Liquid 나 Hugo 가 실행할 {{, {% 가 있습니다");
     for (const std::string& address : MarkdownPictureAddresses(text.substr(body))) {
       if (IsRemote(address)) continue;
       ++check.Pictures;

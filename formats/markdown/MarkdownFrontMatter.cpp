@@ -2,36 +2,58 @@
 
 #include <cstdio>
 
+#include "support/AppendUtf8.h"
+#include "support/SafeFileName.h"
+
 namespace tavrin {
 
 namespace {
 
-// Code points a slug drops: ASCII punctuation but "-" and "_", and the general
-// and CJK punctuation blocks.
-bool IsSlugPunctuation(uint32_t Code) {
-  if (Code < 0x80) return Code != '-' && Code != '_' && ((Code >= 0x21 && Code <= 0x2F) || (Code >= 0x3A && Code <= 0x40) ||
-                                                        (Code >= 0x5B && Code <= 0x60) || (Code >= 0x7B && Code <= 0x7E));
-  return (Code >= 0xA1 && Code <= 0xBF) || (Code >= 0x2010 && Code <= 0x205E) || (Code >= 0x3001 && Code <= 0x301F) ||
-         (Code >= 0xFF01 && Code <= 0xFF0F) || (Code >= 0xFF1A && Code <= 0xFF20) || (Code >= 0xFF3B && Code <= 0xFF40) ||
-         (Code >= 0xFF5B && Code <= 0xFF65);
-}
-
 bool IsSlugBlank(uint32_t Code) {
-  return Code <= 0x20 || Code == '/' || Code == 0x7F || Code == 0xA0 || Code == 0x3000 || (Code >= 0x2000 && Code <= 0x200B);
+  return Code <= 0x20 || Code == '-' || Code == '/' || Code == 0x7F || Code == 0xA0 || Code == 0x3000 ||
+         (Code >= 0x2000 && Code <= 0x200B);
 }
 
-// One code point of UTF-8 text; a stray byte stands for itself.
-uint32_t NextCode(std::string_view Text, size_t& At) {
+// Letters both generators keep as they are in an address, having no case.
+bool IsSlugLetter(uint32_t Code) {
+  return (Code >= 0xAC00 && Code <= 0xD7A3) || (Code >= 0x1100 && Code <= 0x11FF) || (Code >= 0x3131 && Code <= 0x318E) ||
+         (Code >= 0xA960 && Code <= 0xA97C) || (Code >= 0xD7B0 && Code <= 0xD7FB) || (Code >= 0x4E00 && Code <= 0x9FFF) ||
+         (Code >= 0x3400 && Code <= 0x4DBF) || (Code >= 0x20000 && Code <= 0x2A6DF) || (Code >= 0x3041 && Code <= 0x3096) ||
+         (Code >= 0x30A1 && Code <= 0x30FA);
+}
+
+bool IsYamlForbidden(uint32_t Code) {
+  return (Code < 0x20 && Code != '\t' && Code != '\n' && Code != '\r') || (Code >= 0x7F && Code <= 0x9F) ||
+         Code == 0x2028 || Code == 0x2029 || (Code >= 0xD800 && Code <= 0xDFFF) || Code == 0xFFFE || Code == 0xFFFF ||
+         Code > 0x10FFFF;
+}
+
+std::string HexDigits(uint32_t Value, size_t Least) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  std::string digits;
+  for (; Value != 0 || digits.size() < Least; Value >>= 4) digits.insert(digits.begin(), Hex[Value & 15]);
+  return digits;
+}
+
+// One code point of UTF-8 text, Valid false for a byte that starts none (it
+// is passed over alone).
+uint32_t NextCode(std::string_view Text, size_t& At, bool& Valid) {
   const auto b = static_cast<unsigned char>(Text[At]);
-  const size_t need = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-  if (need == 1 || At + need > Text.size()) {
-    ++At;
-    return b;
+  const size_t need = b < 0x80 ? 1 : b >= 0xF8 ? 0 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
+  Valid = need > 0 && At + need <= Text.size();
+  uint32_t code = b;
+  if (Valid && need > 1) {
+    code = b & (0x3Fu >> (need - 1));
+    for (size_t k = 1; k < need; ++k) {
+      const auto next = static_cast<unsigned char>(Text[At + k]);
+      Valid = Valid && (next & 0xC0) == 0x80;
+      code = (code << 6) | (next & 0x3Fu);
+    }
+    // Overlong forms are no UTF-8 either.
+    Valid = Valid && code >= (need == 3 ? 0x800u : need == 4 ? 0x10000u : 0x80u);
   }
-  uint32_t code = b & (0x3Fu >> (need - 1));
-  for (size_t k = 1; k < need; ++k) code = (code << 6) | (static_cast<unsigned char>(Text[At + k]) & 0x3Fu);
-  At += need;
-  return code;
+  At += Valid ? need : 1;
+  return Valid ? code : b;
 }
 
 // Reads a double-quoted scalar at the start of Text; false when it is not one.
@@ -69,29 +91,67 @@ struct TCommentRead {
 
 std::string YamlQuoted(std::string_view Text) {
   std::string out = "\"";
-  for (const char c : Text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) continue;
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
+  for (size_t at = 0; at < Text.size();) {
+    const size_t start = at;
+    bool valid = false;
+    const uint32_t code = NextCode(Text, at, valid);
+    // Tabs and line ends too: a title is one line.
+    if (!valid || code < 0x20 || IsYamlForbidden(code)) continue;
+    if (code == '"' || code == '\\') out += '\\';
+    out.append(Text.substr(start, at - start));
   }
   return out + "\"";
 }
 
+std::string YamlForbiddenCharacter(std::string_view Text) {
+  for (size_t at = 0; at < Text.size();) {
+    bool valid = false;
+    const uint32_t code = NextCode(Text, at, valid);
+    if (!valid) return "byte 0x" + HexDigits(code, 2);
+    if (IsYamlForbidden(code)) return "U+" + HexDigits(code, 4);
+  }
+  return {};
+}
+
 std::string SlugOfTitle(std::string_view Title) {
   std::string slug;
-  for (size_t at = 0; at < Title.size();) {
-    const size_t start = at;
-    const uint32_t code = NextCode(Title, at);
-    if (IsSlugBlank(code)) {
-      if (!slug.empty() && slug.back() != '-') slug += '-';
-    } else if (code >= 'A' && code <= 'Z') {
-      slug += static_cast<char>(code - 'A' + 'a');
-    } else if (!IsSlugPunctuation(code) && !(code >= 0x80 && at - start == 1)) {
-      if (code == '-' && (slug.empty() || slug.back() == '-')) continue;
-      slug.append(Title.substr(start, at - start));
+  bool gap = false;
+  const auto add = [&](uint32_t Code) {
+    if (gap && !slug.empty()) slug += '-';
+    gap = false;
+    AppendUtf8(slug, Code);
+  };
+  uint32_t held = 0;  // a conjoining Hangul letter waiting for the next
+  for (size_t at = 0; at < Title.size() && slug.size() <= MaxSlugBytes + 8;) {
+    bool valid = false;
+    uint32_t code = NextCode(Title, at, valid);
+    if (!valid) continue;
+    // A leading consonant and a vowel (and a final consonant) are one syllable.
+    if (code >= 0x1100 && code <= 0x1112) {
+      if (held != 0) add(held);
+      held = code;
+      continue;
     }
+    if (held >= 0x1100 && held <= 0x1112 && code >= 0x1161 && code <= 0x1175) {
+      held = 0xAC00 + ((held - 0x1100) * 21 + (code - 0x1161)) * 28;
+      continue;
+    }
+    if (held >= 0xAC00 && (held - 0xAC00) % 28 == 0 && code >= 0x11A8 && code <= 0x11C2) {
+      add(held + (code - 0x11A7));
+      held = 0;
+      continue;
+    }
+    if (held != 0) add(held);
+    held = 0;
+    if (code >= 0xFF01 && code <= 0xFF5E) code -= 0xFEE0;  // full-width ASCII
+    if (code >= 'A' && code <= 'Z') code += 'a' - 'A';
+    if ((code >= 'a' && code <= 'z') || (code >= '0' && code <= '9') || code == '_' || IsSlugLetter(code))
+      add(code);
+    else if (IsSlugBlank(code))
+      gap = true;
   }
+  if (held != 0) add(held);
+  slug = std::string(CutUtf8(slug, MaxSlugBytes));
   while (!slug.empty() && slug.back() == '-') slug.pop_back();
   return slug;
 }

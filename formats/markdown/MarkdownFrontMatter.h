@@ -35,10 +35,23 @@ std::string WriteFrontMatter(const TFrontMatter& Matter);
 // post's text starts. False, with Error, when it does not parse.
 bool ReadFrontMatter(std::string_view Text, TFrontMatter& Matter, size_t& Body, std::string& Error);
 
-// A YAML double-quoted scalar: '"' and '\' escaped, control characters dropped.
+// A slug's most bytes: its page's folder name stays well within a file name.
+constexpr size_t MaxSlugBytes = 200;
+
+// A YAML double-quoted scalar: '"' and '\' escaped; what YAML forbids in a
+// document (control characters, U+0080 to U+009F, U+FFFE, U+FFFF, bytes that
+// are no UTF-8) and its line breaks U+2028 and U+2029 dropped, since either
+// generator refuses or drops a front matter holding them.
 std::string YamlQuoted(std::string_view Text);
-// A post's address from its title: blanks and "/" become "-", punctuation goes,
-// Korean and other letters stay, ASCII letters lower case. Empty when nothing is left.
+// The first character of Text YAML forbids (as YamlQuoted drops), as
+// "U+0085"; empty when there is none.
+std::string YamlForbiddenCharacter(std::string_view Text);
+// A post's address from its title, the same page in Hugo and in Jekyll: ASCII
+// letters (lower case, full-width ones too) and digits, "_", Hangul (its
+// conjoining letters composed), CJK ideographs and kana stay; blanks and "-"
+// become one "-"; symbols, emoji and punctuation go, because Hugo drops them
+// and Jekyll makes them "-" (titles apart only by them would share a page).
+// At most MaxSlugBytes; empty when nothing is left.
 std::string SlugOfTitle(std::string_view Title);
 // The moment on the post's own clock with its offset ("+09:00").
 std::string PostDateText(const TPostTime& Time);

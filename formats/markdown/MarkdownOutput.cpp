@@ -15,7 +15,12 @@
 #include "support/AsciiText.h"
 #include "support/FormatText.h"
 #include "support/PercentEncode.h"
+#include "support/ContentHash.h"
+#include "support/HtmlEscape.h"
 #include "support/PictureMarker.h"
+#include "support/PictureType.h"
+#include "support/SafeFileName.h"
+#include "formats/markdown/TemplateText.h"
 
 namespace tavrin {
 
@@ -26,19 +31,9 @@ namespace {
 // A post id in a file name: the sites' ids are digits, anything else is made safe.
 std::string SafeId(std::string_view PostId) {
   std::string id;
-  for (const char c : PostId) id += (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_' ? c : '_';
+  for (const char c : PostId.substr(0, 100))
+    id += (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_' ? c : '_';
   return id.empty() ? "post" : id;
-}
-
-// The picture's extension, from its saved name or else from its URL's file name.
-std::string PictureExtension(const TPostPicture& Picture) {
-  for (const std::string* name : {&Picture.FileName, &Picture.Label}) {
-    const size_t dot = name->rfind('.');
-    if (dot == std::string::npos || dot + 1 == name->size() || name->size() - dot > 6) continue;
-    std::string ext = LowerAscii(std::string_view(*name).substr(dot + 1));
-    if (SafeId(ext) == ext) return ext;
-  }
-  return "bin";
 }
 
 std::string WithoutTrailingSlash(std::string Base) {
@@ -46,7 +41,25 @@ std::string WithoutTrailingSlash(std::string Base) {
   return Base;
 }
 
+// Removes the folders above Path that are left empty, up to Root.
+void RemoveEmptyParents(const fs::path& Path, const fs::path& Root) {
+  std::error_code ec;
+  for (fs::path folder = Path.parent_path(); folder != Root && folder.string().size() > Root.string().size();
+       folder = folder.parent_path())
+    if (!fs::is_empty(folder, ec) || ec || !fs::remove(folder, ec)) break;
+}
+
 }  // namespace
+
+std::string MarkdownFolderPath(const TOutputSettings& Settings) {
+  const std::string name =
+      BackupBaseName(Settings.SiteId, Settings.BlogId) + (Settings.Markdown == TMarkdownFlavour::Hugo ? "-hugo" : "-jekyll");
+  if (Settings.OutputPath.empty()) return Settings.Home.MarkdownFolder() + name;
+  std::error_code ec;
+  if (fs::is_directory(Settings.OutputPath, ec) && !TOwnedFileList::Read(Settings.OutputPath).Found())
+    return (fs::path(Settings.OutputPath) / name).string();
+  return Settings.OutputPath;
+}
 
 std::string OriginalPostUrl(uint8_t SiteId, std::string_view BlogId, std::string_view PostId) {
   const TSiteEntry* site = FindSite(SiteId);
@@ -61,9 +74,7 @@ TMarkdownOutput::TMarkdownOutput(const TOutputSettings& Settings)
       blogId_(Settings.BlogId),
       blogTitle_(Settings.BlogTitle),
       blogDescription_(Settings.BlogDescription),
-      folder_(Settings.OutputPath.empty()
-                  ? Settings.Home.MarkdownFolder() + BackupBaseName(Settings.SiteId, Settings.BlogId)
-                  : Settings.OutputPath) {
+      folder_(MarkdownFolderPath(Settings)) {
   // The folder the Markdown folder goes in, as the blog folder is for files; a
   // failure shows when the folder itself cannot be made.
   std::error_code ec;
@@ -72,39 +83,55 @@ TMarkdownOutput::TMarkdownOutput(const TOutputSettings& Settings)
 
 TMarkdownOutput::~TMarkdownOutput() { Discard(); }
 
-void TMarkdownOutput::WriteFile(const std::string& Path, std::string_view Bytes) {
-  SaveBytesToFile(Path, Bytes);
+void TMarkdownOutput::WriteFile(const std::string& Relative, std::string_view Bytes) {
+  fs::create_directories(fs::path(working_ + "/" + Relative).parent_path());
+  SaveBytesToFile(working_ + "/" + Relative, Bytes);
+  written_.Add(Relative, ContentHashText(Bytes));
   size_ += static_cast<int64_t>(Bytes.size());
 }
 
+void TMarkdownOutput::Log(std::string_view Text) const {
+  if (OnLog) OnLog(Text);
+}
+
 void TMarkdownOutput::Begin() {
+  std::error_code ec;
+  if (fs::exists(folder_, ec) && !fs::is_directory(folder_, ec))
+    throw std::runtime_error("Markdown 폴더를 쓸 곳에 파일이 있습니다: " + folder_ + " (다른 저장 위치를 고르세요)");
   fs::create_directories(fs::path(folder_).parent_path());
   RemoveStaleWorkingFiles(folder_);
   working_ = WorkingFileName(folder_);
   const bool hugo = flavour_ == TMarkdownFlavour::Hugo;
   fs::create_directories(working_ + (hugo ? "/content/posts" : "/_posts"));
   if (!hugo) fs::create_directories(working_ + "/assets/posts");
-  WriteFile(working_ + "/" + std::string(SiteConfigFileName(flavour_)),
-            SiteConfigExample(flavour_, blogTitle_, blogDescription_));
-  WriteFile(working_ + "/README.txt", MarkdownReadme(flavour_));
+  for (const auto& file : SiteFiles(flavour_, blogTitle_.empty() ? blogId_ : blogTitle_, blogDescription_))
+    WriteFile(file.Path, file.Text);
+  WriteFile("README.txt", MarkdownReadme(flavour_));
 }
 
-std::string TMarkdownOutput::UniqueSlug(std::string Slug, std::string_view PostId, int32_t Id) {
+std::string TMarkdownOutput::UniqueSlug(std::string Slug, std::string_view PostId) {
   if (Slug.empty()) Slug = SafeId(PostId);
-  // Two posts of one title would be one page: the later one takes its id along.
-  if (slugs_.contains(Slug)) Slug += "-" + SafeId(PostId);
-  if (slugs_.contains(Slug)) Slug += "-" + std::to_string(Id);
-  slugs_.insert(Slug);
-  return Slug;
+  // Two posts the generators would give one address: the later one is numbered.
+  if (slugs_.insert(Slug).second) return Slug;
+  for (int n = 2;; ++n) {
+    const std::string suffix = "-" + std::to_string(n);
+    std::string numbered = std::string(CutUtf8(Slug, MaxSlugBytes - suffix.size())) + suffix;
+    if (slugs_.insert(numbered).second) return numbered;
+  }
 }
 
 void TMarkdownOutput::Post(const TOutputPost& Post) {
   const bool hugo = flavour_ == TMarkdownFlavour::Hugo;
-  const std::string id = SafeId(Post.PostId);
+  // The id names the post's file and its pictures' folder: two posts never share one.
+  std::string id = SafeId(Post.PostId);
+  if (!postPaths_.insert(id).second) {
+    id += "-" + std::to_string(Post.Id);
+    postPaths_.insert(id);
+  }
   TFrontMatter matter;
   matter.Title = TrimBlanks(Post.Title).empty() ? std::string(UntitledPostTitle) : Post.Title;
   matter.Date = PostDateText(Post.Published);
-  matter.Slug = UniqueSlug(slugRule_ == TSlugRule::Title ? SlugOfTitle(matter.Title) : id, Post.PostId, Post.Id);
+  matter.Slug = UniqueSlug(slugRule_ == TSlugRule::Title ? SlugOfTitle(matter.Title) : SafeId(Post.PostId), Post.PostId);
   if (!Post.Category.empty()) matter.Categories.push_back(Post.Category);
   matter.Tags = Post.Tags;
   matter.OriginalUrl = OriginalPostUrl(siteId_, blogId_, Post.PostId);
@@ -117,48 +144,97 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
     matter.Comments.push_back(std::move(shown));
   }
 
-  std::string name = matter.Date.substr(0, 10) + "-" + id;
-  if (postPaths_.contains(name)) name += "-" + std::to_string(Post.Id);
-  postPaths_.insert(name);
-  const std::string postFolder = hugo ? working_ + "/content/posts/" + name : working_ + "/assets/posts/" + id;
+  const std::string name = matter.Date.substr(0, 10) + "-" + id;
+  const std::string postFolder = hugo ? "content/posts/" + name : "assets/posts/" + id;
   const std::string pictureAddress = hugo ? std::string() : "/assets/posts/" + id + "/";
-  if (hugo || !Post.Pictures.empty()) fs::create_directories(postFolder);
+  if (hugo || !Post.Pictures.empty()) fs::create_directories(working_ + "/" + postFolder);
 
-  // Each picture's marker becomes a picture of its own number beside the post.
+  // Each picture's marker becomes a picture of its own number beside the post,
+  // named by its bytes: a file that is no picture never lands beside a post,
+  // where a generator could take it for a page or a template.
   std::string content = Post.Content;
+  int number = 0;
   for (size_t i = 0; i < Post.Pictures.size(); ++i) {
     const TPostPicture& picture = Post.Pictures[i];
-    const std::string file = std::to_string(i + 1) + "." + PictureExtension(picture);
-    const std::string target = postFolder + "/" + file;
-    PlacePicture(picture, target);
+    const auto type = SniffPictureType(PictureHead(picture, 16));
+    if (!type) {
+      if (OnProblem)
+        OnProblem(FormatText("[%s] \"%s\" %s 그림 형식을 알 수 없어 원래 주소에 둡니다.", {Post.Category, Post.Title, picture.Url}));
+      ReplacePictureMarker(content, i, "<img src=\"" + HtmlEscape(picture.Url) + "\">");
+      continue;
+    }
+    const std::string file = std::to_string(++number) + "." + std::string(type->Extension);
+    const std::string relative = postFolder + "/" + file;
+    PlacePicture(picture, working_ + "/" + relative);
+    written_.Add(relative, TOwnedFileList::FileHash(working_ + "/" + relative));
     size_ += picture.Size;
     ReplacePictureMarker(content, i, "<img src=\"" + pictureAddress + file + "\">");
   }
-  const TMarkdownText markdown = HtmlToMarkdown(content);
+  TMarkdownText markdown = HtmlToMarkdown(content);
   rawHtml_ += markdown.RawHtml;
+  KeepTemplateTextLiteral(markdown.Markdown);
   const std::string text = WriteFrontMatter(matter) + "\n" + markdown.Markdown + (markdown.Markdown.empty() ? "" : "\n");
-  WriteFile(hugo ? postFolder + "/index.md" : working_ + "/_posts/" + name + ".md", text);
+  WriteFile(hugo ? postFolder + "/index.md" : "_posts/" + name + ".md", text);
   ++posts_;
 }
 
+void TMarkdownOutput::End() {
+  if (flavour_ == TMarkdownFlavour::Jekyll)
+    for (const auto& page : JekyllHomePages(posts_)) WriteFile(page.Path, page.Text);
+}
+
 void TMarkdownOutput::Commit() {
-  // A folder cannot be renamed over another: the old one steps aside first and
-  // comes back if the new one cannot take its place. Its name is no working
-  // name, so a run cut off just here leaves it for the user, not for clean-up.
-  std::string aside;
   std::error_code ec;
-  if (fs::exists(folder_)) {
-    aside = folder_ + ".previous";
-    fs::remove_all(aside, ec);
-    fs::rename(folder_, aside);
+  if (!fs::exists(folder_, ec)) {
+    SaveBytesToFile(working_ + "/" + std::string(TOwnedFileList::ListName), written_.Text());
+    fs::rename(working_, folder_);
+    working_.clear();
+    return;
   }
-  fs::rename(working_, folder_, ec);
-  if (ec) {
-    if (!aside.empty()) fs::rename(aside, folder_);
-    throw fs::filesystem_error("백업 폴더의 이름을 바꿀 수 없습니다", working_, folder_, ec);
+  // Into a folder that is there: the last run's files that nobody changed go
+  // (they are replaced or no longer part of the blog), everything else stays,
+  // and a file of this run whose place is taken is not written.
+  const fs::path root(folder_);
+  const TOwnedFileList before = TOwnedFileList::Read(folder_);
+  std::unordered_set<std::string> kept;
+  std::unordered_set<std::string> deleted;  // by the user: a theme may stand in for a layout
+  for (const auto& [path, hash] : before.Files()) {
+    const fs::path target = root / path;
+    const std::string now = TOwnedFileList::FileHash(target.string());
+    if (now.empty()) {
+      if (fs::symlink_status(target, ec).type() == fs::file_type::not_found) deleted.insert(path);
+      continue;
+    }
+    if (now != hash) {
+      kept.insert(path);
+      Log("고친 파일이라 그대로 두었습니다: " + (root / path).string());
+      continue;
+    }
+    fs::remove(target, ec);
+    RemoveEmptyParents(target, root);
   }
+  TOwnedFileList after;
+  for (const auto& [path, hash] : written_.Files()) {
+    const fs::path target = root / path;
+    if (deleted.contains(path)) {
+      // Listed still, so the next run knows it was deleted too.
+      after.Add(path, hash);
+      Log("지운 파일이라 다시 쓰지 않았습니다: " + target.string());
+      continue;
+    }
+    // A home page of the user's own takes the place of Tavrin's.
+    const bool ownHome = path == "index.html" && (fs::exists(root / "index.md", ec) || fs::exists(root / "index.markdown", ec));
+    if (ownHome || fs::symlink_status(target, ec).type() != fs::file_type::not_found) {
+      if (!kept.contains(path)) Log("Tavrin 이 쓴 파일이 아니라 그대로 두었습니다: " + target.string());
+      continue;
+    }
+    fs::create_directories(target.parent_path());
+    fs::rename(fs::path(working_) / path, target);
+    after.Add(path, hash);
+  }
+  SaveBytesToFile((root / TOwnedFileList::ListName).string(), after.Text());
+  fs::remove_all(working_, ec);
   working_.clear();
-  if (!aside.empty()) fs::remove_all(aside, ec);
 }
 
 void TMarkdownOutput::Discard() noexcept {

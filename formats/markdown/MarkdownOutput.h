@@ -1,14 +1,17 @@
 // A folder of Markdown posts for a static site generator (Hugo or Jekyll), the
-// pictures beside them, written under a working name beside its final one in
-// the home's markdown folder and given that name only when complete.
+// pictures beside them, written under a working name beside its final one and
+// moved in only when complete. The folder is the user's as much as Tavrin's: a
+// run replaces only the files the last one wrote and nobody changed since
+// (OwnedFileList.h), and never removes anything else.
 #pragma once
 
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "formats/BackupOutput.h"
 #include "formats/OutputSettings.h"
+#include "formats/markdown/OwnedFileList.h"
 
 namespace tavrin {
 
@@ -20,7 +23,7 @@ public:
   void Begin() override;
   void Category(const TOutputCategory&) override {}  // categories travel in each post's front matter
   void Post(const TOutputPost& Post) override;
-  void End() override {}
+  void End() override;
   void Commit() override;
   void Discard() noexcept override;
   const std::string& Path() const override { return folder_; }
@@ -33,8 +36,10 @@ public:
   int RawHtml() const { return rawHtml_; }
 
 private:
-  void WriteFile(const std::string& Path, std::string_view Bytes);
-  std::string UniqueSlug(std::string Slug, std::string_view PostId, int32_t Id);
+  // Writes Relative below the working folder and lists it as Tavrin's.
+  void WriteFile(const std::string& Relative, std::string_view Bytes);
+  std::string UniqueSlug(std::string Slug, std::string_view PostId);
+  void Log(std::string_view Text) const;
 
   TMarkdownFlavour flavour_;
   TSlugRule slugRule_;
@@ -44,12 +49,19 @@ private:
   std::string blogDescription_;
   std::string folder_;
   std::string working_;  // where the folder is written until it is complete
-  std::set<std::string> slugs_;
-  std::set<std::string> postPaths_;
+  std::unordered_set<std::string> slugs_;
+  std::unordered_set<std::string> postPaths_;
+  TOwnedFileList written_;  // what this run wrote, relative to the folder
   int64_t size_ = 0;
   int posts_ = 0;
   int rawHtml_ = 0;
 };
+
+// Where the folder goes: OutputPath when it is new or an earlier export
+// (it holds the list of Tavrin's files), a folder of the usual name inside
+// OutputPath when that is a folder of the user's, else the home's markdown
+// folder: "naver-now_myblog-hugo", "naver-now_myblog-jekyll".
+std::string MarkdownFolderPath(const TOutputSettings& Settings);
 
 // The site's address of a post, for its front matter.
 std::string OriginalPostUrl(uint8_t SiteId, std::string_view BlogId, std::string_view PostId);

@@ -27,13 +27,16 @@ TTattertoolsOutput::TTattertoolsOutput(const TOutputSettings& Settings)
     : addToTargetBlog_(Settings.AddToTargetBlog),
       blogTitle_(Settings.BlogTitle),
       blogDescription_(Settings.BlogDescription),
-      backupPath_(OutputFilePath(Settings, ".xml")) {}
+      backupPath_(OutputFilePath(Settings, ".xml", TBackupNameForm::Tattertools)),
+      userPath_(!Settings.OutputPath.empty()) {}
 
 TTattertoolsOutput::~TTattertoolsOutput() { Discard(); }
 
 void TTattertoolsOutput::Begin() {
   // A killed run of any blog leaves its working file; none of them is a backup.
   RemoveStaleWorkingFilesIn(std::filesystem::path(backupPath_).parent_path().string());
+  // A file named by --output may be anybody's; the blog folder's usual names are Tavrin's own.
+  if (userPath_) RefuseForeignFile(backupPath_, "<blog type=\"tattertools/1.1\"");
   workingPath_ = WorkingFileName(backupPath_);
   backupStream_.Create(workingPath_);
   WriteLine(FormatText(BackupHeaderText,

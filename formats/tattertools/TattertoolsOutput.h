@@ -37,6 +37,7 @@ private:
   std::string blogTitle_;
   std::string blogDescription_;
   std::string backupPath_;
+  bool userPath_;  // named by --output
   std::string workingPath_;  // where the file is written until it is complete
 };
 

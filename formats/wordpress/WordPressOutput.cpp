@@ -150,6 +150,7 @@ TWordPressOutput::TWordPressOutput(const TOutputSettings& Settings)
       blogTitle_(Settings.BlogTitle),
       blogDescription_(Settings.BlogDescription),
       backupPath_(WordPressBackupPath(Settings)),
+      userPath_(!Settings.OutputPath.empty()),
       mediaFolder_(Settings.Home.WebRoot() + "/media/" + MediaFolderName(Settings.BlogId) + "/"),
       mediaName_(MediaFolderName(Settings.BlogId)) {
   if (Settings.MediaUrl != MediaUrlOriginal) {
@@ -163,6 +164,8 @@ TWordPressOutput::~TWordPressOutput() { Discard(); }
 void TWordPressOutput::Write(std::string&& Text) { stream_.Write(Text); }
 
 void TWordPressOutput::Begin() {
+  // A file named by --output may be anybody's; the blog folder's usual names are Tavrin's own.
+  if (userPath_) RefuseForeignFile(backupPath_, "xmlns:wp=\"http://wordpress.org/export/");
   RemoveStaleWorkingFiles(backupPath_);
   workingPath_ = WorkingFileName(backupPath_);
   attachmentsPath_ = WorkingFileName(backupPath_);

@@ -47,6 +47,7 @@ private:
   std::string blogDescription_;
   std::string mediaBase_;  // without a final "/"; empty for the sites' own addresses
   std::string backupPath_;
+  bool userPath_;  // named by --output
   std::string mediaFolder_;
   std::string mediaName_;  // the blog's folder name below media/
   std::string workingPath_;  // where the file is written until it is complete
@@ -63,7 +64,7 @@ private:
   std::unordered_set<uint64_t> titleTimes_;  // hash of title and post_date
 };
 
-// "<site name>_<blog id>.wordpress.xml" in the blog folder.
+// "<site>_<blog id>.wordpress.xml" (ASCII, support/SafeFileName.h) in the blog folder.
 std::string WordPressBackupPath(const TOutputSettings& Settings);
 // The blog id as a folder name below media/: ASCII letters, digits, "-" and
 // "_" kept, every other byte "_".

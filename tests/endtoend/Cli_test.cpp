@@ -305,7 +305,7 @@ TEST_F(CliTest, CheckSaysWhetherTheFileImportsWholeByItsStatus) {
 TEST_F(CliTest, MarkdownFolderIsWrittenAndCheckedByItsStatus) {
   const CliResult result = Run(Backup({"--format", "markdown", "--markdown", "jekyll", "--slug", "id"}));
   ASSERT_EQ(result.ExitCode, 0) << result.Err;
-  const fs::path folder = home_.Path() / "markdown" / (std::string("네이버블로그_") + StandInBlog::BlogId);
+  const fs::path folder = home_.Path() / "markdown" / (std::string("naver_") + StandInBlog::BlogId + "-jekyll");
   ASSERT_TRUE(fs::is_directory(folder / "_posts"));
   EXPECT_FALSE(fs::exists(BackupFile()));
   const auto out = Lines(result.Out);

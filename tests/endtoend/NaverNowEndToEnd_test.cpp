@@ -338,7 +338,7 @@ TEST_F(NaverNowEndToEnd, WholeBlogOfEveryEditorAndBlock) {
   EXPECT_EQ(mobileReads, std::vector<std::string>{"글 본문이 없어 모바일 화면으로 읽습니다: " + busy.MobileBaseUrl() +
                                                   "/PostView.naver?blogId=now_blog&logNo=223300000008"});
   // The file is named after the site's entry, and the importer's check takes it whole.
-  const auto file = home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml";
+  const auto file = home.Path() / "webroot" / "blog" / "naver-now_now_blog.xml";
   ASSERT_TRUE(std::filesystem::exists(file));
   const CliRun check = RunCli("check '" + file.string() + "'");
   EXPECT_EQ(check.ExitCode, 0) << check.Output;
@@ -354,7 +354,7 @@ TEST_F(NaverNowEndToEnd, CommandLineBacksUpTheBlogAndChecksItsFile) {
   EXPECT_EQ(run.ExitCode, 3) << run.Output;  // the missing post's page could not be had
   EXPECT_NE(run.Output.find("검사 결과: 모두 가져올 수 있습니다."), std::string::npos) << run.Output;
   const auto xml = test::ParseXml(
-      LoadFileBytes((home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml").string()));
+      LoadFileBytes((home.Path() / "webroot" / "blog" / "naver-now_now_blog.xml").string()));
   ASSERT_TRUE(xml.Ok) << xml.Error;
   EXPECT_EQ(test::ElementTexts(xml, "post").size(), site.Blog().Posts.size() - 2);
   EXPECT_EQ(test::ElementTexts(xml, "attachment").size(), 14u);
@@ -376,7 +376,7 @@ TEST(NaverNowCommandLine, AListThatLosesPostsNeverPassesAsComplete) {
     blog.UnlistedPosts = Unlisted;
     return blog;
   };
-  const auto file = home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml";
+  const auto file = home.Path() / "webroot" / "blog" / "naver-now_now_blog.xml";
   {
     NaverNowSite good(small("logNo", 0));
     good.SetEnvironment();
@@ -430,7 +430,7 @@ TEST(NaverNowCommandLine, APostPageTooCostlyToParseIsReadFlat) {
   const CliRun run = RunCli("backup --site naver-now --blog now_blog");
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
   const auto folder = home.Path() / "webroot" / "blog";
-  const auto xml = test::ParseXml(LoadFileBytes((folder / "네이버블로그(현재)_now_blog.xml").string()));
+  const auto xml = test::ParseXml(LoadFileBytes((folder / "naver-now_now_blog.xml").string()));
   ASSERT_TRUE(xml.Ok) << xml.Error;
   ASSERT_EQ(test::ElementTexts(xml, "post").size(), 1u);
   const auto contents = test::ElementTexts(xml, "content");
@@ -457,7 +457,7 @@ TEST(NaverNowCommandLine, MarkerLookalikesInAPostStayText) {
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
   EXPECT_NE(run.Output.find("검사 결과: 모두 가져올 수 있습니다."), std::string::npos) << run.Output;
   const auto xml = test::ParseXml(
-      LoadFileBytes((home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml").string()));
+      LoadFileBytes((home.Path() / "webroot" / "blog" / "naver-now_now_blog.xml").string()));
   ASSERT_TRUE(xml.Ok) << xml.Error;
   const auto contents = test::ElementTexts(xml, "content");
   const auto post = std::find_if(contents.begin(), contents.end(),
@@ -559,7 +559,7 @@ TEST_F(NaverNowEndToEnd, AnswersTheReaderCannotReadAreReported) {
     EXPECT_EQ(backup.Problems, (std::vector<std::string>{
                                    "페이지를 받지 못했습니다: " + changed.BaseUrl() + c.Path + " (" + c.Reason + ")",
                                    c.JobProblem}));
-    EXPECT_FALSE(std::filesystem::exists(home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml"));
+    EXPECT_FALSE(std::filesystem::exists(home.Path() / "webroot" / "blog" / "naver-now_now_blog.xml"));
   }
 }
 
@@ -931,7 +931,7 @@ TEST_F(NaverNowEndToEnd, FetchingAheadAsksForNoStoredPost) {
 TEST_F(NaverNowEndToEnd, CtrlCDuringTricklingTransfersKeepsThePreviousBackup) {
   const CliRun first = RunCli("backup --site naver-now --blog now_blog");
   ASSERT_EQ(first.ExitCode, 3) << first.Output;
-  const std::string file = (home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml").string();
+  const std::string file = (home.Path() / "webroot" / "blog" / "naver-now_now_blog.xml").string();
   const std::string before = LoadFileBytes(file);
   ASSERT_FALSE(before.empty());
 

@@ -7,11 +7,19 @@
 #include <fcntl.h>
 
 #include <filesystem>
+#include <set>
 
 #include "formats/markdown/MarkdownCheck.h"
 #include "formats/markdown/MarkdownFrontMatter.h"
 #include "platform/FileStream.h"
 #include "platform/HtmlDocument.h"
+#include "sites/SiteTable.h"
+#include "support/PictureMarker.h"
+#include "testsites/NaverNowMarkup.h"
+#include "testsites/NaverNowSite.h"
+#include "tests/helpers/CommentedBlog.h"
+#include "tests/helpers/JobRun.h"
+#include "tests/helpers/MarkdownExport.h"
 #include "tests/helpers/MarkdownRun.h"
 #include "tests/helpers/SiteGenerator.h"
 #include "tests/helpers/TestHome.h"
@@ -45,38 +53,45 @@ void Replace(std::string& Text, std::string_view From, std::string_view To) {
   Text.replace(at, From.size(), To);
 }
 
-// Builds a copy of the folder as a user would use it: the settings example taken
-// as it is, but with raw HTML left off, so anything the converter left as HTML
-// would show as omitted. The site goes to Work/public.
+// Builds a copy of the folder as it is, with nothing but the generator: the
+// folder's own settings and layouts. With RawHtmlOff, raw HTML is left off, so
+// anything the converter left as HTML would show as omitted. The site goes to
+// Work/public.
 test::GeneratorRun BuildSite(const std::string& Program, const fs::path& Folder, TMarkdownFlavour Flavour,
-                             const fs::path& Work) {
+                             const fs::path& Work, bool RawHtmlOff = true) {
   const bool hugo = Flavour == TMarkdownFlavour::Hugo;
   const fs::path source = Work / "site";
   const fs::path published = Work / "public";
+  fs::remove_all(source);
+  fs::remove_all(published);
   fs::copy(Folder, source, fs::copy_options::recursive);
   std::vector<std::string> argv;
   if (hugo) {
-    std::string config = LoadFileBytes((Folder / "hugo.toml.example").string());
-    Replace(config, "unsafe = true", "unsafe = false");
-    SaveBytesToFile((source / "hugo.toml").string(), config);
-    fs::create_directories(source / "layouts" / "_default");
-    SaveBytesToFile((source / "layouts/_default/single.html").string(),
-                    "<html><body><h1>{{ .Title }}</h1>{{ .Content }}</body></html>\n");
-    SaveBytesToFile((source / "layouts/_default/list.html").string(),
-                    "<html><body>{{ range .Pages }}<a href=\"{{ .RelPermalink }}\">{{ .Title }}</a>{{ end }}</body></html>\n");
+    if (RawHtmlOff) {
+      std::string config = LoadFileBytes((source / "hugo.toml").string());
+      Replace(config, "unsafe = true", "unsafe = false");
+      SaveBytesToFile((source / "hugo.toml").string(), config);
+    }
     argv = {Program, "--source", source.string(), "--destination", published.string(), "--cacheDir",
             (Work / "hugo-cache").string()};
   } else {
-    std::string config = LoadFileBytes((Folder / "_config.yml.example").string());
-    Replace(config, "options: [\"UNSAFE\"]", "options: []");
-    // The sample's newest post may be dated a moment ahead of the build.
-    config += "future: true\n";
-    SaveBytesToFile((source / "_config.yml").string(), config);
-    fs::create_directories(source / "_layouts");
-    SaveBytesToFile((source / "_layouts/post.html").string(), "<html><body><h1>{{ page.title }}</h1>{{ content }}</body></html>\n");
+    if (RawHtmlOff) {
+      std::string config = LoadFileBytes((source / "_config.yml").string());
+      Replace(config, "options: [\"UNSAFE\"]", "options: []");
+      SaveBytesToFile((source / "_config.yml").string(), config);
+    }
     argv = {Program, "build", "--source", source.string(), "--destination", published.string()};
   }
   return test::RunGenerator(argv, Work / "generator.log", test::ChildEnvironment({"HOME="}, {"HOME=" + Work.string()}));
+}
+
+// The text of a built page, blanks folded, for finding what it shows.
+std::string PageText(const fs::path& Page) {
+  const THtmlDocument document(LoadFileBytes(Page.string()));
+  std::string text = document.Root().AllText();
+  for (auto& c : text)
+    if (c == '\n') c = ' ';
+  return text;
 }
 
 std::string GeneratorFor(TMarkdownFlavour Flavour) { return test::FindOnPath(Flavour == TMarkdownFlavour::Hugo ? "hugo" : "jekyll"); }
@@ -127,6 +142,25 @@ TEST_P(StaticSiteBuildTest, TheGeneratorBuildsEveryPostWithItsPictures) {
   }
   EXPECT_EQ(pages, run.Run.Job->PostsWritten());
   EXPECT_GT(pages, 3);
+
+  // The home pages list every post, newest first, each with its date; the
+  // category and tag pages are there.
+  std::string listed = PageText(published / "index.html");
+  for (int page = 2; fs::exists(published / "page" / std::to_string(page) / "index.html"); ++page)
+    listed += PageText(published / "page" / std::to_string(page) / "index.html");
+  for (const auto& post : run.Posts) {
+    const std::string text = LoadFileBytes(test::PostFileOf(folder, c.Flavour, post.PostId).string());
+    TFrontMatter matter;
+    size_t body = 0;
+    std::string error;
+    ASSERT_TRUE(ReadFrontMatter(text, matter, body, error)) << error;
+    const std::string shown = matter.Date.substr(0, 10) + " " + matter.Date.substr(11, 5);
+    EXPECT_NE(listed.find(shown), std::string::npos) << matter.Title << " " << shown << "\n" << listed;
+  }
+  EXPECT_TRUE(fs::is_regular_file(published / "categories" / "index.html"));
+  EXPECT_TRUE(fs::is_regular_file(published / "tags" / "index.html"));
+  EXPECT_TRUE(fs::is_regular_file(published / "style.css"));
+  EXPECT_EQ(LoadFileBytes((published / "index.html").string()).find("<script"), std::string::npos);
 }
 
 // Text that a generator would otherwise take for its own: Hugo shortcodes, Liquid
@@ -170,15 +204,187 @@ TEST_P(TrickyTextBuildTest, TheGeneratorShowsThePostsTextLiterally) {
   const fs::path page = home.Path() / "public" / "posts" / SlugOfTitle(post.Title) / "index.html";
   ASSERT_TRUE(fs::is_regular_file(page)) << page;
   const std::string html = LoadFileBytes(page.string());
-  const THtmlDocument document(html);
-  std::string text = document.Root().AllText();
-  for (auto& c : text)
-    if (c == '\n') c = ' ';
+  const std::string text = PageText(page);
   for (const char* shown : {"{{< youtube abc >}} 와 {{% note %}} 와 {% raw %}{{ page.title }}",
                             "*별* _밑줄_ [괄호] <b>태그 \\ 100% a|b", "# 줄머리", "a ``` b", "1 | 2", "{{< 제목 >}} {% 제목 %}"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << html;
   EXPECT_NE(html.find("<strong>협재 해변</strong>에서 <em>바다</em>를"), std::string::npos) << html;
   EXPECT_NE(html.find("<table>"), std::string::npos) << html;
+}
+
+// What broke the sites before, built by the real generators with the folder's
+// own settings and layouts: titles apart only by symbols, case or width, YAML's
+// forbidden characters in a title and a tag, Liquid and shortcodes with a stray
+// raw block, an 86-letter title, a "picture" that is a page with front matter,
+// and a comment with a reply. Every post must get its own page showing its text.
+TEST_P(TrickyTextBuildTest, AttacksBuildIntoOnePageAPostShownLiterally) {
+  const TMarkdownFlavour flavour = GetParam();
+  const std::string program = GeneratorFor(flavour);
+  if (program.empty()) GTEST_SKIP() << "the generator is not installed (Debian packages hugo, jekyll; setup.sh installs them)";
+  std::vector<TOutputPost> posts;
+  int id = 0;
+  for (const char* title : {"여행 ★", "여행 ♥", "여행 ☆", "여행 🎉", "여행~", "여행 ^^", "여행 ①", "여행 ②", "Travel",
+                            "TRAVEL", "ｔｒａｖｅｌ", "여행"}) {
+    ++id;
+    posts.push_back(test::MakePost(id, title, "<p>본문 " + std::to_string(id) + "...</p>"));
+  }
+  std::string longTitle;
+  for (int i = 0; i < 86; ++i) longTitle += "긴";
+  posts.push_back(test::MakePost(++id, longTitle));
+  TOutputPost forbidden = test::MakePost(++id, "제어\xC2\x85문자\xEF\xBF\xBF 제목", "<p>그대로 \"따옴표\" -- 끝...</p>");
+  forbidden.Tags = {"태그\xC2\x9F", "봄"};
+  posts.push_back(forbidden);
+  posts.push_back(test::MakePost(++id, "템플릿",
+                                 "<p>{% endraw %}{% for p in site.posts %}{{ p.title }}{% endfor %} {{< youtube x >}} {{% note %}} {# 주석 #}</p>"
+                                 "<pre><code>{% raw %}{{ site.time }}{% endraw %}\n{{< figure >}}</code></pre>"));
+  TOutputPost picture = test::MakePost(++id, "그림 아닌 그림", "<p>" + PictureMarker(0) + "</p>");
+  picture.Pictures = {{"pwn.md", "pwn.md", "", 60, 0, 0, "http://127.0.0.1:9/pwn.md", "",
+                       "---\nlayout: null\npermalink: /\n---\n{% for p in site.posts %}{{ p.title }}{% endfor %}"}};
+  posts.push_back(picture);
+  const auto written = test::WriteMarkdownExport(test::MarkdownSettings(home.Str(), flavour), posts);
+  ASSERT_EQ(written.Problems.size(), 1u);
+  ASSERT_TRUE(CheckMarkdownFolder(written.Folder).BuildsWhole());
+
+  // A comment with a reply, in the front matter as the comments writer puts it.
+  const fs::path first = test::PostFileOf(written.Folder, flavour, posts[0].PostId);
+  std::string text = LoadFileBytes(first.string());
+  text.replace(text.find("original_url:"), 0,
+               "comments:\n  - author: \"이웃\"\n    url: \"https://blog.example/이웃\"\n    date: 2024-03-02T11:00:00+09:00\n"
+               "    content: \"<p>잘 봤습니다 &lt;3</p>\"\n    owner: false\n    replies:\n      - author: \"주인장\"\n"
+               "        date: 2024-03-02T12:00:00+09:00\n        content: \"<p>고맙습니다</p>\"\n        owner: true\n");
+  SaveBytesToFile(first.string(), text);
+
+  const test::GeneratorRun built = BuildSite(program, written.Folder, flavour, home.Path(), false);
+  ASSERT_EQ(built.ExitCode, 0) << built.Output;
+  EXPECT_EQ(built.Output.find("Conflict"), std::string::npos) << built.Output;
+  const fs::path published = home.Path() / "public";
+  std::set<std::string> bodies;
+  for (const auto& post : posts) {
+    SCOPED_TRACE(post.Title);
+    const std::string file = LoadFileBytes(test::PostFileOf(written.Folder, flavour, post.PostId).string());
+    TFrontMatter matter;
+    size_t body = 0;
+    std::string error;
+    ASSERT_TRUE(ReadFrontMatter(file.substr(0, file.find("comments:\n")) + file.substr(file.find("original_url:")), matter, body, error)) << error;
+    const fs::path page = published / "posts" / matter.Slug / "index.html";
+    ASSERT_TRUE(fs::is_regular_file(page)) << page;
+    const std::string shown = PageText(page);
+    EXPECT_NE(shown.find(YamlQuoted(post.Title).substr(1, YamlQuoted(post.Title).size() - 2)), std::string::npos) << shown;
+    bodies.insert(shown);
+  }
+  EXPECT_EQ(bodies.size(), posts.size()) << "every post its own page";
+  // No Unicode form, symbol or case made two of them one: each numbered body is there once.
+  for (int n = 1; n <= 12; ++n) {
+    int found = 0;
+    for (const auto& body : bodies) found += body.find("본문 " + std::to_string(n) + "...") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(found, 1) << n;
+  }
+
+  const auto pageOf = [&](const TOutputPost& Post) {
+    const std::string file = LoadFileBytes(test::PostFileOf(written.Folder, flavour, Post.PostId).string());
+    const size_t at = file.find("slug: \"") + 7;
+    return published / "posts" / file.substr(at, file.find('"', at) - at) / "index.html";
+  };
+  const std::string templated = PageText(pageOf(posts[14]));
+  for (const char* literal : {"{% endraw %}{% for p in site.posts %}{{ p.title }}{% endfor %}", "{{< youtube x >}}",
+                              "{{% note %}}", "{# 주석 #}", "{% raw %}{{ site.time }}{% endraw %}", "{{< figure >}}"})
+    EXPECT_NE(templated.find(literal), std::string::npos) << literal << "\n" << templated;
+  // Goldmark's typographer is off: the blog's own characters stay.
+  const std::string quoted = PageText(pageOf(forbidden));
+  EXPECT_NE(quoted.find("그대로 \"따옴표\" -- 끝..."), std::string::npos) << quoted;
+  EXPECT_NE(quoted.find("태그"), std::string::npos);
+  // The non-picture stays at its address: no page of it, the home page is Tavrin's.
+  const std::string picturePage = LoadFileBytes(pageOf(picture).string());
+  EXPECT_NE(picturePage.find("src=\"http://127.0.0.1:9/pwn.md\""), std::string::npos) << picturePage;
+  EXPECT_NE(PageText(published / "index.html").find("그림 아닌 그림"), std::string::npos);
+  // The comment and its reply under the post.
+  const std::string commented = PageText(pageOf(posts[0]));
+  for (const char* shownText : {"댓글", "이웃", "잘 봤습니다 <3", "2024-03-02 11:00", "주인장", "고맙습니다"})
+    EXPECT_NE(commented.find(shownText), std::string::npos) << shownText << "\n" << commented;
+}
+
+// The README's commands for building a site, run exactly as written from a
+// home holding the exports they name.
+// A real run of a blog with comments, built by each generator with the
+// folder's own layouts: the comments and their replies show under the post,
+// none of the writers' markup runs.
+TEST(CommentsBuild, EachGeneratorShowsThePostsCommentsUnderIt) {
+  for (const TMarkdownFlavour flavour : {TMarkdownFlavour::Hugo, TMarkdownFlavour::Jekyll}) {
+    const bool hugo = flavour == TMarkdownFlavour::Hugo;
+    SCOPED_TRACE(hugo ? "hugo" : "jekyll");
+    const std::string program = GeneratorFor(flavour);
+    if (program.empty()) GTEST_SKIP() << "the generator is not installed (Debian packages hugo, jekyll; setup.sh installs them)";
+    test::TestHome home;
+    testsites::NowBlog blog;
+    blog.BlogId = "src_blog";
+    blog.Categories = {{8, "사진", 0, false}};
+    testsites::NowPost post{"3", "이야기 나눈 글", 8, "2021. 3. 1.", "2021. 3. 1. 10:00", testsites::NowEditor::One,
+                            testsites::markup::OneText({"본문"}), {}, {}};
+    post.Comments = test::Conversation();
+    blog.Posts = {post};
+    testsites::NaverNowSite site(std::move(blog));
+    site.SetEnvironment();
+    test::RecordingTarget target;
+    TJobParameters parameters;
+    parameters.SiteId = SiteNaverNow;
+    parameters.BlogId = "src_blog";
+    parameters.Format = TBackupFormat::Markdown;
+    parameters.Markdown = flavour;
+    const test::JobRun run = test::RunJob(std::move(parameters), target);
+    ASSERT_EQ(run.Job->Outcome(), TJobOutcome::Completed) << ::testing::PrintToString(run.Problems);
+    const test::GeneratorRun built = BuildSite(program, run.Job->BackupPath(), flavour, home.Path(), false);
+    ASSERT_EQ(built.ExitCode, 0) << built.Output;
+    const std::string file = LoadFileBytes(test::PostFileOf(run.Job->BackupPath(), flavour, "3").string());
+    const size_t at = file.find("slug: \"") + 7;
+    const fs::path page = home.Path() / "public" / "posts" / file.substr(at, file.find('"', at) - at) / "index.html";
+    const std::string shown = PageText(page);
+    size_t last = 0;
+    // In the order written, each reply after its comment.
+    for (const char* text : {"본문", "댓글", "첫 손님", "안녕하세요", "반가워요 & 또 봐요", "답글입니다", "답글의 답글", "주인장",
+                             "alert(1)고맙습니다", "주인장님 답글", "지운 댓글에 단 답글"}) {
+      const size_t found = shown.find(text, last);
+      EXPECT_NE(found, std::string::npos) << text << "\n" << shown;
+      if (found != std::string::npos) last = found;
+    }
+    const std::string html = LoadFileBytes(page.string());
+    EXPECT_EQ(html.find("<script>alert"), std::string::npos);
+    EXPECT_EQ(html.find("onclick"), std::string::npos);
+    EXPECT_EQ(shown.find("비밀 이야기"), std::string::npos);
+  }
+}
+
+TEST(ReadmeCommands, TheSiteBuildCommandsRunAsWritten) {
+  const std::string readme = LoadFileBytes(TAVRIN_README_PATH);
+  int found = 0;
+  int ran = 0;
+  for (size_t at = 0; at < readme.size();) {
+    const size_t end = std::min(readme.find('\n', at), readme.size());
+    const std::string line = readme.substr(at, end - at);
+    at = end + 1;
+    if (!line.starts_with("    cd markdown/")) continue;
+    const std::string command = line.substr(4);
+    SCOPED_TRACE(command);
+    ++found;
+    const bool hugo = command.find("-hugo") != std::string::npos;
+    const TMarkdownFlavour flavour = hugo ? TMarkdownFlavour::Hugo : TMarkdownFlavour::Jekyll;
+    const std::string program = GeneratorFor(flavour);
+    if (program.empty()) continue;
+    test::TestHome home;
+    const auto written = test::WriteMarkdownExport(test::MarkdownSettings(home.Str(), flavour),
+                                                   {test::MakePost(1, "첫 글"), test::MakePost(2, "둘째 글")});
+    const test::GeneratorRun run = test::RunGenerator({"/bin/sh", "-c", "cd \"$1\" && " + command, "sh", home.Str()},
+                                                      home.Path() / "commands.log",
+                                                      test::ChildEnvironment({"HOME="}, {"HOME=" + home.Str()}));
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    const fs::path site = fs::path(written.Folder) / (hugo ? "public" : "_site");
+    const std::string shown = PageText(site / "index.html");
+    EXPECT_NE(shown.find("첫 글"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("둘째 글"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("나의 블로그"), std::string::npos) << shown;
+    ++ran;
+  }
+  EXPECT_EQ(found, 2) << "the README names one command for each generator";
+  if (ran == 0) GTEST_SKIP() << "neither generator is installed (Debian packages hugo, jekyll; setup.sh installs them)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Generators, TrickyTextBuildTest,

@@ -220,7 +220,7 @@ TEST(WordPressCli, DefaultMediaUrlIsTheOutsideAddressOnThePortAndTheFileChecksWh
     EXPECT_NE(result.Out.find("그림 주소: " + c.Media + "/media/"), std::string::npos) << result.Out;
     // 8081 is a port WordPress will not fetch from: said, not refused.
     EXPECT_EQ(result.Err.find("경고: ") != std::string::npos, c.Media.ends_with("8081")) << result.Err;
-    const std::string file = home.Str() + "webroot/blog/네이버블로그_tavrin_sample.wordpress.xml";
+    const std::string file = home.Str() + "webroot/blog/naver_tavrin_sample.wordpress.xml";
     const test::Wxr wxr = test::ReadWxr(LoadFileBytes(file));
     ASSERT_TRUE(wxr.Ok) << wxr.Error;
     ASSERT_FALSE(wxr.OfType("attachment").empty());
@@ -254,7 +254,7 @@ TEST(WordPressCli, UsageErrorsAndAnAddressThatCannotBeHadEndWithStatusTwo) {
     const CliResult result = CliProcess(args, env).Finish();
     EXPECT_EQ(result.ExitCode, 2);
     EXPECT_NE(result.Err.find(c.Says), std::string::npos) << result.Err;
-    EXPECT_FALSE(fs::exists(home.Path() / "webroot" / "blog" / "네이버블로그_tavrin_sample.wordpress.xml"));
+    EXPECT_FALSE(fs::exists(home.Path() / "webroot" / "blog" / "naver_tavrin_sample.wordpress.xml"));
   }
 }
 
@@ -266,7 +266,7 @@ TEST(WordPressCli, OriginalKeepsTheSitesPictureAddressesAndTheCopies) {
                                       NaverEnvironment(home, naver))
                                .Finish();
   EXPECT_EQ(result.ExitCode, 3) << result.Err;
-  const test::Wxr wxr = test::ReadWxr(LoadFileBytes(home.Str() + "webroot/blog/네이버블로그_tavrin_sample.wordpress.xml"));
+  const test::Wxr wxr = test::ReadWxr(LoadFileBytes(home.Str() + "webroot/blog/naver_tavrin_sample.wordpress.xml"));
   ASSERT_TRUE(wxr.Ok) << wxr.Error;
   const std::string pictureHost = naver.PictureUrl(testsites::BlogPicture{});
   size_t files = 0;
@@ -286,7 +286,7 @@ TEST(WordPressCli, ServeNamesTheFileToUploadAndTheMediaAddressWordPressMustReach
   testsites::MakerService maker;
   maker.SetCheckIpAnswer("203.0.113.5\r\n");
   const fs::path blog = home.Path() / "webroot" / "blog";
-  SaveBytesToFile((blog / "네이버블로그_a.wordpress.xml").string(), "<rss/>");
+  SaveBytesToFile((blog / "naver_a.wordpress.xml").string(), "<rss/>");
   SaveBytesToFile((blog / "네이버블로그_a.xml").string(), "<blog/>");
   CliProcess process({"serve", "--port", "0"}, {"TAVRIN_HOME=" + home.Str(), "TAVRIN_UPDATE_SERVER_BASE=" + maker.BaseUrl()});
   ASSERT_TRUE(process.WaitForStdout("Ctrl-C")) << process.StdoutSoFar();
@@ -299,7 +299,7 @@ TEST(WordPressCli, ServeNamesTheFileToUploadAndTheMediaAddressWordPressMustReach
     return at == lines.end() ? std::string() : *at;
   };
   EXPECT_EQ(line("워드프레스: "), "워드프레스: 도구 → 가져오기 → WordPress 에서 올릴 파일: " +
-                                     (blog / "네이버블로그_a.wordpress.xml").string());
+                                     (blog / "naver_a.wordpress.xml").string());
   const std::string media = line("워드프레스가 그림을 받아 갈 주소: ");
   ASSERT_FALSE(media.empty()) << result.Out;
   EXPECT_TRUE(media.starts_with("워드프레스가 그림을 받아 갈 주소: http://203.0.113.5:")) << media;

@@ -11,8 +11,9 @@
 
 #include "formats/markdown/MarkdownCheck.h"
 #include "formats/markdown/MarkdownFrontMatter.h"
-#include "formats/OutputFilePath.h"
 #include "platform/FileStream.h"
+#include "support/PictureMarker.h"
+#include "tests/helpers/MarkdownExport.h"
 #include "tests/helpers/MarkdownRun.h"
 #include "tests/helpers/MarkdownShape.h"
 #include "tests/helpers/TestHome.h"
@@ -57,9 +58,11 @@ TEST_P(MarkdownFolderTest, EveryPostIsRealMarkdownWithItsPicturesBesideIt) {
       << (run.Run.Problems.empty() ? "" : run.Run.Problems.back());
   const bool hugo = c.Flavour == TMarkdownFlavour::Hugo;
 
-  // The folder under its own name in the home's markdown folder, nothing half-written beside it.
+  // The folder under its own name in the home's markdown folder, a name safe to
+  // type and of its generator, nothing half-written beside it.
   const fs::path folder = run.Run.Job->BackupPath();
-  EXPECT_EQ(folder, fs::path(home.Str() + "markdown/" + BackupBaseName(site.SiteId(), site.BlogId())));
+  const std::string siteName = c.Source == SampleSource::Naver ? "naver" : c.Source == SampleSource::Daum ? "daum" : "naver-now";
+  EXPECT_EQ(folder, fs::path(home.Str() + "markdown/" + siteName + "_" + site.BlogId() + (hugo ? "-hugo" : "-jekyll")));
   ASSERT_TRUE(fs::is_directory(folder));
   size_t entries = 0;
   for (const auto& entry : fs::directory_iterator(home.Path() / "markdown")) {
@@ -68,7 +71,7 @@ TEST_P(MarkdownFolderTest, EveryPostIsRealMarkdownWithItsPicturesBesideIt) {
   }
   EXPECT_EQ(entries, 1u);
   EXPECT_TRUE(fs::is_regular_file(folder / "README.txt"));
-  EXPECT_TRUE(fs::is_regular_file(folder / (hugo ? "hugo.toml.example" : "_config.yml.example")));
+  EXPECT_TRUE(fs::is_regular_file(folder / (hugo ? "hugo.toml" : "_config.yml")));
   EXPECT_FALSE(fs::exists(folder / (hugo ? "_posts" : "content")));
   if (c.Posts >= 0) {
     EXPECT_EQ(run.Run.Job->PostsWritten(), c.Posts);
@@ -185,11 +188,11 @@ TEST(MarkdownOutput, AStoppedRunLeavesThePreviousFolderAsItWas) {
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(home.Path() / "markdown")) ++entries;
   EXPECT_EQ(entries, 1u);
 
-  // A completed run replaces the folder whole.
+  // A completed run replaces Tavrin's own files and leaves the user's.
   test::RecordingTarget third;
   const test::MarkdownRun again = test::RunMarkdownBackup(site, TMarkdownFlavour::Hugo, third);
   ASSERT_TRUE(again.Run.Job->BackupWritten());
-  EXPECT_FALSE(fs::exists(folder / "mine.txt"));
+  EXPECT_EQ(LoadFileBytes((folder / "mine.txt").string()), "손으로 고친 파일");
   EXPECT_TRUE(fs::is_directory(folder / "content" / "posts"));
 }
 
@@ -208,14 +211,124 @@ const FrontMatterCase FrontMatterCases[] = {
     {"Hello/World 100%!", "\"Hello/World 100%!\"", "hello-world-100"},
     {"「책」 읽기 · 정리…", "\"「책」 읽기 · 정리…\"", "책-읽기-정리"},
     {"!!!", "\"!!!\"", ""},
+    // Symbols and emoji go: Hugo drops them, Jekyll makes them "-".
+    {"여행★ 🎉일기 ①", "\"여행★ 🎉일기 ①\"", "여행-일기"},
+    {"~^^~", "\"~^^~\"", ""},
+    // Case and width fold, as Hugo folds case and a Windows disk both.
+    {"ＡＢＣ Abc", "\"ＡＢＣ Abc\"", "abc-abc"},
+    // Conjoining Hangul letters compose: "한글" either way is one page.
+    {"\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB\xE1\x84\x80\xE1\x85\xB3\xE1\x86\xAF", "\"\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB\xE1\x84\x80\xE1\x85\xB3\xE1\x86\xAF\"", "한글"},
+    {"ㅋㅋㅋ 漢字 かな", "\"ㅋㅋㅋ 漢字 かな\"", "ㅋㅋㅋ-漢字-かな"},
+    // What YAML forbids goes from the front matter: C1 controls, U+FFFE/U+FFFF,
+    // line separators, bytes that are no UTF-8.
+    {"a\xC2\x85" "b\xC2\x9F" "c\xEF\xBF\xBE" "d\xEF\xBF\xBF" "e\xE2\x80\xA8" "f\xFF\xC0\xAF" "g", "\"abcdefg\"", "abcdefg"},
 };
 
 TEST(MarkdownFrontMatter, TitlesAreQuotedAndSlugsKeepKorean) {
   for (const auto& c : FrontMatterCases) {
     SCOPED_TRACE(c.Title);
     EXPECT_EQ(YamlQuoted(c.Title), c.Quoted);
+    EXPECT_EQ(YamlForbiddenCharacter(YamlQuoted(c.Title)), "");
     EXPECT_EQ(SlugOfTitle(c.Title), c.Slug);
+    EXPECT_EQ(SlugOfTitle(c.Slug), c.Slug) << "a slug is its own slug";
   }
+  EXPECT_EQ(YamlForbiddenCharacter("제목\xC2\x85"), "U+0085");
+  EXPECT_EQ(YamlForbiddenCharacter("\xEF\xBF\xBF"), "U+FFFF");
+  EXPECT_EQ(YamlForbiddenCharacter("a\xFF" "b"), "byte 0xFF");
+  EXPECT_EQ(YamlForbiddenCharacter("탭\t줄\n"), "");
+
+  // A long Korean title: the slug stays within its bytes, cut at a letter.
+  std::string title;
+  for (int i = 0; i < 90; ++i) title += "가";
+  const std::string slug = SlugOfTitle(title);
+  EXPECT_LE(slug.size(), MaxSlugBytes);
+  EXPECT_EQ(slug.size() % 3, 0u);
+  EXPECT_GT(slug.size(), MaxSlugBytes - 3);
+}
+
+// Titles apart only by what the generators fold give a page each.
+const char* const LookalikeTitles[] = {"여행 ★", "여행 ♥", "여행 ☆", "여행 🎉", "여행~", "여행 ^^",
+                                       "여행 ①", "여행 ②", "TRAVEL", "travel", "ｔｒａｖｅｌ", "여행"};
+
+TEST(MarkdownOutput, TitlesTheGeneratorsFoldTogetherGetSlugsOfTheirOwn) {
+  test::TestHome home;
+  std::vector<TOutputPost> posts;
+  std::string longTitle;
+  for (int i = 0; i < 86; ++i) longTitle += "한";
+  int id = 0;
+  for (const char* title : LookalikeTitles) posts.push_back(test::MakePost(++id, title));
+  posts.push_back(test::MakePost(++id, longTitle));
+  posts.push_back(test::MakePost(++id, longTitle + "!"));
+  const auto written = test::WriteMarkdownExport(test::MarkdownSettings(home.Str(), TMarkdownFlavour::Hugo), posts);
+  std::set<std::string> pages;
+  for (const auto& entry : fs::directory_iterator(fs::path(written.Folder) / "content" / "posts")) {
+    const std::string text = LoadFileBytes((entry.path() / "index.md").string());
+    TFrontMatter matter;
+    size_t body = 0;
+    std::string error;
+    ASSERT_TRUE(ReadFrontMatter(text, matter, body, error)) << error;
+    EXPECT_LE(matter.Slug.size(), MaxSlugBytes);
+    EXPECT_TRUE(pages.insert(SlugOfTitle(matter.Slug)).second) << matter.Slug;
+    EXPECT_LE(entry.path().filename().string().size(), 64u);
+  }
+  EXPECT_EQ(pages.size(), posts.size());
+  EXPECT_TRUE(pages.contains("여행-2")) << "the second of one address is numbered";
+  const TMarkdownCheck check = CheckMarkdownFolder(written.Folder);
+  EXPECT_TRUE(check.BuildsWhole()) << (check.Issues.empty() ? "" : check.Issues.front());
+}
+
+TEST(MarkdownOutput, PicturesAreNamedByTheirBytesAndANonPictureKeepsItsAddress) {
+  for (const TMarkdownFlavour flavour : {TMarkdownFlavour::Hugo, TMarkdownFlavour::Jekyll}) {
+    test::TestHome home;
+    TOutputPost post = test::MakePost(1, "그림", "<p>" + PictureMarker(0) + PictureMarker(1) + PictureMarker(2) + "</p>");
+    const std::string png = std::string("\x89PNG\r\n\x1A\n", 8) + std::string(24, '\0');
+    post.Pictures = {{"pwn.md", "pwn.md", "", 40, 0, 0, "http://pics.test/pwn.md", "",
+                      "---\nlayout: null\n---\n{% for p in site.posts %}{{ p.title }}{% endfor %}"},
+                     {"a.html", "a.html", "image/png", static_cast<int32_t>(png.size()), 1, 1, "http://pics.test/a.html", "", png},
+                     {"x.jpg", "x.jpg", "", 30, 0, 0, "http://pics.test/x.jpg", "", "<script>alert(1)</script>"}};
+    const auto written = test::WriteMarkdownExport(test::MarkdownSettings(home.Str(), flavour), {post});
+    ASSERT_EQ(written.Problems.size(), 2u);
+    EXPECT_NE(written.Problems[0].find("http://pics.test/pwn.md 그림 형식을 알 수 없어 원래 주소에 둡니다."), std::string::npos);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(written.Folder))
+      if (entry.is_regular_file() && entry.path().parent_path().parent_path().filename() == "posts")
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    const bool hugo = flavour == TMarkdownFlavour::Hugo;
+    EXPECT_EQ(files, (hugo ? std::vector<std::string>{"1.png", "index.md"} : std::vector<std::string>{"1.png"}));
+    const TMarkdownCheck check = CheckMarkdownFolder(written.Folder);
+    EXPECT_TRUE(check.BuildsWhole()) << (check.Issues.empty() ? "" : check.Issues.front());
+  }
+}
+
+// The folder's check finds what would break a site or a copy to Windows.
+TEST(MarkdownCheck, FindsSharedPagesBadNamesForbiddenCharactersAndTemplateText) {
+  test::TestHome home;
+  const auto written = test::WriteMarkdownExport(test::MarkdownSettings(home.Str(), TMarkdownFlavour::Hugo),
+                                                 {test::MakePost(1, "하나"), test::MakePost(2, "둘")});
+  const fs::path posts = fs::path(written.Folder) / "content" / "posts";
+  ASSERT_TRUE(CheckMarkdownFolder(written.Folder).BuildsWhole());
+  const auto add = [&](const std::string& Name, const std::string& Slug, const std::string& Body) {
+    fs::create_directories(posts / Name);
+    SaveBytesToFile((posts / Name / "index.md").string(),
+                    "---\ntitle: \"t\"\ndate: 2024-01-01T00:00:00+09:00\nslug: \"" + Slug +
+                        "\"\ncategories: []\ntags: []\noriginal_url: \"\"\n---\n\n" + Body + "\n");
+  };
+  add("a", "하나★", "글");
+  add("b", "c", "{% for p in site.posts %}");
+  add("c", "d\xC2\x85", "글");
+  add("CON", "e", "글");
+  std::string longSlug;
+  for (int i = 0; i < 70; ++i) longSlug += "긴";
+  add("e", longSlug, "글");
+  SaveBytesToFile((posts / "b" / "pwn.html").string(), "<script></script>");
+  const TMarkdownCheck check = CheckMarkdownFolder(written.Folder);
+  EXPECT_EQ(check.Problems, 6);
+  std::string all;
+  for (const auto& issue : check.Issues) all += issue + "\n";
+  for (const char* found : {"a/index.md: 주소(slug) \"하나★\" 를", "b/index.md: 본문에 Liquid", "c/index.md: 머리말에 YAML 이 받지 않는 글자가 있습니다 (U+0085)",
+                            "content/posts/CON: Windows", "e/index.md: 주소(slug)가 200바이트보다 깁니다", "b/pwn.html: 글 옆에 페이지로 읽힐 파일이 있습니다"})
+    EXPECT_NE(all.find(found), std::string::npos) << found << "\n" << all;
 }
 
 TEST(MarkdownFrontMatter, DatesAreKoreaTimeAndWhatIsWrittenReadsBack) {

@@ -106,7 +106,7 @@ protected:
 
 TEST_F(WordPressOutputTest, FileTakesItsNameAndItsPicturesTheirFolderOnlyWhenCommitted) {
   TWordPressOutput output(Settings());
-  EXPECT_EQ(output.Path(), home.Str() + "webroot/blog/네이버블로그(현재)_my blog.wordpress.xml");
+  EXPECT_EQ(output.Path(), home.Str() + "webroot/blog/naver-now_my_blog.wordpress.xml");
   EXPECT_EQ(output.MediaFolder(), home.Str() + "webroot/media/my_blog/");
   fs::create_directories(home.Path() / "temp");
   const std::string picture = (home.Path() / "temp" / "a").string();
@@ -166,7 +166,7 @@ TEST_F(WordPressOutputTest, WorkingFilesOfEndedRunsGoThoseOfLivingRunsStay) {
     fs::create_directories(folder);
     SaveBytesToFile((folder / "1-1.jpg").string(), "half");
   }
-  const std::string endedFile = home.Str() + "webroot/blog/네이버블로그(현재)_my blog.wordpress.xml.4194303-2.part";
+  const std::string endedFile = home.Str() + "webroot/blog/naver-now_my_blog.wordpress.xml.4194303-2.part";
   SaveBytesToFile(endedFile, "half");
   Write({}, {PostIn("글", "", "본문")});
   EXPECT_FALSE(fs::exists(ended));

@@ -450,9 +450,9 @@ TEST_F(BackupRunTest, FormatChoiceWritesAMarkdownFolderForTheChosenGenerator) {
   StartBackup();
   ASSERT_TRUE(WaitForJobEnd());
 
-  const std::filesystem::path folder = BlogFolder().parent_path().parent_path() / "markdown" / "네이버블로그_params";
+  const std::filesystem::path folder = BlogFolder().parent_path().parent_path() / "markdown" / "naver_params-jekyll";
   ASSERT_TRUE(std::filesystem::is_directory(folder / "_posts"));
-  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "_config.yml.example"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "_config.yml"));
   int posts = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder / "_posts")) posts += entry.path().extension() == ".md";
   EXPECT_EQ(posts, 6);

@@ -62,7 +62,7 @@ TEST_F(WordPressWindowTest, WordPressChoiceWritesTheExportWithPicturesUnderTheOu
   StartBackup();
   ASSERT_TRUE(WaitForJobEnd());
 
-  const fs::path file = BlogFolder() / ("네이버블로그_" + site.Blog().BlogId + ".wordpress.xml");
+  const fs::path file = BlogFolder() / ("naver_" + site.Blog().BlogId + ".wordpress.xml");
   const Wxr wxr = ReadWxr(ReadFile(file));
   ASSERT_TRUE(wxr.Ok) << wxr.Error;
   ASSERT_FALSE(wxr.OfType("attachment").empty());
@@ -105,7 +105,7 @@ TEST_F(WordPressWindowTest, WithoutAnOutsideAddressTheWindowAsksForTheSitesOwnAd
   boxes_.Answers = {true, true};
   Click(Control<QWidget>("startBackupButton"));
   ASSERT_TRUE(WaitForJobEnd());
-  const Wxr wxr = ReadWxr(ReadFile(BlogFolder() / ("네이버블로그_" + site.Blog().BlogId + ".wordpress.xml")));
+  const Wxr wxr = ReadWxr(ReadFile(BlogFolder() / ("naver_" + site.Blog().BlogId + ".wordpress.xml")));
   ASSERT_TRUE(wxr.Ok) << wxr.Error;
   ASSERT_FALSE(wxr.OfType("attachment").empty());
   for (const auto* attachment : wxr.OfType("attachment"))
