@@ -305,7 +305,9 @@ std::optional<TStoredComments> TPostStore::FindComments(std::string_view PostId)
   }
   std::string end;
   // Whole only with its end line and nothing after it.
-  if (!std::getline(in, end) || end != "end" || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
+  // An end line cut short by the end of the file is no end line.
+  if (!std::getline(in, end) || in.eof() || end != "end" || in.peek() != std::char_traits<char>::eof())
+    return std::nullopt;
   return stored;
 }
 
