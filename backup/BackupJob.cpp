@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "backup/BackupLock.h"
 #include "platform/RunTempFolder.h"
 #include "backup/FetchAhead.h"
+#include "formats/OutputFilePath.h"
 #include "platform/Endpoints.h"
 #include "platform/Clock.h"
 #include "platform/FileNames.h"
@@ -93,7 +95,7 @@ void TBackupJob::Execute() {
   }
   // An output given up on is no backup: the one from before stays as it was.
   if (output_ && !outputSettled_) output_->Discard();
-  if (source) pagesNotReceived_ = source->Counters().PagesFailed;
+  if (source) pagesNotReceived_ = source->Counters().PagesFailed - pagesFromStore_ + postsNotAsked_;
   lock_.reset();
   Report(TJobLine::Log, SummaryText());
 }
@@ -170,6 +172,9 @@ void TBackupJob::Run(TBlogSource& Source) {
   if (!OpenOutput()) return;
   SetUpSource(Source);
   if (!ReadList(Source)) return;
+  // Known before a byte is written, the name beside names everything the output writes.
+  const auto listed = static_cast<int>(posts_.size());
+  StepAsideFromLargerBackup(parameters_.MaxCount > 0 ? std::min(listed, parameters_.MaxCount) : listed);
   WriteCategories(Source);
   WritePosts(Source);
   Settle(Source);
@@ -181,6 +186,19 @@ bool TBackupJob::OpenOutput() {
   output_->OnProblem = [this](std::string_view Text) { Report(TJobLine::Problem, Text); };
   output_->OnLog = [this](std::string_view Text) { Report(TJobLine::Log, Text); };
   backupPath_ = output_->Path();
+  // A pipe or a device in the backup's place would hold the run (or take it
+  // whole) instead of being replaced: refused before anything is asked.
+  std::error_code ec;
+  const auto status = std::filesystem::status(backupPath_, ec);
+  const bool folder = parameters_.Format == TBackupFormat::Markdown;
+  if (!ec && status.type() != std::filesystem::file_type::not_found &&
+      status.type() != (folder ? std::filesystem::file_type::directory : std::filesystem::file_type::regular)) {
+    Report(TJobLine::Problem, FormatText(folder ? "백업 폴더를 만들 수 없는 곳입니다 (폴더가 아닙니다): %s"
+                                                : "백업파일을 만들 수 없는 곳입니다 (보통 파일이 아닙니다): %s",
+                                         {backupPath_}));
+    outcome_ = TJobOutcome::Failed;
+    return false;
+  }
   // Taken before the blog is read, so a second run of the same backup is
   // refused at once instead of racing the first to the file.
   lock_ = std::make_unique<TBackupLock>(backupPath_);
@@ -194,6 +212,8 @@ bool TBackupJob::OpenOutput() {
 bool TBackupJob::ReadList(TBlogSource& Source) {
   categories_ = Source.ReadCategories();
   if (Source.Counters().FirstPageFailed && !Terminated()) {
+    if (Source.Counters().FirstPageNotFound)
+      Report(TJobLine::Problem, FormatText("블로그를 찾지 못했습니다: ID %s (블로그 아이디가 맞는지 확인하세요)", {parameters_.BlogId}));
     Report(TJobLine::Problem, "블로그를 읽지 못해 백업파일을 만들지 않았습니다.");
     outcome_ = TJobOutcome::Failed;
     return false;
@@ -211,6 +231,12 @@ bool TBackupJob::ReadList(TBlogSource& Source) {
     return false;
   }
   listPagesFailed_ = Source.Counters().PagesFailed;
+  // The list is newest first and the loop writes from its end: the newest
+  // posts are kept, to be written oldest first as every run writes.
+  if (parameters_.MaxCount > 0 && posts_.size() > static_cast<size_t>(parameters_.MaxCount)) {
+    posts_.resize(static_cast<size_t>(parameters_.MaxCount));
+    cutAtMaximum_ = true;
+  }
   return true;
 }
 
@@ -246,14 +272,38 @@ void TBackupJob::WritePosts(TBlogSource& Source) {
       break;
     }
     TSourcePost& post = posts_.back();
-    if (ahead_) {
-      const size_t remaining = maxCount > 0 ? static_cast<size_t>(maxCount - id + 1) : posts_.size();
-      ahead_->BeforePost(id, posts_, remaining, [this](const TSourcePost& Post) { return WouldTakeStoredPost(Post); });
+    if (siteSilent_) {
+      // The site is not asked again: what the store holds is written, the rest is lost.
+      if (TakeStoredPost(post, true)) {
+        Report(TJobLine::Log, FormatText("[%s] \"%s\" 저장해 둔 것을 씁니다.", {post.Category, post.Title}));
+      } else {
+        ++postsNotAsked_;
+        Report(TJobLine::Problem, FormatText("[%s] \"%s\" 사이트가 응답하지 않아 받지 못했습니다.", {post.Category, post.Title}));
+        progressDone_ = id;
+        ++id;
+        posts_.pop_back();
+        continue;
+      }
+    } else {
+      if (ahead_) {
+        const size_t remaining = maxCount > 0 ? static_cast<size_t>(maxCount - id + 1) : posts_.size();
+        ahead_->BeforePost(id, posts_, remaining, [this](const TSourcePost& Post) { return WouldTakeStoredPost(Post); });
+      }
+      if (!TakeOrReadPost(Source, post, id)) break;
+      if (silentPosts_ >= SilentPostsToStop) {
+        siteSilent_ = true;
+        // Nothing more is fetched ahead from a site that does not answer.
+        ahead_.reset();
+        Report(TJobLine::Problem,
+               FormatText("사이트가 응답하지 않습니다: 글 %d개의 페이지를 잇달아 받지 못해 더 묻지 않습니다. 남은 글은 저장해 둔 것만 씁니다.",
+                          {SilentPostsToStop}));
+      }
     }
-    if (!TakeOrReadPost(Source, post, id)) break;
+    const bool fromSite = !storedPost_.has_value();
     const int writtenBefore = postsWritten_;
     if (!post.Content.empty()) {
       WritePost(post, id);
+      if (fromSite && postsWritten_ > writtenBefore) ++postsWrittenFromSite_;
       // A stop while its pictures came leaves the post unwritten.
       if (postsWritten_ > writtenBefore) Report(TJobLine::Log, FormatText("[%s] \"%s\" 완료하였습니다.", {post.Category, post.Title}));
     } else if (post.Visibility != TPostVisibility::Public) {
@@ -275,6 +325,7 @@ void TBackupJob::WritePosts(TBlogSource& Source) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     posts_.pop_back();
   }
+  if (cutAtMaximum_ && posts_.empty()) Report(TJobLine::Log, "최대받을갯수를 넘어 완료했습니다.");
   // Whatever was fetched ahead for posts not reached is given up before the file is closed.
   ahead_.reset();
   output_->End();
@@ -304,9 +355,23 @@ bool TBackupJob::TakeOrReadPost(TBlogSource& Source, TSourcePost& Post, int32_t 
     return !(Terminated() && Source.Http.Failure == THttpFailure::Aborted);
   }
   const TPostTime listDate = Post.PostDate;
+  // As the list gave it, to find it in the store should its page fail.
+  TSourcePost listed = Post;
+  const TSourceCounters before = Source.Counters();
   Post = Source.ReadPost(std::move(Post));
   // A page abandoned by the stop request is no post without content.
   if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) return false;
+  const TSourceCounters& after = Source.Counters();
+  const bool unanswered = Post.Content.empty() && after.PagesUnanswered > before.PagesUnanswered;
+  silentPosts_ = unanswered ? silentPosts_ + 1 : 0;
+  if (Post.Content.empty() && after.PagesFailed > before.PagesFailed && TakeStoredPost(listed, true)) {
+    Post = std::move(listed);
+    // Had after all: no loss.
+    pagesFromStore_ += after.PagesFailed - before.PagesFailed;
+    Report(TJobLine::Log, FormatText("[%s] \"%s\" 페이지를 받지 못해 저장해 둔 것을 씁니다.", {Post.Category, Post.Title}));
+    TakeOrReadComments(Source, Post, true, listCount);
+    return !(Terminated() && Source.Http.Failure == THttpFailure::Aborted);
+  }
   if (!Post.Content.empty()) TakeOrReadComments(Source, Post, false, listCount);
   if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) return false;
   StartStoring(Post, listDate);
@@ -317,7 +382,26 @@ bool TBackupJob::TakeOrReadPost(TBlogSource& Source, TSourcePost& Post, int32_t 
 void TBackupJob::Settle(const TBlogSource& Source) {
   // Only a complete output takes the backup's name, replacing the one before.
   const bool cancelled = Terminated();
-  if (!cancelled && !KeepsLargerBackup()) {
+  // A file without a post would stand in for the blog with nothing, and one
+  // made only of what earlier runs fetched while the site was down adds
+  // nothing to the backup it would replace: neither is made.
+  const bool nothingNew = postsWrittenFromSite_ == 0 && (siteSilent_ || pagesFromStore_ > 0);
+  if (postsWritten_ == 0 || nothingNew) {
+    output_->Discard();
+    outputSettled_ = true;
+    if (cancelled) {
+      Report(TJobLine::Problem, "취소되었습니다.");
+      outcome_ = TJobOutcome::Cancelled;
+      return;
+    }
+    Report(TJobLine::Problem, siteSilent_ ? std::string("사이트가 응답하지 않아 백업파일을 만들지 않았습니다. 이전 백업파일은 그대로 둡니다.")
+                              : nothingNew ? std::string("사이트에서 받은 글이 없어 백업파일을 만들지 않았습니다. 이전 백업파일은 그대로 둡니다.")
+                                           : std::string("백업한 글이 없어 백업파일을 만들지 않았습니다. 이전 백업파일은 그대로 둡니다."));
+    outcome_ = TJobOutcome::Failed;
+    return;
+  }
+  StepAsideFromLargerBackup(postsWritten_);
+  if (!cancelled && keptBackupPath_.empty() && !KeepsLargerBackup()) {
     output_->Discard();
     outputSettled_ = true;
     Report(TJobLine::Problem, FormatText("이미 있는 백업파일을 그대로 두고 이번 백업은 버렸습니다: %s", {backupPath_}));
@@ -339,13 +423,47 @@ void TBackupJob::Settle(const TBlogSource& Source) {
     outcome_ = TJobOutcome::Cancelled;
   } else {
     const TSourceCounters& counters = Source.Counters();
-    const bool losses = counters.PagesFailed > 0 || counters.PartsLost > 0 || picturesNotReceived_ > 0;
+    const int pagesLost = counters.PagesFailed - pagesFromStore_ + postsNotAsked_;
+    const bool losses = pagesLost > 0 || counters.PartsLost > 0 || picturesNotReceived_ > 0;
     outcome_ = losses ? TJobOutcome::CompletedWithLosses : TJobOutcome::Completed;
   }
   const std::string fileName = std::filesystem::path(backupPath_).filename().string();
   if (!deleted) Report(TJobLine::Log, FormatText("%s %s byte", {fileName, FormatThousands(output_->Size())}));
   if (parameters_.CheckBackup && (outcome_ == TJobOutcome::Completed || outcome_ == TJobOutcome::CompletedWithLosses))
     CheckWrittenOutput();
+}
+
+namespace {
+
+// "20270104-2031", the local time: a label no two runs a minute apart share.
+std::string MinuteLabel() {
+  using namespace std::chrono;
+  const sys_seconds moment{seconds{DateTimeToUnix(NowDateTime())}};
+  const auto day = floor<days>(moment);
+  const year_month_day date{day};
+  const hh_mm_ss time{moment - day};
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02u%02u-%02d%02d", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()));
+  return text;
+}
+
+}  // namespace
+
+void TBackupJob::StepAsideFromLargerBackup(int Posts) {
+  if (!parameters_.KeepLargerBackup || !keptBackupPath_.empty()) return;
+  const int previous = output_->PreviousPostCount();
+  if (previous <= Posts) return;
+  const std::string label =
+      parameters_.CategoryFilter.empty() ? "partial-" + MinuteLabel() : "category-" + parameters_.CategoryFilter;
+  const std::string beside = BesideBackupPath(backupPath_, label, parameters_.Format == TBackupFormat::Markdown);
+  if (!output_->Rename(beside)) return;
+  keptBackupPath_ = backupPath_;
+  keptBackupPosts_ = previous;
+  backupPath_ = beside;
+  Report(TJobLine::Log, FormatText("이미 있는 백업파일(글 %d개)은 그대로 두고 이번 백업은 따로 씁니다: %s",
+                                   {previous, std::filesystem::path(beside).filename().string()}));
 }
 
 bool TBackupJob::KeepsLargerBackup() {

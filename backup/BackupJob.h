@@ -35,6 +35,12 @@ enum class TJobOutcome { NotFinished, Completed, CompletedWithLosses, Cancelled,
 
 class TBackupJob : public TThread {
 public:
+  // After this many posts in a row whose page the site did not answer (no
+  // answer, a broken transfer, 5xx or 429 after the retries), the site is
+  // taken to be down: it is not asked again, and the posts left come from the
+  // store or are lost.
+  static constexpr int SilentPostsToStop = 5;
+
   // The job is created suspended with all it needs; set OnTerminate, then Resume().
   // Receiver gets the job's lines; it may be null.
   static std::shared_ptr<TBackupJob> Create(TJobParameters Parameters, TJobReceiver* Receiver);
@@ -53,6 +59,9 @@ public:
   // True once this run's output has taken the backup's name.
   bool BackupWritten() const { return backupWritten_; }
   const std::string& ErrorText() const { return errorText_; }
+  // The larger backup this run left in place, written beside it (KeepLargerBackup), and its posts; empty when none.
+  const std::string& KeptBackupPath() const { return keptBackupPath_; }
+  int KeptBackupPosts() const { return keptBackupPosts_; }
   int PostsWritten() const { return postsWritten_; }
   int PicturesEmbedded() const { return picturesEmbedded_; }
   int PostsFound() const { return postsFound_; }
@@ -75,6 +84,8 @@ public:
   // A post this many days old or newer has its comments asked for again on
   // every run; an older one only when the list's count of them changed.
   static constexpr int RecentCommentDays = 30;
+  // True when the site stopped answering during the post loop.
+  bool SiteStoppedAnswering() const { return siteSilent_; }
   // The line that ends every run: what was found, written and lost.
   std::string SummaryText() const;
 
@@ -102,11 +113,17 @@ private:
   // Fills the post (the back one of posts_) from the store or reads it from the
   // site; false when the stop request cut its page short.
   bool TakeOrReadPost(TBlogSource& Source, TSourcePost& Post, int32_t Id);
+  // After TakeOrReadPost: a post whose page could not be had is taken from
+  // the store when it holds it, and the site's silence is counted.
+  void AfterPostRead(const TBlogSource& Source, TSourcePost& Post, const TSourceCounters& Before);
   // Walks the post list into posts_; false when the blog could not be read at all.
   bool Discover(TBlogSource& Source);
   void SetUpSource(TBlogSource& Source);
   // True unless the front end, asked, keeps a backup holding more posts than this run's.
   bool KeepsLargerBackup();
+  // With KeepLargerBackup: when the backup in place holds more than Posts,
+  // the output takes the name beside it, once.
+  void StepAsideFromLargerBackup(int Posts);
   // Says why a run that found no post makes no file.
   void ReportNothingFound(const TBlogSource& Source);
   void CheckWrittenOutput();
@@ -118,10 +135,12 @@ private:
   // that keeps none, each of these does nothing.
   void OpenStore(const TBlogSource& Source);
   // Fills the post from its entry; false when it is to be read from the site.
-  bool TakeStoredPost(TSourcePost& Post);
+  // AfterFailure: the site could not give the post, so even a run that
+  // refreshes takes what the store holds.
+  bool TakeStoredPost(TSourcePost& Post, bool AfterFailure = false);
   // The same choice, asked ahead without taking the entry.
   bool WouldTakeStoredPost(const TSourcePost& Post) const;
-  std::optional<TStoredPost> FindStoredPost(const TSourcePost& Post) const;
+  std::optional<TStoredPost> FindStoredPost(const TSourcePost& Post, bool AfterFailure = false) const;
   void StartStoring(const TSourcePost& Post, const TPostTime& ListDate);
   bool TakeStoredPicture(std::string_view Url, std::string& Bytes);
   // The post's comments: those a run kept while the list counts as many and
@@ -147,6 +166,7 @@ private:
   std::deque<TSourcePost> posts_;
   std::unordered_set<std::string> listedIds_;
   int listPagesFailed_ = 0;
+  bool cutAtMaximum_ = false;  // the list held more than the maximum
   std::unique_ptr<TBackupOutput> output_;
   std::unique_ptr<TBackupLock> lock_;  // held from the start of the run to its end
   bool outputSettled_ = false;  // committed or discarded by the run itself
@@ -158,6 +178,8 @@ private:
   bool backupWritten_ = false;
   std::string tempFolder_;   // this run's own picture folder, ending with "/"
   std::string errorText_;
+  std::string keptBackupPath_;
+  int keptBackupPosts_ = 0;
   int postsWritten_ = 0;
   int picturesEmbedded_ = 0;
   int postsFound_ = 0;
@@ -176,6 +198,13 @@ private:
   int commentsWritten_ = 0;
   int commentsLeftOut_ = 0;
   bool withComments_ = false;  // the run reads comments: its source can, and the user wants them
+  // Posts written as read from the site this run (not from the store).
+  int postsWrittenFromSite_ = 0;
+  // Failed pages made good from the store, and posts not asked for once the site went quiet.
+  int pagesFromStore_ = 0;
+  int postsNotAsked_ = 0;
+  int silentPosts_ = 0;   // posts in a row the site did not answer
+  bool siteSilent_ = false;
   // Set for the post loop of a run with more than one transfer at once.
   std::unique_ptr<TFetchAhead> ahead_;
 };

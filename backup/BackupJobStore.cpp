@@ -27,15 +27,15 @@ void TBackupJob::StoreFailed(const std::exception& Error) {
   store_.reset();
 }
 
-std::optional<TStoredPost> TBackupJob::FindStoredPost(const TSourcePost& Post) const {
-  if (!store_ || parameters_.Refresh) return std::nullopt;
+std::optional<TStoredPost> TBackupJob::FindStoredPost(const TSourcePost& Post, bool AfterFailure) const {
+  if (!store_ || (parameters_.Refresh && !AfterFailure)) return std::nullopt;
   const TBlogSource* source = source_;
   return store_->Find(Post.PostId, Post.PostDate, Post.ListDate, parameters_.WithImages,
                       [source](std::string_view Url) { return source != nullptr && source->IsImageUrl(Url); });
 }
 
-bool TBackupJob::TakeStoredPost(TSourcePost& Post) {
-  storedPost_ = FindStoredPost(Post);
+bool TBackupJob::TakeStoredPost(TSourcePost& Post, bool AfterFailure) {
+  storedPost_ = FindStoredPost(Post, AfterFailure);
   if (!storedPost_) return false;
   Post = storedPost_->Post;
   ++postsFromStore_;

@@ -59,6 +59,11 @@ struct TJobParameters {
   // Asked before a finished run replaces a backup that holds more posts than
   // it: true replaces it, false keeps it and drops this run's. Unset replaces.
   std::function<bool(int PreviousPosts, int NewPosts, const std::string& Path)> ReplaceLargerBackup;
+  // Set (the command line, unless told to replace): a run that holds fewer
+  // posts than the backup it would replace leaves that backup as it is and
+  // takes a name beside it that says what it is ("<name>.category-<NAME>.xml",
+  // "<name>.partial-<date>.xml"); ReplaceLargerBackup is not asked.
+  bool KeepLargerBackup = false;
 
   // Largest page and picture taken, and how pages are asked for again.
   int64_t MaxPageBytes = tavrin::MaxPageBytes();

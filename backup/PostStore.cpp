@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/WorkingFile.h"
 #include "support/PercentEncode.h"
 #include "support/PictureMarker.h"
 #include "support/TagList.h"
@@ -175,8 +176,14 @@ TPostStore::TPostStore(std::string Folder) : folder_(std::move(Folder)) {
   if (folder_.empty() || folder_.back() != '/') folder_ += '/';
   std::filesystem::create_directories(folder_);
   std::error_code ec;
-  for (const auto& item : std::filesystem::directory_iterator(folder_, ec))
-    if (item.path().extension() == WorkingExtension) std::filesystem::remove(item.path(), ec);
+  // Earlier versions named an entry's working file "post-<id>.part", one for
+  // every run; those are all left over. Each run's own go once it has ended.
+  for (const auto& item : std::filesystem::directory_iterator(folder_, ec)) {
+    const std::string name = item.path().filename().string();
+    if (item.path().extension() == WorkingExtension && name.find(std::string(EntryExtension) + ".") == std::string::npos)
+      std::filesystem::remove(item.path(), ec);
+  }
+  RemoveStaleWorkingFilesIn(folder_);
 }
 
 std::string TPostStore::BlogFolder(const std::string& StoreRoot, std::string_view SiteName, std::string_view BlogId) {
@@ -216,7 +223,7 @@ std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, const TPost
   else
     post.Content = std::move(content);
   // Kept as the sites write them; an entry of an earlier version holds the site's own text.
-  post.Tags = SplitTagList(tags);
+  post.Tags = SplitJoinedTagList(tags);
   for (int64_t count = 0;; ++count) {
     std::string word;
     if (!std::getline(in, word, ' ') || in.eof()) return std::nullopt;
@@ -242,9 +249,8 @@ std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, const TPost
 
 std::unique_ptr<TStoreWriter> TPostStore::Begin(const TSourcePost& Post, const TPostTime& ListDate, bool WithImages) const {
   const std::string path = EntryPath(Post.PostId);
-  std::unique_ptr<TStoreWriter> writer(new TStoreWriter(path.substr(0, path.size() - EntryExtension.size()) +
-                                                            std::string(WorkingExtension),
-                                                        path));
+  // A working name of this run's own: two runs of one blog (to two outputs) each store whole.
+  std::unique_ptr<TStoreWriter> writer(new TStoreWriter(WorkingFileName(path), path));
   writer->file_.Write(std::string(Magic) + Field(Post.PostId) + Field(DateText(ListDate)) + Field(Post.ListDate) +
                       Field(WithImages ? "1" : "0") + Field(Post.Title) + Field(Post.Category) +
                       Field(DateText(Post.PostDate)) + Field(StoredContent(Post)) + Field(JoinTagList(Post.Tags)));

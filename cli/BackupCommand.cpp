@@ -44,6 +44,9 @@ void PrintResult(const TBackupJob& Job, TConsolePrinter& Printer) {
   }
   Printer.Log(FormatText("글 %d개, 그림 %d개, 파일 크기 %s byte",
                          {Job.PostsWritten(), Job.PicturesEmbedded(), FormatThousands(static_cast<int64_t>(size))}));
+  if (!Job.KeptBackupPath().empty())
+    Printer.Log(FormatText("이미 있던 백업파일(글 %d개)은 그대로 두었습니다: %s (바꾸려면 --replace)",
+                           {Job.KeptBackupPosts(), Job.KeptBackupPath()}));
 }
 
 }  // namespace
@@ -55,8 +58,7 @@ int RunBackupCommand(TJobParameters Parameters, TConsolePrinter& Printer) {
   start.SayPictureAddress = true;
   // Nobody is there to answer: the run goes on, and says what it replaces.
   start.ReplaceLargerBackup = [&Printer](int Previous, int Now, const std::string& Path) {
-    Printer.Problem(FormatText("이미 있던 백업파일(글 %d개)을 글 %d개인 이번 백업으로 바꿉니다: %s "
-                               "(따로 두려면 --output 으로 다른 파일을 고르세요)",
+    Printer.Problem(FormatText("이미 있던 백업파일(글 %d개)을 글 %d개인 이번 백업으로 바꿉니다: %s (--replace)",
                                {Previous, Now, Path}));
     return true;
   };

@@ -25,7 +25,7 @@ constexpr std::string_view UsageTemplate =
     "                    [--category NAME] [--max N] [--no-images] [--date-today] [--add]\n"
     "                    [--no-check] [--format {formats}] [--media-url URL|original] [--port N]\n"
     "                    [--markdown {flavours}] [--slug title|id] [--output PATH] [--refresh]\n"
-    "                    [--parallel N] [--no-comments]\n"
+    "                    [--parallel N] [--replace] [--no-comments]\n"
     "  tavrin-cli check FILE|FOLDER\n"
     "  tavrin-cli serve [--port N]\n"
     "  tavrin-cli address [--port N]\n"
@@ -58,6 +58,9 @@ constexpr std::string_view UsageTemplate =
     "                       없으면 webroot/blog/사이트_아이디.xml\n"
     "  --refresh            저장해 둔 글을 쓰지 않고 처음부터 다시 받기 (naver-now)\n"
     "  --parallel N         한 번에 받는 수 (1 부터 16 까지; 기본 naver-now 4, naver·daum 1)\n"
+    "  --replace            이번 백업의 글이 이미 있는 백업파일보다 적어도 그 파일을 바꿈;\n"
+    "                       없으면 이미 있는 파일은 그대로 두고 옆에 따로 씀\n"
+    "                       (이름.category-카테고리.xml, 이름.partial-날짜-시각.xml)\n"
     "  --no-comments        댓글은 백업하지 않음 (naver-now)\n"
     "\n"
     "check 는 백업파일을 읽어 블로그로 모두 가져올 수 있는지 검사합니다.\n"
@@ -86,7 +89,7 @@ constexpr TOptionRule BackupOptionRules[] = {
     {"--no-check", false},  {"--format", true},    {"--media-url", true},
     {"--port", true},       {"--markdown", true},  {"--slug", true},
     {"--output", true},     {"--refresh", false},  {"--parallel", true},
-    {"--no-comments", false},
+    {"--replace", false},    {"--no-comments", false},
 };
 
 // Each distinct name once, in the table's order.
@@ -146,6 +149,8 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
   TCommandLine result;
   result.Action = TCliAction::Backup;
   auto& options = result.Backup;
+  // Nobody is there to ask: a smaller result goes beside the backup unless told to replace it.
+  options.KeepLargerBackup = true;
   std::optional<std::string> site;
   std::optional<std::string> blog;
   bool markdownChosen = false;  // --markdown or --slug given
@@ -217,6 +222,7 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
       options.OutputPath = ec ? *value : absolute.string();
     }
     else if (name == "--refresh") options.Refresh = true;
+    else if (name == "--replace") options.KeepLargerBackup = false;
     else if (name == "--parallel") {
       const auto count = ParseCount(*value);
       if (!count || *count < 1 || *count > 16) return Fail("--parallel 은 1 부터 16 까지의 정수여야 합니다: " + *value);

@@ -63,6 +63,14 @@ public:
 
   // The output's own path (file or folder), known from construction.
   virtual const std::string& Path() const = 0;
+  // Gives the output another path of the same kind (file or folder), before
+  // Begin or after End; Commit and Check then take it. False where the
+  // format cannot (nothing changed). What its path names after End stays as
+  // the output wrote it: a WordPress export's pictures keep their folder.
+  virtual bool Rename(const std::string& Path) {
+    (void)Path;
+    return false;
+  }
   // Posts in the backup this output would replace; -1 when there is none or
   // the format cannot tell.
   virtual int PreviousPostCount() const { return -1; }

@@ -20,6 +20,19 @@ std::string BackupBaseName(uint8_t SiteId, std::string_view BlogId, TBackupNameF
   return AsciiFileName(FormatText("%s_%s", {siteName, BlogId}), MaxBaseBytes);
 }
 
+std::string BesideBackupPath(std::string_view Path, std::string_view Label, bool Folder) {
+  const std::filesystem::path path{std::string(Path)};
+  std::string name = path.filename().string();
+  // The label stands before the last extension, so the file opens as it did.
+  const size_t dot = Folder ? std::string::npos : name.rfind('.');
+  const std::string part = "." + SafeFileName(Label, MaxFileNameBytes / 2);
+  if (dot == std::string::npos || dot == 0)
+    name += part;
+  else
+    name.insert(dot, part);
+  return (path.parent_path() / SafeFileName(name)).string();
+}
+
 std::string OutputFilePath(const TOutputSettings& Settings, std::string_view Extension, TBackupNameForm Form) {
   const std::string name = BackupBaseName(Settings.SiteId, Settings.BlogId, Form) + std::string(Extension);
   if (Settings.OutputPath.empty()) return Settings.Home.BlogFolder() + name;

@@ -10,7 +10,8 @@
 namespace tavrin {
 
 TFileLock::TFileLock(const std::string& Path, TOpen Open, unsigned Permissions) : path_(Path) {
-  const int flags = O_RDWR | O_CLOEXEC | (Open == TOpen::CreateIfMissing ? O_CREAT : 0);
+  // A link in the lock's place is not followed: its target would be created or locked instead.
+  const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (Open == TOpen::CreateIfMissing ? O_CREAT : 0);
   TFileDescriptor fd(::open(path_.c_str(), flags, static_cast<mode_t>(Permissions)));
   if (!fd.IsOpen()) {
     error_ = errno;

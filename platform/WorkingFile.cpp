@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -30,6 +31,15 @@ std::string WorkingFileName(std::string_view BackupPath) {
 bool IsWorkingFileName(std::string_view Name) {
   return Name.size() >= kWorkingSuffix.size() &&
          LowerAscii(Name.substr(Name.size() - kWorkingSuffix.size())) == kWorkingSuffix;
+}
+
+bool HasWorkingNamePart(std::string_view Path) {
+  for (size_t start = 0; start <= Path.size();) {
+    const size_t end = std::min(Path.find_first_of("/\\", start), Path.size());
+    if (IsWorkingFileName(Path.substr(start, end - start))) return true;
+    start = end + 1;
+  }
+  return false;
 }
 
 namespace {

@@ -12,6 +12,9 @@ namespace tavrin {
 std::string WorkingFileName(std::string_view BackupPath);
 // True for any name (or path) made by WorkingFileName, in any letter case.
 bool IsWorkingFileName(std::string_view Name);
+// True when any part of Path ("/" or "\\" apart) is a working name: the file
+// itself, or a folder still being written that holds it.
+bool HasWorkingNamePart(std::string_view Path);
 // Removes the working files of BackupPath whose run has ended (a run stopped
 // at once by a second Ctrl-C leaves its own behind), folders too; those of living runs stay.
 void RemoveStaleWorkingFiles(const std::string& BackupPath);

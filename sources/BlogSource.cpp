@@ -50,7 +50,11 @@ std::string TBlogSource::FetchPage(std::string_view Url, const TFetchJudge& Judg
       break;
     }
     ++counters_.PagesFailed;
-    if (first) counters_.FirstPageFailed = true;
+    if (verdict == TFetchVerdict::Temporary) ++counters_.PagesUnanswered;
+    if (first) {
+      counters_.FirstPageFailed = true;
+      counters_.FirstPageNotFound = Http.Failure == THttpFailure::None && Http.Status == 404;
+    }
     if (FetchEvents.OnFailed) FetchEvents.OnFailed(Url, reason);
     break;
   }

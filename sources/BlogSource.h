@@ -78,6 +78,11 @@ struct TSourceCounters {
   int PagesAsked = 0;
   int PagesFailed = 0;
   bool FirstPageFailed = false;
+  // Of those failed, the ones the site never answered (no answer, a broken
+  // transfer, 5xx, 429 to the last try): a site gone quiet, not a changed page.
+  int PagesUnanswered = 0;
+  // The very first request was answered 404: there is no such blog.
+  bool FirstPageNotFound = false;
   // Parts of posts (a formula, say) that were had but could not be read.
   int PartsLost = 0;
 };

@@ -21,9 +21,30 @@ std::string JoinTagList(const std::vector<std::string>& Tags) {
   std::string text;
   for (const auto& tag : Tags) {
     if (!text.empty()) text += ',';
-    text += tag;
+    for (const char c : tag) text += c == ',' ? std::string_view("%2C") : c == '%' ? std::string_view("%25") : std::string_view(&c, 1);
   }
   return text;
+}
+
+std::vector<std::string> SplitJoinedTagList(std::string_view Text) {
+  std::vector<std::string> tags = SplitTagList(Text);
+  for (auto& tag : tags) {
+    std::string plain;
+    for (size_t i = 0; i < tag.size(); ++i) {
+      const std::string_view rest = std::string_view(tag).substr(i, 3);
+      if (rest == "%2C") {
+        plain += ',';
+        i += 2;
+      } else if (rest == "%25") {
+        plain += '%';
+        i += 2;
+      } else {
+        plain += tag[i];
+      }
+    }
+    tag = std::move(plain);
+  }
+  return tags;
 }
 
 }  // namespace tavrin

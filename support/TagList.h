@@ -10,8 +10,11 @@ namespace tavrin {
 
 // The tags of a text with "," between them: each trimmed, the blank ones left out.
 std::vector<std::string> SplitTagList(std::string_view Text);
-// The tags as one text that SplitTagList reads back to the same list (a tag
-// SplitTagList made holds no "," and no blanks at its ends).
+// The tags as one text that SplitJoinedTagList reads back to the same list:
+// "," between them, a "," or "%" inside a tag written "%2C" or "%25".
 std::string JoinTagList(const std::vector<std::string>& Tags);
+// The tags of a text JoinTagList wrote; a text of tags holding no "," and no
+// "%" (as earlier versions wrote it) reads as SplitTagList reads it.
+std::vector<std::string> SplitJoinedTagList(std::string_view Text);
 
 }  // namespace tavrin

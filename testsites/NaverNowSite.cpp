@@ -126,9 +126,36 @@ bool NaverNowSite::Once(std::map<int, bool>& Done, int Page) {
   return !std::exchange(Done[Page], true);
 }
 
+void NaverNowSite::StopAnsweringAfter(int PostPages) {
+  postPagesAsked_ = 0;
+  postPagesBeforeDown_ = PostPages;
+}
+
+void NaverNowSite::MakePostPagesUnreadable(bool Unreadable) { unreadablePostPages_ = Unreadable; }
+
+bool NaverNowSite::Down(const HttpRequest& Request) {
+  const int before = postPagesBeforeDown_.load();
+  if (before < 0) return false;
+  if (RequestTarget::Parse(Request.Target).Path == "/PostView.naver") return ++postPagesAsked_ > before;
+  return postPagesAsked_.load() > before;
+}
+
+namespace {
+HttpResponse ResetAnswer() {
+  HttpResponse response;
+  response.Reset = true;
+  return response;
+}
+HttpResponse PageWithoutBody(std::string_view Title, std::string_view BlogId) {
+  return Page(200, "OK", "text/html;charset=UTF-8",
+              PageHead(Title, BlogId) + "<body><div id=\"whole-border\"><p>새 모양의 페이지</p></div></body></html>\n");
+}
+}  // namespace
+
 HttpResponse NaverNowSite::HandleDesktop(const HttpRequest& Request) {
   const LoggedUntilAnswered logged{*log_, log_->Add(SiteHostName, Request)};
   Delay();
+  if (Down(Request)) return ResetAnswer();
   HttpResponse response;
   try {
     const auto target = RequestTarget::Parse(Request.Target);
@@ -150,6 +177,8 @@ HttpResponse NaverNowSite::HandleDesktop(const HttpRequest& Request) {
       if (post != nullptr && blog_.BusyPosts.count(post->LogNo) && BusyPostOnce(post->LogNo)) {
         response = Page(429, "Too Many Requests", "text/html", "<html><body>Too Many Requests</body></html>");
         response.Headers.emplace_back("Retry-After", "1");
+      } else if (post != nullptr && unreadablePostPages_.load()) {
+        response = PageWithoutBody(post->Title, blog_.BlogId);
       } else if (post != nullptr && post->DesktopWithoutBody) {
         // A shell whose scripts would fetch the post; it names the editors' classes but holds no body.
         response = Page(200, "OK", "text/html;charset=UTF-8",
@@ -188,10 +217,12 @@ HttpResponse NaverNowSite::HandleDesktop(const HttpRequest& Request) {
 HttpResponse NaverNowSite::HandleMobile(const HttpRequest& Request) {
   const LoggedUntilAnswered logged{*log_, log_->Add(MobileHostName, Request)};
   Delay();
+  if (Down(Request)) return ResetAnswer();
   const auto target = RequestTarget::Parse(Request.Target);
   if (target.Path == "/PostView.naver" && target.ParamOr("blogId") == blog_.BlogId) {
     const NowPost* post = Find(target.ParamOr("logNo"));
     if (post == nullptr || post->Access == NowAccess::Missing) return NotFound();
+    if (unreadablePostPages_.load()) return PageWithoutBody(post->Title, blog_.BlogId);
     if (post->Access == NowAccess::PrivateToLogin) {
       HttpResponse response = Page(302, "Found", "text/html", "");
       response.Headers.emplace_back("Location", std::string(LoginUrl));

@@ -52,6 +52,12 @@ public:
   // Over the three hosts: connections accepted and requests read on them.
   int AcceptedConnections() const;
   int RequestsServed() const;
+  // Once PostPages more post pages (desktop and mobile) were answered, the
+  // blog's two hosts answer nothing more from the next one on: every
+  // connection is reset. -1: they answer again.
+  void StopAnsweringAfter(int PostPages);
+  // Every post page (desktop and mobile) becomes a page without any editor's body, as after a change of the site.
+  void MakePostPagesUnreadable(bool Unreadable);
 
 private:
   void Delay() const;
@@ -89,6 +95,12 @@ private:
   std::shared_ptr<RequestLog> log_;
   std::mutex mutex_;
   std::map<int, bool> busyDone_, failDone_;
+  // Post pages asked for since StopAnsweringAfter, the count it named (-1: none), and MakePostPagesUnreadable's choice.
+  std::atomic<int> postPagesAsked_{0};
+  std::atomic<int> postPagesBeforeDown_{-1};
+  std::atomic<bool> unreadablePostPages_{false};
+  // True once the blog's hosts have gone down (and from then on).
+  bool Down(const HttpRequest& Request);
   std::set<std::string> busyPostsDone_;
   // Servers last: they stop before the rest goes.
   HttpServer pictures_;

@@ -35,8 +35,8 @@ THttpServerResponse AnswerFileRequest(const TRootFolder& DocumentRoot, const THt
   if (!IsServedMethod(Request.Method)) return StatusPage(501, "Not Implemented");
 
   for (const auto& name : RequestPathCandidates(Request.RawPath)) {
-    // A backup still being written is no backup yet.
-    if (IsWorkingFileName(name)) return NotFound();
+    // A backup still being written is no backup yet, nor a file in a folder still being written.
+    if (HasWorkingNamePart(name)) return NotFound();
     TRootFolder::TOpened opened = DocumentRoot.OpenForReading(name);
     if (!opened.File.IsOpen()) {
       // Not in this reading of the name; a name longer than any file's cannot be one either.

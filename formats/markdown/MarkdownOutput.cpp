@@ -244,6 +244,17 @@ void TMarkdownOutput::Discard() noexcept {
   working_.clear();
 }
 
+// A Hugo post is a folder of its own below content/posts, a Jekyll post a file in _posts.
+int TMarkdownOutput::PreviousPostCount() const {
+  std::error_code ec;
+  if (!fs::is_directory(folder_, ec)) return -1;
+  int count = 0;
+  for (const char* posts : {"/content/posts", "/_posts"})
+    for (fs::directory_iterator it(folder_ + posts, ec), end; !ec && it != end; it.increment(ec))
+      if (it->path().filename().string().front() != '.') ++count;
+  return count;
+}
+
 TOutputCheck TMarkdownOutput::Check(const std::function<bool()>& Stop) {
   const TMarkdownCheck check = CheckMarkdownFolder(folder_, Stop);
   TOutputCheck result;

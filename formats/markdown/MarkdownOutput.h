@@ -27,6 +27,11 @@ public:
   void Commit() override;
   void Discard() noexcept override;
   const std::string& Path() const override { return folder_; }
+  bool Rename(const std::string& Path) override {
+    folder_ = Path;
+    return true;
+  }
+  int PreviousPostCount() const override;
   int64_t Size() const override { return size_; }
   TOutputCheck Check(const std::function<bool()>& Stop) override;
   bool KeepsLostPictures() const override { return true; }

@@ -9,6 +9,7 @@
 #include "formats/tattertools/TattertoolsCheck.h"
 #include "formats/OutputFilePath.h"
 #include "formats/tattertools/TattertoolsTemplates.h"
+#include "platform/CountTextInFile.h"
 #include "platform/WorkingFile.h"
 #include "platform/Clock.h"
 #include "platform/Endpoints.h"
@@ -103,26 +104,8 @@ void TTattertoolsOutput::Discard() noexcept {
   workingPath_.clear();
 }
 
-// Every post starts a line, and its markup cannot stand escaped inside a
-// text: counting line starts is enough, read in pieces so a large file costs
-// no memory.
-int TTattertoolsOutput::PreviousPostCount() const {
-  std::ifstream file(backupPath_, std::ios::binary);
-  if (!file) return -1;
-  constexpr std::string_view mark = "\n<post ";
-  std::string piece(1 << 20, '\0');
-  std::string carry;
-  int count = 0;
-  while (file) {
-    file.read(piece.data(), static_cast<std::streamsize>(piece.size()));
-    const auto got = static_cast<size_t>(file.gcount());
-    if (got == 0) break;
-    std::string text = carry + piece.substr(0, got);
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) ++count;
-    carry = text.substr(text.size() - std::min(text.size(), mark.size() - 1));
-  }
-  return count;
-}
+// Every post starts a line, and its markup cannot stand escaped inside a text.
+int TTattertoolsOutput::PreviousPostCount() const { return CountTextInFile(backupPath_, "\n<post "); }
 
 TOutputCheck TTattertoolsOutput::Check(const std::function<bool()>& Stop) {
   return OutputCheckOf(CheckTattertoolsFile(backupPath_, Stop));

@@ -22,6 +22,10 @@ public:
   void End() override;
   void Commit() override;
   void Discard() noexcept override;
+  bool Rename(const std::string& Path) override {
+    backupPath_ = Path;
+    return true;
+  }
   const std::string& Path() const override { return backupPath_; }
   int64_t Size() const override { return backupStream_.Size(); }
   int PreviousPostCount() const override;

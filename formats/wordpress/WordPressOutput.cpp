@@ -4,12 +4,14 @@
 #include "formats/wordpress/WordPressOutput.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "formats/BackupCheck.h"
 #include "formats/OutputFilePath.h"
+#include "platform/CountTextInFile.h"
 #include "platform/WorkingFile.h"
 #include "formats/wordpress/WxrCheck.h"
 #include "platform/Endpoints.h"
@@ -151,8 +153,11 @@ TWordPressOutput::TWordPressOutput(const TOutputSettings& Settings)
       blogDescription_(Settings.BlogDescription),
       backupPath_(WordPressBackupPath(Settings)),
       userPath_(!Settings.OutputPath.empty()),
-      mediaFolder_(Settings.Home.WebRoot() + "/media/" + MediaFolderName(Settings.BlogId) + "/"),
-      mediaName_(MediaFolderName(Settings.BlogId)) {
+      webRoot_(Settings.Home.WebRoot()) {
+  TOutputSettings usual = Settings;
+  usual.OutputPath.clear();
+  usualPath_ = WordPressBackupPath(usual);
+  NameMediaFolder();
   if (Settings.MediaUrl != MediaUrlOriginal) {
     mediaBase_ = Settings.MediaUrl;
     while (!mediaBase_.empty() && mediaBase_.back() == '/') mediaBase_.pop_back();
@@ -236,17 +241,24 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
   const std::string link = PlainUrl(BlogUrl(siteId_, blogId_) + "/" + PercentEncode(Post.PostId, PercentUrlName));
   std::string content = Post.Content;
   int32_t n = 0;
+  // Pictures are named by the post's own id, which stays the same in every
+  // export; a second post of the same id in this one takes its running number along.
+  std::string pictureStem = MediaFolderName(Post.PostId);
+  if (!Post.Pictures.empty() && !pictureStems_.insert(pictureStem).second) {
+    pictureStem += "-" + std::to_string(id);
+    pictureStems_.insert(pictureStem);
+  }
   for (size_t index = 0; index < Post.Pictures.size(); ++index) {
     const TPostPicture& picture = Post.Pictures[index];
     const std::string original = PlainUrl(picture.Url);
     const auto type = SniffPictureType(PictureHead(picture, 16));
     std::string url = original;
     if (type) {
-      const std::string name = std::to_string(id) + "-" + std::to_string(++n) + "." + std::string(type->Extension);
+      const std::string stem = pictureStem + "-" + std::to_string(++n);
+      const std::string name = stem + "." + std::string(type->Extension);
       PlacePicture(picture, mediaWorking_ + name);
       if (!mediaBase_.empty()) url = mediaBase_ + "/media/" + mediaName_ + "/" + name;
-      TAttachmentRecord record{id, published, offset, url, std::to_string(id) + "-" + std::to_string(n),
-                               std::string(type->Mime)};
+      TAttachmentRecord record{id, published, offset, url, stem, std::string(type->Mime)};
       attachments_.Write(std::to_string(record.Parent) + "\t" + std::to_string(record.Published) + "\t" +
                          std::to_string(record.Offset) + "\t" + record.Url + "\t" + record.Name + "\t" + record.Mime +
                          "\n");
@@ -332,6 +344,33 @@ void TWordPressOutput::Discard() noexcept {
   if (workingPath_.empty()) return;
   fs::remove(workingPath_, ec);
   workingPath_.clear();
+}
+
+bool TWordPressOutput::Rename(const std::string& Path) {
+  backupPath_ = Path;
+  // Before Begin the pictures follow the export's new name; after, their addresses are written.
+  if (workingPath_.empty()) NameMediaFolder();
+  return true;
+}
+
+// The usual export's pictures are in media/<blog id>/; any other export's in
+// a folder of its own, named by its path, so no export overwrites another's.
+void TWordPressOutput::NameMediaFolder() {
+  mediaName_ = MediaFolderName(blogId_);
+  if (backupPath_ != usualPath_) {
+    uint32_t hash = 2166136261u;  // FNV-1a: the same name for the same export in every run
+    for (const char c : backupPath_) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", hash);
+    mediaName_ += "-";
+    mediaName_ += hex;
+  }
+  mediaFolder_ = webRoot_ + "/media/" + mediaName_ + "/";
+}
+
+// A post's item says its type in one form, which no text inside a CDATA section can take.
+int TWordPressOutput::PreviousPostCount() const {
+  return CountTextInFile(backupPath_, "\t<wp:post_type><![CDATA[post]]></wp:post_type>\n");
 }
 
 TOutputCheck TWordPressOutput::Check(const std::function<bool()>& Stop) {

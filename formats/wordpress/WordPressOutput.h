@@ -28,6 +28,8 @@ public:
   void Commit() override;
   void Discard() noexcept override;
   const std::string& Path() const override { return backupPath_; }
+  bool Rename(const std::string& Path) override;
+  int PreviousPostCount() const override;
   int64_t Size() const override { return stream_.Size(); }
   TOutputCheck Check(const std::function<bool()>& Stop) override;
 
@@ -40,6 +42,7 @@ private:
   // The tag's slug, its wp:tag written the first time.
   std::string DefineTag(const std::string& Name);
   void Write(std::string&& Text);
+  void NameMediaFolder();
 
   uint8_t siteId_;
   std::string blogId_;
@@ -48,6 +51,8 @@ private:
   std::string mediaBase_;  // without a final "/"; empty for the sites' own addresses
   std::string backupPath_;
   bool userPath_;  // named by --output
+  std::string webRoot_;
+  std::string usualPath_;  // where the export goes without --output
   std::string mediaFolder_;
   std::string mediaName_;  // the blog's folder name below media/
   std::string workingPath_;  // where the file is written until it is complete
@@ -62,6 +67,7 @@ private:
   std::unordered_set<std::string> usedCategorySlugs_;
   std::unordered_set<std::string> tagSlugs_;
   std::unordered_set<uint64_t> titleTimes_;  // hash of title and post_date
+  std::unordered_set<std::string> pictureStems_;  // one a post that has pictures
 };
 
 // "<site>_<blog id>.wordpress.xml" (ASCII, support/SafeFileName.h) in the blog folder.

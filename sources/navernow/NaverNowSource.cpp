@@ -361,9 +361,11 @@ TSourcePost TNaverNowSource::ReadPost(TSourcePost Post) {
     std::vector<std::string> names;
     SplitByChar(entry["tagName"].AsText(), names, ',');
     Post.Tags.clear();
-    // A name may hold an encoded ",": it parts tags there as the list's own ones do.
-    for (const auto& name : names)
-      for (auto& tag : SplitTagList(DecodeListText(name))) Post.Tags.push_back(std::move(tag));
+    // Split before decoding: an encoded "," is part of its tag's name.
+    for (const auto& name : names) {
+      std::string tag = TrimText(DecodeListText(name));
+      if (!tag.empty()) Post.Tags.push_back(std::move(tag));
+    }
     break;
   }
   return Post;

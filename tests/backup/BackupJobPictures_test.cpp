@@ -425,10 +425,10 @@ TEST_F(PictureTest, CancelDuringADownloadAbandonsItAndSkipsThePost) {
   EXPECT_TRUE(target.Texts(TJobLine::Problem) == std::vector<std::string>{"취소되었습니다."});
   // The run's picture folder goes with the run, finished download and all.
   EXPECT_TRUE(TempFiles().empty());
-  const auto xml = test::ParseXml(Backup());
-  ASSERT_TRUE(xml.Ok) << xml.Error;
-  EXPECT_TRUE(test::ElementTexts(xml, "post").empty());
   EXPECT_EQ(job->PostsWritten(), 0);
+  // Its only post unwritten, the run leaves no file, though a stop keeps files.
+  EXPECT_FALSE(job->BackupWritten());
+  EXPECT_FALSE(std::filesystem::exists(job->BackupPath()));
   // A post left unwritten is not said to be done.
   for (const auto& line : target.Texts(TJobLine::Log)) EXPECT_FALSE(line.ends_with("완료하였습니다.")) << line;
 }

@@ -206,15 +206,16 @@ struct LimitCase {
   int MaxCount;
   std::vector<int> PagesAsked;
   bool DiscoveryStopped;
-  std::vector<int> WrittenK;  // list positions written, in order
+  std::vector<int> WrittenK;  // list positions written, in order (1 is the newest)
   bool LoopStopped;
 };
 
+// The newest posts up to the maximum, written oldest first.
 TEST_F(JobTest, MaximumCountStopsDiscoveryAndThePostLoop) {
   const LimitCase cases[] = {
-      {10, 10, 5, {1}, true, {10, 9, 8, 7, 6}, true},
+      {10, 10, 5, {1}, true, {5, 4, 3, 2, 1}, true},
       {13, 10, 13, {1, 2, 3}, false, {13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, false},
-      {30, 10, 10, {1, 2}, true, {20, 19, 18, 17, 16, 15, 14, 13, 12, 11}, true},
+      {30, 10, 10, {1, 2}, true, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, true},
       {4, 10, -3, {1, 2}, false, {4, 3, 2, 1}, false},
   };
   for (const auto& c : cases) {
@@ -252,7 +253,7 @@ TEST_F(JobTest, PostWithoutContentLeavesAGapInTheIds) {
   EXPECT_EQ(statuses[5], FinalStatusLine(3, 3, BackupBytes()).Text);
 }
 
-TEST_F(JobTest, CancelDuringDiscoveryEndsItAtTheNextListPageAndStillWritesHeaderCategoriesAndFooter) {
+TEST_F(JobTest, CancelDuringDiscoveryEndsItAtTheNextListPageAndMakesNoFileWithoutAPost) {
   for (const bool deleteOnCancel : {true, false}) {
     SCOPED_TRACE(deleteOnCancel ? "delete on cancel" : "keep on cancel");
     test::RecordingTarget lines;
@@ -264,16 +265,12 @@ TEST_F(JobTest, CancelDuringDiscoveryEndsItAtTheNextListPageAndStillWritesHeader
     Run(*job);
 
     EXPECT_EQ(script.PagesAsked, (std::vector<int>{1}));
-    const std::string file = Header() + DefaultCategories() + "</blog>\r\n";
-    std::vector<JobLine> expected = {{TJobLine::Status, "10 개의 글을 찾았습니다."},
-                                     {TJobLine::Problem, "취소되었습니다."}};
-    if (deleteOnCancel) {
-      EXPECT_FALSE(std::filesystem::exists(BackupPath()));
-    } else {
-      EXPECT_EQ(ParsedBackup(), file);
-      expected.push_back({TJobLine::Log, "네이버블로그_myblog.xml " + FormatThousands(static_cast<int64_t>(file.size())) + " byte"});
-    }
-    expected.push_back(SummaryLine(10, 0));
+    // A file of no post would replace a good backup with nothing, kept or not.
+    EXPECT_FALSE(std::filesystem::exists(BackupPath()));
+    EXPECT_FALSE(job->BackupWritten());
+    const std::vector<JobLine> expected = {{TJobLine::Status, "10 개의 글을 찾았습니다."},
+                                           {TJobLine::Problem, "취소되었습니다."},
+                                           SummaryLine(10, 0)};
     EXPECT_EQ(lines.Lines(), expected);
     EXPECT_EQ(job->Outcome(), TJobOutcome::Cancelled);
   }

@@ -35,6 +35,19 @@ TEST(BackupLock, OneRunHoldsABackupsNameUntilItEnds) {
   EXPECT_TRUE(third.Held());
 }
 
+// A link put in the lock's place (by another user of a shared folder, say)
+// is refused, not followed: nothing is created or locked at its target.
+TEST(BackupLock, ALinkInTheLocksPlaceIsNotFollowed) {
+  test::TestHome home;
+  const std::string backup = home.Str() + "webroot/blog/x.xml";
+  fs::create_directories(home.Path() / "webroot" / "blog");
+  const std::string target = home.Str() + "elsewhere";
+  fs::create_symlink(target, TBackupLock::LockFileName(backup));
+  EXPECT_THROW(TBackupLock{backup}, std::runtime_error);
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_TRUE(fs::is_symlink(TBackupLock::LockFileName(backup)));
+}
+
 TEST(BackupLock, ALockFileLeftByAKilledRunLocksNothing) {
   test::TestHome home;
   const std::string backup = home.Str() + "webroot/blog/x.xml";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/FileStream.h"
+#include "platform/WorkingFile.h"
 #include "support/PictureMarker.h"
 #include "tests/helpers/TestHome.h"
 
@@ -246,7 +247,10 @@ TEST_F(PostStoreTest, AnEntryNotCommittedLeavesNothingAndTheOldOneStands) {
     changed.Content = "새 본문";
     auto writer = store.Begin(changed, KoreaDayCountTime(45124.0), true);
     writer->AddPicture("http://127.0.0.1:1/postfiles/a.jpg", PictureA);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"post-1.entry", "post-1.part"}));
+    const auto names = Names();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "post-1.entry");
+    EXPECT_TRUE(names[1].starts_with("post-1.entry.") && IsWorkingFileName(names[1])) << names[1];
   }
   EXPECT_EQ(Names(), (std::vector<std::string>{"post-1.entry"}));
   const auto found = TPostStore(Folder()).Find("1", KoreaDayCountTime(45123.0), true);
@@ -256,8 +260,27 @@ TEST_F(PostStoreTest, AnEntryNotCommittedLeavesNothingAndTheOldOneStands) {
 
 TEST_F(PostStoreTest, WorkingFilesOfAKilledRunGoWhenTheStoreIsOpened) {
   Write(Post("1"), 45123.0);
+  // An earlier version's, and one of a run that has ended (no pid is that large).
   SaveBytesToFile(Folder() + "post-2.part", "tavrin-store 1\n");
+  SaveBytesToFile(Folder() + "post-3.entry.4194303-1.part", "tavrin-store 2\n");
   const TPostStore store(Folder());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"post-1.entry"}));
+}
+
+// Two runs of one blog at once (to two outputs): opening the store for the
+// second leaves the first's entry under way alone, and both entries come whole.
+TEST_F(PostStoreTest, TwoRunsAtOnceEachStoreTheirEntries) {
+  const TPostStore first(Folder());
+  auto writing = first.Begin(Post("1"), KoreaDayCountTime(45123.0), true);
+  writing->AddPicture("http://127.0.0.1:1/postfiles/a.jpg", PictureA);
+  const TPostStore second(Folder());
+  auto alsoWriting = second.Begin(Post("1"), KoreaDayCountTime(45123.0), true);
+  alsoWriting->AddPicture("http://127.0.0.1:1/postfiles/a.jpg", PictureA);
+  EXPECT_NO_THROW(writing->Commit());
+  EXPECT_NO_THROW(alsoWriting->Commit());
+  const auto found = second.Find("1", KoreaDayCountTime(45123.0), true);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->Picture("http://127.0.0.1:1/postfiles/a.jpg"), PictureA);
   EXPECT_EQ(Names(), (std::vector<std::string>{"post-1.entry"}));
 }
 

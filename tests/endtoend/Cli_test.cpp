@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -386,6 +387,7 @@ TEST_F(CliTest, SiteNamesTheSourceAndTheFile) {
   EXPECT_EQ(daum.ExitCode, 1) << daum.Err;
   EXPECT_EQ(Lines(daum.Err), (std::vector<std::string>{"페이지를 받지 못했습니다: " + server_.BaseUrl() + "/someone (HTTP 404)",
                                                        "페이지를 받지 못했습니다: " + server_.BaseUrl() + "/_blog/blogMain.do?blogid= (HTTP 404)",
+                                                       "블로그를 찾지 못했습니다: ID someone (블로그 아이디가 맞는지 확인하세요)",
                                                        "블로그를 읽지 못해 백업파일을 만들지 않았습니다."}));
   EXPECT_FALSE(fs::exists(home_.Path() / "webroot" / "blog" / "다음블로그_someone.xml"));
   EXPECT_FALSE(fs::exists(BackupFile()));
@@ -457,15 +459,56 @@ TEST_F(CliTest, OutputPutsTheBackupElsewhereAndLeavesTheUsualOneAlone) {
   EXPECT_EQ(LoadFileBytes(BackupFile().string()), full);
 }
 
-TEST_F(CliTest, ReplacingABackupOfMorePostsIsSaidOnStderr) {
+// A run of fewer posts leaves the larger backup as it was and takes a name
+// beside it that says what it holds; --replace replaces, saying so.
+TEST_F(CliTest, ASmallerRunGoesBesideTheLargerBackupUnlessToldToReplaceIt) {
   ASSERT_EQ(Run(Backup({"--no-check"})).ExitCode, 0);
-  const CliResult result = Run(Backup({"--no-check", "--max", "3"}));
-  ASSERT_EQ(result.ExitCode, 0) << result.Err;
-  EXPECT_EQ(Lines(result.Err), std::vector<std::string>{"이미 있던 백업파일(글 6개)을 글 3개인 이번 백업으로 바꿉니다: " +
-                                                        BackupFile().string() +
-                                                        " (따로 두려면 --output 으로 다른 파일을 고르세요)"});
-  // As many posts again: nothing to say.
+  const std::string full = LoadFileBytes(BackupFile().string());
+  const fs::path folder = BackupFile().parent_path();
+  const std::string name = std::string("네이버블로그_") + StandInBlog::BlogId;
+  struct Case {
+    const char* Label;
+    std::vector<std::string> Extra;
+    std::string BesidePrefix;
+    size_t Posts;
+  } const cases[] = {
+      {"--max", {"--max", "3"}, name + ".partial-", 3},
+      // The list lost posts this time, as a failing site's would.
+      {"a shorter list", {}, name + ".partial-", 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    std::vector<std::string> extra{"--no-check"};
+    extra.insert(extra.end(), c.Extra.begin(), c.Extra.end());
+    blog_.ListedPosts = c.Extra.empty() ? 4 : StandInBlog::PostCount;
+    const CliResult result = Run(Backup(extra));
+    blog_.ListedPosts = StandInBlog::PostCount;
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(LoadFileBytes(BackupFile().string()), full);
+    fs::path beside;
+    for (const auto& item : fs::directory_iterator(folder))
+      if (item.path().filename().string().starts_with(c.BesidePrefix)) beside = item.path();
+    ASSERT_FALSE(beside.empty()) << result.Out;
+    EXPECT_EQ(beside.extension(), ".xml");
+    const auto xml = ParseBackupFile(beside);
+    ASSERT_TRUE(xml.Ok) << xml.Error;
+    EXPECT_EQ(test::ElementTexts(xml, "post").size(), c.Posts);
+    // The summary names both files.
+    EXPECT_NE(result.Out.find("백업파일: " + beside.string() + "\n"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("이미 있던 백업파일(글 6개)은 그대로 두었습니다: " + BackupFile().string() + " (바꾸려면 --replace)"),
+              std::string::npos)
+        << result.Out;
+    fs::remove(beside);
+  }
+  const CliResult replaced = Run(Backup({"--no-check", "--max", "3", "--replace"}));
+  ASSERT_EQ(replaced.ExitCode, 0) << replaced.Err;
+  EXPECT_EQ(Lines(replaced.Err), std::vector<std::string>{"이미 있던 백업파일(글 6개)을 글 3개인 이번 백업으로 바꿉니다: " +
+                                                          BackupFile().string() + " (--replace)"});
+  EXPECT_EQ(test::ElementTexts(ParseBackupFile(BackupFile()), "post").size(), 3u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  // As many posts again: nothing to say, nothing beside.
   ASSERT_EQ(Run(Backup({"--no-check", "--max", "3"})).Err, "");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 TEST_F(CliTest, SecondRunOfTheSameBackupIsRefusedAtOnce) {
@@ -505,6 +548,32 @@ TEST_F(CliTest, RunThatCannotWriteItsFileEndsWithStatusOne) {
   EXPECT_GT(err[0].size(), std::string_view("오류로 백업을 중단했습니다: ").size());
   EXPECT_EQ(result.Out.find("백업파일:"), std::string::npos);
   EXPECT_NE(result.Out.find("작업이 종료되었습니다."), std::string::npos);
+}
+
+// A pipe or a device named for the backup would hold the run for ever: it is
+// refused at once, before the blog is asked for anything.
+TEST_F(CliTest, AnOutputThatIsNeitherAFileNorAFolderIsRefusedBeforeTheRun) {
+  const fs::path fifo = home_.Path() / "pipe.xml";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path plain = home_.Path() / "plain";
+  SaveBytesToFile(plain.string(), "a file");
+  struct Case {
+    std::vector<std::string> Extra;
+    std::string Problem;
+  } const cases[] = {
+      {{"--output", fifo.string()}, "백업파일을 만들 수 없는 곳입니다 (보통 파일이 아닙니다): " + fifo.string()},
+      {{"--output", "/dev/null"}, "백업파일을 만들 수 없는 곳입니다 (보통 파일이 아닙니다): /dev/null"},
+      {{"--format", "markdown", "--output", plain.string()}, "백업 폴더를 만들 수 없는 곳입니다 (폴더가 아닙니다): " + plain.string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Problem);
+    const CliResult result = Run(Backup(c.Extra));
+    EXPECT_EQ(result.ExitCode, 1) << result.Err;
+    EXPECT_EQ(Lines(result.Err), std::vector<std::string>{c.Problem});
+    EXPECT_EQ(server_.RequestsServed(), 0);
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(LoadFileBytes(plain.string()), "a file");
 }
 
 // --- stopping a run ---
@@ -729,7 +798,7 @@ TEST_F(CliSiteTest, OptionsChooseWhatIsBackedUp) {
       {"everything", {}, 2, 2, 1, false},
       {"--no-images", {"--no-images"}, 2, 2, 0, false},
       {"--category", {"--category", "여행"}, 1, 2, 1, false},
-      {"--max 1", {"--max", "1"}, 2, 1, 1, false},
+      {"--max 1", {"--max", "1", "--replace"}, 2, 1, 0, false},  // the newest post, which has no picture
       {"--date-today", {"--date-today"}, 2, 2, 1, true},
       {"--parallel 4", {"--parallel", "4"}, 2, 2, 1, false},
   };

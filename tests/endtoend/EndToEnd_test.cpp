@@ -270,8 +270,9 @@ TEST_F(EndToEnd, NaverMaxCountStopsDiscoveryAndWriting) {
     bool discoveryStopped, writingStopped;
   };
   const Case cases[] = {
-      {2, 1, {{1, "실패하는 사진들"}, {2, "바다 사진"}}, true, true},
-      {3, 2, {{1, "분류 없음"}, {2, "div 형식"}}, true, true},  // id 3 is the post without content
+      // The newest posts, written oldest first.
+      {2, 1, {{1, "바다 사진"}, {2, SpecialTitle}}, true, true},
+      {3, 2, {{1, "실패하는 사진들"}, {2, "바다 사진"}, {3, SpecialTitle}}, true, true},
       {7, 4, {{1, "첫 글"}, {2, "분류 없음"}, {3, "div 형식"}, {5, "실패하는 사진들"}, {6, "바다 사진"}, {7, SpecialTitle}},
        false, false},
   };

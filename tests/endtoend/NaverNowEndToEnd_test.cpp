@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <thread>
 
 #include <csignal>
@@ -30,6 +32,7 @@
 #include "tests/helpers/JobRun.h"
 #include "tests/helpers/RecordingTarget.h"
 #include "tests/helpers/TestHome.h"
+#include "tests/helpers/WxrRead.h"
 #include "tests/helpers/XmlCheck.h"
 
 namespace tavrin {
@@ -157,7 +160,7 @@ WantFile Want(const NaverNowSite& Site) {
                                   EncodeDateTime(2010, 1, (i - 1) % 28 + 1), "<p>내용 " + std::to_string(i) + "</p>",
                                   {}, {}});
   want.Posts.push_back({0, SpecialTitle, "제주", EncodeDateTime(2011, 1, 1, 0, 5), "<p>하위 분류의 글</p>",
-                        {"제주", "여름", "바다"}, {}});
+                        {"제주", "여름, 바다"}, {}});
   // The missing and the private post take a number each but are not written.
   want.Posts.push_back(
       {0, "옛날 글", "일상", EncodeDateTime(2012, 3, 15, 10, 20),
@@ -968,6 +971,175 @@ TEST_F(NaverNowEndToEnd, CtrlCDuringTricklingTransfersKeepsThePreviousBackup) {
   EXPECT_NE(result.Out.find("찾은 글 3개, 백업한 글 0개, 내용 없는 글 0개, 받지 못한 페이지 0개, 넣은 그림 0개,"),
             std::string::npos)
       << result.Out;
+}
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// Pauses short enough for a test, the retries as many as usual.
+void QuickRetries(TJobParameters& Job) {
+  Job.Retry.Pauses = {std::chrono::milliseconds(10), std::chrono::milliseconds(10)};
+}
+
+std::set<std::string> PostPagesAsked(const NaverNowSite& Site) {
+  const PostRequests got = RequestsOf(Site);
+  return {got.Pages.begin(), got.Pages.end()};
+}
+
+// The site goes down after three posts of a run that asks for every post
+// again: it is asked for five more, then no more, and every post the store
+// holds is written from it, not lost.
+TEST_F(NaverNowEndToEnd, ASiteThatStopsAnsweringStopsBeingAskedAndTheStoreFillsIn) {
+  const Backup first = Run();
+  ExpectFile(first, Want(site));
+  site.Log().Clear();
+  site.StopAnsweringAfter(3);
+  const Backup down = Run([](TJobParameters& Job) {
+    OneAtATime(Job);
+    QuickRetries(Job);
+    Job.Refresh = true;
+  });
+  EXPECT_EQ(PostPagesAsked(site).size(), static_cast<size_t>(3 + TBackupJob::SilentPostsToStop));
+  EXPECT_NE(std::find(down.Problems.begin(), down.Problems.end(),
+                      "사이트가 응답하지 않습니다: 글 5개의 페이지를 잇달아 받지 못해 더 묻지 않습니다. 남은 글은 저장해 둔 것만 씁니다."),
+            down.Problems.end());
+  ExpectFile(down, Want(site));
+  // The two posts the store never held are the run's only losses.
+  EXPECT_EQ(down.Outcome, TJobOutcome::CompletedWithLosses);
+  EXPECT_NE(std::find(down.Logs.begin(), down.Logs.end(),
+                      "찾은 글 66개, 백업한 글 64개, 내용 없는 글 0개, 받지 못한 페이지 2개, 넣은 그림 14개, "
+                      "받지 못한 그림 0개, 저장해 둔 것을 쓴 글 61개"),
+            down.Logs.end());
+}
+
+// Down from the first post page on, a refreshing run gets nothing new: it
+// fails without a file and the backup from before stays as it was.
+TEST_F(NaverNowEndToEnd, ASiteDownForEveryPostLeavesThePreviousBackup) {
+  const CliRun first = RunCli("backup --site naver-now --blog now_blog");
+  ASSERT_EQ(first.ExitCode, 3) << first.Output;
+  const std::string file = (home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml").string();
+  const std::string before = LoadFileBytes(file);
+  site.Log().Clear();
+  site.StopAnsweringAfter(0);
+  setenv("TAVRIN_RETRY_PAUSES_MS", "10,10", 1);
+  const CliRun down = RunCli("backup --site naver-now --blog now_blog --refresh --parallel 1");
+  unsetenv("TAVRIN_RETRY_PAUSES_MS");
+  EXPECT_EQ(down.ExitCode, 1) << down.Output;
+  EXPECT_EQ(PostPagesAsked(site).size(), static_cast<size_t>(TBackupJob::SilentPostsToStop));
+  EXPECT_NE(down.Output.find("사이트가 응답하지 않아 백업파일을 만들지 않았습니다. 이전 백업파일은 그대로 둡니다."), std::string::npos)
+      << down.Output;
+  EXPECT_EQ(LoadFileBytes(file), before);
+}
+
+// A changed site whose every post page is unreadable, with nothing stored to
+// fall back on: no format makes a file, and the one from before stays.
+TEST_F(NaverNowEndToEnd, EveryPostPageUnreadableMakesNoFileInAnyFormat) {
+  struct Case {
+    const char* Options;
+    const char* Path;  // below the home
+  } const cases[] = {
+      {"", "webroot/blog/네이버블로그(현재)_now_blog.xml"},
+      {" --format wxr --media-url original", "webroot/blog/네이버블로그(현재)_now_blog.wordpress.xml"},
+      {" --format markdown", "markdown/네이버블로그(현재)_now_blog/README.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Options);
+    site.MakePostPagesUnreadable(false);
+    const CliRun first = RunCli(std::string("backup --site naver-now --blog now_blog") + c.Options);
+    ASSERT_EQ(first.ExitCode, 3) << first.Output;
+    const std::string path = (home.Path() / c.Path).string();
+    const std::string before = LoadFileBytes(path);
+    ASSERT_FALSE(before.empty());
+    site.MakePostPagesUnreadable(true);
+    const CliRun changed = RunCli(std::string("backup --site naver-now --blog now_blog --refresh") + c.Options);
+    EXPECT_EQ(changed.ExitCode, 1) << changed.Output;
+    EXPECT_EQ(LoadFileBytes(path), before);
+    // Without the store the run had nothing at all to write.
+    std::filesystem::remove_all(home.Path() / "store");
+    const CliRun bare = RunCli(std::string("backup --site naver-now --blog now_blog") + c.Options);
+    EXPECT_EQ(bare.ExitCode, 1) << bare.Output;
+    EXPECT_NE(bare.Output.find("백업한 글이 없어 백업파일을 만들지 않았습니다."), std::string::npos) << bare.Output;
+    EXPECT_EQ(LoadFileBytes(path), before);
+  }
+}
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// Each attachment's file below the home's media folder, by URL.
+std::map<std::string, std::string> MediaFilesOf(const test::TestHome& Home, const std::string& ExportPath) {
+  const test::Wxr wxr = test::ReadWxr(LoadFileBytes(ExportPath));
+  EXPECT_TRUE(wxr.Ok) << wxr.Error;
+  std::map<std::string, std::string> files;
+  constexpr std::string_view base = "http://203.0.113.7:8080/media/";
+  for (const auto* attachment : wxr.OfType("attachment")) {
+    const std::string url = attachment->Field("wp:attachment_url");
+    EXPECT_TRUE(url.starts_with(base)) << url;
+    files[url] = LoadFileBytes((Home.Path() / "webroot" / "media" / url.substr(base.size())).string());
+    EXPECT_FALSE(files[url].empty()) << url;
+  }
+  return files;
+}
+
+// A category run beside the full export, and one to a file of its own: each
+// export's pictures in a folder of its own, the full export's untouched.
+TEST_F(NaverNowEndToEnd, WordPressExportsNeverShareOrOverwriteTheirPictures) {
+  const std::string wxr = " --format wxr --media-url http://203.0.113.7:8080";
+  const CliRun full = RunCli("backup --site naver-now --blog now_blog" + wxr);
+  ASSERT_EQ(full.ExitCode, 3) << full.Output;
+  const std::string fullPath = (home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.wordpress.xml").string();
+  const std::string fullBytes = LoadFileBytes(fullPath);
+  const auto fullMedia = MediaFilesOf(home, fullPath);
+  ASSERT_FALSE(fullMedia.empty());
+
+  const std::string other = (home.Path() / "other.xml").string();
+  const CliRun elsewhere = RunCli("backup --site naver-now --blog now_blog --category 여행 --output '" + other + "'" + wxr);
+  ASSERT_EQ(elsewhere.ExitCode, 0) << elsewhere.Output;
+  const CliRun beside = RunCli("backup --site naver-now --blog now_blog --category 여행" + wxr);
+  ASSERT_EQ(beside.ExitCode, 0) << beside.Output;
+  const std::string besidePath =
+      (home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.wordpress.category-여행.xml").string();
+
+  EXPECT_EQ(LoadFileBytes(fullPath), fullBytes);
+  EXPECT_EQ(MediaFilesOf(home, fullPath), fullMedia);
+  std::set<std::string> folders;
+  for (const auto& path : {fullPath, other, besidePath}) {
+    SCOPED_TRACE(path);
+    const auto media = MediaFilesOf(home, path);
+    ASSERT_FALSE(media.empty());
+    std::set<std::string> own;
+    for (const auto& [url, bytes] : media) own.insert(url.substr(0, url.rfind('/')));
+    EXPECT_EQ(own.size(), 1u);
+    folders.insert(own.begin(), own.end());
+  }
+  EXPECT_EQ(folders.size(), 3u);
+}
+
+// --max 5 takes the five newest posts of the blog, written oldest first.
+TEST_F(NaverNowEndToEnd, MaximumTakesTheNewestPostsWrittenOldestFirst) {
+  const CliRun run = RunCli("backup --site naver-now --blog now_blog --max 5");
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  const auto xml = test::ParseXml(LoadFileBytes((home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml").string()));
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  std::vector<std::string> titles;
+  for (size_t i = 0; i + 1 < xml.Elements.size(); ++i)
+    if (xml.Elements[i].Name == "post") {
+      for (size_t j = i + 1; j < xml.Elements.size(); ++j)
+        if (xml.Elements[j].Name == "title") {
+          titles.push_back(xml.Elements[j].Text);
+          break;
+        }
+    }
+  std::vector<std::string> want;
+  const auto& posts = site.Blog().Posts;  // newest first
+  for (size_t i = 0; i < 5; ++i) want.insert(want.begin(), posts[i].Title);
+  EXPECT_EQ(titles, want);
 }
 
 }  // namespace

@@ -138,9 +138,11 @@ TEST_P(WordPressEndToEnd, SampleBlogImportsWholeAndItsPicturesAreServedBack) {
     const test::WxrItem& post = *byId[parent];
     const size_t n = urlsOf[parent].size();
     urlsOf[parent].push_back(url);
-    // "<post id>-<n>.<ext>" below the blog's media folder.
+    // "<the site's post id>-<n>.<ext>" below the blog's media folder: the same name in every export.
     ASSERT_TRUE(url.starts_with(prefix));
-    EXPECT_TRUE(url.substr(prefix.size()).starts_with(parent + "-" + std::to_string(n + 1) + "."));
+    const std::string link = post.Field("link");
+    const std::string siteId = link.substr(link.rfind('/') + 1);
+    EXPECT_TRUE(url.substr(prefix.size()).starts_with(siteId + "-" + std::to_string(n + 1) + "."));
     EXPECT_TRUE(HasAllowedPictureExtension(url));
     EXPECT_EQ(attachment->Field("guid"), url);
     EXPECT_EQ(attachment->Field("wp:post_date"), post.Field("wp:post_date"));

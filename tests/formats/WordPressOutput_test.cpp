@@ -116,13 +116,14 @@ TEST_F(WordPressOutputTest, FileTakesItsNameAndItsPicturesTheirFolderOnlyWhenCom
   const int64_t after = std::time(nullptr);
   TOutputPost post;
   post.Id = 1;
+  post.PostId = "223300000001";
   post.Title = "글";
   post.Content = PictureMarker(0);
   post.Pictures.push_back({"", "a", "image/png", 0, 3, 3, "http://pictures.example/a.png", picture});
   output.Post(post);
   output.End();
   EXPECT_FALSE(fs::exists(output.Path()));
-  EXPECT_FALSE(fs::exists(output.MediaFolder() + "1-1.png"));
+  EXPECT_FALSE(fs::exists(output.MediaFolder() + "223300000001-1.png"));
   output.Commit();
   EXPECT_TRUE(fs::exists(output.Path()));
   // The channel's date is the moment of writing, in GMT.
@@ -130,7 +131,7 @@ TEST_F(WordPressOutputTest, FileTakesItsNameAndItsPicturesTheirFolderOnlyWhenCom
   ASSERT_TRUE(wxr.Ok) << wxr.Error;
   const std::string channelDate = test::ElementTexts(wxr.Xml, "pubDate").at(0);
   EXPECT_TRUE(channelDate == Rfc2822Date(before) || channelDate == Rfc2822Date(after)) << channelDate;
-  EXPECT_EQ(LoadFileBytes(output.MediaFolder() + "1-1.png"), testsites::MakePng(3, 3));
+  EXPECT_EQ(LoadFileBytes(output.MediaFolder() + "223300000001-1.png"), testsites::MakePng(3, 3));
   // Nothing of the run's working names is left beside them.
   for (const auto& folder : {home.Path() / "webroot" / "blog", home.Path() / "webroot" / "media"})
     for (const auto& entry : fs::directory_iterator(folder))
@@ -150,7 +151,7 @@ TEST_F(WordPressOutputTest, DiscardLeavesTheBackupFromBeforeAndItsPicturesAlone)
     output.Discard();
   }
   EXPECT_EQ(LoadFileBytes(path), before);
-  EXPECT_EQ(LoadFileBytes(mediaFolder + "1-1.gif"), testsites::MakeGif(2, 2));
+  EXPECT_EQ(LoadFileBytes(mediaFolder + "101-1.gif"), testsites::MakeGif(2, 2));
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(home.Path() / "webroot" / "media")) left.push_back(entry.path().filename());
   for (const auto& entry : fs::directory_iterator(home.Path() / "webroot" / "blog")) left.push_back(entry.path().filename());
@@ -290,11 +291,11 @@ TEST_F(WordPressOutputTest, PicturesBecomeAttachmentsNamedByTheirSniffedType) {
     std::string WantFile;  // empty: no attachment, the picture stays at its address
   };
   const Case cases[] = {
-      {"jpeg", "http://p.example/a/IMG_1.JPG", testsites::MakeJpeg(4, 4), "1-1.jpg"},
-      {"extensionless gif", "http://p.example/view?type=w2", testsites::MakeGif(4, 4), "1-1.gif"},
-      {"png named jpg", "http://p.example/b.jpg", testsites::MakePng(4, 4), "1-1.png"},
-      {"bmp", "http://p.example/raw.bin", testsites::MakeBmp(4, 4), "1-1.bmp"},
-      {"webp", "http://p.example/w", std::string("RIFF\x10\0\0\0WEBPVP8 ", 16) + std::string(8, '\0'), "1-1.webp"},
+      {"jpeg", "http://p.example/a/IMG_1.JPG", testsites::MakeJpeg(4, 4), "101-1.jpg"},
+      {"extensionless gif", "http://p.example/view?type=w2", testsites::MakeGif(4, 4), "101-1.gif"},
+      {"png named jpg", "http://p.example/b.jpg", testsites::MakePng(4, 4), "101-1.png"},
+      {"bmp", "http://p.example/raw.bin", testsites::MakeBmp(4, 4), "101-1.bmp"},
+      {"webp", "http://p.example/w", std::string("RIFF\x10\0\0\0WEBPVP8 ", 16) + std::string(8, '\0'), "101-1.webp"},
       {"unknown", "http://p.example/what?a=1&b=2", "not a picture at all", ""},
   };
   for (const auto& c : cases) {
@@ -338,7 +339,7 @@ TEST_F(WordPressOutputTest, OriginalKeepsTheSitesAddressesAndStillSavesTheCopies
   const std::string plain = "http://p.example/a/b.png?type=w1&x=%221%22";
   EXPECT_EQ(attachments[0]->Field("wp:attachment_url"), plain);
   EXPECT_EQ(test::ImgSources(wxr.OfType("post")[0]->Field("content:encoded")), std::vector<std::string>{plain});
-  EXPECT_EQ(LoadFileBytes(mediaFolder + "1-1.png"), testsites::MakePng(2, 2));
+  EXPECT_EQ(LoadFileBytes(mediaFolder + "101-1.png"), testsites::MakePng(2, 2));
 }
 
 }  // namespace

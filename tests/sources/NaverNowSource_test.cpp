@@ -378,5 +378,18 @@ TEST(TNaverNowSource, AListThatDoesNotGiveAllItCountsIsAPageNotHad) {
   }
 }
 
+// The tag list separates tags with "," and encodes a "," inside a tag's name.
+TEST(TNaverNowSource, ATagHoldingACommaStaysOneTag) {
+  NowBlog blog = Blog(0);
+  blog.Posts = {{"2", "글", 8, "2020. 1. 1.", "2021. 6. 7. 8:09", testsites::NowEditor::One, testsites::markup::OneText({"본문"}),
+                 {"1,000원", " 바다 ", "100%"}, {}}};
+  NowRun run(std::move(blog));
+  run.source->ReadCategories();
+  ASSERT_TRUE(run.ReadListPage(1));
+  ASSERT_EQ(run.listed.size(), 1u);
+  const TSourcePost post = run.source->ReadPost(run.listed[0]);
+  EXPECT_EQ(post.Tags, (std::vector<std::string>{"1,000원", "바다", "100%"}));
+}
+
 }  // namespace
 }  // namespace tavrin

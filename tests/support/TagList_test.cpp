@@ -18,9 +18,12 @@ TEST(TagList, SplitTrimsEachTagAndLeavesOutTheBlankOnes) {
 }
 
 TEST(TagList, AJoinedListSplitsBackToItself) {
-  const std::vector<std::vector<std::string>> cases = {{}, {"하나"}, {"a", "두 낱말", "🌊"}};
-  for (const auto& tags : cases) EXPECT_EQ(SplitTagList(JoinTagList(tags)), tags);
+  const std::vector<std::vector<std::string>> cases = {
+      {}, {"하나"}, {"a", "두 낱말", "🌊"}, {"1,000원", "100%", "%2C 그대로", "끝,"}};
+  for (const auto& tags : cases) EXPECT_EQ(SplitJoinedTagList(JoinTagList(tags)), tags);
   EXPECT_EQ(JoinTagList({"제주", "바다"}), "제주,바다");
+  // As earlier versions wrote it.
+  EXPECT_EQ(SplitJoinedTagList("제주, 바다"), (std::vector<std::string>{"제주", "바다"}));
 }
 
 }  // namespace

@@ -201,6 +201,20 @@ TEST_F(BackupWebServerTest, ABackupStillBeingWrittenIsNotServedUntilMovedIntoPla
   EXPECT_EQ(response.Body, "<?xml version=\"1.0\"?>\r\n<blog>\r\n</blog>\r\n");
 }
 
+// A WordPress export's pictures wait in a working folder until the export is complete.
+TEST_F(BackupWebServerTest, AFileInAMediaFolderStillBeingWrittenIsNotServed) {
+  const std::string folder = (root_ / "media" / "my_blog").string();
+  const std::string working = WorkingFileName(folder);
+  fs::create_directories(working);
+  SaveBytesToFile(working + "/223300000001-1.png", "picture");
+  const std::string name = fs::path(working).filename().string();
+  for (const std::string& target : {"/media/" + name + "/223300000001-1.png", "/media%2F" + name + "%2F223300000001-1.png",
+                                    "/media/" + name + "\\223300000001-1.png"})
+    EXPECT_EQ(RawRequest(Port(), "GET", target).Status, 404) << target;
+  fs::rename(working, folder);
+  EXPECT_EQ(RawRequest(Port(), "GET", "/media/my_blog/223300000001-1.png").Body, "picture");
+}
+
 TEST_F(BackupWebServerTest, AFileThatCannotBeOpenedAnswers500) {
   // Opening a socket file fails for every user, root included.
   const fs::path socketPath = root_ / "blog" / "socket.xml";
