@@ -41,11 +41,6 @@ QPlainTextEdit* MakePane(QWidget* Parent, const char* Name) {
   return pane;
 }
 
-int LineCount(const QPlainTextEdit& Pane) {
-  const QTextDocument* document = Pane.document();
-  return document->isEmpty() ? 0 : document->blockCount();
-}
-
 }  // namespace
 
 TProgressPage::TProgressPage(QWidget* Parent, const TBackupWebServer& Server) : QWidget(Parent), server_(Server) {
@@ -76,6 +71,8 @@ TProgressPage::TProgressPage(QWidget* Parent, const TBackupWebServer& Server) : 
 
   auto* panes = Named(new QSplitter(Qt::Vertical, this), "paneSplitter");
   logPane_ = MakePane(panes, "logPane");
+  // The oldest lines go one by one as new ones come: the run's last steps stay in view.
+  logPane_->setMaximumBlockCount(LogLineLimit);
   problemPane_ = MakePane(panes, "problemPane");
   panes->addWidget(logPane_);
   panes->addWidget(problemPane_);
@@ -120,7 +117,6 @@ TProgressPage::TProgressPage(QWidget* Parent, const TBackupWebServer& Server) : 
 TProgressPage::~TProgressPage() = default;
 
 void TProgressPage::AddLogLine(std::string_view Text) {
-  if (LineCount(*logPane_) > LogLineLimit) logPane_->clear();
   logPane_->appendPlainText(ToQString(Text));
 }
 

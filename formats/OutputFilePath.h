@@ -20,7 +20,7 @@ enum class TBackupNameForm { Ascii, Tattertools };
 std::string BackupBaseName(uint8_t SiteId, std::string_view BlogId, TBackupNameForm Form = TBackupNameForm::Ascii);
 // The path beside a backup's Path for a run that holds only part of it:
 // "<name>.<Label>.xml" for a file, "<name>.<Label>" for a folder (Folder),
-// Label made a safe part of a file name as the backup's own name is.
+// made by the same name rule as the backup's own name and cut to fit it.
 std::string BesideBackupPath(std::string_view Path, std::string_view Label, bool Folder);
 // The output's path: Settings.OutputPath, or the usual name with Extension
 // inside it when it is a folder, or in the home's blog folder when it is empty.

@@ -43,6 +43,8 @@ THttpTransfer::TRequest MakeRequest(const THttpClient& Client, std::string_view 
   for (const auto& line : ExtraHeaderLines) request.HeaderLines.push_back(line);
   request.Pool = Client.Pool;
   request.Timeout = Client.Timeout;
+  request.LeastBytesPerSecond = Client.LeastBytesPerSecond;
+  request.LeastRateGrace = Client.LeastRateGrace;
   request.MaxBodySize = Client.MaxBodySize;
   request.SpillFolder = Client.SpillFolder;
   request.CaFile = Client.CaFile;
@@ -157,6 +159,9 @@ bool THttpClient::TakeAnswer(THttpTransfer& Transfer) {
   } else if (Transfer.TooLarge) {
     Failure = THttpFailure::TooLarge;
     ErrorText = "answer larger than " + std::to_string(MaxBodySize) + " bytes";
+  } else if (Transfer.TooSlow) {
+    Failure = THttpFailure::TimedOut;
+    ErrorText = "slower than " + std::to_string(LeastBytesPerSecond) + " bytes a second";
   } else if (Transfer.WaitedTooLong) {
     Failure = THttpFailure::TimedOut;
     ErrorText = "no data for " + std::to_string(Timeout) + " ms";

@@ -5,6 +5,7 @@
 // same header lines.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "platform/http/ConnectionPool.h"
 #include "platform/http/TransferEngine.h"
+#include "platform/http/TransferSettings.h"
 
 namespace tavrin {
 
@@ -42,6 +44,9 @@ public:
 
   // Longest wait for incoming data, in milliseconds.
   int Timeout = 90000;
+  // The least average rate of an answer after its grace time (TransferSettings.h); 0: any.
+  int64_t LeastBytesPerSecond = tavrin::LeastBytesPerSecond();
+  std::chrono::milliseconds LeastRateGrace = tavrin::LeastRateGrace();
   // Client settings that Clear() keeps: the User-Agent sent, and further request
   // header lines ("Name: value") sent after it, for a site that wants them.
   std::string UserAgent = "Mozilla/4.0 (compatible; Synapse)";

@@ -56,7 +56,7 @@ void THttpTransfer::CloseSpill() {
 
 void THttpTransfer::ResetAnswer() {
   HeaderLines.clear();
-  StatusRead = WaitedTooLong = TooLarge = Aborted = connected_ = false;
+  StatusRead = WaitedTooLong = TooSlow = TooLarge = Aborted = connected_ = false;
   LastStatus = 0;
   HttpVersion = 0;
   Result = CURLE_OK;
@@ -157,10 +157,15 @@ bool THttpTransfer::WaitedPastLimit() {
     curl_easy_getinfo(easy_.get(), CURLINFO_CONNECT_TIME_T, &connectTime);
     if (connectTime <= 0) return false;
     connected_ = true;
-    lastData_ = now;
+    lastData_ = connectedAt_ = now;
     return false;
   }
   if (now - lastData_ > std::chrono::milliseconds(request_.Timeout)) WaitedTooLong = true;
+  const auto since = now - connectedAt_;
+  if (request_.LeastBytesPerSecond > 0 && since > request_.LeastRateGrace &&
+      static_cast<double>(documentBytes_) <
+          static_cast<double>(request_.LeastBytesPerSecond) * std::chrono::duration<double>(since).count())
+    TooSlow = WaitedTooLong = true;
   return WaitedTooLong;
 }
 

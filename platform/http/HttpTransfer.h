@@ -46,6 +46,10 @@ public:
     std::vector<std::string> HeaderLines;  // after the Host line, which Prepare makes
     std::shared_ptr<TConnectionPool> Pool;  // null: HTTP/1.0, a fresh connection
     int Timeout = 90000;                    // longest wait for data, ms
+    // Once connected this long, the body must have come at this average rate
+    // at least; 0: any rate. A whole answer that trickles is no answer.
+    int64_t LeastBytesPerSecond = 0;
+    std::chrono::milliseconds LeastRateGrace{60000};
     int64_t MaxBodySize = 0;            // 0: no limit
     // Looked at from curl's callbacks; only for a transfer run on the client's thread.
     std::function<bool()> AbortCheck;
@@ -85,6 +89,7 @@ public:
   int LastStatus = 0;  // of the last status line
   int HttpVersion = 0;  // the protocol it came in: 10, 11, 20 or 30; 0 when none came
   bool WaitedTooLong = false;
+  bool TooSlow = false;  // slower than the least rate: WaitedTooLong is set too
   bool TooLarge = false;
   bool Aborted = false;
   int Result = 0;  // curl's result code
@@ -113,6 +118,7 @@ private:
   char errorBuffer_[CURL_ERROR_SIZE] = {};
   bool connected_ = false;
   Clock::time_point lastData_;
+  Clock::time_point connectedAt_;
   std::string document_;
   int64_t documentBytes_ = 0;
   std::string spillPath_;

@@ -28,6 +28,11 @@ int64_t EnvBytes(const char* Name, int64_t Default) {
 int64_t MaxPageBytes() { return EnvBytes("TAVRIN_MAX_PAGE_BYTES", DefaultMaxPageBytes); }
 int64_t MaxPictureBytes() { return EnvBytes("TAVRIN_MAX_PICTURE_BYTES", DefaultMaxPictureBytes); }
 
+int64_t LeastBytesPerSecond() { return EnvBytes("TAVRIN_LEAST_BYTES_PER_SECOND", 2048); }
+std::chrono::milliseconds LeastRateGrace() {
+  return std::chrono::seconds(EnvBytes("TAVRIN_LEAST_RATE_GRACE_SECONDS", 60));
+}
+
 std::vector<std::chrono::milliseconds> RetryPauses() {
   using std::chrono::milliseconds;
   const std::vector<milliseconds> defaults{milliseconds(1000), milliseconds(3000)};

@@ -15,5 +15,10 @@ int64_t MaxPictureBytes();
 // Pauses before the second and the third try of a page
 // (TAVRIN_RETRY_PAUSES_MS, ","-separated milliseconds; 1000,3000).
 std::vector<std::chrono::milliseconds> RetryPauses();
+// The least a page or picture must bring on average once its grace time has
+// passed: a host that trickles it is given up (TAVRIN_LEAST_BYTES_PER_SECOND,
+// 2048; TAVRIN_LEAST_RATE_GRACE_SECONDS, 60).
+int64_t LeastBytesPerSecond();
+std::chrono::milliseconds LeastRateGrace();
 
 }  // namespace tavrin

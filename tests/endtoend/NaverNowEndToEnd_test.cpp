@@ -1020,7 +1020,7 @@ TEST_F(NaverNowEndToEnd, ASiteThatStopsAnsweringStopsBeingAskedAndTheStoreFillsI
 TEST_F(NaverNowEndToEnd, ASiteDownForEveryPostLeavesThePreviousBackup) {
   const CliRun first = RunCli("backup --site naver-now --blog now_blog");
   ASSERT_EQ(first.ExitCode, 3) << first.Output;
-  const std::string file = (home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml").string();
+  const std::string file = (home.Path() / "webroot" / "blog" / "naver-now_now_blog.xml").string();
   const std::string before = LoadFileBytes(file);
   site.Log().Clear();
   site.StopAnsweringAfter(0);
@@ -1041,9 +1041,9 @@ TEST_F(NaverNowEndToEnd, EveryPostPageUnreadableMakesNoFileInAnyFormat) {
     const char* Options;
     const char* Path;  // below the home
   } const cases[] = {
-      {"", "webroot/blog/네이버블로그(현재)_now_blog.xml"},
-      {" --format wxr --media-url original", "webroot/blog/네이버블로그(현재)_now_blog.wordpress.xml"},
-      {" --format markdown", "markdown/네이버블로그(현재)_now_blog/README.txt"},
+      {"", "webroot/blog/naver-now_now_blog.xml"},
+      {" --format wxr --media-url original", "webroot/blog/naver-now_now_blog.wordpress.xml"},
+      {" --format markdown", "markdown/naver-now_now_blog-hugo/README.txt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Options);
@@ -1093,7 +1093,7 @@ TEST_F(NaverNowEndToEnd, WordPressExportsNeverShareOrOverwriteTheirPictures) {
   const std::string wxr = " --format wxr --media-url http://203.0.113.7:8080";
   const CliRun full = RunCli("backup --site naver-now --blog now_blog" + wxr);
   ASSERT_EQ(full.ExitCode, 3) << full.Output;
-  const std::string fullPath = (home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.wordpress.xml").string();
+  const std::string fullPath = (home.Path() / "webroot" / "blog" / "naver-now_now_blog.wordpress.xml").string();
   const std::string fullBytes = LoadFileBytes(fullPath);
   const auto fullMedia = MediaFilesOf(home, fullPath);
   ASSERT_FALSE(fullMedia.empty());
@@ -1104,7 +1104,7 @@ TEST_F(NaverNowEndToEnd, WordPressExportsNeverShareOrOverwriteTheirPictures) {
   const CliRun beside = RunCli("backup --site naver-now --blog now_blog --category 여행" + wxr);
   ASSERT_EQ(beside.ExitCode, 0) << beside.Output;
   const std::string besidePath =
-      (home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.wordpress.category-여행.xml").string();
+      (home.Path() / "webroot" / "blog" / "naver-now_now_blog.wordpress.category-여행.xml").string();
 
   EXPECT_EQ(LoadFileBytes(fullPath), fullBytes);
   EXPECT_EQ(MediaFilesOf(home, fullPath), fullMedia);
@@ -1125,7 +1125,7 @@ TEST_F(NaverNowEndToEnd, WordPressExportsNeverShareOrOverwriteTheirPictures) {
 TEST_F(NaverNowEndToEnd, MaximumTakesTheNewestPostsWrittenOldestFirst) {
   const CliRun run = RunCli("backup --site naver-now --blog now_blog --max 5");
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
-  const auto xml = test::ParseXml(LoadFileBytes((home.Path() / "webroot" / "blog" / "네이버블로그(현재)_now_blog.xml").string()));
+  const auto xml = test::ParseXml(LoadFileBytes((home.Path() / "webroot" / "blog" / "naver-now_now_blog.xml").string()));
   ASSERT_TRUE(xml.Ok) << xml.Error;
   std::vector<std::string> titles;
   for (size_t i = 0; i + 1 < xml.Elements.size(); ++i)

@@ -680,6 +680,27 @@ TEST_F(BackupRunTest, RefreshBoxFetchesThePostsAgain) {
   }
 }
 
+// A run that fails after a whole one shows nothing of that one's count and no busy bar.
+TEST_F(BackupRunTest, AFailedRunResetsTheProgressAndStatusLines) {
+  testsites::NaverSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Naver));
+  site.SetEnvironment();
+  Open();
+  Type("blogIdEdit", site.Blog().BlogId);
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+  ASSERT_TRUE(ToStdString(Control<QLabel>("statusLabel").text()).find("글을 진행하였습니다") != std::string::npos);
+  Click(Control<QWidget>("backOrStopCaption"));
+  ASSERT_EQ(Control<QStackedWidget>("pages").currentIndex(), 0);
+  Type("categoryEdit", "없는분류");
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+  EXPECT_EQ(ToStdString(Control<QLabel>("statusLabel").text()), "백업하지 못했습니다.");
+  const auto& bar = Control<QProgressBar>("progressBar");
+  EXPECT_EQ(bar.maximum(), 1) << "not busy";
+  EXPECT_EQ(bar.value(), 0) << "not full";
+  EXPECT_TRUE(Contains(Lines(Control<QPlainTextEdit>("problemPane")), "분류를 찾지 못했습니다: 없는분류"));
+}
+
 TEST_F(BackupRunTest, SecondRunAppendsToTheLogAndProblemList) {
   testsites::NaverSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Naver));
   site.SetEnvironment();
@@ -693,8 +714,8 @@ TEST_F(BackupRunTest, SecondRunAppendsToTheLogAndProblemList) {
 
   Click(Control<QWidget>("backOrStopCaption"));
   StartBackup();
-  // The status line keeps the first run's text until the new job reports.
-  EXPECT_EQ(ToStdString(Control<QLabel>("statusLabel").text()), firstStatus);
+  // Nothing of the first run's count stands for the new one's.
+  EXPECT_NE(ToStdString(Control<QLabel>("statusLabel").text()), firstStatus);
   ASSERT_TRUE(WaitForJobEnd());
   const auto log = Lines(Control<QPlainTextEdit>("logPane"));
   const auto problems = Lines(Control<QPlainTextEdit>("problemPane"));
@@ -716,7 +737,7 @@ TEST_F(BackupRunTest, SecondRunAppendsToTheLogAndProblemList) {
   }
 }
 
-// One post whose picture waits at a gate, so the job is caught mid-run.
+// Posts whose pictures wait at a gate after one without, so the job is caught mid-run.
 class GatedRunTest : public BackupRunTest {
 protected:
   void StartGatedRun() {
@@ -732,6 +753,14 @@ protected:
       post.Body = "<p>그림</p><img src=\"" + gate_.Url("/slow" + std::to_string(i) + ".jpg") + "\">";
       blog.Posts.push_back(post);
     }
+    // The oldest, written first and whole: a stopped run has a post to keep.
+    testsites::BlogPost first;
+    first.Id = "0";
+    first.Title = "첫 글";
+    first.CategoryId = "1";
+    first.DateText = "2008/12/31";
+    first.Body = "<p>그림 없는 글</p>";
+    blog.Posts.push_back(first);
     site_ = std::make_unique<testsites::NaverSite>(blog);
     site_->SetEnvironment();
     ::setenv("TAVRIN_NAVER_IMAGE_MASKS", (site_->ImageMasks() + ";" + gate_.Mask()).c_str(), 1);
@@ -902,20 +931,22 @@ TEST_F(BackupRunTest, AtTheEndOfARunThePanesShowTheirLastLines) {
 // --- the log's limit ---
 
 
-TEST_F(WindowTest, LogIsEmptiedWhenItHoldsMoreThan1000Lines) {
+// The oldest lines go as new ones come, so the last steps of a run stay.
+TEST_F(WindowTest, LogKeepsItsNewest1000Lines) {
   WriteConfig("[Config]\nc_alertstart=0\n");
   TMainWindow& window = Open();
   auto& memo = Control<QPlainTextEdit>("logPane");
   std::vector<std::string> lines;
   for (int i = 1; i <= 1001; ++i) lines.push_back("줄 " + std::to_string(i));
-  DeliverAsAJob(window, TJobLine::Log, lines);
-  EXPECT_EQ(Lines(memo), lines);
-  DeliverAsAJob(window, TJobLine::Log, {"줄 1002"});
-  EXPECT_EQ(Lines(memo), std::vector<std::string>{"줄 1002"});
+  DeliverAsAJob(window, TJobLine::Log, std::vector<std::string>(lines.begin(), lines.begin() + 1000));
+  EXPECT_EQ(Lines(memo), std::vector<std::string>(lines.begin(), lines.begin() + 1000));
+  DeliverAsAJob(window, TJobLine::Log, {lines.back(), "줄 1002"});
+  lines.push_back("줄 1002");
+  EXPECT_EQ(Lines(memo), std::vector<std::string>(lines.begin() + 2, lines.end()));
   // The problem list has no limit, and the status line takes the last text.
   DeliverAsAJob(window, TJobLine::Problem, lines);
-  DeliverAsAJob(window, TJobLine::Problem, {"줄 1002"});
-  EXPECT_EQ(Lines(Control<QPlainTextEdit>("problemPane")).size(), 1002u);
+  DeliverAsAJob(window, TJobLine::Problem, {"줄 1003"});
+  EXPECT_EQ(Lines(Control<QPlainTextEdit>("problemPane")).size(), 1003u);
   DeliverAsAJob(window, TJobLine::Status, {"하나", "둘"});
   EXPECT_EQ(ToStdString(Control<QLabel>("statusLabel").text()), "둘");
 }
@@ -929,7 +960,11 @@ TEST_F(BackupRunTest, JobLinesGoThroughTheLogLimit) {
   StartBackup();
   ASSERT_TRUE(WaitForJobEnd());
   const auto log = Lines(Control<QPlainTextEdit>("logPane"));
-  EXPECT_FALSE(Contains(log, "이전 줄")) << "the job's first log line emptied the full log";
+  EXPECT_EQ(log.size(), 1000u) << "the oldest lines made room for the job's";
+  EXPECT_TRUE(Contains(log, "이전 줄"));
+  EXPECT_TRUE(log.front() == "이전 줄") << log.front();
+  // The whole run is there, from its first line to its last.
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& Line) { return Line.starts_with("──── "); }));
   EXPECT_EQ(log.back(), Ended);
 }
 

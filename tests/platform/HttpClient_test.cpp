@@ -157,6 +157,27 @@ TEST(HttpClientAnswer, EachWaitForDataIsLimitedNotTheWholeAnswer) {
   EXPECT_EQ(http.Failure, THttpFailure::TimedOut);
 }
 
+// A host that sends a byte now and then is never silent for long, yet would
+// hold a run for hours: past its grace time an answer must keep the least rate.
+TEST(HttpClientAnswer, AnAnswerSlowerThanTheLeastRateIsGivenUp) {
+  RawListener listener(0);
+  std::atomic<bool> done{false};
+  std::thread peer([&] {
+    listener.ServeOne("HTTP/1.0 200 OK\r\n\r\n");
+    while (!done.load() && ::send(listener.LastConnection(), "x", 1, MSG_NOSIGNAL) == 1)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  });
+  THttpClient http;
+  http.LeastBytesPerSecond = 1000;
+  http.LeastRateGrace = std::chrono::milliseconds(500);
+  EXPECT_TRUE(http.Send("GET", "http://127.0.0.1:" + std::to_string(listener.Port()) + "/trickle"));
+  done = true;
+  peer.join();
+  EXPECT_EQ(http.Failure, THttpFailure::TimedOut);
+  EXPECT_EQ(http.ErrorText, "slower than 1000 bytes a second");
+  EXPECT_FALSE(http.Body.empty());
+}
+
 TEST(HttpClientRequest, OmitsPortEightyFromHost) {
   RawListener listener(80);
   if (!listener.Bound()) GTEST_SKIP() << "port 80 on 127.0.0.1 is not available here";
