@@ -3,6 +3,7 @@
 #   ./run.sh demo   back up the bundled sample blog with tavrin-cli
 #   ./run.sh test   run every test
 #   ./run.sh window open the desktop program on the bundled sample blog
+#   ./run.sh windows  cross-build the Windows programs and their zip (dist/)
 set -euo pipefail
 cd "$(dirname "$0")"
 case "${1:-}" in
@@ -18,8 +19,11 @@ case "${1:-}" in
     ./setup.sh build
     cd build && ctest --output-on-failure --parallel "$(nproc)" --timeout 300
     ;;
+  windows)
+    exec bash scripts/windows.sh build-windows
+    ;;
   *)
-    echo "usage: ./run.sh demo|test|window" >&2
+    echo "usage: ./run.sh demo|test|window|windows" >&2
     exit 2
     ;;
 esac

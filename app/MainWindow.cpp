@@ -54,6 +54,7 @@
 #include "webserver/BackupWebServer.h"
 #include "webserver/MediaUrl.h"
 #include "webserver/WebAddressCheck.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -422,7 +423,7 @@ void TMainWindow::checkWebAddress() {
 void TMainWindow::checkForUpdate() {
   // The update works on the folder of the program file this window stands for.
   TUpdateSettings settings = TUpdateSettings::ForThisProgram();
-  settings.Folder = std::filesystem::path(programFileName_).parent_path().string() + "/";
+  settings.Folder = Utf8Text(Utf8Path(programFileName_).parent_path()) + "/";
   TUpdateDialog dialog(this, boxes_, std::move(settings));
   if (dialog.exec() == QDialog::Accepted) {
     if (!dialog.FolderNotWritable()) boxes_.Information(this, NothingUpdatedText);

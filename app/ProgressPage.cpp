@@ -21,6 +21,7 @@
 #include "support/FormatText.h"
 #include "webserver/BackupWebServer.h"
 #include "webserver/ImportUrl.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -96,7 +97,7 @@ TProgressPage::TProgressPage(QWidget* Parent, const TBackupWebServer& Server) : 
   backupPathLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto* openFolderButton = Named(new QPushButton(QStringLiteral("폴더 열기"), finishPanel_), "openFolderButton");
   connect(openFolderButton, &QPushButton::clicked, this,
-          [this] { emit FolderToOpen(std::filesystem::path(finishedPath_).parent_path().string()); });
+          [this] { emit FolderToOpen(Utf8Text(Utf8Path(finishedPath_).parent_path())); });
   importUrlLabel_ = Named(new TWrappedNote(QString(), finishPanel_), "importUrlLabel");
   importUrlLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   importUrlLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -140,13 +141,13 @@ void TProgressPage::copyImportUrl() { QGuiApplication::clipboard()->setText(copy
 void TProgressPage::UpdateFinishPanel() {
   finishPanel_->setVisible(!finishedPath_.empty());
   if (finishedPath_.empty()) return;
-  const std::filesystem::path path(finishedPath_);
+  const std::filesystem::path path = Utf8Path(finishedPath_);
   backupPathLabel_->setText(ToQString("백업파일: " + finishedPath_));
   backupPathLabel_->setToolTip(ToQString(finishedPath_));
   copyUrlButton_->setEnabled(false);
   reachNote_->clear();
   // The server shows only what lies in webroot/blog.
-  const bool served = path.parent_path() == std::filesystem::path(THomeFolder::Current().BlogFolder()).parent_path();
+  const bool served = path.parent_path() == Utf8Path(THomeFolder::Current().BlogFolder()).parent_path();
   if (!served) {
     importUrlLabel_->setText(QStringLiteral("이 백업파일은 webroot/blog 밖에 있어 웹서버가 보여 주지 않습니다."));
     return;
@@ -171,7 +172,7 @@ void TProgressPage::UpdateFinishPanel() {
     importUrlLabel_->setText(QStringLiteral("가져올 블로그에 줄 웹주소를 확인하는 중입니다..."));
     return;
   }
-  const std::string file = path.filename().string();
+  const std::string file = Utf8Text(path.filename());
   const std::string url = ImportUrl(addressKnown_ ? serverAddress_ : "127.0.0.1", port, file);
   copyUrlButton_->setProperty("url", ToQString(url));
   // The encoded name beside the one the user knows.

@@ -4,6 +4,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <string>
+
 #include "app/ClickLabel.h"
 #include "app/MessageBoxes.h"
 #include "app/NumberField.h"
@@ -11,6 +13,7 @@
 #include "app/WindowLook.h"
 #include "webserver/BackupWebServer.h"
 #include "webserver/ServerStartProblem.h"
+#include "platform/FirewallNote.h"
 
 namespace tavrin {
 
@@ -64,7 +67,9 @@ void TServerStrip::toggleServer() {
   try {
     if (!server_.Active()) {
       server_.Start(NumberFieldValue(*portBox));
-      boxes_.Information(window(), "시작되었습니다.");
+      // The firewall asks once, as the server first listens: said beside that first start.
+      boxes_.Information(window(), std::string("시작되었습니다.") + std::string(firewallNoted_ ? "" : FirewallNote()));
+      firewallNoted_ = true;
       serverCaption_->setText(QStringLiteral("웹서버정지"));
     } else {
       server_.Stop();

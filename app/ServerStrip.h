@@ -38,6 +38,7 @@ private:
   TMessageBoxes& boxes_;
   TBackupWebServer& server_;
   TClickLabel* serverCaption_ = nullptr;
+  bool firewallNoted_ = false;  // the first start has said what the firewall asks
 };
 
 }  // namespace tavrin

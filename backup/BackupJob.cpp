@@ -22,6 +22,7 @@
 #include "support/AsciiText.h"
 #include "support/FormatThousands.h"
 #include "support/StripTags.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -32,7 +33,7 @@ std::shared_ptr<TBackupJob> TBackupJob::Create(TJobParameters Parameters, TJobRe
 TBackupJob::TBackupJob(TJobParameters Parameters, TJobReceiver* Receiver)
     : parameters_(std::move(Parameters)), receiver_(Receiver) {
   std::error_code ec;
-  std::filesystem::create_directories(parameters_.Home.TempFolder(), ec);
+  std::filesystem::create_directories(Utf8Path(parameters_.Home.TempFolder()), ec);
   Randomize();
   // A stop request abandons a download under way instead of waiting for it.
   http_.AbortCheck = [this] { return Terminated(); };
@@ -427,7 +428,7 @@ void TBackupJob::Settle(const TBlogSource& Source) {
     const bool losses = pagesLost > 0 || counters.PartsLost > 0 || picturesNotReceived_ > 0;
     outcome_ = losses ? TJobOutcome::CompletedWithLosses : TJobOutcome::Completed;
   }
-  const std::string fileName = std::filesystem::path(backupPath_).filename().string();
+  const std::string fileName = Utf8Text(Utf8Path(backupPath_).filename());
   if (!deleted) Report(TJobLine::Log, FormatText("%s %s byte", {fileName, FormatThousands(output_->Size())}));
   if (parameters_.CheckBackup && (outcome_ == TJobOutcome::Completed || outcome_ == TJobOutcome::CompletedWithLosses))
     CheckWrittenOutput();
@@ -517,7 +518,7 @@ void TBackupJob::WritePost(TSourcePost& Post, int32_t Id) {
     ~PictureFiles() {
       std::error_code ec;
       for (const auto& picture : Pictures)
-        if (!picture.Path.empty()) std::filesystem::remove(picture.Path, ec);
+        if (!picture.Path.empty()) std::filesystem::remove(Utf8Path(picture.Path), ec);
     }
   } pictureFiles{written.Pictures};
   if (!whole) return;

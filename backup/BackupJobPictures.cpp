@@ -14,6 +14,7 @@
 #include "support/UrlFileName.h"
 #include "support/PictureMarker.h"
 #include "support/PictureSize.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -100,11 +101,11 @@ bool TBackupJob::ResolvePictures(TSourcePost& Post, std::vector<TPostPicture>& P
       }
     }
     const std::string path = MakeUniqueFileName(tempFolder_ + name);
-    picture.FileName = std::filesystem::path(path).filename().string();
+    picture.FileName = Utf8Text(Utf8Path(path).filename());
     // Each marker must name one picture of the post.
     while (std::any_of(Pictures.begin(), Pictures.end(),
                        [&](const TPostPicture& Other) { return Other.FileName == picture.FileName; }))
-      picture.FileName = AppendRandomLetters(10, "") + std::filesystem::path(name).extension().string();
+      picture.FileName = AppendRandomLetters(10, "") + Utf8Text(Utf8Path(name).extension());
     if (!HasExtension(picture.Label)) picture.Label = picture.FileName;
     picture.Size = static_cast<int32_t>(http_.Body.size());
     picture.Width = width;

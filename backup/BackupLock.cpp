@@ -1,4 +1,5 @@
 #include "backup/BackupLock.h"
+#include "platform/Utf8Path.h"
 
 #include <cstring>
 #include <filesystem>
@@ -7,8 +8,8 @@
 namespace tavrin {
 
 std::string TBackupLock::LockFileName(const std::string& BackupPath) {
-  const std::filesystem::path backup(BackupPath);
-  return (backup.parent_path() / ("." + backup.filename().string() + ".lock")).string();
+  const std::filesystem::path backup = Utf8Path(BackupPath);
+  return Utf8Text(backup.parent_path() / Utf8Path("." + Utf8Text(backup.filename()) + ".lock"));
 }
 
 TBackupLock::TBackupLock(const std::string& BackupPath) : lockPath_(LockFileName(BackupPath)) {

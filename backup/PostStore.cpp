@@ -10,6 +10,7 @@
 #include "support/PercentEncode.h"
 #include "support/PictureMarker.h"
 #include "support/TagList.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -154,7 +155,7 @@ TStoreWriter::~TStoreWriter() {
   if (committed_) return;
   file_.Close();
   std::error_code ec;
-  std::filesystem::remove(workingPath_, ec);
+  std::filesystem::remove(Utf8Path(workingPath_), ec);
 }
 
 void TStoreWriter::AddPicture(std::string_view Url, std::string_view Bytes) {
@@ -168,18 +169,18 @@ void TStoreWriter::AddPicture(std::string_view Url, std::string_view Bytes) {
 void TStoreWriter::Commit() {
   file_.Write("end " + std::to_string(pictures_) + "\n");
   file_.Close();
-  std::filesystem::rename(workingPath_, path_);
+  std::filesystem::rename(Utf8Path(workingPath_), Utf8Path(path_));
   committed_ = true;
 }
 
 TPostStore::TPostStore(std::string Folder) : folder_(std::move(Folder)) {
   if (folder_.empty() || folder_.back() != '/') folder_ += '/';
-  std::filesystem::create_directories(folder_);
+  std::filesystem::create_directories(Utf8Path(folder_));
   std::error_code ec;
   // Earlier versions named an entry's working file "post-<id>.part", one for
   // every run; those are all left over. Each run's own go once it has ended.
-  for (const auto& item : std::filesystem::directory_iterator(folder_, ec)) {
-    const std::string name = item.path().filename().string();
+  for (const auto& item : std::filesystem::directory_iterator(Utf8Path(folder_), ec)) {
+    const std::string name = Utf8Text(item.path().filename());
     if (item.path().extension() == WorkingExtension && name.find(std::string(EntryExtension) + ".") == std::string::npos)
       std::filesystem::remove(item.path(), ec);
   }
@@ -201,7 +202,7 @@ std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, const TPost
   stored.path_ = EntryPath(PostId);
   std::ifstream in(stored.path_, std::ios::binary);
   std::error_code sizeError;
-  const auto fileSize = std::filesystem::file_size(stored.path_, sizeError);
+  const auto fileSize = std::filesystem::file_size(Utf8Path(stored.path_), sizeError);
   if (!in || sizeError) return std::nullopt;
   TEntryReader entry{in, static_cast<int64_t>(fileSize)};
   std::string magic(Magic.size(), '\0');
@@ -278,14 +279,14 @@ void TPostStore::SaveComments(const TSourcePost& Post) const {
     file.Write(text);
     file.Close();
   }
-  std::filesystem::rename(working, path);
+  std::filesystem::rename(Utf8Path(working), Utf8Path(path));
 }
 
 std::optional<TStoredComments> TPostStore::FindComments(std::string_view PostId) const {
   const std::string path = CommentsPath(PostId);
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Utf8Path(path), std::ios::binary);
   std::error_code sizeError;
-  const auto fileSize = std::filesystem::file_size(path, sizeError);
+  const auto fileSize = std::filesystem::file_size(Utf8Path(path), sizeError);
   if (!in || sizeError) return std::nullopt;
   TEntryReader entry{in, static_cast<int64_t>(fileSize)};
   std::string magic(CommentsMagic.size(), '\0');
@@ -320,12 +321,12 @@ std::optional<TStoredComments> TPostStore::FindComments(std::string_view PostId)
 void TPostStore::KeepOnly(const std::unordered_set<std::string>& Listed) const {
   std::unordered_set<std::string> keep;
   for (const auto& id : Listed) {
-    keep.insert(std::filesystem::path(EntryPath(id)).filename().string());
-    keep.insert(std::filesystem::path(CommentsPath(id)).filename().string());
+    keep.insert(Utf8Text(Utf8Path(EntryPath(id)).filename()));
+    keep.insert(Utf8Text(Utf8Path(CommentsPath(id)).filename()));
   }
   std::error_code ec;
-  for (const auto& item : std::filesystem::directory_iterator(folder_, ec)) {
-    const std::string name = item.path().filename().string();
+  for (const auto& item : std::filesystem::directory_iterator(Utf8Path(folder_), ec)) {
+    const std::string name = Utf8Text(item.path().filename());
     if ((name.starts_with(EntryPrefix) || name.starts_with(CommentsPrefix)) && name.ends_with(EntryExtension) &&
         !keep.count(name))
       std::filesystem::remove(item.path(), ec);

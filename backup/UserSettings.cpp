@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/IniFile.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -55,7 +56,7 @@ void TUserSettings::LoadFromFile(const std::string& FileName) {
 
 void TUserSettings::SaveToFile(const std::string& FileName) const {
   try {
-    const std::filesystem::path path(FileName);
+    const std::filesystem::path path = Utf8Path(FileName);
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
     TIniFile ini(FileName);
     for (const auto& key : ConfigKeys) ini.WriteString(ConfigSection, key.Name, (this->*key.Field).load() ? "1" : "0");

@@ -13,6 +13,7 @@
 #include "platform/Thread.h"
 #include "support/FormatText.h"
 #include "support/FormatThousands.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin::cli {
 
@@ -36,11 +37,11 @@ void PrintResult(const TBackupJob& Job, TConsolePrinter& Printer) {
   Printer.Log("백업파일: " + path);
   // A Markdown backup is a folder: its size is that of the files in it.
   uintmax_t size = 0;
-  if (std::filesystem::is_directory(path, ec)) {
-    for (std::filesystem::recursive_directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+  if (std::filesystem::is_directory(Utf8Path(path), ec)) {
+    for (std::filesystem::recursive_directory_iterator it(Utf8Path(path), ec), end; !ec && it != end; it.increment(ec))
       if (it->is_regular_file(ec)) size += it->file_size(ec);
   } else {
-    size = std::filesystem::file_size(path, ec);
+    size = std::filesystem::file_size(Utf8Path(path), ec);
   }
   Printer.Log(FormatText("글 %d개, 그림 %d개, 파일 크기 %s byte",
                          {Job.PostsWritten(), Job.PicturesEmbedded(), FormatThousands(static_cast<int64_t>(size))}));

@@ -5,12 +5,13 @@
 #include "formats/tattertools/TattertoolsCheck.h"
 #include "formats/markdown/MarkdownCheck.h"
 #include "formats/wordpress/WxrCheck.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin::cli {
 
 int RunCheckCommand(const std::string& Path, TConsolePrinter& Printer) {
   std::error_code ec;
-  if (!std::filesystem::exists(Path, ec)) {
+  if (!std::filesystem::exists(Utf8Path(Path), ec)) {
     Printer.Problem("파일이 없습니다: " + Path);
     return ExitWouldLose;
   }

@@ -12,6 +12,7 @@
 #include "sites/BlogIdInput.h"
 #include "sites/SiteTable.h"
 #include "support/ReplaceAll.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin::cli {
 
@@ -218,8 +219,8 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
     else if (name == "--output") {
       if (value->empty()) return Fail("--output 에 백업파일의 경로가 없습니다");
       std::error_code ec;
-      const auto absolute = std::filesystem::absolute(*value, ec);
-      options.OutputPath = ec ? *value : absolute.string();
+      const auto absolute = std::filesystem::absolute(Utf8Path(*value), ec);
+      options.OutputPath = ec ? *value : Utf8Text(absolute);
     }
     else if (name == "--refresh") options.Refresh = true;
     else if (name == "--replace") options.KeepLargerBackup = false;

@@ -22,6 +22,7 @@
 #include "webserver/ServerStartProblem.h"
 #include "webserver/BackupWebServer.h"
 #include "webserver/WebAddressCheck.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin::cli {
 
@@ -51,7 +52,7 @@ std::vector<TServedFile> BackupFiles(const std::filesystem::path& WebRoot) {
   const TRootFolder root(WebRoot);
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(WebRoot / "blog", ec)) {
-    const std::string name = entry.path().filename().string();
+    const std::string name = Utf8Text(entry.path().filename());
     if (name.starts_with(".") || IsWorkingFileName(name)) continue;
     const std::string path = "/blog/" + PercentEncode(name, PercentUnreserved);
     const THttpServerResponse answer = AnswerFileRequest(root, THttpServerRequest{"HEAD", path});
@@ -73,7 +74,7 @@ std::vector<std::string> CrLfLines(std::string_view Text) {
 // A WXR file is uploaded in the browser; only its pictures are fetched from here.
 void PrintWordPressHints(const std::filesystem::path& File, const std::string& Address, int Port,
                          TConsolePrinter& Printer) {
-  Printer.Log("워드프레스: 도구 → 가져오기 → WordPress 에서 올릴 파일: " + File.string());
+  Printer.Log("워드프레스: 도구 → 가져오기 → WordPress 에서 올릴 파일: " + Utf8Text(File));
   Printer.Log("워드프레스가 그림을 받아 갈 주소: http://" + Address + ":" + std::to_string(Port) + "/media/" +
               " (\"Download and import file attachments\" 를 체크하세요)");
 }
@@ -85,7 +86,7 @@ std::string BackupFileUrl(std::string_view Address, int Port, std::string_view F
 }
 
 int RunServeCommand(int Port, TConsolePrinter& Printer) {
-  const std::filesystem::path webroot = THomeFolder::Current().WebRoot();
+  const std::filesystem::path webroot = Utf8Path(THomeFolder::Current().WebRoot());
   std::error_code ec;
   std::filesystem::create_directories(webroot / "blog", ec);
 
@@ -100,7 +101,7 @@ int RunServeCommand(int Port, TConsolePrinter& Printer) {
     return ExitFailed;
   }
   const int port = server.Port();
-  Printer.Log("웹서버가 시작되었습니다: 포트 " + std::to_string(port) + ", 폴더 " + webroot.string());
+  Printer.Log("웹서버가 시작되었습니다: 포트 " + std::to_string(port) + ", 폴더 " + Utf8Text(webroot));
 
   // The server answers already; the address is asked for beside it, briefly,
   // and Ctrl-C ends the wait at once.
@@ -137,7 +138,7 @@ int RunServeCommand(int Port, TConsolePrinter& Printer) {
     address = "127.0.0.1";
   }
   const auto files = BackupFiles(webroot);
-  if (files.empty()) Printer.Log("아직 백업파일이 없습니다 (" + (webroot / "blog").string() + ")");
+  if (files.empty()) Printer.Log("아직 백업파일이 없습니다 (" + Utf8Text(webroot / "blog") + ")");
   for (const auto& file : files)
     Printer.Log(BackupFileUrl(address, port, file.Name) + "  " + FormatThousands(static_cast<int64_t>(file.Size)) +
                 " byte" + (PercentEncode(file.Name, PercentUnreserved) == file.Name ? "" : "  (" + file.Name + ")"));

@@ -1,6 +1,7 @@
 // tavrin-cli: one backup job, the check of a backup file, the backup web server
 // or the web address check, from the command line.
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -11,10 +12,13 @@
 #include "cli/ConsolePrinter.h"
 #include "cli/ServeCommand.h"
 #include "platform/HomeFolder.h"
+#include "platform/Terminal.h"
 
 int main(int argc, char** argv) {
   using namespace tavrin::cli;
-  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const tavrin::TUtf8Terminal terminal;
+  const std::vector<std::string> arguments = tavrin::ProgramArguments(argc, argv);
+  const std::vector<std::string_view> args(arguments.begin(), arguments.end());
   TCommandLine commandLine = ParseCommandLine(args);
   switch (commandLine.Action) {
     case TCliAction::ShowHelp:

@@ -1,6 +1,7 @@
 # tavrin_stamp_version(<target> <major.minor.release.build>)
-# Writes the version record that GetFileVersionText reads (see support/VersionNote.h)
-# into the target's program file as an ELF note.
+# Writes the version record that GetFileVersionText reads into the target's
+# program file: an ELF note (see support/VersionNote.h), on Windows the
+# program's version resource.
 function(tavrin_stamp_version target version)
   if(NOT version MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
     message(FATAL_ERROR "tavrin_stamp_version: '${version}' is not major.minor.release.build")
@@ -10,6 +11,16 @@ function(tavrin_stamp_version target version)
       message(FATAL_ERROR "tavrin_stamp_version: each part of '${version}' must fit 16 bits")
     endif()
   endforeach()
+  if(WIN32)
+    set(TAVRIN_RC_NAME "${target}")
+    set(TAVRIN_RC_WORDS "${CMAKE_MATCH_1},${CMAKE_MATCH_2},${CMAKE_MATCH_3},${CMAKE_MATCH_4}")
+    set(TAVRIN_RC_VERSION_TEXT "${version}")
+    set(TAVRIN_RC_DESCRIPTION "Tavrin")
+    set(rc "${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc")
+    configure_file("${PROJECT_SOURCE_DIR}/resources/VersionInfo.rc.in" "${rc}" @ONLY)
+    target_sources(${target} PRIVATE "${rc}")
+    return()
+  endif()
   set(TAVRIN_NOTE_WORDS "${CMAKE_MATCH_1}, ${CMAKE_MATCH_2}, ${CMAKE_MATCH_3}, ${CMAKE_MATCH_4}")
   set(source "${CMAKE_CURRENT_BINARY_DIR}/${target}_version_note.cpp")
   configure_file("${PROJECT_SOURCE_DIR}/cmake/VersionNote.cpp.in" "${source}" @ONLY)

@@ -7,6 +7,7 @@
 #include "sites/SiteTable.h"
 #include "support/FormatText.h"
 #include "support/SafeFileName.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -21,8 +22,8 @@ std::string BackupBaseName(uint8_t SiteId, std::string_view BlogId, TBackupNameF
 }
 
 std::string BesideBackupPath(std::string_view Path, std::string_view Label, bool Folder) {
-  const std::filesystem::path path{std::string(Path)};
-  std::string name = path.filename().string();
+  const std::filesystem::path path = Utf8Path(Path);
+  std::string name = Utf8Text(path.filename());
   // The label stands before the last extension, so the file opens as it did.
   const size_t dot = Folder ? std::string::npos : name.rfind('.');
   const std::string part = "." + SafeFileName(Label, MaxFileNameBytes / 2);
@@ -30,21 +31,21 @@ std::string BesideBackupPath(std::string_view Path, std::string_view Label, bool
     name += part;
   else
     name.insert(dot, part);
-  return (path.parent_path() / SafeFileName(name)).string();
+  return Utf8Text(path.parent_path() / Utf8Path(SafeFileName(name)));
 }
 
 std::string OutputFilePath(const TOutputSettings& Settings, std::string_view Extension, TBackupNameForm Form) {
   const std::string name = BackupBaseName(Settings.SiteId, Settings.BlogId, Form) + std::string(Extension);
   if (Settings.OutputPath.empty()) return Settings.Home.BlogFolder() + name;
   std::error_code ec;
-  if (std::filesystem::is_directory(Settings.OutputPath, ec))
-    return (std::filesystem::path(Settings.OutputPath) / name).string();
+  if (std::filesystem::is_directory(Utf8Path(Settings.OutputPath), ec))
+    return Utf8Text(Utf8Path(Settings.OutputPath) / Utf8Path(name));
   return Settings.OutputPath;
 }
 
 void RefuseForeignFile(const std::string& Path, std::string_view Mark) {
   std::error_code ec;
-  const auto status = std::filesystem::symlink_status(Path, ec);
+  const auto status = std::filesystem::symlink_status(Utf8Path(Path), ec);
   if (ec || status.type() == std::filesystem::file_type::not_found) return;
   std::string head(4096, '\0');
   if (status.type() == std::filesystem::file_type::regular) {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/FileStream.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -27,10 +28,10 @@ void PlacePicture(const TPostPicture& Picture, const std::string& Target) {
     return;
   }
   std::error_code ec;
-  fs::rename(Picture.Path, Target, ec);
+  fs::rename(Utf8Path(Picture.Path), Utf8Path(Target), ec);
   if (!ec) return;
-  fs::copy_file(Picture.Path, Target, fs::copy_options::overwrite_existing);
-  fs::remove(Picture.Path, ec);
+  fs::copy_file(Utf8Path(Picture.Path), Utf8Path(Target), fs::copy_options::overwrite_existing);
+  fs::remove(Utf8Path(Picture.Path), ec);
 }
 
 }  // namespace tavrin

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "platform/Endpoints.h"
+#include "platform/ProgramFiles.h"
+#include "platform/ReplaceFile.h"
 #include "platform/RunningProgram.h"
 #include "support/AsciiText.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -46,10 +49,10 @@ void InstallUpdates(const TInstallSettings& Settings) {
   // The listing first: renaming while a listing is read may show an entry twice or never.
   std::vector<std::string> names;
   std::error_code ec;
-  for (fs::directory_iterator it(Settings.Folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(Utf8Path(Settings.Folder), ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
     if (it->is_directory(typeError)) continue;
-    const std::string name = it->path().filename().string();
+    const std::string name = Utf8Text(it->path().filename());
     if (IsUpdateFileName(name)) names.push_back(name);
   }
   for (const std::string& name : names) {
@@ -61,7 +64,7 @@ void InstallUpdates(const TInstallSettings& Settings) {
       if (!IsRunningProgram(target)) {
         // One rename puts the new file in the target's place: no moment without it.
         std::error_code renameError;
-        fs::rename(updateFile, target, renameError);
+        ReplaceFileByRename(updateFile, target, renameError);
         if (!renameError) break;
       }
       if (attempt < Settings.Tries) std::this_thread::sleep_for(Settings.Pause);
@@ -70,7 +73,7 @@ void InstallUpdates(const TInstallSettings& Settings) {
 }
 
 std::vector<std::string> RestartArguments(std::string_view Folder) {
-  return {std::string(Folder) + "tavrin", "updatecomplete"};
+  return {std::string(Folder) + ExecutableName("tavrin"), "updatecomplete"};
 }
 
 }  // namespace tavrin

@@ -6,12 +6,15 @@
 #include <thread>
 
 #include "installer/InstallUpdates.h"
+#include "platform/ReplaceFile.h"
 #include "platform/RunProgram.h"
 
 int main() {
   using namespace std::chrono_literals;
   std::this_thread::sleep_for(1000ms);
   const tavrin::TInstallSettings settings = tavrin::TInstallSettings::ForThisProgram();
+  // What an earlier update had to set aside while it ran has ended by now.
+  tavrin::RemoveReplacedFiles(settings.Folder);
   try {
     tavrin::InstallUpdates(settings);
   } catch (const std::exception&) {

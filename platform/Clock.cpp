@@ -1,27 +1,19 @@
 #include "platform/Clock.h"
 
-#include <ctime>
-
+#include "platform/LocalTime.h"
 #include "support/DateTime.h"
 
 namespace tavrin {
 
 double NowDateTime() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  std::tm local{};
-  localtime_r(&ts.tv_sec, &local);
+  const TLocalMoment now = LocalNow();
+  const std::tm& local = now.Local;
   return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                         local.tm_min, local.tm_sec) +
-         static_cast<double>(ts.tv_nsec) / 1e9 / 86400.0;
+         static_cast<double>(now.Nanoseconds) / 1e9 / 86400.0;
 }
 
-int LocalYear() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_year + 1900;
-}
+int LocalYear() { return LocalNow().Local.tm_year + 1900; }
 
 bool TryDateTextToDateTime(std::string_view Text, double& Result) {
   return TryDateTextToDateTime(Text, Result, LocalYear());

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "support/AsciiText.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -11,12 +12,12 @@ void DeleteFilesByExt(const std::string& Folder, std::string_view Ext) {
   const std::string wanted = LowerAscii(Ext);
   const bool everyFile = wanted == "*.*";
   std::error_code ec;
-  fs::directory_iterator it(Folder, ec);
+  fs::directory_iterator it(Utf8Path(Folder), ec);
   if (ec) return;
   for (const fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;
     const fs::path& path = it->path();
-    const std::string name = path.filename().string();
+    const std::string name = Utf8Text(path.filename());
     std::error_code typeError;
     if (name.starts_with('.') || it->is_directory(typeError)) continue;
     if (!everyFile && LowerAscii(path.extension().string()) != wanted) continue;

@@ -1,12 +1,9 @@
 #include "platform/Endpoints.h"
+#include "platform/Utf8Path.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
-
-#include <pwd.h>
-#include <unistd.h>
-
 namespace tavrin {
 
 namespace {
@@ -41,44 +38,23 @@ std::vector<std::string> SplitMasks(const std::string& Masks) {
 
 }  // namespace
 
-std::string ProgramFile() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.string();
-}
-
 std::string ProgramFolder() {
   const std::string file = ProgramFile();
   if (file.empty()) {
     std::error_code ec;
-    return WithSlash(std::filesystem::current_path(ec).string());
+    return WithSlash(Utf8Text(std::filesystem::current_path(ec)));
   }
-  return WithSlash(std::filesystem::path(file).parent_path().string());
+  return WithSlash(Utf8Text(Utf8Path(file).parent_path()));
 }
 
 std::string ChooseAppPath(const TAppPathFacts& Facts) {
   if (!Facts.HomeVariable.empty()) return WithSlash(Facts.HomeVariable);
   if (Facts.Portable) return WithSlash(Facts.ProgramFolder);
+  if (!Facts.LocalAppData.empty()) return WithSlash(Facts.LocalAppData) + "Tavrin/";
   // Relative values are to be ignored, as the XDG base directory rules say.
   if (Facts.XdgDataHome.starts_with('/')) return WithSlash(Facts.XdgDataHome) + "tavrin/";
   if (!Facts.UserHome.empty()) return WithSlash(Facts.UserHome) + ".local/share/tavrin/";
   return WithSlash(Facts.ProgramFolder);
-}
-
-std::string AppPath() {
-  TAppPathFacts facts;
-  facts.HomeVariable = EnvOr("TAVRIN_HOME", "");
-  if (!facts.HomeVariable.empty()) return ChooseAppPath(facts);
-  facts.ProgramFolder = ProgramFolder();
-  std::error_code ec;
-  facts.Portable = std::filesystem::is_regular_file(facts.ProgramFolder + PortableMarkName, ec);
-  facts.XdgDataHome = EnvOr("XDG_DATA_HOME", "");
-  facts.UserHome = EnvOr("HOME", "");
-  if (facts.UserHome.empty()) {
-    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
-      facts.UserHome = entry->pw_dir;
-  }
-  return ChooseAppPath(facts);
 }
 
 std::string NaverBlogBase() { return EnvOr("TAVRIN_NAVER_BLOG_BASE", "http://blog.naver.com"); }

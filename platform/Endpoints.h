@@ -12,7 +12,8 @@ namespace tavrin {
 // with "/", the same for the window and the command line: TAVRIN_HOME when
 // set; else the programs' own folder when it holds a file named
 // "tavrin-portable" (a portable copy keeps its data beside itself); else
-// $XDG_DATA_HOME/tavrin, by default ~/.local/share/tavrin.
+// on Windows %LOCALAPPDATA%\Tavrin, elsewhere $XDG_DATA_HOME/tavrin, by
+// default ~/.local/share/tavrin. On Windows every backslash in it is a "/".
 std::string AppPath();
 
 // What AppPath decides from, gathered apart so the rule can be checked alone.
@@ -22,13 +23,15 @@ struct TAppPathFacts {
   bool Portable = false;      // ProgramFolder holds PortableMarkName
   std::string XdgDataHome;    // "" when unset
   std::string UserHome;       // $HOME or the password entry's folder
+  std::string LocalAppData;   // %LOCALAPPDATA% on Windows, "" elsewhere
 };
 std::string ChooseAppPath(const TAppPathFacts& Facts);
 
 // The file that makes the programs' folder their home.
 constexpr const char* PortableMarkName = "tavrin-portable";
 
-// The running program's file and its folder (ending with "/").
+// The running program's file and its folder (ending with "/"); on Windows
+// with "/" for every backslash too.
 std::string ProgramFile();
 std::string ProgramFolder();
 std::string NaverBlogBase();                    // TAVRIN_NAVER_BLOG_BASE

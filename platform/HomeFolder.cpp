@@ -4,6 +4,7 @@
 
 #include "platform/Endpoints.h"
 #include "platform/ProgramFiles.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -16,7 +17,7 @@ THomeFolder THomeFolder::Current() { return THomeFolder(AppPath()); }
 void THomeFolder::Prepare() const {
   DeleteFilesByExt(TempFolder(), "*.*");
   std::error_code ec;
-  std::filesystem::create_directories(BlogFolder(), ec);
+  std::filesystem::create_directories(Utf8Path(BlogFolder()), ec);
 }
 
 }  // namespace tavrin

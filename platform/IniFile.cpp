@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/FileStream.h"
+#include "platform/ReplaceFile.h"
 #include "support/AsciiText.h"
 
 namespace tavrin {
@@ -109,10 +110,11 @@ void TIniFile::UpdateFile() const {
     std::remove(temporary.c_str());
     throw;
   }
-  if (std::rename(temporary.c_str(), fileName_.c_str()) != 0) {
-    const int error = errno;
+  std::error_code error;
+  ReplaceFileByRename(temporary, fileName_, error);
+  if (error) {
     std::remove(temporary.c_str());
-    throw std::runtime_error("설정 파일을 저장할 수 없습니다: " + fileName_ + " (" + std::strerror(error) + ")");
+    throw std::runtime_error("설정 파일을 저장할 수 없습니다: " + fileName_ + " (" + error.message() + ")");
   }
 }
 

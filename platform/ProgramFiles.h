@@ -1,5 +1,6 @@
-// The program folder's files: clearing them out by extension and reading the
-// version stamped into a program file.
+// The program folder's files: clearing them out by extension, reading the
+// version stamped into a program file, the file names of the programs and
+// whether the folder may be written.
 #pragma once
 
 #include <string>
@@ -14,5 +15,10 @@ void DeleteFilesByExt(const std::string& Folder, std::string_view Ext);
 // The version stamped into a program file ("1.0.5.0"), read from the file without
 // running it; "" when the file has none or cannot be read.
 std::string GetFileVersionText(const std::string& FileName);
+// The file name of the program called Name ("tavrin"): Name itself, or with
+// ".exe" on Windows.
+std::string ExecutableName(std::string_view Name);
+// Whether this process may create files in Folder, as an update needs.
+bool IsWritableFolder(const std::string& Folder);
 
 }  // namespace tavrin

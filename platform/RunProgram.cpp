@@ -15,8 +15,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
-
 class TSpawnActions {
 public:
   TSpawnActions() { posix_spawn_file_actions_init(&actions_); }
@@ -42,73 +40,6 @@ private:
 };
 
 }  // namespace
-
-std::vector<std::string> SplitCommandLine(std::string_view CommandLine) {
-  std::vector<std::string> result;
-  size_t at = 0;
-  const size_t end = CommandLine.size();
-  // The program name: quotes only group, backslashes are plain characters.
-  {
-    std::string name;
-    bool quoted = false;
-    for (; at < end; ++at) {
-      const char c = CommandLine[at];
-      if (c == '"') {
-        quoted = !quoted;
-      } else if (IsSeparator(c) && !quoted) {
-        break;
-      } else {
-        name += c;
-      }
-    }
-    result.push_back(std::move(name));
-  }
-  for (;;) {
-    while (at < end && IsSeparator(CommandLine[at])) ++at;
-    if (at >= end) break;
-    std::string argument;
-    bool quoted = false;
-    while (at < end) {
-      const char c = CommandLine[at];
-      if (c == '\\') {
-        size_t count = 0;
-        while (at < end && CommandLine[at] == '\\') {
-          ++count;
-          ++at;
-        }
-        if (at < end && CommandLine[at] == '"') {
-          // 2n backslashes before a quote give n and a grouping quote,
-          // 2n+1 give n and a quote character.
-          argument.append(count / 2, '\\');
-          if (count % 2 == 1) {
-            argument += '"';
-            ++at;
-          }
-        } else {
-          argument.append(count, '\\');
-        }
-        continue;
-      }
-      if (c == '"') {
-        if (quoted && at + 1 < end && CommandLine[at + 1] == '"') {
-          argument += '"';
-          at += 2;
-          continue;
-        }
-        quoted = !quoted;
-        ++at;
-        continue;
-      }
-      if (IsSeparator(c) && !quoted) break;
-      argument += c;
-      ++at;
-    }
-    result.push_back(std::move(argument));
-  }
-  return result;
-}
-
-void RunProgram(std::string_view CommandLine, bool Show) { RunProgram(SplitCommandLine(CommandLine), Show); }
 
 void RunProgram(const std::vector<std::string>& Arguments, bool /*Show*/) {
   if (Arguments.empty() || Arguments.front().empty()) return;

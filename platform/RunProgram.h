@@ -19,5 +19,8 @@ void RunProgram(std::string_view CommandLine, bool Show);
 void RunProgram(const std::vector<std::string>& Arguments, bool Show);
 // The arguments of a command line as a Windows program receives them (argv[0] first).
 std::vector<std::string> SplitCommandLine(std::string_view CommandLine);
+// The command line that a Windows program splits back into Arguments (the
+// program's path first, quoted; then each argument, quoted where it must be).
+std::string QuoteCommandLine(const std::vector<std::string>& Arguments);
 
 }  // namespace tavrin

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/FileLock.h"
 
@@ -22,6 +23,10 @@ public:
 
   // Ends with "/".
   const std::string& Path() const { return path_; }
+
+  // A run's folder is "run-..." below the temp root, with its lock inside.
+  static constexpr std::string_view RunPrefix = "run-";
+  static constexpr std::string_view LockName = ".lock";
 
 private:
   std::string path_;

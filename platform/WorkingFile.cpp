@@ -1,15 +1,13 @@
 #include "platform/WorkingFile.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <filesystem>
 
+#include "platform/ProcessId.h"
 #include "support/AsciiText.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -21,7 +19,7 @@ std::string WorkingFileName(std::string_view BackupPath) {
   static std::atomic<unsigned> counter{0};
   std::string name(BackupPath);
   name += '.';
-  name += std::to_string(::getpid());
+  name += std::to_string(ThisProcessId());
   name += '-';
   name += std::to_string(++counter);
   name += kWorkingSuffix;
@@ -52,7 +50,7 @@ void RemoveStale(const std::filesystem::path& Folder, std::string_view Prefix) {
   if (ec) return;
   for (const fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;
-    const std::string name = it->path().filename().string();
+    const std::string name = Utf8Text(it->path().filename());
     if (!name.starts_with(Prefix) || !name.ends_with(kWorkingSuffix)) continue;
     // "<pid>-<n>" between the backup's name and the suffix.
     const std::string_view stem = std::string_view(name).substr(0, name.size() - kWorkingSuffix.size());
@@ -65,7 +63,7 @@ void RemoveStale(const std::filesystem::path& Folder, std::string_view Prefix) {
     if (middle.substr(static_cast<size_t>(dash - middle.data()) + 1).find_first_not_of("0123456789") !=
         std::string_view::npos)
       continue;
-    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    if (pid == ThisProcessId() || ProcessMayBeRunning(pid)) continue;
     std::error_code removeError;
     fs::remove_all(it->path(), removeError);  // a working folder goes whole
   }
@@ -74,10 +72,10 @@ void RemoveStale(const std::filesystem::path& Folder, std::string_view Prefix) {
 }  // namespace
 
 void RemoveStaleWorkingFiles(const std::string& BackupPath) {
-  const std::filesystem::path backup(BackupPath);
-  RemoveStale(backup.parent_path(), backup.filename().string() + ".");
+  const std::filesystem::path backup = Utf8Path(BackupPath);
+  RemoveStale(backup.parent_path(), Utf8Text(backup.filename()) + ".");
 }
 
-void RemoveStaleWorkingFilesIn(const std::string& Folder) { RemoveStale(Folder, {}); }
+void RemoveStaleWorkingFilesIn(const std::string& Folder) { RemoveStale(Utf8Path(Folder), {}); }
 
 }  // namespace tavrin

@@ -5,6 +5,9 @@
 # sample site of its own, since the site answers some requests differently
 # the first time.
 # Usage: bash scripts/same-outputs.sh OLD-BUILD NEW-BUILD
+# NEW-BUILD may be a Windows build (scripts/windows.sh): its tavrin-cli.exe runs
+# under Wine against OLD-BUILD's stand-in, and the homes' path holds Korean
+# letters and blanks.
 # Exit status 0 when every output is the same, 1 when one differs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,8 +18,17 @@ if [ $# -ne 2 ]; then
 fi
 old=$(cd "$1" && pwd)
 new=$(cd "$2" && pwd)
-work=$(mktemp -d)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+scratch=$(mktemp -d)
+trap '[ -n "${KEEP:-}" ] || rm -rf "$scratch"' EXIT
+work=$scratch
+# The console lines a Windows program prints end in CR LF.
+console() { cat "$@"; }
+if [ -x "$new/wine-run.sh" ]; then
+  console() { tr -d '\r' <"$1"; }
+  # TAVRIN_WINDOWS_HOME_FOLDER names the homes' folder instead.
+  work="$scratch/${TAVRIN_WINDOWS_HOME_FOLDER:-백업 폴더}"
+  mkdir -p "$work"
+fi
 
 # A run's own random parts: picture names ending in random letters, the
 # moments attachments were written and the export was made, the ports of
@@ -32,11 +44,14 @@ backup() {
   local build=$1 home=$2
   shift 2
   mkdir -p "$home"
+  local program=("$build/cli/tavrin-cli")
+  [ -x "$build/wine-run.sh" ] && program=("$build/wine-run.sh" "$build/cli/tavrin-cli.exe")
   (
+    build=$old  # the stand-in is always the Linux one
     # shellcheck source=scripts/sample-site.sh
     source scripts/sample-site.sh
     set +e
-    TAVRIN_HOME="$home" "$build/cli/tavrin-cli" backup "$@" --blog "$BLOG_ID" --title "예제" --parallel 1 \
+    TAVRIN_HOME="$home" "${program[@]}" backup "$@" --blog "$BLOG_ID" --title "예제" --parallel 1 \
       >"$home.log" 2>"$home.err"
     echo "status $?" >>"$home.err"
   )
@@ -81,9 +96,9 @@ compare() {
     fi
   done < <(cd "$a" && find . -type f | sort)
   for part in log err; do
-    if ! cmp -s <(mask "$a.$part") <(mask "$b.$part"); then
+    if ! cmp -s <(console "$a.$part" | mask) <(console "$b.$part" | mask); then
       echo "$name: the run's $part lines differ"
-      diff <(mask "$a.$part") <(mask "$b.$part") | head -5 || true
+      diff <(console "$a.$part" | mask) <(console "$b.$part" | mask) | head -5 || true
       same=no
     fi
   done

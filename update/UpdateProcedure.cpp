@@ -1,6 +1,5 @@
 #include "update/UpdateProcedure.h"
 
-
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "platform/RunProgram.h"
 #include "update/UpdateAcceptance.h"
 #include "update/UpdateList.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -31,7 +31,7 @@ TUpdateOutcome Failure(TUpdateOutcome Outcome, std::string Message) {
 
 void RemoveQuietly(const std::string& Path) {
   std::error_code ec;
-  std::filesystem::remove(Path, ec);
+  std::filesystem::remove(Utf8Path(Path), ec);
 }
 
 // A new file comes without the execute permission a program needs: it takes the
@@ -83,7 +83,7 @@ TUpdateOutcome RunUpdateProcedure(const TUpdateSettings& Settings, TTransferProg
                                   std::function<bool()> Stop) {
   TUpdateOutcome outcome;
   // A system-wide install belongs to its package manager.
-  if (Settings.Folder.empty() || ::access(Settings.Folder.c_str(), W_OK) != 0) {
+  if (Settings.Folder.empty() || !IsWritableFolder(Settings.Folder)) {
     outcome.Result = TUpdateResult::FolderNotWritable;
     outcome.Message = std::string(FolderNotWritableText);
     return outcome;
@@ -146,7 +146,7 @@ TUpdateOutcome RunUpdateProcedure(const TUpdateSettings& Settings, TTransferProg
     }
     TakePermissions(target, working);
     std::error_code ec;
-    std::filesystem::rename(working, updateFile, ec);
+    std::filesystem::rename(Utf8Path(working), Utf8Path(updateFile), ec);
     if (ec) {
       RemoveQuietly(working);
       return Failure(std::move(outcome), "업데이트 파일을 만들 수 없습니다: " + updateFile + "\r\n" + ec.message());
@@ -157,7 +157,9 @@ TUpdateOutcome RunUpdateProcedure(const TUpdateSettings& Settings, TTransferProg
   return outcome;
 }
 
-std::vector<std::string> InstallerArguments(std::string_view Folder) { return {std::string(Folder) + "update"}; }
+std::vector<std::string> InstallerArguments(std::string_view Folder) {
+  return {std::string(Folder) + ExecutableName("update")};
+}
 
 void StartInstaller(std::string_view Folder) { RunProgram(InstallerArguments(Folder), true); }
 

@@ -4,10 +4,11 @@
 
 #include "platform/HomeFolder.h"
 #include "webserver/FileRequestAnswer.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
-TBackupWebServer::TBackupWebServer() : TBackupWebServer(THomeFolder::Current().WebRoot()) {}
+TBackupWebServer::TBackupWebServer() : TBackupWebServer(Utf8Path(THomeFolder::Current().WebRoot())) {}
 
 TBackupWebServer::TBackupWebServer(std::filesystem::path DocumentRoot)
     : root_(std::move(DocumentRoot)),

@@ -12,6 +12,7 @@
 #include "support/FormatText.h"
 #include "support/PercentDecode.h"
 #include "support/FormatThousands.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -93,12 +94,12 @@ std::vector<std::string> MarkdownPictureAddresses(const std::string& Markdown) {
 
 bool IsMarkdownFolder(const std::string& Path) {
   std::error_code ec;
-  return fs::is_directory(fs::path(Path) / "content" / "posts", ec) || fs::is_directory(fs::path(Path) / "_posts", ec);
+  return fs::is_directory(Utf8Path(Path) / "content" / "posts", ec) || fs::is_directory(Utf8Path(Path) / "_posts", ec);
 }
 
 TMarkdownCheck CheckMarkdownFolder(const std::string& Folder, const std::function<bool()>& Stop) {
   TMarkdownCheck check;
-  const fs::path root(Folder);
+  const fs::path root = Utf8Path(Folder);
   std::error_code ec;
   check.Jekyll = !fs::is_directory(root / "content" / "posts", ec) && fs::is_directory(root / "_posts", ec);
   check.Opened = IsMarkdownFolder(Folder);
@@ -111,10 +112,10 @@ TMarkdownCheck CheckMarkdownFolder(const std::string& Folder, const std::functio
       return check;
     }
     ++check.Posts;
-    const std::string name = fs::relative(file, root, ec).string();
+    const std::string name = Utf8Text(fs::relative(file, root, ec));
     std::string text;
     try {
-      text = LoadFileBytes(file.string());
+      text = LoadFileBytes(Utf8Text(file));
     } catch (const std::exception&) {
       AddProblem(check, name + ": 글 파일을 읽을 수 없습니다");
       continue;
@@ -143,7 +144,7 @@ TMarkdownCheck CheckMarkdownFolder(const std::string& Folder, const std::functio
       ++check.Pictures;
       const std::string path = PercentDecode(address, false);
       // Hugo publishes a bundle's files beside its page; Jekyll the site's own folders.
-      const fs::path picture = path.starts_with("/") ? root / path.substr(1) : file.parent_path() / path;
+      const fs::path picture = path.starts_with("/") ? root / Utf8Path(path.substr(1)) : file.parent_path() / Utf8Path(path);
       const bool inside = check.Jekyll ? path.starts_with("/assets/") : !path.starts_with("/") && path.find("..") == std::string::npos;
       if (!inside || !fs::is_regular_file(picture, ec)) AddProblem(check, name + ": 그림이 없습니다: " + address);
     }

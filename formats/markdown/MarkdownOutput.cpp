@@ -21,6 +21,7 @@
 #include "support/PictureType.h"
 #include "support/SafeFileName.h"
 #include "formats/markdown/TemplateText.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -56,8 +57,8 @@ std::string MarkdownFolderPath(const TOutputSettings& Settings) {
       BackupBaseName(Settings.SiteId, Settings.BlogId) + (Settings.Markdown == TMarkdownFlavour::Hugo ? "-hugo" : "-jekyll");
   if (Settings.OutputPath.empty()) return Settings.Home.MarkdownFolder() + name;
   std::error_code ec;
-  if (fs::is_directory(Settings.OutputPath, ec) && !TOwnedFileList::Read(Settings.OutputPath).Found())
-    return (fs::path(Settings.OutputPath) / name).string();
+  if (fs::is_directory(Utf8Path(Settings.OutputPath), ec) && !TOwnedFileList::Read(Settings.OutputPath).Found())
+    return Utf8Text(Utf8Path(Settings.OutputPath) / Utf8Path(name));
   return Settings.OutputPath;
 }
 
@@ -78,13 +79,13 @@ TMarkdownOutput::TMarkdownOutput(const TOutputSettings& Settings)
   // The folder the Markdown folder goes in, as the blog folder is for files; a
   // failure shows when the folder itself cannot be made.
   std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(folder_).parent_path(), ec);
+  std::filesystem::create_directories(Utf8Path(folder_).parent_path(), ec);
 }
 
 TMarkdownOutput::~TMarkdownOutput() { Discard(); }
 
 void TMarkdownOutput::WriteFile(const std::string& Relative, std::string_view Bytes) {
-  fs::create_directories(fs::path(working_ + "/" + Relative).parent_path());
+  fs::create_directories(Utf8Path(working_ + "/" + Relative).parent_path());
   SaveBytesToFile(working_ + "/" + Relative, Bytes);
   written_.Add(Relative, ContentHashText(Bytes));
   size_ += static_cast<int64_t>(Bytes.size());
@@ -96,14 +97,14 @@ void TMarkdownOutput::Log(std::string_view Text) const {
 
 void TMarkdownOutput::Begin() {
   std::error_code ec;
-  if (fs::exists(folder_, ec) && !fs::is_directory(folder_, ec))
+  if (fs::exists(Utf8Path(folder_), ec) && !fs::is_directory(Utf8Path(folder_), ec))
     throw std::runtime_error("Markdown 폴더를 쓸 곳에 파일이 있습니다: " + folder_ + " (다른 저장 위치를 고르세요)");
-  fs::create_directories(fs::path(folder_).parent_path());
+  fs::create_directories(Utf8Path(folder_).parent_path());
   RemoveStaleWorkingFiles(folder_);
   working_ = WorkingFileName(folder_);
   const bool hugo = flavour_ == TMarkdownFlavour::Hugo;
-  fs::create_directories(working_ + (hugo ? "/content/posts" : "/_posts"));
-  if (!hugo) fs::create_directories(working_ + "/assets/posts");
+  fs::create_directories(Utf8Path(working_ + (hugo ? "/content/posts" : "/_posts")));
+  if (!hugo) fs::create_directories(Utf8Path(working_ + "/assets/posts"));
   for (const auto& file : SiteFiles(flavour_, blogTitle_.empty() ? blogId_ : blogTitle_, blogDescription_))
     WriteFile(file.Path, file.Text);
   WriteFile("README.txt", MarkdownReadme(flavour_));
@@ -147,7 +148,7 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
   const std::string name = matter.Date.substr(0, 10) + "-" + id;
   const std::string postFolder = hugo ? "content/posts/" + name : "assets/posts/" + id;
   const std::string pictureAddress = hugo ? std::string() : "/assets/posts/" + id + "/";
-  if (hugo || !Post.Pictures.empty()) fs::create_directories(working_ + "/" + postFolder);
+  if (hugo || !Post.Pictures.empty()) fs::create_directories(Utf8Path(working_ + "/" + postFolder));
 
   // Each picture's marker becomes a picture of its own number beside the post,
   // named by its bytes: a file that is no picture never lands beside a post,
@@ -185,29 +186,29 @@ void TMarkdownOutput::End() {
 
 void TMarkdownOutput::Commit() {
   std::error_code ec;
-  if (!fs::exists(folder_, ec)) {
+  if (!fs::exists(Utf8Path(folder_), ec)) {
     SaveBytesToFile(working_ + "/" + std::string(TOwnedFileList::ListName), written_.Text());
-    fs::rename(working_, folder_);
+    fs::rename(Utf8Path(working_), Utf8Path(folder_));
     working_.clear();
     return;
   }
   // Into a folder that is there: the last run's files that nobody changed go
   // (they are replaced or no longer part of the blog), everything else stays,
   // and a file of this run whose place is taken is not written.
-  const fs::path root(folder_);
+  const fs::path root = Utf8Path(folder_);
   const TOwnedFileList before = TOwnedFileList::Read(folder_);
   std::unordered_set<std::string> kept;
   std::unordered_set<std::string> deleted;  // by the user: a theme may stand in for a layout
   for (const auto& [path, hash] : before.Files()) {
-    const fs::path target = root / path;
-    const std::string now = TOwnedFileList::FileHash(target.string());
+    const fs::path target = root / Utf8Path(path);
+    const std::string now = TOwnedFileList::FileHash(Utf8Text(target));
     if (now.empty()) {
       if (fs::symlink_status(target, ec).type() == fs::file_type::not_found) deleted.insert(path);
       continue;
     }
     if (now != hash) {
       kept.insert(path);
-      Log("고친 파일이라 그대로 두었습니다: " + (root / path).string());
+      Log("고친 파일이라 그대로 두었습니다: " + Utf8Text(root / Utf8Path(path)));
       continue;
     }
     fs::remove(target, ec);
@@ -215,42 +216,42 @@ void TMarkdownOutput::Commit() {
   }
   TOwnedFileList after;
   for (const auto& [path, hash] : written_.Files()) {
-    const fs::path target = root / path;
+    const fs::path target = root / Utf8Path(path);
     if (deleted.contains(path)) {
       // Listed still, so the next run knows it was deleted too.
       after.Add(path, hash);
-      Log("지운 파일이라 다시 쓰지 않았습니다: " + target.string());
+      Log("지운 파일이라 다시 쓰지 않았습니다: " + Utf8Text(target));
       continue;
     }
     // A home page of the user's own takes the place of Tavrin's.
     const bool ownHome = path == "index.html" && (fs::exists(root / "index.md", ec) || fs::exists(root / "index.markdown", ec));
     if (ownHome || fs::symlink_status(target, ec).type() != fs::file_type::not_found) {
-      if (!kept.contains(path)) Log("Tavrin 이 쓴 파일이 아니라 그대로 두었습니다: " + target.string());
+      if (!kept.contains(path)) Log("Tavrin 이 쓴 파일이 아니라 그대로 두었습니다: " + Utf8Text(target));
       continue;
     }
     fs::create_directories(target.parent_path());
-    fs::rename(fs::path(working_) / path, target);
+    fs::rename(Utf8Path(working_) / Utf8Path(path), target);
     after.Add(path, hash);
   }
-  SaveBytesToFile((root / TOwnedFileList::ListName).string(), after.Text());
-  fs::remove_all(working_, ec);
+  SaveBytesToFile(Utf8Text(root / TOwnedFileList::ListName), after.Text());
+  fs::remove_all(Utf8Path(working_), ec);
   working_.clear();
 }
 
 void TMarkdownOutput::Discard() noexcept {
   if (working_.empty()) return;
   std::error_code ec;
-  fs::remove_all(working_, ec);
+  fs::remove_all(Utf8Path(working_), ec);
   working_.clear();
 }
 
 // A Hugo post is a folder of its own below content/posts, a Jekyll post a file in _posts.
 int TMarkdownOutput::PreviousPostCount() const {
   std::error_code ec;
-  if (!fs::is_directory(folder_, ec)) return -1;
+  if (!fs::is_directory(Utf8Path(folder_), ec)) return -1;
   int count = 0;
   for (const char* posts : {"/content/posts", "/_posts"})
-    for (fs::directory_iterator it(folder_ + posts, ec), end; !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(Utf8Path(folder_ + posts), ec), end; !ec && it != end; it.increment(ec))
       if (it->path().filename().string().front() != '.') ++count;
   return count;
 }

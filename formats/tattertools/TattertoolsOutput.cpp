@@ -21,6 +21,8 @@
 #include "support/XmlForbidden.h"
 #include "support/HtmlEscape.h"
 #include "support/PictureMarker.h"
+#include "platform/ReplaceFile.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -35,7 +37,7 @@ TTattertoolsOutput::~TTattertoolsOutput() { Discard(); }
 
 void TTattertoolsOutput::Begin() {
   // A killed run of any blog leaves its working file; none of them is a backup.
-  RemoveStaleWorkingFilesIn(std::filesystem::path(backupPath_).parent_path().string());
+  RemoveStaleWorkingFilesIn(Utf8Text(Utf8Path(backupPath_).parent_path()));
   // A file named by --output may be anybody's; the blog folder's usual names are Tavrin's own.
   if (userPath_) RefuseForeignFile(backupPath_, "<blog type=\"tattertools/1.1\"");
   workingPath_ = WorkingFileName(backupPath_);
@@ -69,7 +71,7 @@ void TTattertoolsOutput::Post(const TOutputPost& Post) {
                          {picture.Mime, picture.Size, picture.Width, picture.Height, HtmlEscape(picture.FileName),
                           HtmlEscape(picture.Label), DateTimeToUnix(NowDateTime()), PictureToBase64(picture)}));
     std::error_code ec;
-    if (!picture.Path.empty()) std::filesystem::remove(picture.Path, ec);
+    if (!picture.Path.empty()) std::filesystem::remove(Utf8Path(picture.Path), ec);
   }
   // The importer shows a comment's text as plain text, its line breaks kept.
   const auto commentText = [](const TPostComment& Comment) {
@@ -91,7 +93,8 @@ void TTattertoolsOutput::End() {
 }
 
 void TTattertoolsOutput::Commit() {
-  std::filesystem::rename(workingPath_, backupPath_);
+  // The backup it replaces may be being served right now.
+  ReplaceFileByRename(workingPath_, backupPath_);
   workingPath_.clear();
 }
 
@@ -100,7 +103,7 @@ void TTattertoolsOutput::Discard() noexcept {
   // A file given up on is no backup: the one from before stays as it was.
   if (workingPath_.empty()) return;
   std::error_code ec;
-  std::filesystem::remove(workingPath_, ec);
+  std::filesystem::remove(Utf8Path(workingPath_), ec);
   workingPath_.clear();
 }
 

@@ -26,6 +26,8 @@
 #include "formats/wordpress/WordPressText.h"
 #include "support/MediaUrlOriginal.h"
 #include "support/ReplaceAll.h"
+#include "platform/ReplaceFile.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -177,7 +179,7 @@ void TWordPressOutput::Begin() {
   const std::string media = mediaFolder_.substr(0, mediaFolder_.size() - 1);
   RemoveStaleWorkingFiles(media);
   mediaWorking_ = WorkingFileName(media) + "/";
-  fs::create_directories(mediaWorking_);
+  fs::create_directories(Utf8Path(mediaWorking_));
   stream_.Create(workingPath_);
   attachments_.Create(attachmentsPath_);
   const std::string blogUrl = BlogUrl(siteId_, blogId_);
@@ -316,20 +318,21 @@ void TWordPressOutput::End() {
   }
   records.close();
   std::error_code ec;
-  fs::remove(attachmentsPath_, ec);
+  fs::remove(Utf8Path(attachmentsPath_), ec);
   Write(std::string(WxrFooter));
   stream_.Close();
 }
 
 void TWordPressOutput::Commit() {
   // The pictures first: a file that names them is never there before they are.
-  fs::create_directories(mediaFolder_);
-  for (const auto& entry : fs::directory_iterator(mediaWorking_))
-    fs::rename(entry.path(), mediaFolder_ + entry.path().filename().string());
+  fs::create_directories(Utf8Path(mediaFolder_));
+  for (const auto& entry : fs::directory_iterator(Utf8Path(mediaWorking_)))
+    ReplaceFileByRename(Utf8Text(entry.path()), mediaFolder_ + Utf8Text(entry.path().filename()));
   std::error_code ec;
-  fs::remove(mediaWorking_.substr(0, mediaWorking_.size() - 1), ec);
+  fs::remove(Utf8Path(mediaWorking_.substr(0, mediaWorking_.size() - 1)), ec);
   mediaWorking_.clear();
-  fs::rename(workingPath_, backupPath_);
+  // The export it replaces may be being served right now.
+  ReplaceFileByRename(workingPath_, backupPath_);
   workingPath_.clear();
 }
 
@@ -337,12 +340,12 @@ void TWordPressOutput::Discard() noexcept {
   stream_.Close();
   attachments_.Close();
   std::error_code ec;
-  if (!attachmentsPath_.empty()) fs::remove(attachmentsPath_, ec);
-  if (!mediaWorking_.empty()) fs::remove_all(mediaWorking_, ec);
+  if (!attachmentsPath_.empty()) fs::remove(Utf8Path(attachmentsPath_), ec);
+  if (!mediaWorking_.empty()) fs::remove_all(Utf8Path(mediaWorking_), ec);
   mediaWorking_.clear();
   // A file given up on is no backup: the one from before stays as it was.
   if (workingPath_.empty()) return;
-  fs::remove(workingPath_, ec);
+  fs::remove(Utf8Path(workingPath_), ec);
   workingPath_.clear();
 }
 

@@ -1,12 +1,6 @@
 #include "platform/http/HttpServerEngine.h"
 
-#include <arpa/inet.h>
 #include <microhttpd.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +16,9 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "platform/ReadFileAt.h"
+#include "platform/http/ServerSocket.h"
 
 namespace tavrin {
 
@@ -45,12 +42,10 @@ struct TFileReader {
     auto& reader = *static_cast<TFileReader*>(Self);
     if (Position >= reader.Size) return MHD_CONTENT_READER_END_OF_STREAM;
     const size_t wanted = static_cast<size_t>(std::min<uint64_t>(Room, reader.Size - Position));
-    ssize_t got = 0;
-    do got = ::pread(reader.File.Get(), Buffer, wanted, static_cast<off_t>(Position));
-    while (got < 0 && errno == EINTR);
+    const int64_t got = ReadFileAt(reader.File, Buffer, wanted, Position);
     // Shorter than announced (or unreadable): the answer cannot be whole.
     if (got <= 0) return MHD_CONTENT_READER_END_WITH_ERROR;
-    return got;
+    return static_cast<ssize_t>(got);
   }
   static void Free(void* Self) { std::unique_ptr<TFileReader>(static_cast<TFileReader*>(Self)); }
 };
@@ -88,10 +83,7 @@ unsigned EnvCount(const char* Name, unsigned Default) {
 }
 
 // The client's IPv4 address; 0 for anything else (all such count as one).
-uint32_t ClientKey(const sockaddr* Address) {
-  if (Address == nullptr || Address->sa_family != AF_INET) return 0;
-  return reinterpret_cast<const sockaddr_in*>(Address)->sin_addr.s_addr;
-}
+uint32_t ClientKey(const sockaddr* Address) { return ClientAddressKey(Address); }
 
 }  // namespace
 
@@ -104,30 +96,18 @@ THttpServerLimits THttpServerLimits::FromEnvironment() {
   return limits;
 }
 
-uint64_t RaiseOpenFileLimit() {
-  rlimit limit{};
-  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
-  if (limit.rlim_cur < limit.rlim_max) {
-    rlimit raised = limit;
-    raised.rlim_cur = limit.rlim_max;
-    if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
-  }
-  return limit.rlim_cur == RLIM_INFINITY ? UINT64_MAX : static_cast<uint64_t>(limit.rlim_cur);
-}
-
-// One daemon with one thread per processor, each with a listening socket of
-// its own on the shared port (SO_REUSEPORT): the kernel hands each connection
-// to one of them, so a connection wakes one thread, not all of them.
+// One thread per processor, spread over the listeners as the system allows
+// (PlanServerThreads).
 struct THttpServerEngine::Impl {
   struct TListener {
     MHD_Daemon* Daemon = nullptr;
-    TFileDescriptor Socket;
+    TServerSocket Socket;
   };
 
   // What the limits need to know of an open connection.
   struct TOpenConnection {
     std::chrono::steady_clock::time_point Started;
-    int Socket = -1;
+    TSocketNumber Socket = NoSocket;
     uint32_t Client = 0;
     bool HeaderDone = false;  // the request's header has come
     bool Cut = false;         // past the deadline without it
@@ -168,7 +148,7 @@ struct THttpServerEngine::Impl {
       TOpenConnection open;
       open.Started = std::chrono::steady_clock::now();
       if (const MHD_ConnectionInfo* info = MHD_get_connection_info(Connection, MHD_CONNECTION_INFO_CONNECTION_FD))
-        open.Socket = info->connect_fd;
+        open.Socket = static_cast<TSocketNumber>(info->connect_fd);
       if (const MHD_ConnectionInfo* info = MHD_get_connection_info(Connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
         open.Client = ClientKey(info->client_addr);
       ++impl.OpenPerClient[open.Client];
@@ -191,8 +171,8 @@ struct THttpServerEngine::Impl {
     while (!SweeperWake.wait_for(lock, period, [this] { return SweeperStop; })) {
       const auto now = std::chrono::steady_clock::now();
       for (auto& [connection, open] : Open)
-        if (!open.HeaderDone && !open.Cut && now - open.Started >= Limits.HeaderDeadline && open.Socket >= 0) {
-          ::shutdown(open.Socket, SHUT_RDWR);
+        if (!open.HeaderDone && !open.Cut && now - open.Started >= Limits.HeaderDeadline && open.Socket != NoSocket) {
+          ShutdownSocket(open.Socket);
           open.Cut = true;
         }
     }
@@ -261,32 +241,25 @@ struct THttpServerEngine::Impl {
 
   bool Running() const { return !Listeners.empty(); }
 
-  void Start(const sockaddr_in& Address, unsigned Count) {
-    for (unsigned i = 0; i < Count; ++i) {
+  void Start(const TIpv4Endpoint& At, const TServerPlan& Plan) {
+    for (unsigned i = 0; i < Plan.Listeners; ++i) {
       TListener listener;
-      listener.Socket = TFileDescriptor(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-      if (!listener.Socket.IsOpen()) throw std::system_error(errno, std::generic_category(), "socket");
-      const int on = 1;
-      ::setsockopt(listener.Socket.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-      ::setsockopt(listener.Socket.Get(), SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
-      // Woken only once the request has come: accept and read in one go.
-      const int deferSeconds = 1;
-      ::setsockopt(listener.Socket.Get(), IPPROTO_TCP, TCP_DEFER_ACCEPT, &deferSeconds, sizeof deferSeconds);
-      if (::bind(listener.Socket.Get(), reinterpret_cast<const sockaddr*>(&Address), sizeof Address) != 0)
-        throw std::system_error(errno, std::generic_category(), "bind port " + std::to_string(ntohs(Address.sin_port)));
-      if (::listen(listener.Socket.Get(), SOMAXCONN) != 0)
-        throw std::system_error(errno, std::generic_category(), "listen");
+      listener.Socket = ListenOn(At, Plan.Listeners > 1);
+      // A pool of threads on the daemon's socket where one socket is all there is.
+      const MHD_OptionItem pool[] = {{MHD_OPTION_THREAD_POOL_SIZE, static_cast<intptr_t>(Plan.ThreadsEach), nullptr},
+                                     {MHD_OPTION_END, 0, nullptr}};
       // Not MHD_USE_TURBO: it closes without draining a request body nobody
       // read, and the reset that follows can cost the client its answer.
       listener.Daemon = MHD_start_daemon(
-          MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ITC, 0, &Impl::AcceptPolicy, this,
-          &Impl::Answer, this,
+          MHD_USE_INTERNAL_POLLING_THREAD | (Plan.Epoll ? MHD_USE_EPOLL : MHD_USE_AUTO) | MHD_USE_ITC, 0,
+          &Impl::AcceptPolicy, this, &Impl::Answer, this,
           MHD_OPTION_LISTEN_SOCKET, static_cast<MHD_socket>(listener.Socket.Get()),
           MHD_OPTION_CONNECTION_TIMEOUT, IdleTimeoutSeconds,
           MHD_OPTION_UNESCAPE_CALLBACK, &KeepEscapes, nullptr,
           MHD_OPTION_CONNECTION_LIMIT, MaxConnections,
           MHD_OPTION_NOTIFY_CONNECTION, &Impl::Notify, this,
           MHD_OPTION_URI_LOG_CALLBACK, &Impl::TargetSeen, this,
+          MHD_OPTION_ARRAY, Plan.ThreadsEach > 1 ? pool : pool + 1,
           MHD_OPTION_END);
       if (listener.Daemon == nullptr) throw std::runtime_error("the HTTP server did not start");
       Listeners.push_back(std::move(listener));
@@ -301,7 +274,7 @@ struct THttpServerEngine::Impl {
     // when stopped, so the sockets are closed after that.
     for (auto& listener : Listeners) {
       MHD_quiesce_daemon(listener.Daemon);
-      ::shutdown(listener.Socket.Get(), SHUT_RDWR);
+      ShutdownSocket(listener.Socket.Get());
     }
     const auto deadline = std::chrono::steady_clock::now() + Grace;
     while (Connections() > 0 && std::chrono::steady_clock::now() < deadline)
@@ -346,27 +319,12 @@ void THttpServerEngine::Start(const std::string& Address, uint16_t Port) {
   std::lock_guard lock(impl_->Mutex);
   if (impl_->Running()) return;
 
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(Port);
-  if (::inet_pton(AF_INET, Address.c_str(), &address.sin_addr) != 1)
-    throw std::runtime_error("not an IPv4 address: " + Address);
+  TIpv4Endpoint at = ParseIpv4Endpoint(Address, Port);
 
   // Sharing the port is only for our own sockets: a port that anyone listens
   // on already (another copy of this program included) is refused by a bind
-  // without SO_REUSEPORT, which also picks the port when 0 was asked for.
-  {
-    TFileDescriptor probe(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!probe.IsOpen()) throw std::system_error(errno, std::generic_category(), "socket");
-    const int on = 1;
-    ::setsockopt(probe.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (::bind(probe.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-      throw std::system_error(errno, std::generic_category(), "bind port " + std::to_string(Port));
-    sockaddr_in bound{};
-    socklen_t length = sizeof bound;
-    ::getsockname(probe.Get(), reinterpret_cast<sockaddr*>(&bound), &length);
-    address.sin_port = bound.sin_port;
-  }
+  // that shares nothing, which also picks the port when 0 was asked for.
+  at.Port = ReservePort(at);
   // One file per connection, and some for the files being sent and the program itself.
   const uint64_t files = RaiseOpenFileLimit();
   const uint64_t room = files > 128 ? files - 64 : files / 2;
@@ -374,12 +332,12 @@ void THttpServerEngine::Start(const std::string& Address, uint16_t Port) {
                               ? impl_->Limits.MaxConnections
                               : static_cast<unsigned>(std::min<uint64_t>(1024, std::max<uint64_t>(room / 2, 1)));
   try {
-    impl_->Start(address, ListenerCount());
+    impl_->Start(at, PlanServerThreads(ListenerCount()));
   } catch (...) {
     impl_->Stop(std::chrono::milliseconds(0));
     throw;
   }
-  impl_->BoundPort = ntohs(address.sin_port);
+  impl_->BoundPort = at.Port;
 }
 
 void THttpServerEngine::Stop(std::chrono::milliseconds Grace) {

@@ -45,10 +45,6 @@ struct THttpServerLimits {
   static THttpServerLimits FromEnvironment();
 };
 
-// Raises this process's soft limit of open files to its hard limit (a server
-// holds one per connection); gives the soft limit now in force.
-uint64_t RaiseOpenFileLimit();
-
 // Called on the engine's threads, several at a time.
 using THttpServerHandler = std::function<THttpServerResponse(const THttpServerRequest&)>;
 

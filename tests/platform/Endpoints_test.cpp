@@ -81,15 +81,23 @@ TEST(Endpoints, AppPathRule) {
     TAppPathFacts Facts;
     const char* Expected;
   } cases[] = {
-      {"home variable wins", {"/srv/t", "/opt/tavrin/", true, "/x", "/home/u"}, "/srv/t/"},
-      {"portable copy", {"", "/home/u/tavrin/", true, "/x", "/home/u"}, "/home/u/tavrin/"},
-      {"build tree or unpacked folder, XDG set", {"", "/home/u/src/build/cli/", false, "/home/u/data", "/home/u"},
+      {"home variable wins", {"/srv/t", "/opt/tavrin/", true, "/x", "/home/u", ""}, "/srv/t/"},
+      {"portable copy", {"", "/home/u/tavrin/", true, "/x", "/home/u", ""}, "/home/u/tavrin/"},
+      {"build tree or unpacked folder, XDG set", {"", "/home/u/src/build/cli/", false, "/home/u/data", "/home/u", ""},
        "/home/u/data/tavrin/"},
-      {"system folder, XDG with slash", {"", "/usr/bin/", false, "/d/", "/home/u"}, "/d/tavrin/"},
-      {"system folder, no XDG", {"", "/usr/bin/", false, "", "/home/u"}, "/home/u/.local/share/tavrin/"},
-      {"relative XDG is ignored", {"", "/usr/bin/", false, "data", "/home/u/"}, "/home/u/.local/share/tavrin/"},
-      {"installed in a prefix the user owns", {"", "/home/u/.local/bin/", false, "", "/home/u"},
+      {"system folder, XDG with slash", {"", "/usr/bin/", false, "/d/", "/home/u", ""}, "/d/tavrin/"},
+      {"system folder, no XDG", {"", "/usr/bin/", false, "", "/home/u", ""}, "/home/u/.local/share/tavrin/"},
+      {"relative XDG is ignored", {"", "/usr/bin/", false, "data", "/home/u/", ""}, "/home/u/.local/share/tavrin/"},
+      {"installed in a prefix the user owns", {"", "/home/u/.local/bin/", false, "", "/home/u", ""},
        "/home/u/.local/share/tavrin/"},
+      // Windows: the user's local application data, unless the copy is portable.
+      {"Windows, unpacked zip", {"", "C:/Users/홍길동/Downloads/tavrin/", false, "", "", "C:/Users/홍길동/AppData/Local"},
+       "C:/Users/홍길동/AppData/Local/Tavrin/"},
+      {"Windows, portable copy on a stick", {"", "E:/tavrin 1.0/", true, "", "", "C:/Users/u/AppData/Local"},
+       "E:/tavrin 1.0/"},
+      {"Windows, home variable wins", {"D:/data", "E:/tavrin/", true, "", "", "C:/Users/u/AppData/Local"},
+       "D:/data/"},
+      {"Windows, local application data ending in a slash", {"", "C:/t/", false, "", "", "C:/L/"}, "C:/L/Tavrin/"},
   };
   for (const auto& c : cases) EXPECT_EQ(ChooseAppPath(c.Facts), c.Expected) << c.Name;
 }

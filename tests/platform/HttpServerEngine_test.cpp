@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/http/HttpServerEngine.h"
+#include "platform/http/ServerSocket.h"
 #include "tests/helpers/RawHttp.h"
 
 namespace tavrin {

@@ -36,6 +36,30 @@ TEST(SplitCommandLine, SplitsAsWindowsDoes) {
   for (const auto& c : cases) EXPECT_EQ(SplitCommandLine(c.Line), c.Arguments) << c.Line;
 }
 
+// The line a Windows program is started with must split back into the very
+// arguments given: blanks, quotes, backslashes before quotes and at the end,
+// empty arguments, Korean.
+TEST(QuoteCommandLine, SplitsBackIntoTheArgumentsGiven) {
+  const struct {
+    std::vector<std::string> Arguments;
+    const char* Line;
+  } cases[] = {
+      {{"C:/Program Files/Tavrin/tavrin.exe", "updatecomplete"}, "\"C:/Program Files/Tavrin/tavrin.exe\" updatecomplete"},
+      {{"p", "two words", ""}, "\"p\" \"two words\" \"\""},
+      {{"p", "say \"hi\""}, "\"p\" \"say \\\"hi\\\"\""},
+      {{"p", "C:\\dir\\"}, "\"p\" C:\\dir\\"},
+      {{"p", "C:\\my dir\\"}, "\"p\" \"C:\\my dir\\\\\""},
+      {{"p", "a\\\"b"}, "\"p\" \"a\\\\\\\"b\""},
+      {{"p", "tab\there"}, "\"p\" \"tab\there\""},
+      {{"D:/백업 도구/update.exe", "블로그 이름", "--title=\"첫 글\""},
+       "\"D:/백업 도구/update.exe\" \"블로그 이름\" \"--title=\\\"첫 글\\\"\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QuoteCommandLine(c.Arguments), c.Line);
+    EXPECT_EQ(SplitCommandLine(QuoteCommandLine(c.Arguments)), c.Arguments) << c.Line;
+  }
+}
+
 TEST(RunProgram, StartsAQuotedPathWithBlanksAndReturnsAtOnce) {
   test::TestHome home;
   const auto folder = home.Path() / "my programs";
