@@ -243,12 +243,38 @@ bool TBackupJob::ReadList(TBlogSource& Source) {
 
 void TBackupJob::WriteCategories(const TBlogSource& Source) {
   output_->Begin();
-  for (size_t i = 0; i < categories_.size(); ++i) {
-    const std::string name = StripTags(categories_[i].Name);
-    // The source's filter: a site may read it as it reads its names (Daum's without their post count).
-    if (!Source.CategoryFilter.empty() && Source.CategoryFilter != name) continue;
-    output_->Category({name, static_cast<int32_t>(i + 1)});
+  const size_t count = categories_.size();
+  std::vector<std::string> names(count);
+  std::unordered_map<std::string, size_t> byId;
+  for (size_t i = 0; i < count; ++i) {
+    names[i] = StripTags(categories_[i].Name);
+    if (!categories_[i].Id.empty()) byId.emplace(categories_[i].Id, i);
   }
+  // A sub-category stands under its parent, when the site names one it listed.
+  std::vector<size_t> parent(count, count);
+  for (size_t i = 0; i < count; ++i)
+    if (const auto found = byId.find(categories_[i].ParentId);
+        !categories_[i].ParentId.empty() && found != byId.end() && found->second != i)
+      parent[i] = found->second;
+  for (size_t i = 0; i < count; ++i)
+    if (parent[i] < count) categoryParents_.emplace(names[i], names[parent[i]]);
+  // The source's filter: a site may read it as it reads its names (Daum's without
+  // their post count). The category it names comes with the one it stands under
+  // and those under it, whose posts its list holds.
+  const std::string& filter = Source.CategoryFilter;
+  std::vector<bool> written(count, filter.empty());
+  for (size_t i = 0; i < count; ++i)
+    if (!filter.empty() && names[i] == filter) {
+      written[i] = true;
+      if (parent[i] < count) written[parent[i]] = true;
+      for (size_t child = 0; child < count; ++child)
+        if (parent[child] == i) written[child] = true;
+    }
+  // Each parent before the categories under it.
+  for (const bool children : {false, true})
+    for (size_t i = 0; i < count; ++i)
+      if (written[i] && (parent[i] < count) == children)
+        output_->Category({names[i], static_cast<int32_t>(i + 1), children ? names[parent[i]] : std::string()});
 }
 
 void TBackupJob::WritePosts(TBlogSource& Source) {
@@ -530,6 +556,8 @@ void TBackupJob::WritePost(TSourcePost& Post, int32_t Id) {
   written.Title = Post.Title;
   written.Content = std::move(Post.Content);
   written.Category = Post.Category;
+  if (const auto parent = categoryParents_.find(StripTags(Post.Category)); parent != categoryParents_.end())
+    written.CategoryParent = parent->second;
   written.Tags = std::move(Post.Tags);
   written.Comments = std::move(Post.Comments);
   output_->Post(written);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -163,6 +164,8 @@ private:
   // with many posts), the ids of all listed posts while a store is kept, and
   // the pages lost while the list was read.
   std::vector<TSourceCategory> categories_;
+  // A sub-category's name to the name of the category it stands under.
+  std::unordered_map<std::string, std::string> categoryParents_;
   std::deque<TSourcePost> posts_;
   std::unordered_set<std::string> listedIds_;
   int listPagesFailed_ = 0;

@@ -9,6 +9,7 @@
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "platform/MemoryStream.h"
+#include "support/EscapeMarkup.h"
 #include "support/FormatText.h"
 #include "support/Random.h"
 #include "support/UrlFileName.h"
@@ -61,6 +62,7 @@ bool TBackupJob::ResolvePictures(TSourcePost& Post, std::vector<TPostPicture>& P
   for (size_t index = 0; index < Post.PictureUrls.size(); ++index) {
     if (Terminated()) return false;
     const std::string& url = Post.PictureUrls[index];
+    const std::string text = index < Post.PictureTexts.size() ? Post.PictureTexts[index] : std::string();
     if (ahead_) ahead_->NextPicture();
     bool downloaded = TakeStoredPicture(url, http_.Body);
     for (int attempt = 0; attempt < 2 && !downloaded; ++attempt) {
@@ -77,7 +79,9 @@ bool TBackupJob::ResolvePictures(TSourcePost& Post, std::vector<TPostPicture>& P
       Report(TJobLine::Problem, FormatText("[%s] \"%s\" %s 다운로드 실패.", {Post.Category, Post.Title, url}));
       DropStoring();
       ++picturesNotReceived_;
-      if (output_ && output_->KeepsLostPictures()) forms[index] = "<img src=\"" + AttributeText(url) + "\">";
+      if (output_ && output_->KeepsLostPictures())
+        forms[index] = "<img src=\"" + AttributeText(url) + "\"" +
+                       (text.empty() ? std::string() : " alt=\"" + EscapeMarkup(text, MarkupAttribute) + "\"") + ">";
       http_.Body.clear();
       http_.Body.shrink_to_fit();
       continue;
@@ -87,6 +91,7 @@ bool TBackupJob::ResolvePictures(TSourcePost& Post, std::vector<TPostPicture>& P
 
     TPostPicture picture;
     picture.Url = url;
+    picture.Text = text;
     picture.Label = UrlFileName(url);
     std::string name = AppendRandomLetters(10, "");
     uint16_t width = 0;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "platform/WorkingFile.h"
 #include "support/PercentEncode.h"
@@ -16,7 +17,7 @@ namespace tavrin {
 
 namespace {
 
-constexpr std::string_view Magic = "tavrin-store 2\n";  // 1 had no list date text
+constexpr std::string_view Magic = "tavrin-store 3\n";  // 1 had no list date text, 2 no picture texts
 constexpr std::string_view EntryExtension = ".entry";
 constexpr std::string_view WorkingExtension = ".part";
 constexpr std::string_view EntryPrefix = "post-";
@@ -66,6 +67,31 @@ bool ReadDate(TEntryReader& Entry, TPostTime& Value) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), days);
   Value = KoreaDayCountTime(days);
   return ec == std::errc() && end == text.data() + text.size();
+}
+
+// The pictures' texts, each a field of its own, as one field.
+std::string TextsField(const std::vector<std::string>& Texts) {
+  std::string fields;
+  for (const auto& text : Texts) fields += Field(text);
+  return Field(fields);
+}
+
+bool ReadTexts(TEntryReader& Entry, std::vector<std::string>& Texts) {
+  std::string fields;
+  if (!ReadField(Entry, fields)) return false;
+  Texts.clear();
+  for (size_t at = 0; at < fields.size();) {
+    const size_t end = fields.find('\n', at);
+    if (end == std::string::npos) return false;
+    size_t size = 0;
+    const auto [stop, ec] = std::from_chars(fields.data() + at, fields.data() + end, size);
+    if (ec != std::errc() || stop != fields.data() + end || size > fields.size() - end - 1 ||
+        fields.size() - end - 1 - size < 1 || fields[end + 1 + size] != '\n')
+      return false;
+    Texts.push_back(fields.substr(end + 1, size));
+    at = end + 2 + size;
+  }
+  return true;
 }
 
 // Entries keep a post's site pictures as earlier versions kept them: each one's
@@ -208,12 +234,13 @@ std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, const TPost
   std::string magic(Magic.size(), '\0');
   if (!in.read(magic.data(), static_cast<std::streamsize>(magic.size())) || magic != Magic) return std::nullopt;
   std::string id, images, content, tags;
+  std::vector<std::string> texts;
   TPostTime listDate;
   TSourcePost& post = stored.Post;
   if (!ReadField(entry, id) || !ReadDate(entry, listDate) || !ReadField(entry, post.ListDate) ||
       !ReadField(entry, images) ||
       !ReadField(entry, post.Title) || !ReadField(entry, post.Category) || !ReadDate(entry, post.PostDate) ||
-      !ReadField(entry, content) || !ReadField(entry, tags))
+      !ReadField(entry, content) || !ReadField(entry, tags) || !ReadTexts(entry, texts))
     return std::nullopt;
   const bool sameDate = listDate == ListDate || (!ListDateText.empty() && post.ListDate == ListDateText);
   if (id != PostId || !sameDate || images != (WithImages ? "1" : "0")) return std::nullopt;
@@ -223,6 +250,8 @@ std::optional<TStoredPost> TPostStore::Find(std::string_view PostId, const TPost
     ReadStoredContent(content, IsSitePicture, post);
   else
     post.Content = std::move(content);
+  // A text belongs to its picture; an entry whose marks no longer match its texts keeps none.
+  if (texts.size() == post.PictureUrls.size()) post.PictureTexts = std::move(texts);
   // Kept as the sites write them; an entry of an earlier version holds the site's own text.
   post.Tags = SplitJoinedTagList(tags);
   for (int64_t count = 0;; ++count) {
@@ -254,7 +283,8 @@ std::unique_ptr<TStoreWriter> TPostStore::Begin(const TSourcePost& Post, const T
   std::unique_ptr<TStoreWriter> writer(new TStoreWriter(WorkingFileName(path), path));
   writer->file_.Write(std::string(Magic) + Field(Post.PostId) + Field(DateText(ListDate)) + Field(Post.ListDate) +
                       Field(WithImages ? "1" : "0") + Field(Post.Title) + Field(Post.Category) +
-                      Field(DateText(Post.PostDate)) + Field(StoredContent(Post)) + Field(JoinTagList(Post.Tags)));
+                      Field(DateText(Post.PostDate)) + Field(StoredContent(Post)) + Field(JoinTagList(Post.Tags)) +
+                      TextsField(Post.PictureTexts));
   return writer;
 }
 

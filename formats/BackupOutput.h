@@ -18,6 +18,9 @@ namespace tavrin {
 struct TOutputCategory {
   std::string Name;  // markup stripped
   int32_t Priority = 0;  // 1-based place in the blog's whole category list
+  // The name of the category it stands under; empty at the top. Its parent is
+  // handed to the output before it.
+  std::string Parent = {};
 };
 
 // Written for a post whose title is empty or only blanks.
@@ -35,6 +38,7 @@ struct TOutputPost {
   std::vector<std::string> Tags;  // trimmed, none empty
   std::vector<TPostPicture> Pictures;
   std::vector<TPostComment> Comments = {};  // oldest first, replies under their comment
+  std::string CategoryParent = {};  // the Parent of the post's category; empty at the top
 };
 
 // What reading an output back found: lines for the log, and whether it comes in whole.

@@ -18,6 +18,7 @@ struct TPostPicture {
   // picture) in the file at Path, which is removed once the post is written.
   std::string Path;
   std::string Bytes = {};
+  std::string Text = {};  // what the picture stands for (a formula's LaTeX); empty for most
 };
 
 // The picture's bytes, wherever they are; throws when its file cannot be read.

@@ -21,6 +21,7 @@ namespace tavrin {
 struct TSourceCategory {
   std::string Name;  // as cut from the page, markup and blanks included
   std::string Id;    // as the site's list request expects it
+  std::string ParentId = {};  // the Id of the category it stands under; empty at the top
 };
 
 struct TSourcePost {
@@ -32,6 +33,9 @@ struct TSourcePost {
   // (support/PictureMarker.h), and PictureUrls[i] is that picture's address.
   std::string Content;
   std::vector<std::string> PictureUrls = {};
+  // PictureTexts[i] is the text the i-th picture stands for (its alt: a formula's
+  // LaTeX), empty for most; as long as PictureUrls, or empty when no picture has one.
+  std::vector<std::string> PictureTexts = {};
   std::vector<std::string> Tags;  // trimmed, none blank
   // The post's date as the site's list wrote it ("2023. 5. 1.", "3시간 전"); empty where no list gives one.
   std::string ListDate = {};

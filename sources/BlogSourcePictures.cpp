@@ -3,6 +3,8 @@
 // escaped first: a Tattertools importer would read it as one of its markers.
 #include "sources/BlogSource.h"
 #include "support/AsciiText.h"
+#include "support/HtmlEntities.h"
+#include "support/TextCut.h"
 #include "support/PictureMarker.h"
 #include "support/PostHtml.h"
 #include "support/WildcardMatch.h"
@@ -78,6 +80,7 @@ bool TBlogSource::IsImageUrl(std::string_view Url) const {
 void TBlogSource::ConvertImages(TSourcePost& Post) const {
   EscapeMarkerLookalikes(Post.Content);
   Post.PictureUrls.clear();
+  Post.PictureTexts.clear();
   if (!WithImages) return;
   const std::string& content = Post.Content;
   const std::string lower = LowerAscii(content);
@@ -93,10 +96,17 @@ void TBlogSource::ConvertImages(TSourcePost& Post) const {
     in = tagStart;
     const size_t tagEnd = content.find('>', tagStart);
     if (tagEnd == std::string::npos) break;  // a cut-off tag and all after it stay as they are
-    const std::string url = GetImgSrc(std::string_view(content).substr(tagStart, tagEnd + 1 - tagStart));
+    const std::string_view tag = std::string_view(content).substr(tagStart, tagEnd + 1 - tagStart);
+    const std::string url = GetImgSrc(tag);
     if (IsImageUrl(url)) {
       result += PictureMarker(Post.PictureUrls.size());
       Post.PictureUrls.push_back(url);
+      // The text a picture stands for, as the clean-up writes it (a formula's LaTeX).
+      const std::string text = DecodeHtmlEntities(GetBetweenNoCase(tag, " alt=\"", "\""));
+      if (!text.empty()) {
+        Post.PictureTexts.resize(Post.PictureUrls.size());
+        Post.PictureTexts.back() = text;
+      }
     } else {
       result += "<img src=\"";
       AppendAttributeValue(result, url);
@@ -107,6 +117,7 @@ void TBlogSource::ConvertImages(TSourcePost& Post) const {
   }
   result.append(content, in);
   Post.Content = std::move(result);
+  if (!Post.PictureTexts.empty()) Post.PictureTexts.resize(Post.PictureUrls.size());
 }
 
 }  // namespace tavrin

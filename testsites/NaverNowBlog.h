@@ -68,7 +68,7 @@ struct NowPost {
   NowAccess Access = NowAccess::Public;
   // The body on the mobile view when it differs (the old editor's lazy pictures); empty: Body.
   std::string MobileBody = {};
-  // The title's cover picture (SmartEditor 3); -1: none.
+  // The title's cover picture (SmartEditor 3 and ONE); -1: none.
   int Cover = -1;
   // The desktop view answers a page without the post's body (a frame shell); the mobile view has it.
   bool DesktopWithoutBody = false;
@@ -77,6 +77,8 @@ struct NowPost {
   bool CommentsClosed = false;  // the post takes no comments
   // The list's openType when it is not what Access gives ("2" public, "0" 비공개, "1" 이웃공개).
   std::string OpenType = {};
+  // The moment in the mobile view's hidden property block (addDate, Unix milliseconds); 0: none.
+  int64_t AddedMillis = 0;
 };
 
 // How the category list answers: flat rows naming their parent, the same

@@ -152,11 +152,15 @@ std::string LazyLoaderScript() {
          "</script>\n";
 }
 
-std::string OneFormula(std::string_view Latex, int Picture, bool OnlyV2) {
-  const std::string viewer = "<div class=\"lama-viewer\" style=\"font-size: 15px;\"><div class=\"mq-math-mode-wrapper\">"
-                             "<div class=\"mq-math-mode\"><span class=\"mq-selectable\">$" + EscapeMarkup(Latex, MarkupText) +
-                             "$</span><span class=\"mq-root-block\"><var>x</var><span class=\"mq-binary-operator\">=</span>"
-                             "</span></div></div></div>";
+namespace {
+
+std::string FormulaModule(const std::vector<std::string>& Lines, int Picture, bool OnlyV2) {
+  std::string viewer = "<div class=\"lama-viewer\" style=\"font-size: 15px;\"><div class=\"mq-math-mode-wrapper\">";
+  for (const auto& line : Lines)
+    viewer += "<div class=\"mq-math-mode\"><span class=\"mq-selectable\">$" + EscapeMarkup(line, MarkupText) +
+              "$</span><span class=\"mq-root-block\"><var>x</var><span class=\"mq-binary-operator\">=</span>"
+              "</span></div>";
+  viewer += "</div></div>";
   std::string data = "{ \"fontSizeCode\" : \"fs15\", \"html\": " + JsonMarkup(viewer);
   if (Picture >= 0)
     data += ", \"thumbnail\" : {\"@ctype\" : \"thumbnail\", \"src\" : \"{{" + std::to_string(Picture) + "}}\", \"width\" : 367, \"height\" : 60}";
@@ -165,6 +169,16 @@ std::string OneFormula(std::string_view Latex, int Picture, bool OnlyV2) {
          "\">\n<div class=\"se-component-content\">\n<div class=\"se-section se-section-formula se-l-default "
          "se-section-align-\">\n<div class=\"se-module se-module-formula __se_formula\"></div>\n</div>\n</div>\n" +
          ModuleData("v2_formula", data, OnlyV2) + "\n</div>\n";
+}
+
+}  // namespace
+
+std::string OneFormula(std::string_view Latex, int Picture, bool OnlyV2) {
+  return FormulaModule({std::string(Latex)}, Picture, OnlyV2);
+}
+
+std::string OneFormulaOfLines(const std::vector<std::string>& Lines, int Picture) {
+  return FormulaModule(Lines, Picture, false);
 }
 
 std::string OneOembed(std::string_view Url, std::string_view Title, bool OnlyV2) {

@@ -34,6 +34,8 @@ std::string OneOembed(std::string_view Url, std::string_view Title, bool OnlyV2 
 // An empty module; the data holds the LaTeX (in the viewer's HTML) and, for
 // Picture >= 0, the ready picture of it.
 std::string OneFormula(std::string_view Latex, int Picture, bool OnlyV2 = false);
+// A formula of several lines: the viewer shows each line as a math block of its own.
+std::string OneFormulaOfLines(const std::vector<std::string>& Lines, int Picture);
 std::string OneLinkCard(std::string_view Url, std::string_view Title, std::string_view Summary, int Thumbnail);
 std::string OneCode(std::string_view Source);
 std::string OneQuotation(std::string_view Quote, std::string_view Cite);

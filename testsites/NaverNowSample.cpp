@@ -39,7 +39,10 @@ NowBlog MakeNaverNowSampleBlog() {
                {"코드"}, {}};
   code.Body = m::OneText({"간단한 스크립트입니다."}) +
               m::OneCode("for f in *.xml; do\n  echo \"$f\"\ndone") + m::OneLine() +
-              m::OneFile("백업 안내", ".pdf", "https://blogattach.example/guide.pdf");
+              m::OneFile("백업 안내", ".pdf", "https://blogattach.example/guide.pdf") +
+              m::OneFormulaOfLines({"|x| \\le 1", "a_{n+1} = a_n * 2"}, 0);
+  // The formula's ready picture, on the site's file host.
+  code.Pictures = {{"blogfiles", "/MjAyNDA2MTVf/image.png", MakePng(300, 60), ""}};
 
   NowPost three{"223400000003", "스마트에디터 3으로 쓴 글", 2, "2017. 8. 9.", "2017. 8. 9. 11:00", NowEditor::Three,
                 "", {"여행"}, {}};

@@ -384,7 +384,7 @@ std::string NaverNowSite::PostPage(const NowPost& Post) const {
             "\" class=\"btn_login\">로그인</a></div>\n";
   } else if (Post.Editor == NowEditor::One) {
     page += "<div class=\"se-viewer se-theme-default\" lang=\"ko-KR\">\n"
-            "<div class=\"se-component se-documentTitle se-l-default\"><div class=\"se-component-content\">"
+            "<div class=\"se-component se-documentTitle se-l-default\">" + OneCover(Post) + "<div class=\"se-component-content\">"
             "<div class=\"se-section se-section-documentTitle se-l-default se-section-align-left\">\n" +
             categoryLink +
             "<div class=\"pcol1\"><div class=\"se-module se-module-text se-title-text\"><p class=\"se-text-paragraph "
@@ -413,6 +413,14 @@ std::string NaverNowSite::PostPage(const NowPost& Post) const {
   return page;
 }
 
+// ONE keeps the cover as the title box's background, with an img for browsers without it.
+std::string NaverNowSite::OneCover(const NowPost& Post) const {
+  if (Post.Cover < 0) return {};
+  const std::string url = PictureUrl(Post.Pictures.at(static_cast<size_t>(Post.Cover))) + "?type=w800";
+  return "<div class=\"se-title-cover\" style=\"background-image:url('" + url + "'); background-position: 50.0% 50.0%;\">"
+         "<img src=\"" + url + "\" alt=\"\" class=\"se-title-cover-exception-image\" /></div>\n";
+}
+
 std::string NaverNowSite::CoverPicture(const NowPost& Post) const {
   if (Post.Cover < 0) return {};
   const std::string url = PictureUrl(Post.Pictures.at(static_cast<size_t>(Post.Cover))) + "?type=w800";
@@ -434,11 +442,14 @@ std::string NaverNowSite::MobilePostPage(const NowPost& Post) const {
   page += "<body>\n<div id=\"ct\"><div class=\"post_writer\"><div class=\"text_area\"><div class=\"blog_author\"><strong "
           "class=\"ell\">" + EscapeMarkup(blog_.Nick, MarkupQuotes) + "</strong></div>\n<p class=\"" + dateClass + "\">\n            " +
           EscapeMarkup(Post.PageDate, MarkupQuotes) + "\n        </p></div></div>\n";
+  if (Post.AddedMillis > 0)
+    page += "<div id=\"_post_property\" style=\"display:none\"\ncommentCount=\"0\"\ncategoryNo=\"" +
+            std::to_string(Post.CategoryNo) + "\"\naddDate=\"" + std::to_string(Post.AddedMillis) + "\"\n></div>\n";
   if (Post.Access == NowAccess::Private) {
     page += "<div class=\"error_content\"><p class=\"error_desc\">비공개 글입니다.</p></div>\n";
   } else if (Post.Editor == NowEditor::One) {
     page += "<div class=\"post_ct\" id=\"viewTypeSelector\"><div class=\"view\"><div class=\"se-viewer se-theme-default\" "
-            "lang=\"ko-KR\">\n<div class=\"se-component se-documentTitle se-l-default\"><div class=\"se-component-content\">"
+            "lang=\"ko-KR\">\n<div class=\"se-component se-documentTitle se-l-default\">" + OneCover(Post) + "<div class=\"se-component-content\">"
             "<div class=\"se-section se-section-documentTitle se-l-default se-section-align-left\">\n" + category +
             "<div class=\"se-module se-module-text se-title-text\"><p class=\"se-text-paragraph\"><span>" +
             EscapeMarkup(Post.Title, MarkupQuotes) + "</span></p></div>\n</div></div></div>\n<div class=\"se-main-container\">\n" +

@@ -75,6 +75,7 @@ private:
   std::string PostPage(const NowPost& Post) const;
   std::string MobilePostPage(const NowPost& Post) const;
   std::string CoverPicture(const NowPost& Post) const;
+  std::string OneCover(const NowPost& Post) const;
   std::string TagAnswer(const NowPost& Post) const;
   std::string Expand(const NowPost& Post, const std::string& Markup) const;
   const NowPost* Find(std::string_view LogNo) const;

@@ -256,7 +256,10 @@ private:
   void Styled(const THtmlNode& Node, TPieces& Out, int Depth, unsigned Active, TStyle Style);
   void Link(const THtmlNode& Node, TPieces& Out, int Depth, unsigned Active);
   void CodeSpan(const THtmlNode& Node, TPieces& Out);
-  std::string Assemble(TPieces& Pieces, bool HardBreaks);
+  // How a line break inside the text is written: a blank (where Markdown has no
+  // line to break), a hard break, or "<br>" (a table cell, which is one line).
+  enum class TBreaks { Blank, Hard, Html };
+  std::string Assemble(TPieces& Pieces, TBreaks Breaks);
   std::string ListBlock(const THtmlNode& List, int Depth, char Marker);
   std::string CodeBlock(const THtmlNode& Pre);
   std::string TableBlock(const THtmlNode& Table, int Depth);
@@ -393,6 +396,29 @@ std::string CodeText(const THtmlNode& Node, int Depth = 0) {
   return text;
 }
 
+// The language a code block names ("language-NAME" on its pre or its code), as
+// the fence's info string; empty unless it is a plain word.
+std::string CodeLanguage(const THtmlNode& Pre) {
+  constexpr std::string_view Prefix = "language-";
+  THtmlNode code;
+  for (size_t i = 0; i < Pre.ChildCount() && !code; ++i)
+    if (Pre.Child(i).Is("code")) code = Pre.Child(i);
+  for (const THtmlNode& node : {Pre, code}) {
+    if (!node) continue;
+    const std::string_view classes = node.Attr("class");
+    for (size_t at = classes.find(Prefix); at != std::string_view::npos; at = classes.find(Prefix, at + 1)) {
+      if (at > 0 && classes[at - 1] != ' ') continue;
+      std::string_view name = classes.substr(at + Prefix.size());
+      name = name.substr(0, name.find(' '));
+      const bool plain = !name.empty() && name.size() <= 32 &&
+                         name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+#-_.") ==
+                             std::string_view::npos;
+      if (plain) return std::string(name);
+    }
+  }
+  return {};
+}
+
 size_t LongestRun(std::string_view Text, char C) {
   size_t longest = 0;
   size_t run = 0;
@@ -462,7 +488,7 @@ void TConverter::Inline(const THtmlNode& Node, TPieces& Out, int Depth, unsigned
   Out.push_back({TPiece::Markup, Raw(Node), {}});
 }
 
-std::string TConverter::Assemble(TPieces& Pieces, bool HardBreaks) {
+std::string TConverter::Assemble(TPieces& Pieces, TBreaks Breaks) {
   // Each run of emphasis is written as Markdown only where its marks open and close.
   std::vector<size_t> openers;
   std::vector<bool> asMarkdown(Pieces.size(), true);
@@ -481,14 +507,22 @@ std::string TConverter::Assemble(TPieces& Pieces, bool HardBreaks) {
 
   std::string out;
   bool lineStart = true;
+  bool htmlBreak = false;
+  const auto writeBreak = [&] {
+    if (!htmlBreak) return;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    out += "<br>";
+    htmlBreak = false;
+  };
   for (size_t i = 0; i < Pieces.size(); ++i) {
     const TPiece& piece = Pieces[i];
     switch (piece.Kind) {
       case TPiece::Text: {
         std::string_view text = piece.Content;
-        if (lineStart || (!out.empty() && out.back() == ' '))
+        if (lineStart || htmlBreak || (!out.empty() && out.back() == ' '))
           while (text.starts_with(' ')) text.remove_prefix(1);
         if (text.empty()) break;
+        writeBreak();
         if (lineStart) {
           size_t used = 0;
           EscapeLineStart(out, text, used);
@@ -499,23 +533,31 @@ std::string TConverter::Assemble(TPieces& Pieces, bool HardBreaks) {
         break;
       }
       case TPiece::Markup:
+        writeBreak();
         out += piece.Content;
         lineStart = false;
         break;
       case TPiece::Open:
       case TPiece::Close: {
         const TStyleMarks& marks = StyleMarks[static_cast<size_t>(piece.Style)];
+        if (piece.Kind == TPiece::Open) writeBreak();
         out += asMarkdown[i] ? marks.Markdown : piece.Kind == TPiece::Open ? marks.HtmlOpen : marks.HtmlClose;
         lineStart = false;
         break;
       }
       case TPiece::Break:
         while (!out.empty() && out.back() == ' ') out.pop_back();
-        if (!HardBreaks) {
+        if (Breaks == TBreaks::Blank) {
           if (!out.empty()) out += ' ';
           break;
         }
         if (out.empty()) break;  // a break before any text shows nothing
+        if (Breaks == TBreaks::Html) {
+          // Written before what follows it: a break at the end shows nothing, and
+          // the paragraphs of a cell break once between them.
+          htmlBreak = true;
+          break;
+        }
         out += "\\\n";
         lineStart = true;
         break;
@@ -535,7 +577,7 @@ std::string TConverter::Assemble(TPieces& Pieces, bool HardBreaks) {
 
 void TConverter::FlushParagraph(TPieces& Inline, std::vector<TBlock>& Out) {
   if (Inline.empty()) return;
-  std::string text = Assemble(Inline, true);
+  std::string text = Assemble(Inline, TBreaks::Hard);
   Inline.clear();
   if (!text.empty()) Out.push_back({std::move(text), 0, false, 0, true});
 }
@@ -610,7 +652,7 @@ std::string TConverter::CodeBlock(const THtmlNode& Pre) {
     return html + "</code></pre>";
   }
   const std::string fence(std::max<size_t>(3, LongestRun(clean, '`') + 1), '`');
-  return fence + "\n" + clean + (clean.empty() ? "" : "\n") + fence;
+  return fence + CodeLanguage(Pre) + "\n" + clean + (clean.empty() ? "" : "\n") + fence;
 }
 
 // Rows of a table whose cells hold only running text and merge nothing; false otherwise.
@@ -647,9 +689,19 @@ bool SimpleRows(const THtmlNode& Table, std::vector<std::vector<THtmlNode>>& Row
   return true;
 }
 
+// Markdown's table has a header row: a table of the page has one only where its
+// first row is in thead or is all header cells.
+bool HasHeaderRow(const std::vector<std::vector<THtmlNode>>& Rows) {
+  if (Rows.empty() || Rows[0].empty()) return false;
+  if (Rows[0][0].Parent().Parent().Is("thead")) return true;
+  for (const THtmlNode& cell : Rows[0])
+    if (!cell.Is("th")) return false;
+  return true;
+}
+
 std::string TConverter::TableBlock(const THtmlNode& Table, int Depth) {
   std::vector<std::vector<THtmlNode>> rows;
-  if (!SimpleRows(Table, rows, Depth) || rows.empty() || Depth > MaxDepth) return Raw(Table);
+  if (!SimpleRows(Table, rows, Depth) || rows.empty() || Depth > MaxDepth || !HasHeaderRow(rows)) return Raw(Table);
   size_t columns = 0;
   for (const auto& row : rows) columns = std::max(columns, row.size());
   if (columns == 0) return {};
@@ -661,7 +713,7 @@ std::string TConverter::TableBlock(const THtmlNode& Table, int Depth) {
       if (c < rows[r].size()) {
         TPieces pieces;
         InlineChildren(rows[r][c], pieces, Depth + 1, 0);
-        for (const char ch : Assemble(pieces, false)) {
+        for (const char ch : Assemble(pieces, TBreaks::Html)) {
           // A cell ends at any unescaped pipe, inside code too.
           if (ch == '|') text += '\\';
           text += ch;
@@ -708,7 +760,7 @@ void TConverter::CollectBlocks(const THtmlNode& Parent, int Depth, std::vector<T
     } else if (IsHeading(tag)) {
       TPieces pieces;
       InlineChildren(node, pieces, Depth + 1, 0);
-      std::string text = Assemble(pieces, false);
+      std::string text = Assemble(pieces, TBreaks::Blank);
       if (text.empty()) continue;
       // A closing run of "#" would be taken off the heading.
       if (text.back() == '#') text.insert(text.size() - 1, "\\");

@@ -13,6 +13,7 @@
 #include "platform/FileStream.h"
 #include "sites/SiteTable.h"
 #include "support/AsciiText.h"
+#include "support/EscapeMarkup.h"
 #include "support/FormatText.h"
 #include "support/PercentEncode.h"
 #include "support/ContentHash.h"
@@ -133,6 +134,8 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
   matter.Title = TrimBlanks(Post.Title).empty() ? std::string(UntitledPostTitle) : Post.Title;
   matter.Date = PostDateText(Post.Published);
   matter.Slug = UniqueSlug(slugRule_ == TSlugRule::Title ? SlugOfTitle(matter.Title) : SafeId(Post.PostId), Post.PostId);
+  // A sub-category comes after the category it stands under.
+  if (!Post.Category.empty() && !Post.CategoryParent.empty()) matter.Categories.push_back(Post.CategoryParent);
   if (!Post.Category.empty()) matter.Categories.push_back(Post.Category);
   matter.Tags = Post.Tags;
   matter.OriginalUrl = OriginalPostUrl(siteId_, blogId_, Post.PostId);
@@ -157,11 +160,13 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
   int number = 0;
   for (size_t i = 0; i < Post.Pictures.size(); ++i) {
     const TPostPicture& picture = Post.Pictures[i];
+    // What the picture stands for (a formula's LaTeX) is its alt text.
+    const std::string alt = picture.Text.empty() ? std::string() : " alt=\"" + EscapeMarkup(picture.Text, MarkupAttribute) + "\"";
     const auto type = SniffPictureType(PictureHead(picture, 16));
     if (!type) {
       if (OnProblem)
         OnProblem(FormatText("[%s] \"%s\" %s 그림 형식을 알 수 없어 원래 주소에 둡니다.", {Post.Category, Post.Title, picture.Url}));
-      ReplacePictureMarker(content, i, "<img src=\"" + HtmlEscape(picture.Url) + "\">");
+      ReplacePictureMarker(content, i, "<img src=\"" + HtmlEscape(picture.Url) + "\"" + alt + ">");
       continue;
     }
     const std::string file = std::to_string(++number) + "." + std::string(type->Extension);
@@ -169,7 +174,7 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
     PlacePicture(picture, working_ + "/" + relative);
     written_.Add(relative, TOwnedFileList::FileHash(working_ + "/" + relative));
     size_ += picture.Size;
-    ReplacePictureMarker(content, i, "<img src=\"" + pictureAddress + file + "\">");
+    ReplacePictureMarker(content, i, "<img src=\"" + pictureAddress + file + "\"" + alt + ">");
   }
   TMarkdownText markdown = HtmlToMarkdown(content);
   rawHtml_ += markdown.RawHtml;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "formats/tattertools/FileToBase64.h"
 #include "formats/tattertools/TattertoolsCheck.h"
@@ -23,8 +25,25 @@
 #include "support/PictureMarker.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Utf8Path.h"
+#include "support/EscapeMarkup.h"
+#include "support/ReplaceAll.h"
 
 namespace tavrin {
+
+namespace {
+
+constexpr std::string_view CategoryEnd = "</category>";
+
+// A picture's text as the marker's caption: HTML, and without a "|" (the importer
+// splits the marker there) or the marker's own end.
+std::string MarkerCaption(std::string_view Text) {
+  std::string caption = EscapeMarkup(Text, MarkupText);
+  ReplaceAll(caption, "|", "&#124;");
+  ReplaceAll(caption, "_##]", "&#95;##]");
+  return caption;
+}
+
+}  // namespace
 
 TTattertoolsOutput::TTattertoolsOutput(const TOutputSettings& Settings)
     : addToTargetBlog_(Settings.AddToTargetBlog),
@@ -46,11 +65,37 @@ void TTattertoolsOutput::Begin() {
                        {addToTargetBlog_ ? "True" : "False", HtmlEscape(blogTitle_), HtmlEscape(blogDescription_)}));
 }
 
-void TTattertoolsOutput::Category(const TOutputCategory& Category) {
-  WriteLine(FormatText(BackupCategoryText, {HtmlEscape(Category.Name), Category.Priority}));
+void TTattertoolsOutput::Category(const TOutputCategory& Category) { categories_.push_back(Category); }
+
+// Textcube reads a child category inside its parent's element and knows it as
+// "PARENT/CHILD"; the site's categories are two levels deep.
+void TTattertoolsOutput::WriteCategories() {
+  if (categoriesWritten_) return;
+  categoriesWritten_ = true;
+  std::unordered_map<std::string, std::vector<size_t>> children;
+  std::unordered_set<std::string> names;
+  for (const auto& category : categories_) names.insert(category.Name);
+  for (size_t i = 0; i < categories_.size(); ++i)
+    if (!categories_[i].Parent.empty() && categories_[i].Parent != categories_[i].Name && names.contains(categories_[i].Parent))
+      children[categories_[i].Parent].push_back(i);
+  const auto element = [](const TOutputCategory& Category) {
+    std::string text = FormatText(BackupCategoryText, {HtmlEscape(Category.Name), Category.Priority});
+    return text.substr(0, text.size() - CategoryEnd.size());
+  };
+  for (const auto& category : categories_) {
+    if (!category.Parent.empty() && category.Parent != category.Name && names.contains(category.Parent)) continue;
+    std::string line = element(category);
+    if (const auto under = children.find(category.Name); under != children.end()) {
+      for (const size_t child : under->second) line += element(categories_[child]) + std::string(CategoryEnd);
+      children.erase(under);  // a second top category of the same name has no children of its own
+    }
+    WriteLine(line + std::string(CategoryEnd));
+  }
+  categories_.clear();
 }
 
 void TTattertoolsOutput::Post(const TOutputPost& Post) {
+  WriteCategories();
   // The importer drops a post whose title is empty or blank, without a word.
   const std::string title = TrimBlanks(Post.Title).empty() ? HtmlEscape(UntitledPostTitle) : HtmlEscape(Post.Title);
   const int64_t stamp = Post.Published.UnixSeconds();
@@ -58,10 +103,12 @@ void TTattertoolsOutput::Post(const TOutputPost& Post) {
   std::string content = Post.Content;
   for (size_t i = 0; i < Post.Pictures.size(); ++i) {
     const TPostPicture& picture = Post.Pictures[i];
-    ReplacePictureMarker(content, i, FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height}));
+    ReplacePictureMarker(content, i, FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height,
+                                                                       MarkerCaption(picture.Text)}));
   }
+  const std::string category = Post.CategoryParent.empty() ? Post.Category : Post.CategoryParent + "/" + Post.Category;
   std::string line = FormatText(BackupPostText, {title, Post.Id, title, HtmlEscape(content), stamp, stamp, stamp,
-                                                 HtmlEscape(Post.Category)});
+                                                 HtmlEscape(category)});
   for (const auto& tag : Post.Tags) line += FormatText(BackupTagText, {HtmlEscape(tag)});
   WriteLine(std::move(line));
 
@@ -88,6 +135,7 @@ void TTattertoolsOutput::Post(const TOutputPost& Post) {
 }
 
 void TTattertoolsOutput::End() {
+  WriteCategories();
   WriteLine(BackupFooterText);
   backupStream_.Close();
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/BackupOutput.h"
 #include "formats/OutputSettings.h"
@@ -36,7 +37,12 @@ public:
   void WriteLine(std::string&& Line);
 
 private:
+  // The categories, each child inside its parent's element, once all are known.
+  void WriteCategories();
+
   TFileStream backupStream_;
+  std::vector<TOutputCategory> categories_;  // until the first post
+  bool categoriesWritten_ = false;
   bool addToTargetBlog_;  // the file's "migrational" flag
   std::string blogTitle_;
   std::string blogDescription_;

@@ -20,7 +20,8 @@ constexpr std::string_view BackupCommentText =
     R"(<comment><commenter><name>%s</name><homepage>%s</homepage><ip></ip></commenter><content>%s</content><password></password><secret>%d</secret><written>%d</written>)";
 constexpr std::string_view BackupCommentEndText = "</comment>";
 constexpr std::string_view BackupPostEndText = "</post>";
-// Where a post's attached picture stands in its content: the importer shows the named file there.
-constexpr std::string_view AttachmentMarkerText = R"([##_1C|%s|width="%d" height="%d"|_##])";
+// Where a post's attached picture stands in its content: the importer shows the named file there,
+// and the last field (empty for most) as its caption below it.
+constexpr std::string_view AttachmentMarkerText = R"([##_1C|%s|width="%d" height="%d"|%s_##])";
 
 }  // namespace tavrin

@@ -17,6 +17,7 @@
 #include "platform/Endpoints.h"
 #include "sites/SiteTable.h"
 #include "support/AsciiText.h"
+#include "support/EscapeMarkup.h"
 #include "support/FormatText.h"
 #include "support/PercentEncode.h"
 #include "support/PictureMarker.h"
@@ -200,8 +201,10 @@ void TWordPressOutput::Begin() {
   Write(std::move(head));
 }
 
-const std::string& TWordPressOutput::DefineCategory(const std::string& Name) {
-  if (const auto known = categorySlugs_.find(Name); known != categorySlugs_.end()) return known->second;
+const std::string& TWordPressOutput::DefineCategory(const std::string& Name, const std::string& Parent) {
+  const std::string key = Parent + '\n' + Name;
+  if (const auto known = categorySlugs_.find(key); known != categorySlugs_.end()) return known->second;
+  const std::string parentSlug = Parent.empty() || Parent == Name ? std::string() : DefineCategory(Parent);
   const int32_t id = ++terms_;
   std::string base = WordPressSlug(Name);
   if (base.empty()) base = "category-" + std::to_string(id);
@@ -209,9 +212,9 @@ const std::string& TWordPressOutput::DefineCategory(const std::string& Name) {
   std::string slug = base;
   for (int n = 2; !usedCategorySlugs_.insert(slug).second; ++n) slug = base + "-" + std::to_string(n);
   Write("<wp:category><wp:term_id>" + std::to_string(id) + "</wp:term_id><wp:category_nicename>" + CDataText(slug) +
-        "</wp:category_nicename><wp:category_parent>" + CDataText("") + "</wp:category_parent><wp:cat_name>" +
+        "</wp:category_nicename><wp:category_parent>" + CDataText(parentSlug) + "</wp:category_parent><wp:cat_name>" +
         CDataText(Name) + "</wp:cat_name></wp:category>\n");
-  return categorySlugs_.emplace(Name, std::move(slug)).first->second;
+  return categorySlugs_.emplace(key, std::move(slug)).first->second;
 }
 
 std::string TWordPressOutput::DefineTag(const std::string& Name) {
@@ -224,7 +227,7 @@ std::string TWordPressOutput::DefineTag(const std::string& Name) {
   return slug;
 }
 
-void TWordPressOutput::Category(const TOutputCategory& Category) { DefineCategory(Category.Name); }
+void TWordPressOutput::Category(const TOutputCategory& Category) { DefineCategory(Category.Name, Category.Parent); }
 
 void TWordPressOutput::Post(const TOutputPost& Post) {
   const int32_t id = ++posts_;
@@ -236,7 +239,7 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
   const auto key = [&title](int64_t Time) { return std::hash<std::string>{}(title + '\n' + std::to_string(Time)); };
   while (!titleTimes_.insert(key(published)).second) ++published;
 
-  const std::string category = Post.Category.empty() ? std::string() : DefineCategory(Post.Category);
+  const std::string category = Post.Category.empty() ? std::string() : DefineCategory(Post.Category, Post.CategoryParent);
   std::vector<std::string> tagSlugs;
   for (const auto& tag : Post.Tags) tagSlugs.push_back(DefineTag(tag));
 
@@ -269,6 +272,7 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
                            {Post.Category, Post.Title, picture.Url}));
     }
     std::string img = "<img src=\"" + url + "\"";
+    if (!picture.Text.empty()) img += " alt=\"" + EscapeMarkup(picture.Text, MarkupAttribute) + "\"";
     if (picture.Width > 0 && picture.Height > 0)
       img += FormatText(" width=\"%d\" height=\"%d\"", {picture.Width, picture.Height});
     img += ">";

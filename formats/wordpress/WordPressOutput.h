@@ -38,7 +38,8 @@ public:
 
 private:
   // The category's nicename, its wp:category written the first time.
-  const std::string& DefineCategory(const std::string& Name);
+  // A category under Parent (a top one when empty) has the parent defined before it.
+  const std::string& DefineCategory(const std::string& Name, const std::string& Parent = {});
   // The tag's slug, its wp:tag written the first time.
   std::string DefineTag(const std::string& Name);
   void Write(std::string&& Text);
@@ -63,7 +64,7 @@ private:
   int32_t posts_ = 0;
   int64_t comments_ = 0;  // comment ids so far, unique in the file
   int32_t terms_ = 0;
-  std::unordered_map<std::string, std::string> categorySlugs_;  // name to nicename
+  std::unordered_map<std::string, std::string> categorySlugs_;  // parent, LF and name to nicename
   std::unordered_set<std::string> usedCategorySlugs_;
   std::unordered_set<std::string> tagSlugs_;
   std::unordered_set<uint64_t> titleTimes_;  // hash of title and post_date

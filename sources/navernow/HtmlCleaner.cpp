@@ -3,7 +3,9 @@
 #include <array>
 #include <vector>
 
+#include "sources/navernow/CodeBoxText.h"
 #include "sources/navernow/EditorMediaUrl.h"
+#include "sources/navernow/NumberedCodeTable.h"
 #include "support/AsciiText.h"
 #include "support/EscapeMarkup.h"
 
@@ -157,6 +159,11 @@ void THtmlCleaner::Any(const THtmlNode& Node, int Depth) {
     Code(Node);
     return;
   }
+  if (tag == "table")
+    if (const THtmlNode code = NumberedCodeCell(Node)) {
+      Code(code, CodeBoxLanguage(Node));
+      return;
+    }
   if (tag == "a") {
     Link(Node, Depth);
     return;
@@ -333,15 +340,17 @@ void THtmlCleaner::Embedded(const THtmlNode& Frame, std::string_view Address) {
 }
 
 // Code keeps its lines and blanks; its line ends become line breaks.
-void THtmlCleaner::Code(const THtmlNode& Node) {
-  std::string text;
-  CodeText(Node, text, 0);
+void THtmlCleaner::Code(const THtmlNode& Node) { Code(Node, CodeBoxLanguage(Node)); }
+
+void THtmlCleaner::Code(const THtmlNode& Node, std::string_view Language) {
+  std::string text = CodeBoxText(Node);
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
   // Blank lines before the first line of code are the page's own indentation.
   for (size_t end = text.find('\n'); end != std::string::npos && text.find_first_not_of(" \r", 0) >= end;
        end = text.find('\n'))
     text.erase(0, end + 1);
-  std::string html = "<pre><code>";
+  // The language is a plain word (CodeBoxLanguage): nothing in it needs escaping.
+  std::string html = Language.empty() ? "<pre><code>" : "<pre><code class=\"language-" + std::string(Language) + "\">";
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\n') html += "<br>";
     else if (text.substr(i, 3) == ZeroWidthSpace) i += 2;
@@ -352,27 +361,6 @@ void THtmlCleaner::Code(const THtmlNode& Node) {
   }
   html += "</code></pre>";
   Block(html);
-}
-
-void THtmlCleaner::CodeText(const THtmlNode& Node, std::string& Text, int Depth) {
-  if (Node.IsText()) {
-    for (char c : Node.Text()) Text += c == '\t' ? ' ' : c;
-    return;
-  }
-  if (!Node.IsElement() || IsOneOf(Node.Tag(), DroppedTags)) return;
-  if (Depth > MaxDepth) {
-    Text += Node.AllText();
-    return;
-  }
-  const std::string tag = Node.Tag();
-  if (tag == "br") {
-    Text += '\n';
-    return;
-  }
-  const bool line = tag == "p" || tag == "div" || tag == "li";
-  if (line && !Text.empty() && Text.back() != '\n') Text += '\n';
-  for (size_t i = 0; i < Node.ChildCount(); ++i) CodeText(Node.Child(i), Text, Depth + 1);
-  if (line && !Text.empty() && Text.back() != '\n') Text += '\n';
 }
 
 // Inline content only (for titles): paragraphs inside become line breaks.

@@ -37,6 +37,8 @@ public:
   void Paragraph(std::string_view InnerHtml);
   // A code block: the text's lines and blanks kept, its line ends line breaks.
   void Code(const THtmlNode& Node);
+  // The same, naming its language (a plain word, or empty for none).
+  void Code(const THtmlNode& Node, std::string_view Language);
   // Inline content only (for titles): paragraphs inside become line breaks.
   std::string InlineHtml(const THtmlNode& Node);
 
@@ -60,7 +62,6 @@ private:
   void Picture(const THtmlNode& Img, bool KeepSize);
   void PictureUrl(const std::string& Url);
   void Embedded(const THtmlNode& Frame, std::string_view Address);
-  void CodeText(const THtmlNode& Node, std::string& Text, int Depth);
   void TrimTrailingBlank();
 
   const TEditorContext& context_;

@@ -159,9 +159,10 @@ void TNaverNowSource::AddCategories(const TJsonValue& List, const std::string& P
     if (entry["divisionLine"].IsTrue()) continue;  // a divider row, no category
     const std::string number = entry["categoryNo"].AsText();
     if (number.empty() || number == "0") continue;  // the all-posts entry
-    Categories.push_back(TSourceCategory{MakeValidUtf8(DecodeHtmlEntities(entry["categoryName"].AsText())), number});
     std::string parent = entry["parentCategoryNo"].AsText();
     if (parent.empty() || parent == "0") parent = Parent;
+    if (parent == number) parent.clear();
+    Categories.push_back(TSourceCategory{MakeValidUtf8(DecodeHtmlEntities(entry["categoryName"].AsText())), number, parent});
     parentOf_[number] = parent.empty() ? number : parent;
     for (std::string_view nested : NestedLists)
       if (entry[nested].Kind == TJsonValue::TKind::Array) AddCategories(entry[nested], number, Depth + 1, Categories);
@@ -344,6 +345,8 @@ TSourcePost TNaverNowSource::ReadPost(TSourcePost Post) {
   // The page's date carries the time of day the list leaves out.
   double date = 0;
   if (ReadNaverDateText(postPage.DateText, RunStart, date)) Post.PostDate = KoreaDayCountTime(date);
+  // and the property block its seconds.
+  if (postPage.AddedUnixSeconds > 0) Post.PostDate = KoreaPostTime(postPage.AddedUnixSeconds);
 
   Post.Content = std::move(postPage.Html);
   ConvertImages(Post);

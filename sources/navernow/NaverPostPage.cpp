@@ -1,6 +1,7 @@
 #include "sources/navernow/NaverPostPage.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 #include <memory>
 
@@ -126,6 +127,8 @@ TNaverPostPage ReadNaverPostPage(std::string_view Page, const TEditorContext& Co
     case TEditorKind::SmartEditorOne:
       result.Html = SmartEditorOneHtml(found.Body, Context);
       if (const THtmlNode header = ByClass(root, "se-documentTitle")) {
+        // The title's cover picture is the post's first picture.
+        result.Html = SmartEditorOneCover(header, Context) + result.Html;
         result.Title = Label(ByClass(header, "se-title-text"));
         result.DateText = Label(ByClass(header, "se_publishDate"));
       }
@@ -148,6 +151,14 @@ TNaverPostPage ReadNaverPostPage(std::string_view Page, const TEditorContext& Co
     for (std::string_view dateClass : {"se_publishDate", "_postAddDate", "se_date", "blog_date"})
       if (result.DateText.empty()) result.DateText = Label(ByClass(root, dateClass));
     if (result.Title.empty()) result.Title = PageTitle(root);
+    // The date line shows minutes; the page's property block keeps the moment in milliseconds.
+    if (const THtmlNode property = ById(root, "_post_property")) {
+      const std::string_view added = property.Attr("adddate");
+      int64_t millis = 0;
+      const auto [end, ec] = std::from_chars(added.data(), added.data() + added.size(), millis);
+      if (ec == std::errc() && end == added.data() + added.size() && added.size() >= 12 && added.size() <= 14)
+        result.AddedUnixSeconds = millis / 1000;
+    }
     if (const THtmlNode link = CategoryLink(root)) {
       result.CategoryName = Label(link);
       result.CategoryNo = GetBetween(std::string(link.Attr("href")) + "&", "categoryNo=", "&");

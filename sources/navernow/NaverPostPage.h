@@ -3,6 +3,7 @@
 // is a private post's notice or no post at all.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ struct TNaverPostPage {
   std::string CategoryName;  // plain text, empty when the page shows none
   std::string CategoryNo;    // from the category link, empty when none
   std::string DateText;      // as the page shows it
+  // The moment the post's property block names (its addDate, in milliseconds),
+  // to the second; 0 when the page holds none.
+  int64_t AddedUnixSeconds = 0;
   std::string Html;          // the clean body
 };
 

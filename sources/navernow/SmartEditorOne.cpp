@@ -85,6 +85,13 @@ void OneLinkCard(THtmlCleaner& Out, const THtmlNode& Component) {
   WriteLinkCard(Out, href, FirstText(Component, {"se-oglink-title"}), FirstText(Component, {"se-oglink-summary"}));
 }
 
+// The editor writes inline math between dollar signs; the LaTeX is what lies between.
+std::string FormulaLine(std::string_view Text) {
+  std::string latex = CleanLabel(Text);
+  while (latex.size() >= 2 && latex.front() == '$' && latex.back() == '$') latex = CleanLabel(latex.substr(1, latex.size() - 2));
+  return latex;
+}
+
 // A formula's module is empty: the module data holds its LaTeX and a ready picture of it.
 void OneFormula(THtmlCleaner& Out, const THtmlNode& Component) {
   std::string latex, picture;
@@ -92,11 +99,16 @@ void OneFormula(THtmlCleaner& Out, const THtmlNode& Component) {
     const TJsonValue& inner = (*data)["data"];
     picture = Out.SafeHref(inner["thumbnail"]["src"].AsText());
     if (!StartsWithNoCase(picture, "http")) picture.clear();
+    // Each line of a formula is a LaTeX text of its own; they are one formula, line under line.
     const THtmlDocument html(inner["html"].AsText());
-    latex = CleanLabel(html.Root().FindClass("mq-selectable").AllText());
-    if (latex.empty()) latex = CleanLabel(inner["latex"].AsText());
-    // The editor writes inline math between dollar signs; the LaTeX is what lies between.
-    while (latex.size() >= 2 && latex.front() == '$' && latex.back() == '$') latex = CleanLabel(latex.substr(1, latex.size() - 2));
+    html.Root().ForEach([](const THtmlNode& Node) { return Node.HasClass("mq-selectable"); },
+                        [&](const THtmlNode& Line) {
+                          const std::string text = FormulaLine(Line.AllText());
+                          if (text.empty()) return;
+                          if (!latex.empty()) latex += " \\\\ ";
+                          latex += text;
+                        });
+    if (latex.empty()) latex = FormulaLine(inner["latex"].AsText());
   }
   if (!picture.empty()) {
     std::string html = "<p>";
@@ -204,6 +216,29 @@ void OneComponent(THtmlCleaner& Out, const THtmlNode& Component) {
 }
 
 }  // namespace
+
+std::string SmartEditorOneCover(const THtmlNode& Title, const TEditorContext& Context) {
+  const THtmlNode cover = Title.FindClass("se-title-cover");
+  if (!cover) return {};
+  THtmlCleaner out(Context);
+  std::string url;
+  if (const THtmlNode img = cover.FindClass("se-title-cover-exception-image", "img")) url = img.Attr("src");
+  // Without its img the cover is only the box's background.
+  if (url.empty()) {
+    const std::string style(cover.Attr("style"));
+    const size_t start = style.find("url(");
+    const size_t end = start == std::string::npos ? start : style.find(')', start);
+    if (end != std::string::npos) {
+      url = style.substr(start + 4, end - start - 4);
+      if (url.size() >= 2 && (url.front() == '\'' || url.front() == '"') && url.back() == url.front())
+        url = url.substr(1, url.size() - 2);
+    }
+  }
+  url = OriginalPictureUrl(out.AbsoluteUrl(url), Context);
+  if (url.empty()) return {};
+  out.Paragraph("<img src=\"" + EscapeMarkup(url, MarkupAttribute) + "\">");
+  return out.Take();
+}
 
 std::string SmartEditorOneHtml(const THtmlNode& Container, const TEditorContext& Context) {
   THtmlCleaner out(Context);

@@ -14,4 +14,8 @@ namespace tavrin {
 // that holds content but cannot be read is told to Context.OnUnreadable.
 std::string SmartEditorOneHtml(const THtmlNode& Container, const TEditorContext& Context);
 
+// The cover picture of the title block (a background the author chose), as a
+// paragraph holding its original; empty when the title has none.
+std::string SmartEditorOneCover(const THtmlNode& Title, const TEditorContext& Context);
+
 }  // namespace tavrin

@@ -68,6 +68,7 @@ TEST_F(PostStoreTest, AnEntryComesBackAsWritten) {
   EXPECT_EQ(found->Post.Content, post.Content);
   EXPECT_EQ(found->Post.PictureUrls, post.PictureUrls);
   EXPECT_EQ(found->Post.Tags, post.Tags);
+  EXPECT_TRUE(found->Post.PictureTexts.empty());
   EXPECT_EQ(found->Picture("http://127.0.0.1:1/postfiles/a.jpg"), PictureA);
   EXPECT_EQ(found->Picture("http://127.0.0.1:1/postfiles/b.gif"), PictureB);
   EXPECT_FALSE(found->Picture("http://127.0.0.1:1/postfiles/c.gif"));
@@ -103,8 +104,8 @@ TEST_F(PostStoreTest, PicturesAreKeptAsAddressesWhereTheyStoodAndReadBackAsTheir
   const auto mark = [](const std::string& Url) { return "[##_CC|" + Url + "|_##]"; };
   const auto field = [](const std::string& Text) { return std::to_string(Text.size()) + "\n" + Text + "\n"; };
   const auto entry = [&](const std::string& Content, bool WithImages) {
-    return "tavrin-store 2\n" + field("1") + field("45123") + field("2023. 7. 16.") + field(WithImages ? "1" : "0") +
-           field("제목") + field("여행") + field("45123.5") + field(Content) + field("제주,바다") + "end 0\n";
+    return "tavrin-store 3\n" + field("1") + field("45123") + field("2023. 7. 16.") + field(WithImages ? "1" : "0") +
+           field("제목") + field("여행") + field("45123.5") + field(Content) + field("제주,바다") + field("") + "end 0\n";
   };
   struct Case {
     const char* Label;
@@ -217,12 +218,26 @@ TEST_F(PostStoreTest, TheTagTextOfAnEarlierEntryIsReadAsItsList) {
   EXPECT_EQ(found->Post.Content, Post("1").Content);
 }
 
+// A formula's LaTeX stays with its picture, whatever its characters.
+TEST_F(PostStoreTest, PicturesKeepTheirTexts) {
+  TSourcePost post = Post("7");
+  post.Content += PictureMarker(1) + PictureMarker(2);
+  post.PictureUrls = {"http://127.0.0.1:1/postfiles/a.jpg", "http://127.0.0.1:1/postfiles/b.gif",
+                      "http://127.0.0.1:1/postfiles/c.png"};
+  post.PictureTexts = {"|x| \\le 1\n2", "", "a_##]\"b"};
+  Write(post, 45123.0);
+  const auto found = TPostStore(Folder()).Find("7", KoreaDayCountTime(45123.0), true);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->Post.PictureUrls, post.PictureUrls);
+  EXPECT_EQ(found->Post.PictureTexts, post.PictureTexts);
+}
+
 // Lengths are the file's own word: one past its end is a damaged entry, not a reason to allocate.
 TEST_F(PostStoreTest, DamagedEntriesAreNotTaken) {
   Write(Post("1"), 45123.0);
   const std::string path = Folder() + "post-1.entry";
   const std::string whole = LoadFileBytes(path);
-  const std::string magic = "tavrin-store 2\n";
+  const std::string magic = "tavrin-store 3\n";
   struct Case {
     const char* Label;
     std::string Bytes;
@@ -230,7 +245,8 @@ TEST_F(PostStoreTest, DamagedEntriesAreNotTaken) {
       {"a length past the end", magic + "1999999999\n1\n"},
       {"a length that is no number", magic + "1x\n1\n"},
       {"the format before, without the list's date text", "tavrin-store 1\n" + whole.substr(magic.size())},
-      {"a later format", "tavrin-store 3\n" + whole.substr(magic.size())},
+      {"the format before, without the pictures' texts", "tavrin-store 2\n" + whole.substr(magic.size())},
+      {"a later format", "tavrin-store 4\n" + whole.substr(magic.size())},
       {"a picture past the end", whole.substr(0, whole.rfind("end ")) + "5 1999999999\nhttp:x\nend 3\n"},
   };
   for (const auto& c : cases) {

@@ -135,6 +135,8 @@ NowBlog Blog() {
   NowPost mobile{"223300000008", "모바일로만 읽는 글", 11, "1시간 전", "2026. 12. 21. 11:05", NowEditor::Two,
                  "<p>데스크톱</p>", {"모바일"}, {}};
   mobile.DesktopWithoutBody = true;
+  // The hidden property block has the seconds the date line leaves out.
+  mobile.AddedMillis = 1797818737412;
   mobile.MobileBody = "<p>모바일 <span style=\"font-weight:bold\">본문</span></p><p>" + m::TwoLazyPicture(0) + "</p>";
   mobile.Pictures = {Pic("mblogthumb-phinf", "/20261221_1/phone.png", testsites::MakePng(360, 640), blurred)};
 
@@ -153,13 +155,14 @@ WantFile Want(const NaverNowSite& Site) {
     const auto& picture = Site.Blog().Posts[Post].Pictures[Index];
     return Resized ? picture.Resized : picture.Original;
   };
-  WantFile want{"옮긴 블로그", "설명", {{"일상", 1}, {"여행", 2}, {"제주", 3}, {"요리 & 맛집", 4}}, {}};
+  // A sub-category inside its parent, known as "PARENT/CHILD".
+  WantFile want{"옮긴 블로그", "설명", {{"일상", 1}, {"여행", 2}, {"여행/제주", 3}, {"요리 & 맛집", 4}}, {}};
   // Oldest first, as the job writes them.
   for (int i = Fillers; i >= 1; --i)
     want.Posts.push_back(WantPost{0, "채운 글 " + std::to_string(i), "일상",
                                   EncodeDateTime(2010, 1, (i - 1) % 28 + 1), "<p>내용 " + std::to_string(i) + "</p>",
                                   {}, {}});
-  want.Posts.push_back({0, SpecialTitle, "제주", EncodeDateTime(2011, 1, 1, 0, 5), "<p>하위 분류의 글</p>",
+  want.Posts.push_back({0, SpecialTitle, "여행/제주", EncodeDateTime(2011, 1, 1, 0, 5), "<p>하위 분류의 글</p>",
                         {"제주", "여름, 바다"}, {}});
   // The missing and the private post take a number each but are not written.
   want.Posts.push_back(
@@ -201,7 +204,7 @@ WantFile Want(const NaverNowSite& Site) {
        "<p>&nbsp;</p><p><b>굵은</b> 끝</p>"
        "<p style=\"text-align:center\">가운데</p><ul><li>하나</li><li>둘</li></ul><h3>소제목</h3>"
        "<blockquote><p>인용한 말</p><p>&mdash; 누군가</p></blockquote><hr>"
-       "<pre><code>int main() {<br>  return a &lt; b &amp;&amp; c;<br>}</code></pre>"
+       "<pre><code class=\"language-javascript\">int main() {<br>  return a &lt; b &amp;&amp; c;<br>}</code></pre>"
        "<table border=\"1\"><tbody><tr><td><p>이름</p></td><td><p>값</p></td></tr>"
        "<tr><td><p>사과</p></td><td><p>&nbsp;</p></td></tr></tbody></table>"
        "<p>{A}</p><p><a href=\"https://news.example/a?id=1&amp;x=2\"><b>뉴스 제목</b></a><br>뉴스 요약 &lt;3&gt;</p>"
@@ -217,8 +220,8 @@ WantFile Want(const NaverNowSite& Site) {
        {"여행", "블록 모음"},
        // The sticker keeps its small size; its address has a query, so its label is the saved name.
        {{"image/gif", ".gif", 50, 50, "", bytes(1, 0, true)},
-        {"image/png", ".png", 367, 60, "image.png", bytes(1, 1)}}});
-  want.Posts.push_back({0, "모바일로만 읽는 글", "일상", EncodeDateTime(2026, 12, 21, 11, 5),
+        {"image/png", ".png", 367, 60, "image.png", bytes(1, 1), "x^2 + y^2 &lt; z"}}});
+  want.Posts.push_back({0, "모바일로만 읽는 글", "일상", EncodeDateTime(2026, 12, 21, 11, 5, 37),
                         "<p>모바일 <b>본문</b></p><p>{A}</p>", {"모바일"},
                         {{"image/png", ".png", 360, 640, "phone.png", bytes(0, 0)}}});
   for (size_t i = 0; i < want.Posts.size(); ++i) want.Posts[i].Id = static_cast<int>(i + 1) + (i > Fillers ? 2 : 0);
@@ -572,18 +575,21 @@ TEST_F(NaverNowEndToEnd, CategoryFilterTakesTheParentsListWithItsSubCategory) {
     Job.WithImages = false;
   });
   const auto xml = test::ParseXml(backup.File);
-  // Only the filter's category line, at its place in the menu.
-  EXPECT_NE(backup.File.find("\r\n<category><name>여행</name><priority>2</priority></category>\r\n"), std::string::npos);
-  EXPECT_EQ(backup.File.find("<category><name>제주"), std::string::npos);
+  // Only the filter's category at its place in the menu, with the sub-category its list holds inside it.
+  EXPECT_NE(backup.File.find("\r\n<category><name>여행</name><priority>2</priority><category><name>제주</name>"
+                             "<priority>3</priority></category></category>\r\n<post "),
+            std::string::npos);
+  EXPECT_EQ(backup.File.find("<category><name>일상"), std::string::npos);
   std::vector<std::string> titles = test::ElementTexts(xml, "title");
   titles.erase(titles.begin());  // the blog's own
   EXPECT_EQ(titles, (std::vector<std::string>{SpecialTitle, "사진 모음", "모든 블록"}));
   const auto lists = site.Log().Targets(NaverNowSite::SiteHostName);
   EXPECT_EQ(lists.front(), "/PostTitleListAsync.naver?blogId=now_blog&viewdate=&currentPage=1&categoryNo=12"
                            "&parentCategoryNo=12&countPerPage=30");
-  // The sub-category's posts name a category the file does not list: the importer drops it.
-  EXPECT_EQ(backup.Outcome, TJobOutcome::CompletedWithLosses);
-  EXPECT_EQ(backup.Problems, std::vector<std::string>{"백업파일을 가져오면 잃는 것이 있어 일부를 잃은 채 완료했습니다."});
+  // The sub-category's post names it by its parent's name: the importer finds it.
+  EXPECT_NE(backup.File.find("<category>여행/제주</category>"), std::string::npos);
+  EXPECT_EQ(backup.Outcome, TJobOutcome::Completed);
+  EXPECT_TRUE(backup.Problems.empty()) << backup.Problems.front();
 }
 
 TEST_F(NaverNowEndToEnd, WithoutPicturesTheOriginalAddressesStayInPlainTags) {
@@ -615,6 +621,48 @@ TEST_F(NaverNowEndToEnd, AnUnreadableFormulaIsALossOfTheRun) {
   const auto contents = test::ElementTexts(test::ParseXml(backup.File), "content");
   ASSERT_EQ(contents.size(), 2u);
   EXPECT_EQ(contents[1], "<p>보이는 글</p><p><code>a^2</code></p>");
+}
+
+// The marker's caption is split by the importer at every "|" and ends at "_##]": the LaTeX holds
+// neither as such, and reads back as it was.
+TEST_F(NaverNowEndToEnd, AFormulasLatexIsItsPicturesCaption) {
+  NowBlog blog;
+  blog.BlogId = BlogId;
+  blog.Categories = {{11, "일상", 0, false}};
+  NowPost post{"5", "수식 글", 11, "2020. 1. 1.", "2020. 1. 1. 10:00", NowEditor::One,
+               m::OneFormulaOfLines({"|x| < 1", "y_##]"}, 0), {}, {}};
+  post.Pictures = {Pic("blogfiles", "/MjAyMDAxMDFf/image.png", testsites::MakePng(200, 40), "")};
+  blog.Posts = {post};
+  NaverNowSite formula(std::move(blog));
+  formula.SetEnvironment();
+  const Backup backup = Run();
+  EXPECT_EQ(backup.Outcome, TJobOutcome::Completed);
+  const auto contents = test::ElementTexts(test::ParseXml(backup.File), "content");
+  ASSERT_EQ(contents.size(), 3u);  // the blog's banner, the post, its picture
+  const std::string& content = contents[1];
+  const size_t caption = content.find("|width=\"200\" height=\"40\"|");
+  ASSERT_NE(caption, std::string::npos) << content;
+  EXPECT_EQ(content.substr(caption), "|width=\"200\" height=\"40\"|&#124;x&#124; &lt; 1 \\\\ y&#95;##]_##]</p>");
+}
+
+// ONE keeps a title's cover as the title box's background: it is the post's first picture, at its original.
+TEST_F(NaverNowEndToEnd, AnEditorOneCoverIsThePostsFirstPicture) {
+  NowBlog blog;
+  blog.BlogId = BlogId;
+  blog.Categories = {{11, "일상", 0, false}};
+  NowPost post{"5", "표지 글", 11, "2020. 1. 1.", "2020. 1. 1. 10:00", NowEditor::One, m::OneText({"본문"}), {}, {}};
+  post.Pictures = {Pic("mblogthumb-phinf", "/MjAyMDAxMDFf/bg.png", testsites::MakePng(800, 300), testsites::MakeJpeg(80, 30))};
+  post.Cover = 0;
+  blog.Posts = {post};
+  NaverNowSite covered(std::move(blog));
+  covered.SetEnvironment();
+  const Backup backup = Run();
+  EXPECT_EQ(backup.Outcome, TJobOutcome::Completed);
+  const auto contents = test::ElementTexts(test::ParseXml(backup.File), "content");
+  ASSERT_EQ(contents.size(), 3u);  // the blog's banner, the post, its picture
+  EXPECT_TRUE(contents[1].starts_with("<p>[##_1C|")) << contents[1];
+  EXPECT_NE(contents[1].find("|width=\"800\" height=\"300\"|_##]</p><p>본문</p>"), std::string::npos) << contents[1];
+  EXPECT_EQ(test::DecodeBase64(contents[2]), covered.Blog().Posts[0].Pictures[0].Original);
 }
 
 // One pool for the run: the pages and the pictures each keep one connection

@@ -163,6 +163,27 @@ TEST_P(WordPressEndToEnd, SampleBlogImportsWholeAndItsPicturesAreServedBack) {
     EXPECT_EQ(http.Body, bytes);
     EXPECT_TRUE(http.MimeType.starts_with("image/")) << http.MimeType;
   }
+  // A sub-category stands under its parent, defined before it; the 2008 sites' categories are flat.
+  std::map<std::string, std::string> parentOf;  // name to the parent's name
+  std::map<std::string, std::string> nameOf;    // nicename to name
+  for (const auto& category : wxr.Categories) {
+    if (!category.Domain.empty()) {
+      ASSERT_TRUE(nameOf.contains(category.Domain)) << category.Name;
+      parentOf[category.Name] = nameOf[category.Domain];
+    }
+    nameOf[category.Nicename] = category.Name;
+  }
+  EXPECT_EQ(parentOf, (c.SiteId == SiteNaverNow ? std::map<std::string, std::string>{{"제주", "여행"}}
+                                                 : std::map<std::string, std::string>{}));
+  // A formula's picture keeps its LaTeX, every line of it.
+  if (c.SiteId == SiteNaverNow) {
+    const auto formula = std::find_if(posts.begin(), posts.end(), [](const test::WxrItem* Post) {
+      return Post->Field("title") == "블로그 백업 스크립트";
+    });
+    ASSERT_NE(formula, posts.end());
+    EXPECT_NE((*formula)->Field("content:encoded").find("alt=\"|x| \\le 1 \\\\ a_{n+1} = a_n * 2\""), std::string::npos)
+        << (*formula)->Field("content:encoded");
+  }
   // In each post, the img tags of its pictures carry exactly its attachments' URLs.
   for (const auto* post : posts) {
     std::vector<std::string> ours;

@@ -106,10 +106,25 @@ TEST_P(MarkdownFolderTest, EveryPostIsRealMarkdownWithItsPicturesBesideIt) {
     // Rendered back by CommonMark, the post shows what its HTML showed.
     const std::string markdown = text.substr(body);
     const test::TPostShape original = test::ShapeOf(post.Html);
-    const test::TPostShape back = test::ShapeOf(test::RenderMarkdown(markdown));
+    const std::string rendered = test::RenderMarkdown(markdown);
+    const test::TPostShape back = test::ShapeOf(rendered);
     EXPECT_EQ(test::Describe(back), test::Describe(original)) << markdown;
-    // Markdown, not HTML pasted in.
-    EXPECT_EQ(markdown.find("<p>"), std::string::npos) << markdown;
+    // A formula's picture keeps its LaTeX, every line of it, as CommonMark reads the alt text back.
+    // A sub-category comes after the category it stands under.
+    if (post.PostId == "223400000006") {
+      EXPECT_EQ(matter.Categories, (std::vector<std::string>{"여행", "제주"}));
+    }
+    if (post.PostId == "223400000004") {
+      EXPECT_NE(rendered.find("alt=\"|x| \\le 1 \\\\ a_{n+1} = a_n * 2\""), std::string::npos) << markdown;
+    }
+    // Markdown, not HTML pasted in; a table without a header row stays the page's own HTML.
+    std::string outsideTables = markdown;
+    for (size_t start = outsideTables.find("<table"); start != std::string::npos; start = outsideTables.find("<table")) {
+      const size_t end = outsideTables.find("</table>", start);
+      ASSERT_NE(end, std::string::npos) << markdown;
+      outsideTables.erase(start, end + 8 - start);
+    }
+    EXPECT_EQ(outsideTables.find("<p>"), std::string::npos) << markdown;
 
     // Every picture it names lies where the generator publishes it from.
     for (const std::string& address : MarkdownPictureAddresses(markdown)) {

@@ -23,6 +23,7 @@ struct WantAttachment {
   int Width = 0, Height = 0;
   std::string Label;  // empty: the saved file's name
   std::string Bytes;  // as the site served them
+  std::string Caption = {};  // the marker's caption field, as written there
 };
 
 struct WantPost {
@@ -132,9 +133,16 @@ inline std::string BackupHeader(std::string_view AddToTargetBlog, std::string_vi
 
 inline std::string ExpectedFile(const WantFile& Want, const Stamps& Got) {
   std::string file = BackupHeader("False", HtmlEscape(Want.Title), HtmlEscape(Want.Description));
-  for (const auto& [name, priority] : Want.Categories)
-    file += "<category><name>" + HtmlEscape(name) + "</name><priority>" + std::to_string(priority) +
-            "</priority></category>\r\n";
+  // "PARENT/CHILD" stands inside the line of the category before it.
+  for (const auto& [name, priority] : Want.Categories) {
+    const size_t slash = name.find('/');
+    const std::string element = "<category><name>" + HtmlEscape(name.substr(slash == std::string::npos ? 0 : slash + 1)) +
+                                "</name><priority>" + std::to_string(priority) + "</priority>";
+    if (slash == std::string::npos)
+      file += element + "</category>\r\n";
+    else
+      file.insert(file.size() - std::string("</category>\r\n").size(), element + "</category>");
+  }
   size_t picture = 0;
   for (const WantPost& post : Want.Posts) {
     std::string content;
@@ -145,7 +153,7 @@ inline std::string ExpectedFile(const WantFile& Want, const Stamps& Got) {
       if (mark == std::string::npos) break;
       const WantAttachment& a = post.Attachments.at(own - picture);
       content += "[##_1C|" + (own < Got.Names.size() ? Got.Names[own] : "?") + "|width=\"" +
-                 std::to_string(a.Width) + "\" height=\"" + std::to_string(a.Height) + "\"|_##]";
+                 std::to_string(a.Width) + "\" height=\"" + std::to_string(a.Height) + "\"|" + a.Caption + "_##]";
       ++own;
       at = mark + 3;
     }

@@ -95,6 +95,46 @@ TEST(HtmlCleaner, DeepNestingCostsNoStack) {
   EXPECT_NE(html.find("<div>바닥굵게</div>"), std::string::npos) << html.substr(0, 200);
 }
 
+// A colouring tool's box as SmartEditor 2 keeps it: numbers, lines, the tool's credit and mark.
+std::string NumberedBox(std::string_view Numbers, std::string_view Lines, std::string_view Class = "colorscripter-code-table") {
+  return "<div style=\"color:#f0f0f0\"><table class=\"" + std::string(Class) + "\" cellspacing=\"0\"><tr><td style=\"padding:6px\"><div>" +
+         std::string(Numbers) + "</div></td><td><div>" + std::string(Lines) +
+         "</div><div style=\"text-align:right\"><a href=\"http://colorscripter.com/info#e\">Colored by Color Scripter</a></div></td>"
+         "<td><a href=\"http://colorscripter.com/info#e\"><span>cs</span></a></td></tr></table></div>";
+}
+
+TEST(HtmlCleaner, LineNumberedCodeIsCode) {
+  // A plain body keeps its divisions: the tool's box stays around the code.
+  const std::string numbers3 = "<div>1</div><div>2</div><div>3</div>";
+  const TMarkupCase cases[] = {
+      {"each line and its indentation, the credit and the mark dropped",
+       NumberedBox(numbers3, "<div>int&nbsp;f()&nbsp;{</div><div>&nbsp;&nbsp;&nbsp;&nbsp;<span style=\"color:#f39\">return</span>&nbsp;a&nbsp;&lt;&nbsp;b;</div><div>}</div>"),
+       "<div><pre><code>int f() {<br>    return a &lt; b;<br>}</code></pre></div>"},
+      {"a tab stays a tab", NumberedBox("<div>1</div><div>2</div>", "<div>a</div><div>\tb</div>"),
+       "<div><pre><code>a<br>\tb</code></pre></div>"},
+      {"a blank line inside the code stays", NumberedBox(numbers3, "<div>a</div><div>&nbsp;</div><div>b</div>"),
+       "<div><pre><code>a<br> <br>b</code></pre></div>"},
+      {"any tool's two columns of numbers and lines",
+       "<table><tbody><tr><td><p>1</p><p>2</p></td><td><p>x = 1</p><p>y = 2</p></td></tr></tbody></table>",
+       "<pre><code>x = 1<br>y = 2</code></pre>"},
+      {"numbers that do not count lines make a table",
+       "<table><tr><td>1<br>3</td><td>가<br>나</td></tr></tbody></table>",
+       "<table border=\"1\"><tbody><tr><td>1<br>3</td><td>가<br>나</td></tr></tbody></table>"},
+      {"one number in a table of no tool is a table", "<table><tr><td>1</td><td>첫째</td></tr></tbody></table>",
+       "<table border=\"1\"><tbody><tr><td>1</td><td>첫째</td></tr></tbody></table>"},
+      {"a table of two rows is a table", "<table><tr><td>1</td><td>가</td></tr><tr><td>2</td><td>나</td></tr></tbody></table>",
+       "<table border=\"1\"><tbody><tr><td>1</td><td>가</td></tr><tr><td>2</td><td>나</td></tr></tbody></table>"},
+      {"a third cell with more than a mark makes a table",
+       "<table><tr><td>1<br>2</td><td>a<br>b</td><td>설명이 있는 칸</td></tr></tbody></table>",
+       "<table border=\"1\"><tbody><tr><td>1<br>2</td><td>a<br>b</td><td>설명이 있는 칸</td></tr></tbody></table>"},
+      {"a plain pre names its language", "<pre class=\"language-Python\">x = 1</pre>",
+       "<pre><code class=\"language-python\">x = 1</code></pre>"},
+      {"a language that is no plain word is left out", "<pre class=\"language-a&quot;onload\">x</pre>",
+       "<pre><code>x</code></pre>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlainHtml(c.Markup), c.Want) << c.Label;
+}
+
 TEST(HtmlCleaner, OldEditorOnTheMobileView) {
   const TMarkupCase cases[] = {
       {"a lazy picture is its original",

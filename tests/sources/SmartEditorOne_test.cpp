@@ -116,7 +116,7 @@ TEST(SmartEditorOne, EditorOneAsRealPagesWriteIt) {
       {"code starts at its first line, not at the box's indentation",
        "<div class=\"se-component se-code\"><div class=\"se-module se-module-code\">\n    <div class=\"se-code-source\">\n"
        "        <div class=\"__se_code_view language-cpp\">  int a = 1;\n  f(a);</div>\n    </div>\n</div></div>",
-       "<pre><code>  int a = 1;<br>  f(a);</code></pre>"},
+       "<pre><code class=\"language-cpp\">  int a = 1;<br>  f(a);</code></pre>"},
       {"code without its view box loses the blank lines before it",
        "<div class=\"se-component se-code\"><div class=\"se-code-source\">\n   \n    x();\n</div></div>",
        "<pre><code>    x();</code></pre>"},
