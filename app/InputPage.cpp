@@ -115,7 +115,7 @@ TInputPage::TInputPage(QWidget* Parent) : QWidget(Parent) {
     grid->addWidget(box, row++, 0, 1, 2);
     return box;
   };
-  // The videos' choice shares the pictures' line: the window keeps its height.
+  // The videos' choice shares the pictures' line, so the window grows by one line less.
   const QString picturesText = QStringLiteral("첨부이미지도 묶어서 같이 백업");
   withPicturesBox = NamedInput(new QCheckBox(picturesText, this), "withPicturesBox", picturesText);
   const QString videosText = QStringLiteral("네이버 동영상도 파일로 백업");
@@ -128,6 +128,7 @@ TInputPage::TInputPage(QWidget* Parent) : QWidget(Parent) {
   mediaLine->addWidget(withVideosBox);
   mediaLine->addStretch(1);
   grid->addLayout(mediaLine, row++, 0, 1, 2);
+  withCommentsBox = checkBox("withCommentsBox", QStringLiteral("댓글도 같이 백업 (네이버블로그(현재))"));
   datePostsTodayBox = checkBox("datePostsTodayBox", QStringLiteral("모든 글 백업한 오늘 날짜로 셋팅"));
   caption(QStringLiteral("최대받을 갯수 (0 이면 끝까지 찾고 백업)"), "maxCountCaption");
   maxCountBox = MakeNumberField(this, "maxCountBox", captionText, 0);

@@ -34,6 +34,7 @@ public:
   QLineEdit* categoryEdit = nullptr;
   QCheckBox* withPicturesBox = nullptr;
   QCheckBox* withVideosBox = nullptr;  // today's Naver's own videos as files
+  QCheckBox* withCommentsBox = nullptr;
   QCheckBox* datePostsTodayBox = nullptr;
   QSpinBox* maxCountBox = nullptr;
   // Where the backup goes; empty = the usual place.

@@ -173,6 +173,7 @@ void TMainWindow::setUpFromSettings() {
   Config.LoadFromFile(home.ConfigFile());
   inputPage_->datePostsTodayBox->setChecked(Config.PostDateFixToday);
   inputPage_->withPicturesBox->setChecked(Config.WithImages);
+  inputPage_->withCommentsBox->setChecked(Config.WithComments);
   http_ = std::make_unique<THttpClient>();
   QComboBox* siteBox = inputPage_->siteBox;
   for (const TSiteEntry& site : Sites()) siteBox->addItem(ToQString(site.Caption), int(site.SiteId));
@@ -234,6 +235,7 @@ bool TMainWindow::askToClose() { return boxes_.Confirm(this, "종료하시겠습
 void TMainWindow::saveSettings() {
   Config.PostDateFixToday = inputPage_->datePostsTodayBox->isChecked();
   Config.WithImages = inputPage_->withPicturesBox->isChecked();
+  Config.WithComments = inputPage_->withCommentsBox->isChecked();
   Config.LastSiteId = inputPage_->siteBox->currentData().toInt();
   Config.LastBlogId =
       ReadBlogIdInput(static_cast<uint8_t>(Config.LastSiteId), ToStdString(inputPage_->blogIdEdit->text())).BlogId;
@@ -266,6 +268,7 @@ void TMainWindow::startBackup() {
   parameters.BlogId = blogId.BlogId;
   parameters.WithImages = input.withPicturesBox->isChecked();
   parameters.WithVideos = input.withVideosBox->isChecked();
+  parameters.WithComments = input.withCommentsBox->isChecked();
   parameters.CategoryFilter = ToStdString(input.categoryEdit->text());
   parameters.PostDateFixToday = input.datePostsTodayBox->isChecked();
   parameters.Refresh = input.fetchAgainBox->isChecked();

@@ -67,6 +67,8 @@ std::string TBackupJob::SummaryText() const {
   if (videosEmbedded_ > 0 || videosNotReceived_ > 0)
     summary += FormatText(", 넣은 동영상 %d개, 받지 못한 동영상 %d개", {videosEmbedded_, videosNotReceived_});
   if (store_) summary += FormatText(", 저장해 둔 것을 쓴 글 %d개", {postsFromStore_});
+  // A blog without comments keeps the line it always had.
+  if (withComments_ && commentsWritten_ + commentsLeftOut_ > 0) summary += FormatText(", 백업한 댓글 %d개, 빼놓은 댓글 %d개", {commentsWritten_, commentsLeftOut_});
   if (output_) summary += output_->SummaryText();
   if (checkProblems_ > 0) summary += FormatText(", 검사에서 찾은 문제 %d건", {checkProblems_});
   return summary;
@@ -107,6 +109,7 @@ void TBackupJob::SetUpSource(TBlogSource& Source) {
   setup.CategoryFilter = parameters_.CategoryFilter;
   setup.WithImages = parameters_.WithImages;
   setup.WithVideos = parameters_.WithVideos;
+  setup.WithComments = parameters_.WithComments;
   setup.MaxPageBytes = parameters_.MaxPageBytes;
   setup.Retry = parameters_.Retry;
   setup.Abort = [this] { return Terminated(); };
@@ -123,6 +126,7 @@ void TBackupJob::SetUpSource(TBlogSource& Source) {
   setup.Events.OnNote = [this](std::string_view Text) { Report(TJobLine::Log, Text); };
   setup.Events.OnPartLost = [this](std::string_view Text) { Report(TJobLine::Problem, Text); };
   Source.SetUp(std::move(setup));
+  withComments_ = parameters_.WithComments && Source.ReadsComments();
   // Pictures go over the source's open connections, if it keeps any.
   http_.Pool = Source.Http.Pool;
   videoHttp_.UserAgent = Source.Http.UserAgent;
@@ -335,6 +339,12 @@ void TBackupJob::WritePosts(TBlogSource& Source) {
       if (fromSite && postsWritten_ > writtenBefore) ++postsWrittenFromSite_;
       // A stop while its pictures came leaves the post unwritten.
       if (postsWritten_ > writtenBefore) Report(TJobLine::Log, FormatText("[%s] \"%s\" 완료하였습니다.", {post.Category, post.Title}));
+    } else if (post.Visibility != TPostVisibility::Public) {
+      // Not empty: the site shows it to its owner's login only.
+      ++postsWithoutContent_;
+      Report(TJobLine::Problem,
+             FormatText("[%s] \"%s\" 비공개 글이라 받지 못했습니다 (블로그 주인의 로그인이 있어야 받을 수 있습니다).",
+                        {post.Category, post.Title}));
     } else {
       ++postsWithoutContent_;
       Report(TJobLine::Problem, FormatText("[%s] \"%s\" 내용이 없습니다.", {post.Category, post.Title}));
@@ -371,9 +381,11 @@ void TBackupJob::StartFetchingAhead(TBlogSource& Source) {
 }
 
 bool TBackupJob::TakeOrReadPost(TBlogSource& Source, TSourcePost& Post, int32_t Id) {
+  const int listCount = Post.ListCommentCount;
   if (TakeStoredPost(Post)) {
     Report(TJobLine::Log, FormatText("[%s] \"%s\" 저장해 둔 것을 씁니다.", {Post.Category, Post.Title}));
-    return true;
+    TakeOrReadComments(Source, Post, true, listCount);
+    return !(Terminated() && Source.Http.Failure == THttpFailure::Aborted);
   }
   const TPostTime listDate = Post.PostDate;
   // As the list gave it, to find it in the store should its page fail.
@@ -390,8 +402,11 @@ bool TBackupJob::TakeOrReadPost(TBlogSource& Source, TSourcePost& Post, int32_t 
     // Had after all: no loss.
     pagesFromStore_ += after.PagesFailed - before.PagesFailed;
     Report(TJobLine::Log, FormatText("[%s] \"%s\" 페이지를 받지 못해 저장해 둔 것을 씁니다.", {Post.Category, Post.Title}));
-    return true;
+    TakeOrReadComments(Source, Post, true, listCount);
+    return !(Terminated() && Source.Http.Failure == THttpFailure::Aborted);
   }
+  if (!Post.Content.empty()) TakeOrReadComments(Source, Post, false, listCount);
+  if (Terminated() && Source.Http.Failure == THttpFailure::Aborted) return false;
   StartStoring(Post, listDate);
   if (ahead_) ahead_->PostRead(Id, Post, posts_);
   return true;
@@ -560,7 +575,10 @@ void TBackupJob::WritePost(TSourcePost& Post, int32_t Id) {
   if (const auto parent = categoryParents_.find(StripTags(Post.Category)); parent != categoryParents_.end())
     written.CategoryParent = parent->second;
   written.Tags = std::move(Post.Tags);
+  written.Comments = std::move(Post.Comments);
   output_->Post(written);
+  for (const auto& comment : written.Comments) commentsWritten_ += 1 + static_cast<int>(comment.Replies.size());
+  commentsLeftOut_ += Post.CommentsLeftOut;
   picturesEmbedded_ += static_cast<int>(written.Pictures.size());
   videosEmbedded_ += static_cast<int>(written.Videos.size());
   ++postsWritten_;

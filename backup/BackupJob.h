@@ -84,6 +84,12 @@ public:
   };
   TProgress Progress() const;
   int PostsFromStore() const { return postsFromStore_; }
+  // Comments and replies written, and those the site showed but the run left out.
+  int CommentsWritten() const { return commentsWritten_; }
+  int CommentsLeftOut() const { return commentsLeftOut_; }
+  // A post this many days old or newer has its comments asked for again on
+  // every run; an older one only when the list's count of them changed.
+  static constexpr int RecentCommentDays = 30;
   // True when the site stopped answering during the post loop.
   bool SiteStoppedAnswering() const { return siteSilent_; }
   // The line that ends every run: what was found, written and lost.
@@ -161,6 +167,9 @@ private:
   bool VideosAsFiles() const;
   void StartStoring(const TSourcePost& Post, const TPostTime& ListDate);
   bool TakeStoredPicture(std::string_view Url, std::string& Bytes);
+  // The post's comments: those a run kept while the list counts as many and
+  // the post is not recent, else the site's now (kept for the next run).
+  void TakeOrReadComments(TBlogSource& Source, TSourcePost& Post, bool FromStore, int ListCount);
   void StorePicture(std::string_view Url, std::string_view Bytes);
   void DropStoring();
   // Written: the post went whole into the output; only then is its entry kept.
@@ -218,6 +227,9 @@ private:
   std::optional<TStoredPost> storedPost_;   // the post being written came from the store
   std::unique_ptr<TStoreWriter> storing_;   // the post being written goes into it
   int postsFromStore_ = 0;
+  int commentsWritten_ = 0;
+  int commentsLeftOut_ = 0;
+  bool withComments_ = false;  // the run reads comments: its source can, and the user wants them
   // Posts written as read from the site this run (not from the store).
   int postsWrittenFromSite_ = 0;
   // Failed pages made good from the store, and posts not asked for once the site went quiet.

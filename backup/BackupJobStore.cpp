@@ -4,7 +4,9 @@
 #include <exception>
 
 #include "backup/BackupJob.h"
+#include "platform/Clock.h"
 #include "sites/SiteTable.h"
+#include "support/DateTime.h"
 #include "support/FormatText.h"
 
 namespace tavrin {
@@ -89,6 +91,34 @@ void TBackupJob::FinishStoredPost(bool Written) {
     StoreFailed(error);
   }
   storing_.reset();
+}
+
+void TBackupJob::TakeOrReadComments(TBlogSource& Source, TSourcePost& Post, bool FromStore, int ListCount) {
+  Post.Comments.clear();
+  Post.CommentsLeftOut = 0;
+  Post.CommentsRead = false;
+  Post.ListCommentCount = ListCount;
+  if (!withComments_) return;
+  if (FromStore && store_) {
+    const auto stored = store_->FindComments(Post.PostId);
+    const int64_t age = DateTimeToUnix(NowDateTime()) - Post.PostDate.UnixSeconds();
+    const bool recent = age < int64_t{RecentCommentDays} * 86400;
+    if (stored && !recent && stored->ListCount == ListCount && ListCount >= 0) {
+      Post.Comments = std::move(stored->Comments);
+      Post.CommentsLeftOut = stored->LeftOut;
+      Post.CommentsRead = true;
+      return;
+    }
+  }
+  Source.ReadComments(Post);
+  // A post the list counts no comments for is not asked again anyway: nothing to keep.
+  const bool none = Post.Comments.empty() && Post.CommentsLeftOut == 0 && Post.ListCommentCount == 0;
+  if (!store_ || !Post.CommentsRead || none) return;
+  try {
+    store_->SaveComments(Post);
+  } catch (const std::exception& error) {
+    StoreFailed(error);
+  }
 }
 
 void TBackupJob::PruneStore(const std::unordered_set<std::string>& Listed) {

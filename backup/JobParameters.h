@@ -37,6 +37,7 @@ struct TJobParameters {
   bool WithImages = true;
   // The site's own videos as files (with their posters and captions); off: as links, as before.
   bool WithVideos = true;
+  bool WithComments = true;     // the readers' comments come along where the site gives them
   bool PostDateFixToday = false;
   bool AddToTargetBlog = false;     // added to the target blog rather than replacing it
   bool CheckBackup = true;      // read the finished output back as its importer will

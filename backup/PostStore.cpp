@@ -21,6 +21,10 @@ constexpr std::string_view Magic = "tavrin-store 3\n";  // 1 had no list date te
 constexpr std::string_view EntryExtension = ".entry";
 constexpr std::string_view WorkingExtension = ".part";
 constexpr std::string_view EntryPrefix = "post-";
+constexpr std::string_view CommentsPrefix = "comments-";
+constexpr std::string_view CommentsMagic = "tavrin-comments 1\n";
+// A post holds at most this many comments, and a comment this many replies, in a sound file.
+constexpr int64_t MaxStoredComments = int64_t{1} << 24;
 // Longer fields than this mean a damaged entry, not a post.
 constexpr int64_t MaxFieldBytes = int64_t{1} << 31;
 
@@ -126,6 +130,34 @@ void ReadStoredContent(std::string_view Stored, const TSitePictureCheck& IsSiteP
     in = end + PictureEnd.size();
   }
   Post.Content.append(Stored, in);
+}
+
+void AppendComment(const TPostComment& Comment, std::string& Out) {
+  Out += Field(Comment.Author) + Field(Comment.AuthorUrl) + Field(std::to_string(Comment.Written.UnixSeconds())) +
+         Field(Comment.Content) + Field(std::string(Comment.ByOwner ? "1" : "0") + (Comment.Secret ? "1" : "0"));
+}
+
+bool ReadCount(TEntryReader& Entry, int64_t& Value) {
+  std::string text;
+  if (!ReadField(Entry, text) || text.empty()) return false;
+  const bool negative = text == "-1";
+  if (negative) return Value = -1, true;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), Value);
+  return ec == std::errc() && end == text.data() + text.size() && Value >= 0 && Value <= MaxStoredComments;
+}
+
+bool ReadComment(TEntryReader& Entry, TPostComment& Comment) {
+  std::string written, flags;
+  if (!ReadField(Entry, Comment.Author) || !ReadField(Entry, Comment.AuthorUrl) || !ReadField(Entry, written) ||
+      !ReadField(Entry, Comment.Content) || !ReadField(Entry, flags) || flags.size() != 2)
+    return false;
+  int64_t seconds = 0;
+  const auto [end, ec] = std::from_chars(written.data(), written.data() + written.size(), seconds);
+  if (ec != std::errc() || end != written.data() + written.size()) return false;
+  Comment.Written = KoreaPostTime(seconds);
+  Comment.ByOwner = flags[0] == '1';
+  Comment.Secret = flags[1] == '1';
+  return true;
 }
 
 }  // namespace
@@ -269,13 +301,77 @@ std::unique_ptr<TStoreWriter> TPostStore::Begin(const TSourcePost& Post, const T
   return writer;
 }
 
+std::string TPostStore::CommentsPath(std::string_view PostId) const {
+  return folder_ + std::string(CommentsPrefix) + PercentEncode(PostId, PercentUrlName) + std::string(EntryExtension);
+}
+
+void TPostStore::SaveComments(const TSourcePost& Post) const {
+  std::string text = std::string(CommentsMagic) + Field(Post.PostId) + Field(std::to_string(Post.ListCommentCount)) +
+                     Field(std::to_string(Post.CommentsLeftOut)) + Field(std::to_string(Post.Comments.size()));
+  for (const auto& comment : Post.Comments) {
+    AppendComment(comment, text);
+    text += Field(std::to_string(comment.Replies.size()));
+    for (const auto& reply : comment.Replies) AppendComment(reply, text);
+  }
+  text += "end\n";
+  const std::string path = CommentsPath(Post.PostId);
+  const std::string working = path.substr(0, path.size() - EntryExtension.size()) + std::string(WorkingExtension);
+  {
+    TFileStream file;
+    file.Create(working);
+    file.Write(text);
+    file.Close();
+  }
+  std::filesystem::rename(Utf8Path(working), Utf8Path(path));
+}
+
+std::optional<TStoredComments> TPostStore::FindComments(std::string_view PostId) const {
+  const std::string path = CommentsPath(PostId);
+  std::ifstream in(Utf8Path(path), std::ios::binary);
+  std::error_code sizeError;
+  const auto fileSize = std::filesystem::file_size(Utf8Path(path), sizeError);
+  if (!in || sizeError) return std::nullopt;
+  TEntryReader entry{in, static_cast<int64_t>(fileSize)};
+  std::string magic(CommentsMagic.size(), '\0');
+  if (!in.read(magic.data(), static_cast<std::streamsize>(magic.size())) || magic != CommentsMagic) return std::nullopt;
+  std::string id;
+  int64_t listCount = 0, leftOut = 0, count = 0;
+  if (!ReadField(entry, id) || id != PostId || !ReadCount(entry, listCount) || !ReadCount(entry, leftOut) ||
+      !ReadCount(entry, count) || leftOut < 0 || count < 0)
+    return std::nullopt;
+  TStoredComments stored;
+  stored.ListCount = static_cast<int>(listCount);
+  stored.LeftOut = static_cast<int>(leftOut);
+  for (int64_t i = 0; i < count; ++i) {
+    TPostComment comment;
+    int64_t replies = 0;
+    if (!ReadComment(entry, comment) || !ReadCount(entry, replies) || replies < 0) return std::nullopt;
+    for (int64_t r = 0; r < replies; ++r) {
+      TPostComment reply;
+      if (!ReadComment(entry, reply)) return std::nullopt;
+      comment.Replies.push_back(std::move(reply));
+    }
+    stored.Comments.push_back(std::move(comment));
+  }
+  std::string end;
+  // Whole only with its end line and nothing after it.
+  // An end line cut short by the end of the file is no end line.
+  if (!std::getline(in, end) || in.eof() || end != "end" || in.peek() != std::char_traits<char>::eof())
+    return std::nullopt;
+  return stored;
+}
+
 void TPostStore::KeepOnly(const std::unordered_set<std::string>& Listed) const {
   std::unordered_set<std::string> keep;
-  for (const auto& id : Listed) keep.insert(Utf8Text(Utf8Path(EntryPath(id)).filename()));
+  for (const auto& id : Listed) {
+    keep.insert(Utf8Text(Utf8Path(EntryPath(id)).filename()));
+    keep.insert(Utf8Text(Utf8Path(CommentsPath(id)).filename()));
+  }
   std::error_code ec;
   for (const auto& item : std::filesystem::directory_iterator(Utf8Path(folder_), ec)) {
     const std::string name = Utf8Text(item.path().filename());
-    if (name.starts_with(EntryPrefix) && name.ends_with(EntryExtension) && !keep.count(name))
+    if ((name.starts_with(EntryPrefix) || name.starts_with(CommentsPrefix)) && name.ends_with(EntryExtension) &&
+        !keep.count(name))
       std::filesystem::remove(item.path(), ec);
   }
 }

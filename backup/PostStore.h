@@ -61,6 +61,13 @@ private:
   bool committed_ = false;
 };
 
+// The comments a run read of one post, and the comment count the list gave then.
+struct TStoredComments {
+  std::vector<TPostComment> Comments;
+  int LeftOut = 0;
+  int ListCount = -1;
+};
+
 // Whether an address is one of the site's pictures.
 using TSitePictureCheck = std::function<bool(std::string_view Url)>;
 
@@ -92,13 +99,19 @@ public:
   // date as Post.ListDate, which is read as ListDate.
   std::unique_ptr<TStoreWriter> Begin(const TSourcePost& Post, const TPostTime& ListDate, bool WithImages,
                                       bool WithVideos = false) const;
-  // Removes the entries of posts not in Listed.
+  // The post's comments as a run read them, kept apart from its entry (they
+  // change while the post stays): a later run may ask for them alone again.
+  // Written whole under a working name, then renamed; throws when it cannot.
+  void SaveComments(const TSourcePost& Post) const;
+  std::optional<TStoredComments> FindComments(std::string_view PostId) const;
+  // Removes the entries (and comments) of posts not in Listed.
   void KeepOnly(const std::unordered_set<std::string>& Listed) const;
 
   const std::string& Folder() const { return folder_; }
 
 private:
   std::string EntryPath(std::string_view PostId) const;
+  std::string CommentsPath(std::string_view PostId) const;
   std::string folder_;  // ends with "/"
 };
 

@@ -22,11 +22,12 @@ struct ConfigKey {
 };
 
 // Read and written in this order.
-constexpr std::array<ConfigKey, 4> ConfigKeys{{
+constexpr std::array<ConfigKey, 5> ConfigKeys{{
     {"c_deletefilecancel", &TUserSettings::DeleteFileOnCancel, true},
     {"c_alertstart", &TUserSettings::AlertOnStart, true},
     {"c_postdatefixtoday", &TUserSettings::PostDateFixToday, false},
     {"c_withimage", &TUserSettings::WithImages, true},
+    {"c_withcomment", &TUserSettings::WithComments, true},
 }};
 
 constexpr std::string_view LastSiteKey = "c_site";

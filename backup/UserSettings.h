@@ -19,8 +19,9 @@ public:
   std::atomic<bool> AlertOnStart{false};
   std::atomic<bool> PostDateFixToday{false};
   std::atomic<bool> WithImages{false};
+  std::atomic<bool> WithComments{false};
 
-  // The window's last site and blog id, kept after the four in the same
+  // The window's last site and blog id, kept after the five in the same
   // section; only the main thread touches them.
   int LastSiteId = -1;  // none saved
   std::string LastBlogId;

@@ -27,7 +27,7 @@ constexpr std::string_view UsageTemplate =
     "                    [--category NAME] [--max N] [--no-images] [--no-videos] [--date-today] [--add]\n"
     "                    [--no-check] [--format {formats}] [--media-url URL|original] [--port N]\n"
     "                    [--markdown {flavours}] [--slug title|id] [--output PATH] [--refresh]\n"
-    "                    [--parallel N] [--replace] [--wxr-part-size SIZE]\n"
+    "                    [--parallel N] [--replace] [--wxr-part-size SIZE] [--no-comments]\n"
     "  tavrin-cli check FILE|FOLDER\n"
     "  tavrin-cli serve [--port N]\n"
     "  tavrin-cli address [--port N]\n"
@@ -68,6 +68,7 @@ constexpr std::string_view UsageTemplate =
     "  --replace            이번 백업의 글이 이미 있는 백업파일보다 적어도 그 파일을 바꿈;\n"
     "                       없으면 이미 있는 파일은 그대로 두고 옆에 따로 씀\n"
     "                       (이름.category-카테고리.xml, 이름.partial-날짜-시각.xml)\n"
+    "  --no-comments        댓글은 백업하지 않음 (naver-now)\n"
     "\n"
     "check 는 백업파일을 읽어 블로그로 모두 가져올 수 있는지 검사합니다.\n"
     "Markdown 폴더는 머리말과 그림, 겹치는 주소를 검사합니다.\n"
@@ -95,7 +96,7 @@ constexpr TOptionRule BackupOptionRules[] = {
     {"--no-check", false},  {"--format", true},    {"--media-url", true},
     {"--port", true},       {"--markdown", true},  {"--slug", true},
     {"--output", true},     {"--refresh", false},  {"--parallel", true},
-    {"--replace", false},   {"--wxr-part-size", true},
+    {"--replace", false},   {"--wxr-part-size", true}, {"--no-comments", false},
 };
 
 // Each distinct name once, in the table's order.
@@ -194,6 +195,7 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
     }
     else if (name == "--no-images") options.WithImages = false;
     else if (name == "--no-videos") options.WithVideos = false;
+    else if (name == "--no-comments") options.WithComments = false;
     else if (name == "--date-today") options.PostDateFixToday = true;
     else if (name == "--add") options.AddToTargetBlog = true;
     else if (name == "--no-check") options.CheckBackup = false;

@@ -9,9 +9,10 @@ namespace tavrin {
 
 std::vector<std::string> BackupCheckReport(const TBackupCheck& Check) {
   std::vector<std::string> lines;
-  const std::string counts = FormatText("글 %s개, 분류 %s개, 태그 %s개, 첨부 파일 %s개",
+  std::string counts = FormatText("글 %s개, 분류 %s개, 태그 %s개, 첨부 파일 %s개",
                                         {FormatThousands(Check.Posts), FormatThousands(Check.Categories),
                                          FormatThousands(Check.Tags), FormatThousands(Check.Attachments)});
+  if (Check.Comments > 0) counts += FormatText(", 댓글 %s개", {FormatThousands(Check.Comments)});
   lines.push_back(Check.Parts > 0 ? FormatText("백업파일 검사: 파일 %s개, %s", {FormatThousands(Check.Parts), counts})
                                   : "백업파일 검사: " + counts);
   for (const auto& issue : Check.Issues) {

@@ -27,6 +27,7 @@ struct TBackupCheck {
   int64_t Categories = 0;
   int64_t Tags = 0;
   int64_t Attachments = 0;
+  int64_t Comments = 0;  // comments and replies
   int64_t Problems = 0;  // all counted, listed or not
   int64_t Warnings = 0;
   std::vector<TBackupCheckIssue> Issues;  // the first MaxListedIssues, in file order

@@ -11,6 +11,7 @@
 
 #include "formats/PostPicture.h"
 #include "formats/PostVideo.h"
+#include "support/PostComment.h"
 #include "support/PostTime.h"
 
 namespace tavrin {
@@ -37,6 +38,7 @@ struct TOutputPost {
   std::string Category;
   std::vector<std::string> Tags;  // trimmed, none empty
   std::vector<TPostPicture> Pictures;
+  std::vector<TPostComment> Comments = {};  // oldest first, replies under their comment
   std::string CategoryParent = {};  // the Parent of the post's category; empty at the top
   // The site's own videos had as files; VideoMarker(i) stands in Content for Videos[i].
   std::vector<TPostVideo> Videos = {};

@@ -38,6 +38,7 @@ std::string NaverBlogBase();                    // TAVRIN_NAVER_BLOG_BASE
 std::vector<std::string> NaverImageMasks();     // TAVRIN_NAVER_IMAGE_MASKS, ";" separated
 std::string NaverNowBlogBase();                 // TAVRIN_NAVERNOW_BLOG_BASE
 std::string NaverNowMobileBase();               // TAVRIN_NAVERNOW_MOBILE_BASE
+std::string NaverNowCommentBase();              // TAVRIN_NAVERNOW_COMMENT_BASE: the comment service
 std::vector<std::string> NaverNowImageMasks();  // TAVRIN_NAVERNOW_IMAGE_MASKS, ";" separated
 // Where a video's play information is asked for, the video's id after a "/":
 // TAVRIN_NAVERNOW_VIDEO_PLAY_BASE.

@@ -13,6 +13,7 @@ void TBlogSource::SetUp(TSourceSetup Setup) {
   CategoryFilter = std::move(Setup.CategoryFilter);
   WithImages = Setup.WithImages;
   WithVideos = Setup.WithVideos;
+  WithComments = Setup.WithComments;
   Http.MaxBodySize = Setup.MaxPageBytes;
   Http.AbortCheck = std::move(Setup.Abort);
   Retry = std::move(Setup.Retry);

@@ -12,7 +12,9 @@
 
 #include "platform/http/HttpClient.h"
 #include "platform/http/FetchRetry.h"
+#include "support/PostComment.h"
 #include "support/PostTime.h"
+#include "support/PostVisibility.h"
 
 namespace tavrin {
 
@@ -77,6 +79,18 @@ struct TSourcePost {
   std::string ListDate = {};
   // The site's own videos, with videos taken: VideoMarker(i) stands in Content for Videos[i].
   std::vector<TSourceVideo> Videos = {};
+  // The readers' comments, oldest first, each with its replies; those left out
+  // (deleted, blinded, or secret without the owner's login) are only counted.
+  std::vector<TPostComment> Comments = {};
+  int CommentsLeftOut = 0;
+  // The comment count the site's list gave for the post; -1 where no list gives one.
+  int ListCommentCount = -1;
+  // Whether Comments are the post's comments as the site had them; false when
+  // they were not asked for or not had whole (a later run asks again).
+  bool CommentsRead = false;
+  // Who may read the post, as the list marks it: a post only its owner's
+  // login can have is reported as such when it cannot be had.
+  TPostVisibility Visibility = TPostVisibility::Public;
 };
 
 // What a source is given once, before its first request.
@@ -85,6 +99,7 @@ struct TSourceSetup {
   std::string CategoryFilter;  // empty = all categories
   bool WithImages = false;
   bool WithVideos = false;
+  bool WithComments = true;
   int64_t MaxPageBytes = 0;    // 0 = no limit
   TRetrySettings Retry;
   TFetchEvents Events;
@@ -146,6 +161,12 @@ public:
     (void)Video;
     return {};
   }
+  // Whether the site's comments are read (ReadComments does something).
+  virtual bool ReadsComments() const { return false; }
+  // Replaces the post's comments by those the site has now, setting
+  // CommentsRead when they came whole; what could not be had is reported as
+  // pages are. Asked after ReadPost, or for a post taken from the store.
+  virtual void ReadComments(TSourcePost& Post) { (void)Post; }
 
   // The URL as this site's servers take it on the wire (pages and pictures);
   // what is shown to the user stays the text form.
@@ -191,6 +212,7 @@ public:
   std::string CategoryFilter;
   bool WithImages = false;
   bool WithVideos = false;  // the site's own videos stand as markers in the posts, listed in Videos
+  bool WithComments = true;
 
   // Set by the owner: how often and how patiently a page is asked for again,
   // and who hears of retries and of pages that could not be had.

@@ -31,6 +31,22 @@ struct NowPicture {
   std::string Resized;
 };
 
+// A reader's comment as the comment service keeps it.
+struct NowComment {
+  std::string No;  // up to 18 digits
+  std::string ParentNo = {};  // empty: a comment; else the comment (or reply) it answers
+  std::string UserName = "방문자";
+  std::string RegTime = "2026-05-17T02:55:02+0900";  // the service's form, no colon in the offset
+  std::string Contents = {};  // the service's HTML fragment
+  std::string ProfileUserId = {};
+  std::string Homepage = {};
+  bool Deleted = false;
+  bool Blind = false;
+  bool Secret = false;  // its text only with the owner's login
+  bool Manager = false;  // the blog's owner wrote it
+  std::vector<std::string> ImagePaths = {};  // a picture comment's pictures
+};
+
 struct NowCategory {
   int No = 0;
   std::string Name;
@@ -57,6 +73,11 @@ struct NowPost {
   int Cover = -1;
   // The desktop view answers a page without the post's body (a frame shell); the mobile view has it.
   bool DesktopWithoutBody = false;
+  // Its readers' comments and replies, in the order they were written; the service answers newest first.
+  std::vector<NowComment> Comments = {};
+  bool CommentsClosed = false;  // the post takes no comments
+  // The list's openType when it is not what Access gives ("2" public, "0" 비공개, "1" 이웃공개).
+  std::string OpenType = {};
   // The moment in the mobile view's hidden property block (addDate, Unix milliseconds); 0: none.
   int64_t AddedMillis = 0;
 };
@@ -123,6 +144,15 @@ struct NowBlog {
   bool TricklePictures = false;
   // The site's own videos the posts' pages name (by Vid).
   std::vector<NowVideo> Videos = {};
+  // The number the comment service knows the blog by, whether the post view
+  // names it (else only the mobile API does), and whether replies come nested
+  // in their comment's replyList or flat beside it.
+  std::string BlogNo = "48172395";
+  bool BlogNoInPage = true;
+  bool FlatReplies = false;
+  // The owner's login (NID_AUT and NID_SES values): with it secret comments show their text.
+  std::string LoginAut = "tavrin-aut-7fd03c9e21";
+  std::string LoginSes = "tavrin-ses-AA01b7e6f4";
 };
 
 }  // namespace tavrin::testsites

@@ -8,6 +8,7 @@
 
 #include "support/EscapeMarkup.h"
 #include "support/PercentEncode.h"
+#include "testsites/JsonText.h"
 #include "testsites/NaverNowMarkup.h"
 #include "testsites/PictureStore.h"
 #include "testsites/RequestTarget.h"
@@ -19,19 +20,6 @@ namespace {
 constexpr std::string_view PictureHosts[] = {"postfiles", "blogfiles", "mblogthumb-phinf", "storep-phinf",
                                              "dthumb-phinf"};
 constexpr std::string_view LoginUrl = "https://nid.naver.com/nidlogin.login?mode=form&url=https%3A%2F%2Fblog.naver.com";
-
-std::string JsonText(std::string_view Text) {
-  std::string out = "\"";
-  for (char c : Text) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (c == '\n') {
-      out += "\\n";
-      continue;
-    }
-    out += c;
-  }
-  return out + "\"";
-}
 
 HttpResponse Page(int Status, std::string_view Reason, std::string_view ContentType, std::string Body) {
   HttpResponse response;
@@ -48,13 +36,13 @@ HttpResponse NotFound() {
               "<body><div class=\"error_content\"><p>죄송합니다. 유효하지 않은 요청입니다.</p></div></body></html>\n");
 }
 
-std::string PageHead(std::string_view Title, std::string_view BlogId) {
+std::string PageHead(std::string_view Title, std::string_view BlogId, std::string_view BlogNo = {}) {
   return "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + EscapeMarkup(Title, MarkupQuotes) +
          " : 네이버 블로그</title>\n<meta property=\"og:title\" content=\"" + EscapeMarkup(Title, MarkupQuotes) +
          "\"/>\n<meta property=\"og:site_name\" content=\"네이버 블로그 | " + std::string(BlogId) +
          "\"/>\n<link rel=\"stylesheet\" type=\"text/css\" href=\"https://blog.editor.naver.com/css/blog_se.css\">\n"
-         "<script type=\"text/javascript\">var blogId = '" + std::string(BlogId) +
-         "'; var isMobile = false; if (top == self) { /* framed view */ }</script>\n" + markup::LazyLoaderScript() +
+         "<script type=\"text/javascript\">var blogId = '" + std::string(BlogId) + "';" +
+         (BlogNo.empty() ? std::string() : " var blogNo = '" + std::string(BlogNo) + "';") + " var isMobile = false; if (top == self) { /* framed view */ }</script>\n" + markup::LazyLoaderScript() +
          "<style>.se-fold-content{display:none}</style>\n</head>\n";
 }
 
@@ -81,6 +69,7 @@ NaverNowSite::NaverNowSite(NowBlog Blog)
       log_(std::make_shared<RequestLog>()),
       videos_(std::make_unique<NaverVideoHost>(blog_.Videos, log_)),
       pictures_([this](const HttpRequest& Request) { return HandlePicture(Request); }),
+      comments_([this](const HttpRequest& Request) { return HandleComments(Request); }),
       mobile_([this](const HttpRequest& Request) { return HandleMobile(Request); }),
       server_([this](const HttpRequest& Request) { return HandleDesktop(Request); }) {}
 
@@ -88,6 +77,7 @@ NaverNowSite::~NaverNowSite() = default;
 
 std::string NaverNowSite::BaseUrl() const { return server_.BaseUrl(); }
 std::string NaverNowSite::MobileBaseUrl() const { return mobile_.BaseUrl(); }
+std::string NaverNowSite::CommentBaseUrl() const { return comments_.BaseUrl(); }
 
 std::string NaverNowSite::ImageMasks() const {
   std::string masks;
@@ -101,6 +91,7 @@ std::string NaverNowSite::ImageMasks() const {
 void NaverNowSite::SetEnvironment() const {
   setenv("TAVRIN_NAVERNOW_BLOG_BASE", BaseUrl().c_str(), 1);
   setenv("TAVRIN_NAVERNOW_MOBILE_BASE", MobileBaseUrl().c_str(), 1);
+  setenv("TAVRIN_NAVERNOW_COMMENT_BASE", CommentBaseUrl().c_str(), 1);
   setenv("TAVRIN_NAVERNOW_IMAGE_MASKS", ImageMasks().c_str(), 1);
   setenv("TAVRIN_NAVERNOW_VIDEO_PLAY_BASE", VideoPlayBase().c_str(), 1);
 }
@@ -112,11 +103,12 @@ void NaverNowSite::Delay() const {
 }
 
 int NaverNowSite::AcceptedConnections() const {
-  return server_.AcceptedConnections() + mobile_.AcceptedConnections() + pictures_.AcceptedConnections();
+  return server_.AcceptedConnections() + mobile_.AcceptedConnections() + pictures_.AcceptedConnections() +
+         comments_.AcceptedConnections();
 }
 
 int NaverNowSite::RequestsServed() const {
-  return server_.RequestsServed() + mobile_.RequestsServed() + pictures_.RequestsServed();
+  return server_.RequestsServed() + mobile_.RequestsServed() + pictures_.RequestsServed() + comments_.RequestsServed();
 }
 
 std::string NaverNowSite::PictureUrl(const NowPicture& Picture) const {
@@ -127,13 +119,6 @@ const NowPost* NaverNowSite::Find(std::string_view LogNo) const {
   const auto found = postsByLogNo_.find(LogNo);
   return found != postsByLogNo_.end() ? found->second : nullptr;
 }
-
-// Stamps the request's log entry when the handler has its answer, however it returns.
-struct NaverNowSite::LoggedUntilAnswered {
-  RequestLog& Log;
-  uint64_t Id;
-  ~LoggedUntilAnswered() { Log.Finished(Id); }
-};
 
 bool NaverNowSite::BusyPostOnce(const std::string& LogNo) {
   std::lock_guard lock(mutex_);
@@ -249,6 +234,9 @@ HttpResponse NaverNowSite::HandleMobile(const HttpRequest& Request) {
     }
     return Page(200, "OK", "text/html;charset=UTF-8", MobilePostPage(*post));
   }
+  const std::string postsPath = "/api/blogs/" + blog_.BlogId + "/posts/";
+  if (target.Path.starts_with(postsPath) && target.Path.ends_with("/comments-info"))
+    return CommentsInfo(Request, std::string_view(target.Path).substr(postsPath.size(), target.Path.size() - postsPath.size() - 14));
   if (target.Path != "/api/blogs/" + blog_.BlogId + "/category-list") return NotFound();
   // The API answers only requests that come from the mobile site's own pages.
   std::string referer;
@@ -307,9 +295,13 @@ std::string NaverNowSite::ListAnswer(int CategoryNo, int PageNo, int CountPerPag
     answer += "{\"" + blog_.ListNumberField + "\":\"" + post.LogNo + "\",\"title\":\"" +
               PercentEncode(EscapeMarkup(post.Title, MarkupQuotes), PercentFormValue) + "\",\"categoryNo\":\"" +
               std::to_string(post.CategoryNo) + "\",\"parentCategoryNo\":\"" + std::to_string(parent) +
-              "\",\"sourceCode\":\"0\",\"commentCount\":\"0\",\"readCount\":\"12\","
+              "\",\"sourceCode\":\"0\",\"commentCount\":\"" +
+              std::to_string(std::count_if(post.Comments.begin(), post.Comments.end(),
+                                           [](const NowComment& Comment) { return !Comment.Deleted; })) +
+              "\",\"readCount\":\"12\","
               "\"addDate\":" + JsonText(post.AddDate) + ",\"openType\":\"" +
-              (post.Access == NowAccess::Public ? "2" : "0") + "\",\"searchYn\":\"true\",\"greenReviewBannerYn\":\"false\","
+              (!post.OpenType.empty() ? post.OpenType
+               : post.Access == NowAccess::Private || post.Access == NowAccess::PrivateToLogin ? "0" : "2") + "\",\"searchYn\":\"true\",\"greenReviewBannerYn\":\"false\","
               "\"thumbnailUrl\":\"\",\"postBlocked\":\"false\"}";
   }
   answer += "],\"countPerPage\":\"" + std::to_string(CountPerPage) + "\",\"totalCount\":\"" + std::to_string(total + blog_.UnlistedPosts) +
@@ -381,7 +373,7 @@ std::string NaverNowSite::Expand(const NowPost& Post, const std::string& Markup)
 }
 
 std::string NaverNowSite::PostPage(const NowPost& Post) const {
-  std::string page = PageHead(Post.Title, blog_.BlogId);
+  std::string page = PageHead(Post.Title, blog_.BlogId, blog_.BlogNoInPage ? blog_.BlogNo : std::string());
   page += "<body class=\"post_view\">\n<div id=\"whole-border\"><div id=\"whole-body\">\n";
   std::string categoryLink;
   for (const auto& category : blog_.Categories)

@@ -31,6 +31,7 @@ public:
   static constexpr std::string_view SiteHostName = "naver-now";
   static constexpr std::string_view MobileHostName = "naver-now-mobile";
   static constexpr std::string_view PictureHostName = "naver-now-pictures";
+  static constexpr std::string_view CommentHostName = "naver-now-comments";
   static constexpr std::string_view SiteCookie = "NNB=TAVRINNOW01";
 
   explicit NaverNowSite(NowBlog Blog);
@@ -40,6 +41,7 @@ public:
 
   std::string BaseUrl() const;        // value for TAVRIN_NAVERNOW_BLOG_BASE
   std::string MobileBaseUrl() const;  // value for TAVRIN_NAVERNOW_MOBILE_BASE
+  std::string CommentBaseUrl() const;  // value for TAVRIN_NAVERNOW_COMMENT_BASE
   std::string ImageMasks() const;     // value for TAVRIN_NAVERNOW_IMAGE_MASKS
   std::string VideoPlayBase() const;  // value for TAVRIN_NAVERNOW_VIDEO_PLAY_BASE
   const NaverVideoHost& VideoHost() const { return *videos_; }
@@ -65,6 +67,12 @@ private:
   HttpResponse HandleDesktop(const HttpRequest& Request);
   HttpResponse HandleMobile(const HttpRequest& Request);
   HttpResponse HandlePicture(const HttpRequest& Request);
+  // The comment service and the mobile API's comment count (NaverNowSiteComments.cpp).
+  HttpResponse HandleComments(const HttpRequest& Request);
+  HttpResponse CommentsInfo(const HttpRequest& Request, std::string_view LogNo) const;
+  std::string CommentPage(const NowPost& Post, int PageNo, int PageSize, bool LoggedIn) const;
+  // Whether the request carries the owner's login cookies.
+  bool LoggedIn(const HttpRequest& Request) const;
   std::string ListAnswer(int CategoryNo, int PageNo, int CountPerPage) const;
   std::string CategoryAnswer() const;
   std::string PostPage(const NowPost& Post) const;
@@ -76,7 +84,12 @@ private:
   const NowPost* Find(std::string_view LogNo) const;
   bool Once(std::map<int, bool>& Done, int Page);
   bool BusyPostOnce(const std::string& LogNo);
-  struct LoggedUntilAnswered;
+  // Stamps the request's log entry when the handler has its answer, however it returns.
+  struct LoggedUntilAnswered {
+    RequestLog& Log;
+    uint64_t Id;
+    ~LoggedUntilAnswered() { Log.Finished(Id); }
+  };
 
   const NowBlog blog_;
   // Looked up on every request: a scan of a blog of thousands of posts per
@@ -96,6 +109,7 @@ private:
   // Servers last: they stop before the rest goes.
   std::unique_ptr<NaverVideoHost> videos_;
   HttpServer pictures_;
+  HttpServer comments_;
   HttpServer mobile_;
   HttpServer server_;
 };

@@ -127,6 +127,8 @@ TMarkdownCheck CheckMarkdownFolder(const std::string& Folder, const std::functio
       AddProblem(check, name + ": " + error);
       continue;
     }
+    for (const auto& comment : matter.Comments) check.Comments += 1 + static_cast<int64_t>(comment.Replies.size());
+    for (const auto& problem : matter.CommentProblems) AddProblem(check, name + ": " + problem);
     if (const std::string bad = YamlForbiddenCharacter(text.substr(0, body)); !bad.empty())
       AddProblem(check, FormatText("%s: 머리말에 YAML 이 받지 않는 글자가 있습니다 (%s)", {name, bad}));
     if (matter.Slug.size() > MaxSlugBytes)
@@ -158,6 +160,7 @@ std::vector<std::string> MarkdownCheckReport(const TMarkdownCheck& Check) {
   }
   lines.push_back(FormatText("Markdown 폴더 검사 (%s): 글 %s개, 그림 %s개",
                              {Check.Jekyll ? "Jekyll" : "Hugo", FormatThousands(Check.Posts), FormatThousands(Check.Pictures)}));
+  if (Check.Comments > 0) lines.back() += FormatText(", 댓글 %s개", {FormatThousands(Check.Comments)});
   for (const auto& issue : Check.Issues) lines.push_back("문제: " + issue);
   if (Check.Problems > static_cast<int64_t>(Check.Issues.size()))
     lines.push_back(FormatText("그 밖에 %s건은 적지 않았습니다.",

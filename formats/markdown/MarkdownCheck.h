@@ -16,6 +16,7 @@ struct TMarkdownCheck {
   bool Jekyll = false;
   int64_t Posts = 0;
   int64_t Pictures = 0;  // local pictures the posts name, found or not
+  int64_t Comments = 0;  // comments and replies in the posts' front matter
   int64_t Problems = 0;  // all counted, listed or not
   std::vector<std::string> Issues;  // the first MaxListedIssues
 

@@ -75,6 +75,18 @@ bool ReadQuoted(std::string_view Text, std::string& Value) {
   return true;
 }
 
+bool IsDateText(std::string_view Text) {
+  // YYYY-MM-DDTHH:MM:SS+09:00
+  return Text.size() == 25 && Text[4] == '-' && Text[7] == '-' && Text[10] == 'T' && Text[13] == ':' &&
+         Text[16] == ':' && (Text[19] == '+' || Text[19] == '-') && Text[22] == ':';
+}
+
+// A comment's map as WriteFrontMatter writes it, at its list's indent.
+struct TCommentRead {
+  TPostComment Comment;
+  bool Dated = false;
+};
+
 }  // namespace
 
 std::string YamlQuoted(std::string_view Text) {
@@ -187,8 +199,90 @@ std::string WriteFrontMatter(const TFrontMatter& Matter) {
   list("tags", Matter.Tags);
   out += "original_url: " + YamlQuoted(Matter.OriginalUrl) + "\n";
   if (Matter.Jekyll) out += "layout: post\nrender_with_liquid: false\n";
+  const auto comment = [&out](const TPostComment& Comment, std::string_view Indent) {
+    out += std::string(Indent) + "- author: " + YamlQuoted(Comment.Author) + "\n";
+    const std::string inner = std::string(Indent) + "  ";
+    if (!Comment.AuthorUrl.empty()) out += inner + "url: " + YamlQuoted(Comment.AuthorUrl) + "\n";
+    out += inner + "date: " + PostDateText(Comment.Written) + "\n";
+    out += inner + "content: " + YamlQuoted(Comment.Content) + "\n";
+    out += inner + "owner: " + (Comment.ByOwner ? "true" : "false") + "\n";
+  };
+  if (!Matter.Comments.empty()) {
+    out += "comments:\n";
+    for (const auto& item : Matter.Comments) {
+      comment(item, "  ");
+      if (item.Replies.empty()) continue;
+      out += "    replies:\n";
+      for (const auto& reply : item.Replies) comment(reply, "      ");
+    }
+  }
   return out + "---\n";
 }
+
+namespace {
+
+void FinishComment(TCommentRead& Read, std::vector<TPostComment>& Into, std::vector<std::string>& Problems) {
+  if (Read.Comment.Author.empty() && Read.Comment.Content.empty() && !Read.Dated) return;
+  if (Read.Comment.Content.empty())
+    Problems.push_back("\"" + Read.Comment.Author + "\" 님의 댓글에 내용이 없습니다");
+  if (!Read.Dated) Problems.push_back("\"" + Read.Comment.Author + "\" 님의 댓글에 날짜가 없습니다");
+  Into.push_back(std::move(Read.Comment));
+  Read = {};
+}
+
+void FinishCommentsRead(TFrontMatter& Matter, TCommentRead& Current, TCommentRead& Reply) {
+  FinishComment(Reply, Current.Comment.Replies, Matter.CommentProblems);
+  FinishComment(Current, Matter.Comments, Matter.CommentProblems);
+}
+
+bool ReadCommentLine(std::string_view Line, TFrontMatter& Matter, TCommentRead& Current, TCommentRead& Reply,
+                     std::string& Error) {
+  // "  - key: value" opens a comment, "      - key: value" a reply; their
+  // further keys stand two blanks deeper; "    replies:" starts the replies.
+  size_t indent = 0;
+  while (indent < Line.size() && Line[indent] == ' ') ++indent;
+  if (indent == 0) {
+    FinishCommentsRead(Matter, Current, Reply);
+    return false;
+  }
+  std::string_view rest = Line.substr(indent);
+  const bool opens = rest.starts_with("- ");
+  if (opens) rest.remove_prefix(2);
+  const size_t level = opens ? indent + 2 : indent;  // where the map's keys stand
+  if (level != 4 && level != 8) {
+    Error = "머리말의 댓글 줄을 읽을 수 없습니다: " + std::string(Line);
+    return false;
+  }
+  const bool isReply = level == 8;
+  if (opens) {
+    if (!isReply) FinishCommentsRead(Matter, Current, Reply);
+    else FinishComment(Reply, Current.Comment.Replies, Matter.CommentProblems);
+  }
+  TCommentRead& read = isReply ? Reply : Current;
+  const size_t colon = rest.find(':');
+  const std::string_view key = rest.substr(0, colon);
+  std::string_view value = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+  if (value.starts_with(" ")) value.remove_prefix(1);
+  std::string text;
+  bool known = true;
+  if (key == "replies" && !isReply && value.empty()) {
+  } else if (key == "author" || key == "url" || key == "content") {
+    known = ReadQuoted(value, text);
+    (key == "author" ? read.Comment.Author : key == "url" ? read.Comment.AuthorUrl : read.Comment.Content) = text;
+  } else if (key == "date") {
+    known = IsDateText(value);
+    read.Dated = known;
+  } else if (key == "owner") {
+    known = value == "true" || value == "false";
+    read.Comment.ByOwner = value == "true";
+  } else {
+    known = false;
+  }
+  if (!known) Error = "머리말의 댓글 줄을 읽을 수 없습니다: " + std::string(Line);
+  return known;
+}
+
+}  // namespace
 
 bool ReadFrontMatter(std::string_view Text, TFrontMatter& Matter, size_t& Body, std::string& Error) {
   Matter = {};
@@ -198,6 +292,8 @@ bool ReadFrontMatter(std::string_view Text, TFrontMatter& Matter, size_t& Body, 
   }
   size_t at = 4;
   std::vector<std::string>* list = nullptr;
+  bool inComments = false;
+  TCommentRead current, reply;
   bool titled = false, dated = false, slugged = false;
   for (;;) {
     const size_t end = Text.find('\n', at);
@@ -209,6 +305,11 @@ bool ReadFrontMatter(std::string_view Text, TFrontMatter& Matter, size_t& Body, 
     at = end + 1;
     if (line == "---") break;
     std::string value;
+    if (inComments) {
+      if (ReadCommentLine(line, Matter, current, reply, Error)) continue;
+      if (!Error.empty()) return false;
+      inComments = false;
+    }
     if (line.starts_with("  - ")) {
       if (list == nullptr || !ReadQuoted(line.substr(4), value)) {
         Error = "머리말의 목록 줄을 읽을 수 없습니다: " + std::string(line);
@@ -221,7 +322,9 @@ bool ReadFrontMatter(std::string_view Text, TFrontMatter& Matter, size_t& Body, 
     const size_t colon = line.find(": ");
     const std::string_view key = line.substr(0, colon == std::string_view::npos ? line.find(':') : colon);
     const std::string_view rest = colon == std::string_view::npos ? std::string_view() : line.substr(colon + 2);
-    if (key == "categories" || key == "tags") {
+    if (key == "comments" && rest.empty()) {
+      inComments = true;
+    } else if (key == "categories" || key == "tags") {
       if (!rest.empty() && rest != "[]") {
         Error = "머리말의 목록을 읽을 수 없습니다: " + std::string(line);
         return false;
@@ -258,6 +361,7 @@ bool ReadFrontMatter(std::string_view Text, TFrontMatter& Matter, size_t& Body, 
       return false;
     }
   }
+  if (inComments) FinishCommentsRead(Matter, current, reply);
   if (!titled || !dated || !slugged || Matter.Slug.empty()) {
     Error = "머리말에 제목, 날짜, 주소(slug) 가운데 없는 것이 있습니다";
     return false;

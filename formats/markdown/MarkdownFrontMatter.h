@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/PostComment.h"
 #include "support/PostTime.h"
 
 namespace tavrin {
@@ -19,6 +20,13 @@ struct TFrontMatter {
   std::vector<std::string> Tags;
   std::string OriginalUrl;
   bool Jekyll = false;  // adds the layout and turns Liquid off
+  // The readers' comments under the post: "comments", a list of maps (author,
+  // url when there is one, date, content as the safe HTML fragment, owner,
+  // replies: a list of the same maps one level deep), which the layouts show.
+  std::vector<TPostComment> Comments = {};
+  // Read back: what a comment lacks that an importer or a layout needs (its
+  // text, its time), one line each.
+  std::vector<std::string> CommentProblems = {};
 };
 
 // Between "---" lines, ending with a line end.

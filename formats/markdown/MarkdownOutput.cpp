@@ -141,6 +141,13 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
   matter.Tags = Post.Tags;
   matter.OriginalUrl = OriginalPostUrl(siteId_, blogId_, Post.PostId);
   matter.Jekyll = !hugo;
+  // A static site is public: a secret comment, meant for the owner alone, stays out of it.
+  for (const auto& comment : Post.Comments) {
+    if (comment.Secret) continue;
+    TPostComment shown = comment;
+    std::erase_if(shown.Replies, [](const TPostComment& Reply) { return Reply.Secret; });
+    matter.Comments.push_back(std::move(shown));
+  }
 
   const std::string name = matter.Date.substr(0, 10) + "-" + id;
   const std::string postFolder = hugo ? "content/posts/" + name : "assets/posts/" + id;

@@ -34,6 +34,7 @@ constexpr size_t LabelLimit = 64;  // characters the importer keeps of a label
 enum class Kind : uint8_t {
   Other, Blog, Category, CategoryName, Post, PostId, PostTitle, PostContent, PostCategory, Tag,
   Attachment, AttachmentName, AttachmentLabel, AttachmentContent,
+  Comment, CommentContent, CommentWritten,
 };
 
 Kind ChildKind(Kind Parent, std::string_view Name) {
@@ -53,6 +54,12 @@ Kind ChildKind(Kind Parent, std::string_view Name) {
       if (Name == "category") return Kind::PostCategory;
       if (Name == "tag") return Kind::Tag;
       if (Name == "attachment") return Kind::Attachment;
+      if (Name == "comment") return Kind::Comment;
+      return Kind::Other;
+    case Kind::Comment:
+      if (Name == "content") return Kind::CommentContent;
+      if (Name == "written") return Kind::CommentWritten;
+      if (Name == "comment") return Kind::Comment;  // a reply
       return Kind::Other;
     case Kind::Attachment:
       if (Name == "name") return Kind::AttachmentName;
@@ -230,6 +237,12 @@ public:
       case Kind::Post: StartPost(); break;
       case Kind::Tag: ++result_.Tags; break;
       case Kind::Attachment: StartAttachment(Attributes); break;
+      case Kind::Comment:
+        ++result_.Comments;
+        // The importer takes a comment and the replies inside it, no deeper.
+        if (comments_.size() >= 2) PostIssue(false, "답글 안의 답글은 가져올 때 빠집니다.");
+        comments_.emplace_back();
+        break;
       default: break;
     }
   }
@@ -251,6 +264,13 @@ public:
       }
       case Kind::Post: EndPost(); break;
       case Kind::Attachment: EndAttachment(); break;
+      case Kind::Comment: {
+        const CommentSeen& comment = comments_.back();
+        if (!comment.HasText) PostIssue(false, "내용이 없는 댓글이 있습니다.");
+        if (!comment.Written) PostIssue(false, "시각(written)이 없거나 틀린 댓글이 있습니다.");
+        comments_.pop_back();
+        break;
+      }
       default: break;
     }
   }
@@ -281,6 +301,20 @@ public:
         for (size_t i = 0; i < length; ++i) attachment_.LabelCharacters += !IsContinuation(Data[i]);
         break;
       case Kind::AttachmentContent: base64_.Feed(Data, length); break;
+      case Kind::CommentContent:
+        for (size_t i = 0; i < length && !comments_.back().HasText; ++i) comments_.back().HasText = !IsBlankByte(Data[i]);
+        break;
+      case Kind::CommentWritten: {
+        // Unix seconds: digits only, and not the epoch itself.
+        CommentSeen& comment = comments_.back();
+        for (size_t i = 0; i < length; ++i) {
+          const char c = Data[i];
+          if (c < '0' || c > '9') comment.WrittenBad = true;
+          else if (c != '0') comment.Written = true;
+        }
+        if (comment.WrittenBad) comment.Written = false;
+        break;
+      }
       default: break;
     }
   }
@@ -401,6 +435,12 @@ private:
   std::unordered_set<std::string> categoryNames_;
   bool inPost_ = false;
   Post post_;
+  struct CommentSeen {
+    bool HasText = false;
+    bool Written = false;
+    bool WrittenBad = false;
+  };
+  std::vector<CommentSeen> comments_;  // the comment being read and those it stands in
   Attachment attachment_;
   Base64Counter base64_;
   MarkerScanner markers_;

@@ -17,6 +17,7 @@
 #include "platform/Endpoints.h"
 #include "sites/SiteTable.h"
 #include "support/AsciiText.h"
+#include "support/CommentText.h"
 #include "support/DateTime.h"
 #include "support/FormatText.h"
 #include "support/FormatThousands.h"
@@ -125,6 +126,17 @@ void TTattertoolsOutput::Post(const TOutputPost& Post) {
     if (!picture.Path.empty()) std::filesystem::remove(Utf8Path(picture.Path), ec);
   }
   for (const TPostVideo* video : videos) WriteVideoAttachment(*video);
+  // The importer shows a comment's text as plain text, its line breaks kept.
+  const auto commentText = [](const TPostComment& Comment) {
+    return FormatText(BackupCommentText, {HtmlEscape(Comment.Author), HtmlEscape(Comment.AuthorUrl),
+                                          HtmlEscape(CommentPlainText(Comment.Content)), Comment.Secret ? 1 : 0,
+                                          Comment.Written.UnixSeconds()});
+  };
+  for (const auto& comment : Post.Comments) {
+    std::string commentLine = commentText(comment);
+    for (const auto& reply : comment.Replies) commentLine += commentText(reply) + std::string(BackupCommentEndText);
+    WriteLine(commentLine + std::string(BackupCommentEndText));
+  }
   WriteLine(BackupPostEndText);
 }
 

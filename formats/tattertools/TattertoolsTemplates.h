@@ -14,6 +14,11 @@ constexpr std::string_view BackupPostText =
 constexpr std::string_view BackupTagText = "<tag>%s</tag>";
 constexpr std::string_view BackupAttachmentText =
     R"(<attachment mime="%s" size="%d" width="%d" height="%d"><name>%s</name><label>%s</label><enclosure>0</enclosure><attached>%d</attached><downloads>0</downloads><content>%s</content></attachment>)";
+// A reader's comment as the importer reads it: the commenter, the text, the
+// moment in Unix seconds; its replies stand as comments inside it.
+constexpr std::string_view BackupCommentText =
+    R"(<comment><commenter><name>%s</name><homepage>%s</homepage><ip></ip></commenter><content>%s</content><password></password><secret>%d</secret><written>%d</written>)";
+constexpr std::string_view BackupCommentEndText = "</comment>";
 constexpr std::string_view BackupPostEndText = "</post>";
 // Where a post's attached picture stands in its content: the importer shows the named file there,
 // and the last field (empty for most) as its caption below it.

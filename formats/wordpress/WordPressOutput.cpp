@@ -90,6 +90,27 @@ std::string PlainTag(std::string_view Name, std::string_view Text) {
 
 // One attachment as kept aside until the posts are written: tab-separated,
 // none of its fields holds a tab or a line break.
+// A reader's comment as the importer creates it; the importer maps the ids
+// within the post, so a reply names its comment by the id written here.
+// A secret comment waits for the owner's approval instead of showing to all.
+std::string CommentText(const TPostComment& Comment, int64_t Id, int64_t Parent) {
+  const int64_t written = Comment.Written.UnixSeconds();
+  std::string text = "\t<wp:comment>\n";
+  text += "\t" + PlainTag("wp:comment_id", std::to_string(Id));
+  text += "\t" + Tag("wp:comment_author", Comment.Author);
+  text += "\t" + Tag("wp:comment_author_email", "");
+  text += "\t" + PlainTag("wp:comment_author_url", Comment.AuthorUrl);
+  text += "\t" + Tag("wp:comment_author_IP", "");
+  text += "\t" + Tag("wp:comment_date", WordPressDate(written + Comment.Written.Offset.count()));
+  text += "\t" + Tag("wp:comment_date_gmt", WordPressDate(written));
+  text += "\t" + Tag("wp:comment_content", Comment.Content);
+  text += "\t" + Tag("wp:comment_approved", Comment.Secret ? "0" : "1");
+  text += "\t" + Tag("wp:comment_type", "");
+  text += "\t" + PlainTag("wp:comment_parent", std::to_string(Parent));
+  text += "\t" + PlainTag("wp:comment_user_id", "0");
+  return text + "\t</wp:comment>\n";
+}
+
 struct TAttachmentRecord {
   int32_t Parent = 0;
   int64_t Published = 0;
@@ -381,6 +402,11 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
   for (size_t i = 0; i < Post.Tags.size(); ++i)
     item += "\t<category domain=\"post_tag\" nicename=\"" + XmlText(tagSlugs[i]) + "\">" + CDataText(Post.Tags[i]) +
             "</category>\n";
+  for (const auto& comment : Post.Comments) {
+    const int64_t commentId = ++comments_;
+    item += CommentText(comment, commentId, 0);
+    for (const auto& reply : comment.Replies) item += CommentText(reply, ++comments_, commentId);
+  }
   item += "</item>\n";
 
   // A post goes whole into the part it fits, with everything that is its

@@ -107,6 +107,7 @@ private:
   int64_t closedBytes_ = 0;
   std::vector<TOutputFile> committed_;
   int32_t posts_ = 0;
+  int64_t comments_ = 0;  // comment ids so far, unique in the file
   int32_t terms_ = 0;
   std::unordered_map<std::string, TCategoryTerm> categories_;  // by parent, LF and name
   std::unordered_set<std::string> usedCategorySlugs_;

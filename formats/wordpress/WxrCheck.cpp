@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/XmlReader.h"
+#include "support/AsciiText.h"
 #include "support/FormatText.h"
 #include "formats/wordpress/WordPressUrl.h"
 
@@ -50,6 +51,12 @@ struct TTerm {
 struct TItem {
   std::string Title, PostId, Date, Type, Parent, AttachmentUrl, Content;
   std::vector<TTerm> Terms;
+  std::unordered_set<std::string> CommentIds;  // of the comments read so far
+};
+
+// The comment being read inside an item.
+struct TComment {
+  std::string Id, Parent, Date, Content;
 };
 
 struct TAttachmentUse {
@@ -181,6 +188,7 @@ private:
       item_ = TItem{};
       return;
     }
+    if (inItem_ && depth_ == 4 && Name == "wp:comment") comment_ = TComment{};
     if (inItem_ && depth_ == 4 && Name == "category") {
       TTerm term;
       bool found = false;
@@ -205,6 +213,17 @@ private:
       EndTerm(Name == "wp:category");
       return;
     }
+    if (inItem_ && depth == 5) {
+      if (Name == "wp:comment_id") comment_.Id = std::move(text);
+      else if (Name == "wp:comment_parent") comment_.Parent = std::move(text);
+      else if (Name == "wp:comment_date") comment_.Date = std::move(text);
+      else if (Name == "wp:comment_content") comment_.Content = std::move(text);
+      return;
+    }
+    if (inItem_ && depth == 4 && Name == "wp:comment") {
+      if (pass_ == 1) EndComment();
+      return;
+    }
     if (inItem_ && depth == 4) {
       if (Name == "title") item_.Title = std::move(text);
       else if (Name == "wp:post_id") item_.PostId = std::move(text);
@@ -219,6 +238,20 @@ private:
       inItem_ = false;
       pass_ == 1 ? FirstPassItem() : SecondPassItem();
     }
+  }
+
+  // As the importer takes a comment: it belongs to the item around it, names
+  // its parent by an id read before it in the same item (0 for none), and
+  // carries a date and a text.
+  void EndComment() {
+    ++check_.Comments;
+    const std::string shown = comment_.Id.empty() ? std::string("(id 없음)") : comment_.Id;
+    if (comment_.Id.empty() || !item_.CommentIds.insert(comment_.Id).second)
+      Problem("댓글 " + shown + ": wp:comment_id 가 없거나 두 번 있습니다", &item_);
+    if (!comment_.Parent.empty() && comment_.Parent != "0" && !item_.CommentIds.contains(comment_.Parent))
+      Problem("댓글 " + shown + ": 부모 댓글 " + comment_.Parent + " 이 이 글에서 앞에 없습니다", &item_);
+    if (comment_.Date.size() != 19) Problem("댓글 " + shown + ": 날짜(wp:comment_date)가 없습니다", &item_);
+    if (TrimBlanks(comment_.Content).empty()) Problem("댓글 " + shown + ": 내용이 없습니다", &item_);
   }
 
   void EndTerm(bool IsCategory) {
@@ -294,6 +327,7 @@ private:
   int depth_ = 0;
   bool collecting_ = false;
   bool inItem_ = false;
+  TComment comment_;
   char termKind_ = 0;
   std::string text_;
   std::string wxrVersion_;

@@ -8,6 +8,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Endpoints.h"
+#include "sources/navernow/NaverComments.h"
 #include "sources/navernow/NaverDateText.h"
 #include "sources/navernow/NaverPostPage.h"
 #include "sources/navernow/NaverVideoPlay.h"
@@ -43,6 +44,35 @@ int ToInt(std::string_view Text) {
   return value;
 }
 
+// The post view names the blog's number in its scripts: var blogNo = '12345';
+std::string BlogNumberInPage(std::string_view Page) {
+  const size_t name = Page.find("blogNo");
+  if (name == std::string_view::npos) return {};
+  size_t at = name + 6;
+  while (at < Page.size() && (Page[at] == ' ' || Page[at] == '=' || Page[at] == '\'' || Page[at] == '"')) ++at;
+  const size_t end = Page.find_first_not_of("0123456789", at);
+  const std::string_view digits = Page.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+  // A number of the service is at most 18 digits; anything else is no number.
+  return digits.empty() || digits.size() > 18 ? std::string() : std::string(digits);
+}
+
+// The list marks a post public with openType "2" and none of its blocking flags
+// set; the flags come as "1", "true" or 1 (read loosely). Without openType the
+// post is taken as the public list always showed it.
+TPostVisibility ListVisibility(const TJsonValue& Item) {
+  const std::string open = Item["openType"].AsText();
+  const auto set = [&Item](std::string_view Flag) {
+    const std::string value = Item[Flag].AsText();
+    return value == "1" || Item[Flag].IsTrue();
+  };
+  if (open.empty() || open == "2")
+    return set("isPostNotOpen") || set("isPostBlocked") || set("isBlockTmpForced") ? TPostVisibility::Private
+                                                                                     : TPostVisibility::Public;
+  if (open == "0") return TPostVisibility::Private;
+  if (open == "1") return TPostVisibility::Neighbours;
+  return TPostVisibility::MutualNeighbours;  // the site's code for it is not known for sure
+}
+
 }  // namespace
 
 TNaverNowSource::TNaverNowSource() : RunStart(std::time(nullptr)) {
@@ -51,6 +81,7 @@ TNaverNowSource::TNaverNowSource() : RunStart(std::time(nullptr)) {
   mobileBase_ = NaverNowMobileBase();
   videoPlayBase_ = NaverNowVideoPlayBase();
   while (!videoPlayBase_.empty() && videoPlayBase_.back() == '/') videoPlayBase_.pop_back();
+  commentBase_ = NaverNowCommentBase();
   Http.UserAgent = BrowserAgent;
   // Hundreds of requests to the same few hosts: each would pay a connection
   // (and on the real site a TLS handshake) of its own.
@@ -196,6 +227,10 @@ std::vector<TSourcePost> TNaverNowSource::ReadListPage(int32_t PageNo) {
     post.ListDate = item["addDate"].AsText();
     post.PostDate = KoreaDayCountTime(ReadNaverDateText(post.ListDate, RunStart, date) ? date : KoreaDateTime(RunStart));
     postCategory_[logNo] = item["categoryNo"].AsText();
+    post.Visibility = ListVisibility(item);
+    if (const std::string count = item["commentCount"].AsText(); !count.empty() &&
+                                                                 count.find_first_not_of("0123456789") == std::string::npos)
+      post.ListCommentCount = ToInt(count);
     post.PostId = std::move(logNo);
     posts.push_back(std::move(post));
   }
@@ -229,6 +264,14 @@ TFetchVerdict TNaverNowSource::JudgeAnswer(TExpected Expected, const THttpClient
     Reason = "글 본문을 찾을 수 없는 페이지";
     return TFetchVerdict::Failed;
   }
+  if (Expected == TExpected::Comments) {
+    const TNaverCommentPage page = ReadNaverCommentPage(Answer.Body, {});
+    if (page.Kind == TCommentAnswerKind::Comments || page.Kind == TCommentAnswerKind::Closed) return verdict;
+    Reason = page.Kind == TCommentAnswerKind::Refused
+                 ? "댓글 목록 code " + MakeValidUtf8(page.Code) + (page.Message.empty() ? "" : ": " + page.Message)
+                 : std::string("알아볼 수 없는 댓글 목록");
+    return TFetchVerdict::Failed;
+  }
   const auto answer = ReadTolerantJson(Answer.Body);
   switch (Expected) {
     case TExpected::List: {
@@ -253,6 +296,11 @@ TFetchVerdict TNaverNowSource::JudgeAnswer(TExpected Expected, const THttpClient
       if (answer) return verdict;
       Reason = "알아볼 수 없는 태그 목록";
       return TFetchVerdict::Failed;
+    case TExpected::CommentsInfo:
+      if (answer && !(*answer)["result"]["blogNo"].AsText().empty()) return verdict;
+      Reason = "알아볼 수 없는 댓글 정보";
+      return TFetchVerdict::Failed;
+    case TExpected::Comments: break;
     case TExpected::Post:
     case TExpected::DesktopPost: break;
   }
@@ -287,6 +335,7 @@ TSourcePost TNaverNowSource::ReadPost(TSourcePost Post) {
 
   // A missing post answers 404, a private one a notice or a way to the login: no content.
   if (Http.Status != 200) return Post;
+  if (blogNo_.empty()) blogNo_ = BlogNumberInPage(page);
   TNaverPostPage postPage = ReadNaverPostPage(page, context);
   if (postPage.Kind == TPostPageKind::NoPost) {
     // A changed page or a frame shell: the mobile view shows the same post's body.
@@ -336,6 +385,71 @@ TSourcePost TNaverNowSource::ReadPost(TSourcePost Post) {
     break;
   }
   return Post;
+}
+
+const std::string& TNaverNowSource::BlogNumber(const std::string& LogNo) {
+  if (!blogNo_.empty() || blogNoAsked_) return blogNo_;
+  blogNoAsked_ = true;
+  Http.ExtraHeaders = {"Referer: " + mobileBase_ + "/" + BlogIdInUrl() + "/" + LogNo};
+  const auto answer = ReadTolerantJson(MakeValidUtf8(FetchPage(
+      mobileBase_ + "/api/blogs/" + BlogIdInUrl() + "/posts/" + LogNo + "/comments-info",
+      std::bind_front(JudgeAnswer, TExpected::CommentsInfo))));
+  if (Http.Status == 200 && answer) {
+    const std::string number = (*answer)["result"]["blogNo"].AsText();
+    if (!number.empty() && number.size() <= 18 && number.find_first_not_of("0123456789") == std::string::npos)
+      blogNo_ = number;
+  }
+  return blogNo_;
+}
+
+std::string TNaverNowSource::CommentPagePath(const std::string& LogNo, int PageNo) {
+  // "201" is the service's fixed kind of a blog post; pool "blogid" (an older
+  // "cbox9" is refused) and the answer as a script call, as the site's pages ask.
+  return "/commentBox/cbox/web_naver_list_jsonp.json?ticket=blog&templateId=default&pool=blogid&lang=ko&country="
+         "&objectId=" + blogNo_ + "_201_" + LogNo + "&categoryId=&pageSize=" + std::to_string(CommentsPerPage) +
+         "&indexSize=10&groupId=" + blogNo_ + "&listType=OBJECT&pageType=more&page=" + std::to_string(PageNo) +
+         "&initialize=true&useAltSort=true&replyPageSize=10&showReply=true&_callback=tavrinComments";
+}
+
+void TNaverNowSource::ReadComments(TSourcePost& Post) {
+  Post.Comments.clear();
+  Post.CommentsLeftOut = 0;
+  Post.CommentsRead = false;
+  // The list says the post has none: nothing to ask.
+  if (Post.ListCommentCount == 0) {
+    Post.CommentsRead = true;
+    return;
+  }
+  const std::string logNo = PercentEncode(Post.PostId, PercentUrlName);
+  if (BlogNumber(logNo).empty()) {
+    ++counters_.PagesFailed;
+    if (FetchEvents.OnFailed)
+      FetchEvents.OnFailed(mobileBase_ + "/api/blogs/" + BlogIdInUrl() + "/posts/" + logNo + "/comments-info",
+                           "블로그 번호를 알 수 없어 댓글을 받지 못했습니다");
+    return;
+  }
+  const TCommentContext context{BlogId, blogBase_};
+  TNaverCommentTree tree;
+  for (int pageNo = 1; pageNo <= MaxCommentPages; ++pageNo) {
+    // The service answers only requests that come from the post's own page.
+    Http.ExtraHeaders = {"Referer: " + mobileBase_ + "/" + BlogIdInUrl() + "/" + logNo};
+    const std::string answer =
+        MakeValidUtf8(FetchPage(commentBase_ + CommentPagePath(logNo, pageNo), std::bind_front(JudgeAnswer, TExpected::Comments)));
+    if (Http.Status != 200) return;
+    TNaverCommentPage page = ReadNaverCommentPage(answer, context);
+    if (page.Kind == TCommentAnswerKind::Closed) break;
+    if (page.Kind != TCommentAnswerKind::Comments) return;
+    // A service that answers a page past its last with another page has no more.
+    if (page.Page > 0 && page.Page != pageNo) break;
+    const bool last = page.Entries.empty() || page.TotalPages <= pageNo;
+    tree.Add(std::move(page.Entries));
+    if (last) break;
+  }
+  Post.Comments = tree.Comments();
+  Post.CommentsLeftOut = tree.LeftOut();
+  Post.CommentsRead = true;
+  if (const int missing = tree.MissingReplies(); missing > 0 && FetchEvents.OnNote)
+    FetchEvents.OnNote(FormatText("[%s] \"%s\" 답글 %d개는 댓글 서비스가 보내지 않았습니다.", {Post.Category, Post.Title, missing}));
 }
 
 }  // namespace tavrin

@@ -35,12 +35,18 @@ public:
   std::vector<TAheadRequest> RequestsAhead(const TSourcePost& Post) override;
   std::vector<std::string> PictureUrlsAhead(const TSourcePost& Post, std::string_view FirstAnswer) override;
   int DefaultParallel() const override { return 4; }
+  bool ReadsComments() const override { return true; }
+  // The comment service's pages of the post, until its last.
+  void ReadComments(TSourcePost& Post) override;
 
   // Unix time that relative dates ("3시간 전") count back from: the run's start.
   int64_t RunStart = 0;
 
   static constexpr int CountPerPage = 30;
   static constexpr int64_t MaxListBytes = int64_t{2} << 20;  // the largest list answer read
+  static constexpr int CommentsPerPage = 100;
+  // Past this many pages (a million comments) a service is taken to repeat itself.
+  static constexpr int MaxCommentPages = 10000;
 
 protected:
   std::vector<TSourceCategory> ReadCategoryList() override;
@@ -49,7 +55,7 @@ private:
   // What a request should bring, so that an answer the site has changed is
   // reported as a page not had instead of passing as an empty one.
   // DesktopPost: any answer the HTTP rule takes; the reader looks for the body itself.
-  enum class TExpected { Categories, List, Post, DesktopPost, Tags };
+  enum class TExpected { Categories, List, Post, DesktopPost, Tags, Comments, CommentsInfo };
   // FetchPage's judge for a request that expects Expected. The list answers a
   // temporary failure inside a 200 answer: resultCode "E".
   static TFetchVerdict JudgeAnswer(TExpected Expected, const THttpClient& Answer, std::string& Reason);
@@ -69,10 +75,17 @@ private:
   const std::string& BlogIdInUrl();
   // A list page that came but did not give all it holds counts as a page not had.
   void ReportListLoss(std::string_view Url, std::string_view Reason);
+  // The blog's number the comment service names it by: from a post page read
+  // before, else asked of the mobile API once; empty when it cannot be had.
+  const std::string& BlogNumber(const std::string& LogNo);
+  std::string CommentPagePath(const std::string& LogNo, int PageNo);
 
   std::string blogBase_;
   std::string mobileBase_;
   std::string videoPlayBase_;
+  std::string commentBase_;
+  std::string blogNo_;
+  bool blogNoAsked_ = false;  // the mobile API was asked once; its answer is not asked for again
   std::string blogIdInUrl_;
   std::unordered_map<std::string, std::string> parentOf_;      // category number -> its parent's
   std::unordered_map<std::string, std::string> postCategory_;  // post number -> category number

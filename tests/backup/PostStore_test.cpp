@@ -322,3 +322,53 @@ TEST(PostStoreFolder, TheBlogIdCanNameNoOtherFolder) {
 
 }  // namespace
 }  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// A post's comments come back as kept, apart from its entry, and a file cut
+// short, for another post or of a damaged count is never taken.
+TEST(PostStoreComments, KeptWholeAndTakenOnlyWhole) {
+  test::TestHome home;
+  const TPostStore store(home.Str() + "store/site_blog/");
+  TSourcePost post;
+  post.PostId = "223";
+  post.ListCommentCount = 4;
+  post.CommentsLeftOut = 1;
+  TPostComment first{"첫 손님", "https://blog.example/a", KoreaPostTime(1614801967), "안녕<br>하세요\n12\nend",
+                     false, false, {}};
+  first.Replies = {{"주인장", "", KoreaPostTime(1614805567), "답글", true, true, {}}};
+  post.Comments = {first, {"둘째", "", KoreaPostTime(1614900000), "", false, false, {}}};
+  store.SaveComments(post);
+  const auto kept = store.FindComments("223");
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->ListCount, 4);
+  EXPECT_EQ(kept->LeftOut, 1);
+  ASSERT_EQ(kept->Comments.size(), 2u);
+  EXPECT_EQ(kept->Comments[0].Content, first.Content);
+  EXPECT_EQ(kept->Comments[0].Written, first.Written);
+  EXPECT_EQ(kept->Comments[0].AuthorUrl, first.AuthorUrl);
+  ASSERT_EQ(kept->Comments[0].Replies.size(), 1u);
+  EXPECT_TRUE(kept->Comments[0].Replies[0].ByOwner);
+  EXPECT_TRUE(kept->Comments[0].Replies[0].Secret);
+  EXPECT_TRUE(kept->Comments[1].Replies.empty());
+  EXPECT_FALSE(store.FindComments("224").has_value());
+
+  const std::string path = home.Str() + "store/site_blog/comments-223.entry";
+  const std::string whole = LoadFileBytes(path);
+  for (const size_t cut : {whole.size() - 1, whole.size() - 4, whole.size() / 2, size_t{10}}) {
+    SaveBytesToFile(path, whole.substr(0, cut));
+    EXPECT_FALSE(store.FindComments("223").has_value()) << cut;
+  }
+  std::string damaged = whole;
+  damaged.replace(damaged.find("\n2\n"), 3, "\n9\n");  // more comments than the file holds
+  SaveBytesToFile(path, damaged);
+  EXPECT_FALSE(store.FindComments("223").has_value());
+  // The entries of posts no longer listed go with their comments.
+  SaveBytesToFile(path, whole);
+  store.KeepOnly({});
+  EXPECT_FALSE(fs::exists(path));
+}
+
+}  // namespace
+}  // namespace tavrin

@@ -10,17 +10,18 @@ namespace {
 
 struct Flags {
   bool DeleteFileOnCancel, AlertOnStart, PostDateFixToday, WithImages;
+  bool WithComments = true;
   bool operator==(const Flags&) const = default;
 };
 
 Flags Read(const TUserSettings& Config) {
-  return {Config.DeleteFileOnCancel, Config.AlertOnStart, Config.PostDateFixToday, Config.WithImages};
+  return {Config.DeleteFileOnCancel, Config.AlertOnStart, Config.PostDateFixToday, Config.WithImages, Config.WithComments};
 }
 
 TEST(Config, StartsAllFalseAndLoadsDefaultsForMissingKeys) {
   test::TestHome home;
   TUserSettings config;
-  EXPECT_EQ(Read(config), (Flags{false, false, false, false}));
+  EXPECT_EQ(Read(config), (Flags{false, false, false, false, false}));
   config.LoadFromFile(home.Str() + "config.ini");
   EXPECT_EQ(Read(config), (Flags{true, true, false, true}));
   EXPECT_FALSE(std::filesystem::exists(home.Path() / "config.ini"));
@@ -42,7 +43,7 @@ TEST(Config, ReadsWholeNumbersAndFallsBackForAnythingElse) {
   }
 }
 
-TEST(Config, SaveWritesFourKeysInOrderAndKeepsTheRestOfTheFile) {
+TEST(Config, SaveWritesFiveKeysInOrderAndKeepsTheRestOfTheFile) {
   test::TestHome home;
   const std::string file = home.Str() + "sub/dir/config.ini";
   TUserSettings config;
@@ -50,13 +51,14 @@ TEST(Config, SaveWritesFourKeysInOrderAndKeepsTheRestOfTheFile) {
   config.WithImages = true;
   config.SaveToFile(file);
   EXPECT_EQ(LoadFileBytes(file),
-            "[Config]\r\nc_deletefilecancel=1\r\nc_alertstart=0\r\nc_postdatefixtoday=0\r\nc_withimage=1\r\n");
+            "[Config]\r\nc_deletefilecancel=1\r\nc_alertstart=0\r\nc_postdatefixtoday=0\r\nc_withimage=1\r\n"
+            "c_withcomment=0\r\n");
 
   SaveBytesToFile(file, "[Window]\r\nleft=10\r\n[Config]\r\nc_alertstart=1\r\nc_custom=x\r\n\r\n[Last]\r\nk=v\r\n");
   config.SaveToFile(file);
   EXPECT_EQ(LoadFileBytes(file),
             "[Window]\r\nleft=10\r\n[Config]\r\nc_alertstart=0\r\nc_custom=x\r\nc_deletefilecancel=1\r\n"
-            "c_postdatefixtoday=0\r\nc_withimage=1\r\n\r\n[Last]\r\nk=v\r\n");
+            "c_postdatefixtoday=0\r\nc_withimage=1\r\nc_withcomment=0\r\n\r\n[Last]\r\nk=v\r\n");
 
   TUserSettings again;
   again.LoadFromFile(file);

@@ -342,7 +342,8 @@ TEST_F(NaverNowEndToEnd, WholeBlogOfEveryEditorAndBlock) {
             (std::vector<std::string>{"페이지를 받지 못했습니다: " + busy.BaseUrl() +
                                           "/PostView.naver?blogId=now_blog&logNo=223300000002&redirect=Dlog&"
                                           "widgetTypeCall=true&directAccess=false (HTTP 404)",
-                                      "[일상] \"지워진 글\" 내용이 없습니다.", "[일상] \"비공개 글\" 내용이 없습니다."}));
+                                      "[일상] \"지워진 글\" 내용이 없습니다.",
+                                      "[일상] \"비공개 글\" 비공개 글이라 받지 못했습니다 (블로그 주인의 로그인이 있어야 받을 수 있습니다)."}));
   // The post whose desktop view held no body was read from the mobile view, and the log says so.
   std::vector<std::string> mobileReads;
   for (const auto& line : backup.Logs)

@@ -15,7 +15,12 @@
 #include "platform/HtmlDocument.h"
 #include "support/VideoMarker.h"
 #include "testsites/PictureFiles.h"
+#include "sites/SiteTable.h"
 #include "support/PictureMarker.h"
+#include "testsites/NaverNowMarkup.h"
+#include "testsites/NaverNowSite.h"
+#include "tests/helpers/CommentedBlog.h"
+#include "tests/helpers/JobRun.h"
 #include "tests/helpers/MarkdownExport.h"
 #include "tests/helpers/MarkdownRun.h"
 #include "tests/helpers/SiteGenerator.h"
@@ -311,6 +316,54 @@ TEST_P(TrickyTextBuildTest, AttacksBuildIntoOnePageAPostShownLiterally) {
 
 // The README's commands for building a site, run exactly as written from a
 // home holding the exports they name.
+// A real run of a blog with comments, built by each generator with the
+// folder's own layouts: the comments and their replies show under the post,
+// none of the writers' markup runs.
+TEST(CommentsBuild, EachGeneratorShowsThePostsCommentsUnderIt) {
+  for (const TMarkdownFlavour flavour : {TMarkdownFlavour::Hugo, TMarkdownFlavour::Jekyll}) {
+    const bool hugo = flavour == TMarkdownFlavour::Hugo;
+    SCOPED_TRACE(hugo ? "hugo" : "jekyll");
+    const std::string program = GeneratorFor(flavour);
+    if (program.empty()) GTEST_SKIP() << "the generator is not installed (Debian packages hugo, jekyll; setup.sh installs them)";
+    test::TestHome home;
+    testsites::NowBlog blog;
+    blog.BlogId = "src_blog";
+    blog.Categories = {{8, "사진", 0, false}};
+    testsites::NowPost post{"3", "이야기 나눈 글", 8, "2021. 3. 1.", "2021. 3. 1. 10:00", testsites::NowEditor::One,
+                            testsites::markup::OneText({"본문"}), {}, {}};
+    post.Comments = test::Conversation();
+    blog.Posts = {post};
+    testsites::NaverNowSite site(std::move(blog));
+    site.SetEnvironment();
+    test::RecordingTarget target;
+    TJobParameters parameters;
+    parameters.SiteId = SiteNaverNow;
+    parameters.BlogId = "src_blog";
+    parameters.Format = TBackupFormat::Markdown;
+    parameters.Markdown = flavour;
+    const test::JobRun run = test::RunJob(std::move(parameters), target);
+    ASSERT_EQ(run.Job->Outcome(), TJobOutcome::Completed) << ::testing::PrintToString(run.Problems);
+    const test::GeneratorRun built = BuildSite(program, run.Job->BackupPath(), flavour, home.Path(), false);
+    ASSERT_EQ(built.ExitCode, 0) << built.Output;
+    const std::string file = LoadFileBytes(test::PostFileOf(run.Job->BackupPath(), flavour, "3").string());
+    const size_t at = file.find("slug: \"") + 7;
+    const fs::path page = home.Path() / "public" / "posts" / file.substr(at, file.find('"', at) - at) / "index.html";
+    const std::string shown = PageText(page);
+    size_t last = 0;
+    // In the order written, each reply after its comment.
+    for (const char* text : {"본문", "댓글", "첫 손님", "안녕하세요", "반가워요 & 또 봐요", "답글입니다", "답글의 답글", "주인장",
+                             "alert(1)고맙습니다", "주인장님 답글", "지운 댓글에 단 답글"}) {
+      const size_t found = shown.find(text, last);
+      EXPECT_NE(found, std::string::npos) << text << "\n" << shown;
+      if (found != std::string::npos) last = found;
+    }
+    const std::string html = LoadFileBytes(page.string());
+    EXPECT_EQ(html.find("<script>alert"), std::string::npos);
+    EXPECT_EQ(html.find("onclick"), std::string::npos);
+    EXPECT_EQ(shown.find("비밀 이야기"), std::string::npos);
+  }
+}
+
 TEST(ReadmeCommands, TheSiteBuildCommandsRunAsWritten) {
   const std::string readme = LoadFileBytes(TAVRIN_README_PATH);
   int found = 0;

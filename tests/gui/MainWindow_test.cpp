@@ -95,7 +95,7 @@ TEST_F(WindowTest, StartsWithoutConfigFile) {
   // Caption, size and the initial state of every control.
   EXPECT_EQ(ToStdString(window.windowTitle()), "Tavrin 블로그 백업,변환,이사 (버젼:1.0.5.0)");
   EXPECT_EQ(window.width(), 700);
-  EXPECT_EQ(window.height(), 514);
+  EXPECT_EQ(window.height(), 528);
   EXPECT_EQ(Control<QStackedWidget>("pages").currentWidget(), &Control<QWidget>("inputPage"));
   EXPECT_TRUE(Control<QRadioButton>("overwriteButton").isChecked());
   EXPECT_FALSE(Control<QRadioButton>("addButton").isChecked());
@@ -142,6 +142,7 @@ TEST_F(WindowTest, EveryInputIsReadOutByItsKoreanCaption) {
       {"categoryEdit", "특정카테고리만 백업"},
       {"withPicturesBox", "첨부이미지도 묶어서 같이 백업"},
       {"withVideosBox", "네이버 동영상도 파일로 백업"},
+      {"withCommentsBox", "댓글도 같이 백업 (네이버블로그(현재))"},
       {"datePostsTodayBox", "모든 글 백업한 오늘 날짜로 셋팅"},
       {"maxCountBox", "최대받을 갯수 (0 이면 끝까지 찾고 백업)"},
       {"outputPathEdit", "저장 위치"},
@@ -164,7 +165,7 @@ TEST_F(WindowTest, EveryInputIsReadOutByItsKoreanCaption) {
   EXPECT_EQ(named, std::size(inputs));
 }
 
-TEST_F(WindowTest, TheLastSiteAndBlogIdComeBackAndAreSavedAfterTheFourKeys) {
+TEST_F(WindowTest, TheLastSiteAndBlogIdComeBackAndAreSavedAfterTheFiveKeys) {
   const struct {
     const char* Config;
     const char* Site;
@@ -191,7 +192,7 @@ TEST_F(WindowTest, TheLastSiteAndBlogIdComeBackAndAreSavedAfterTheFourKeys) {
   window_->close();
   window_.reset();
   EXPECT_EQ(ReadFile(home_.Path() / "config.ini"),
-            "[Config]\r\nc_alertstart=0\r\nc_deletefilecancel=1\r\nc_postdatefixtoday=0\r\nc_withimage=1\r\nc_site=1\r\n"
+            "[Config]\r\nc_alertstart=0\r\nc_deletefilecancel=1\r\nc_postdatefixtoday=0\r\nc_withimage=1\r\nc_withcomment=1\r\nc_site=1\r\n"
             "c_blogid=writer\r\n");
 }
 
@@ -1031,7 +1032,7 @@ TEST_F(WindowTest, ClosingAsksAndOnlyYesCloses) {
                                                   {BoxKind::Confirm, "종료하시겠습니까?"}}));
 }
 
-TEST_F(WindowTest, FirstExitWritesTheFourKeysInOrderAndThenTheLastChoices) {
+TEST_F(WindowTest, FirstExitWritesTheFiveKeysInOrderAndThenTheLastChoices) {
   Open();
   Tick("withPicturesBox");  // pictures off
   Tick("datePostsTodayBox");  // date today on
@@ -1040,7 +1041,7 @@ TEST_F(WindowTest, FirstExitWritesTheFourKeysInOrderAndThenTheLastChoices) {
   window_.reset();
   EXPECT_EQ(ReadFile(home_.Path() / "config.ini"),
             "[Config]\r\nc_deletefilecancel=1\r\nc_alertstart=1\r\nc_postdatefixtoday=1\r\nc_withimage=0\r\n"
-            "c_site=2\r\nc_blogid=\r\n");
+            "c_withcomment=1\r\nc_site=2\r\nc_blogid=\r\n");
 }
 
 TEST_F(WindowTest, ExitKeepsTheFilesOtherContentAndTakesTheCheckBoxes) {
