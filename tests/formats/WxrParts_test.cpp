@@ -14,6 +14,7 @@
 #include "platform/FileStream.h"
 #include "sites/SiteTable.h"
 #include "support/PictureMarker.h"
+#include "support/VideoMarker.h"
 #include "testsites/PictureFiles.h"
 #include "tests/helpers/TestHome.h"
 #include "tests/helpers/WxrRead.h"
@@ -67,6 +68,7 @@ struct PostIn {
   std::vector<std::string> Tags;
   int Pictures = 0;
   size_t BodyBytes = 200;
+  bool Video = false;  // one video with captions, after the pictures
 };
 
 class WxrPartsTest : public ::testing::Test {
@@ -108,6 +110,15 @@ protected:
         picture.Width = picture.Height = 4;
         post.Content += PictureMarker(static_cast<size_t>(i));
         post.Pictures.push_back(std::move(picture));
+      }
+      if (in.Video) {
+        TPostVideo video;
+        video.File.Bytes = std::string(3000, 'v');
+        video.File.Mime = "video/mp4";
+        video.Captions.push_back({"한국어", "ko_KR", "WEBVTT\n\n00:00.000 --> 00:01.000\n안녕\n"});
+        video.Title = "영상 " + std::to_string(id);
+        post.Content += VideoMarker(0);
+        post.Videos.push_back(std::move(video));
       }
       output.Post(post);
     }
@@ -203,6 +214,33 @@ TEST_F(WxrPartsTest, EachPartIsAWholeExportAndTheSetHoldsEveryPostOnceInOrder) {
   // Each category and tag once, however many parts define it again.
   EXPECT_EQ(set.Categories, 4);
   EXPECT_EQ(set.Tags, 6);
+}
+
+TEST_F(WxrPartsTest, AVideosFilesGoIntoThePartOfItsPost) {
+  std::vector<PostIn> posts = Blog(16);
+  size_t videos = 0;
+  for (size_t i = 0; i < posts.size(); i += 3, ++videos) posts[i].Video = true;
+  const auto files = Write(posts, 7000);
+  ASSERT_GT(files.size(), 2u);
+  EXPECT_EQ(check.Problems, 0) << ::testing::PrintToString(check.Lines);
+  size_t mp4 = 0, vtt = 0;
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.Path);
+    const test::Wxr wxr = test::ReadWxr(LoadFileBytes(file.Path));
+    ASSERT_TRUE(wxr.Ok) << wxr.Error;
+    std::map<std::string, std::string> contentOf;
+    for (const auto* item : wxr.OfType("post")) contentOf[item->Field("wp:post_id")] = item->Field("content:encoded");
+    for (const auto* attachment : wxr.OfType("attachment")) {
+      const std::string url = attachment->Field("wp:attachment_url");
+      const auto post = contentOf.find(attachment->Field("wp:post_parent"));
+      ASSERT_NE(post, contentOf.end()) << url;
+      EXPECT_NE(post->second.find(url), std::string::npos) << url;
+      mp4 += url.ends_with(".mp4");
+      vtt += url.ends_with(".vtt");
+    }
+  }
+  EXPECT_EQ(mp4, videos);
+  EXPECT_EQ(vtt, videos);
 }
 
 TEST_F(WxrPartsTest, AnExportThatFitsIsTheOneFileItAlwaysWas) {
