@@ -27,22 +27,6 @@ TFileLock::TFileLock(const std::string& Path, TOpen Open, unsigned Permissions) 
   outcome_ = TOutcome::Held;
 }
 
-TFileLock::TFileLock(TFileLock&& Other) noexcept
-    : path_(std::move(Other.path_)),
-      fd_(std::move(Other.fd_)),
-      outcome_(std::exchange(Other.outcome_, TOutcome::None)),
-      error_(std::exchange(Other.error_, 0)) {}
-
-TFileLock& TFileLock::operator=(TFileLock&& Other) noexcept {
-  if (this != &Other) {
-    path_ = std::move(Other.path_);
-    fd_ = std::move(Other.fd_);
-    outcome_ = std::exchange(Other.outcome_, TOutcome::None);
-    error_ = std::exchange(Other.error_, 0);
-  }
-  return *this;
-}
-
 bool TFileLock::StillNamed() const {
   struct stat opened {}, named {};
   return Held() && ::fstat(fd_.Get(), &opened) == 0 && ::stat(path_.c_str(), &named) == 0 &&

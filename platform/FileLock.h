@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/FileDescriptor.h"
 
@@ -19,8 +20,21 @@ public:
   // Opens Path (made with Permissions when missing and Open allows it) and
   // tries its lock once.
   TFileLock(const std::string& Path, TOpen Open, unsigned Permissions = 0600);
-  TFileLock(TFileLock&& Other) noexcept;
-  TFileLock& operator=(TFileLock&& Other) noexcept;
+  // A moved-from lock holds nothing: its outcome is None again.
+  TFileLock(TFileLock&& Other) noexcept
+      : path_(std::move(Other.path_)),
+        fd_(std::move(Other.fd_)),
+        outcome_(std::exchange(Other.outcome_, TOutcome::None)),
+        error_(std::exchange(Other.error_, 0)) {}
+  TFileLock& operator=(TFileLock&& Other) noexcept {
+    if (this != &Other) {
+      path_ = std::move(Other.path_);
+      fd_ = std::move(Other.fd_);
+      outcome_ = std::exchange(Other.outcome_, TOutcome::None);
+      error_ = std::exchange(Other.error_, 0);
+    }
+    return *this;
+  }
   TFileLock(const TFileLock&) = delete;
   TFileLock& operator=(const TFileLock&) = delete;
   ~TFileLock() = default;

@@ -44,22 +44,6 @@ TFileLock::TFileLock(const std::string& Path, TOpen Open, unsigned /*Permissions
   outcome_ = TOutcome::Held;
 }
 
-TFileLock::TFileLock(TFileLock&& Other) noexcept
-    : path_(std::move(Other.path_)),
-      fd_(std::move(Other.fd_)),
-      outcome_(std::exchange(Other.outcome_, TOutcome::None)),
-      error_(std::exchange(Other.error_, 0)) {}
-
-TFileLock& TFileLock::operator=(TFileLock&& Other) noexcept {
-  if (this != &Other) {
-    path_ = std::move(Other.path_);
-    fd_ = std::move(Other.fd_);
-    outcome_ = std::exchange(Other.outcome_, TOutcome::None);
-    error_ = std::exchange(Other.error_, 0);
-  }
-  return *this;
-}
-
 bool TFileLock::StillNamed() const {
   if (!Held()) return false;
   // Opened for nothing but its identity, so even a file locked or in use answers.
