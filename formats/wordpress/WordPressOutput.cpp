@@ -23,6 +23,7 @@
 #include "platform/Endpoints.h"
 #include "sites/SiteTable.h"
 #include "support/AsciiText.h"
+#include "support/ContentHash.h"
 #include "support/EscapeMarkup.h"
 #include "support/FormatText.h"
 #include "support/PercentEncode.h"
@@ -492,12 +493,8 @@ bool TWordPressOutput::Rename(const std::string& Path) {
 void TWordPressOutput::NameMediaFolder() {
   mediaName_ = MediaFolderName(blogId_);
   if (backupPath_ != usualPath_) {
-    uint32_t hash = 2166136261u;  // FNV-1a: the same name for the same export in every run
-    for (const char c : backupPath_) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    char hex[9];
-    std::snprintf(hex, sizeof hex, "%08x", hash);
-    mediaName_ += "-";
-    mediaName_ += hex;
+    // The same name for the same export in every run.
+    mediaName_ += "-" + ContentHashText(backupPath_).substr(0, 8);
   }
   mediaFolder_ = webRoot_ + "/media/" + mediaName_ + "/";
 }
