@@ -46,13 +46,16 @@ if [ "$window" = 1 ]; then
   desktop=ON
 fi
 
+# The tests and their stand-ins are built only when they are to run.
+tests=OFF
+if [ "${TAVRIN_WINDOWS_TESTS:-0}" = 1 ]; then tests=ON; fi
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DTAVRIN_WINDOWS_DEPS="$deps" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DTAVRIN_BENCH=OFF -DTAVRIN_DESKTOP=$desktop ${TAVRIN_WINDOWS_CMAKE_OPTIONS:-} >/dev/null
+    -DTAVRIN_BENCH=OFF -DTAVRIN_TESTS=$tests -DTAVRIN_DESKTOP=$desktop ${TAVRIN_WINDOWS_CMAKE_OPTIONS:-} >/dev/null
 else
-  cmake -S . -B "$build" -DTAVRIN_DESKTOP=$desktop ${TAVRIN_WINDOWS_CMAKE_OPTIONS:-} >/dev/null
+  cmake -S . -B "$build" -DTAVRIN_TESTS=$tests -DTAVRIN_DESKTOP=$desktop ${TAVRIN_WINDOWS_CMAKE_OPTIONS:-} >/dev/null
 fi
 timed "programs and tests" cmake --build "$build" --parallel "$jobs"
 
