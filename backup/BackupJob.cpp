@@ -196,7 +196,7 @@ bool TBackupJob::OpenOutput() {
   // A pipe or a device in the backup's place would hold the run (or take it
   // whole) instead of being replaced: refused before anything is asked.
   std::error_code ec;
-  const auto status = std::filesystem::status(backupPath_, ec);
+  const auto status = std::filesystem::status(Utf8Path(backupPath_), ec);
   const bool folder = parameters_.Format == TBackupFormat::Markdown;
   if (!ec && status.type() != std::filesystem::file_type::not_found &&
       status.type() != (folder ? std::filesystem::file_type::directory : std::filesystem::file_type::regular)) {
@@ -502,7 +502,7 @@ void TBackupJob::StepAsideFromLargerBackup(int Posts) {
   keptBackupPosts_ = previous;
   backupPath_ = beside;
   Report(TJobLine::Log, FormatText("이미 있는 백업파일(글 %d개)은 그대로 두고 이번 백업은 따로 씁니다: %s",
-                                   {previous, std::filesystem::path(beside).filename().string()}));
+                                   {previous, Utf8Text(Utf8Path(beside).filename())}));
 }
 
 bool TBackupJob::KeepsLargerBackup() {

@@ -10,6 +10,7 @@
 #include "support/FormatText.h"
 #include "support/Random.h"
 #include "support/VideoMarker.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -26,7 +27,7 @@ constexpr int MaxResumes = 5;
 
 int64_t FileSize(const std::string& Path) {
   std::error_code ec;
-  const auto size = fs::file_size(Path, ec);
+  const auto size = fs::file_size(Utf8Path(Path), ec);
   return ec ? 0 : static_cast<int64_t>(size);
 }
 
@@ -45,7 +46,7 @@ std::string VideoName(const TSourceVideo& Video, const TVideoPlay& Play) {
 
 void TBackupJob::CheckDiskSpace(int64_t Bytes) const {
   std::error_code ec;
-  const fs::space_info space = fs::space(tempFolder_, ec);
+  const fs::space_info space = fs::space(Utf8Path(tempFolder_), ec);
   if (ec) return;  // a disk that cannot say: the writes themselves will tell
   const auto available = static_cast<int64_t>(space.available);
   if (available >= Bytes + DiskMargin) return;
@@ -57,7 +58,7 @@ bool TBackupJob::DownloadVideo(TSourcePost& Post, size_t Index, TVideoPlay& Play
                                bool& Reasked, std::string& Problem) {
   const TSourceVideo& video = Post.Videos[Index];
   std::error_code ec;
-  fs::remove(Path, ec);
+  fs::remove(Utf8Path(Path), ec);
   int resumes = 0;
   for (;;) {
     if (Play.File.Size > parameters_.MaxVideoBytes) {
@@ -103,7 +104,7 @@ bool TBackupJob::DownloadVideo(TSourcePost& Post, size_t Index, TVideoPlay& Play
       // Another file than the one begun cannot continue it.
       if (again.File.Width != Play.File.Width || again.File.Height != Play.File.Height ||
           again.File.Size != Play.File.Size)
-        fs::remove(Path, ec);
+        fs::remove(Utf8Path(Path), ec);
       Play = std::move(again);
       continue;
     }
@@ -142,12 +143,12 @@ bool TBackupJob::ResolveVideos(TSourcePost& Post, const std::vector<TPostPicture
     bool had = play.Playable && DownloadVideo(Post, index, play, path, reasked, problem);
     if (Terminated()) {
       std::error_code ec;
-      fs::remove(path, ec);
+      fs::remove(Utf8Path(path), ec);
       return false;
     }
     if (!had) {
       std::error_code ec;
-      fs::remove(path, ec);
+      fs::remove(Utf8Path(path), ec);
       Report(TJobLine::Problem, FormatText("[%s] \"%s\" 동영상을 받지 못했습니다: %s (%s)",
                                            {Post.Category, Post.Title, VideoName(video, play), problem}));
       ++videosNotReceived_;
@@ -156,7 +157,7 @@ bool TBackupJob::ResolveVideos(TSourcePost& Post, const std::vector<TPostPicture
     }
     TPostVideo got;
     got.File.Path = path;
-    got.File.FileName = fs::path(path).filename().string();
+    got.File.FileName = Utf8Text(Utf8Path(path).filename());
     got.File.Label = got.File.FileName;
     got.File.Mime = "video/mp4";
     got.File.Size = FileSize(path);
@@ -177,7 +178,7 @@ bool TBackupJob::ResolveVideos(TSourcePost& Post, const std::vector<TPostPicture
         got.Poster = TakeDownloadedPicture(play.PosterUrl, others, picturesInMemory);
       } else if (aborted) {
         std::error_code ec;
-        fs::remove(path, ec);
+        fs::remove(Utf8Path(path), ec);
         return false;
       }
     }

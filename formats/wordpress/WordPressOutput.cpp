@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -203,7 +202,7 @@ void TWordPressOutput::Begin() {
   const std::string media = mediaFolder_.substr(0, mediaFolder_.size() - 1);
   RemoveStaleWorkingFiles(media);
   mediaWorking_ = WorkingFileName(media) + "/";
-  fs::create_directories(mediaWorking_);
+  fs::create_directories(Utf8Path(mediaWorking_));
   OpenPart();
 }
 
@@ -249,7 +248,7 @@ void TWordPressOutput::ClosePart(bool Last) {
   }
   records.close();
   std::error_code ec;
-  fs::remove(attachmentsPath_, ec);
+  fs::remove(Utf8Path(attachmentsPath_), ec);
   attachmentsPath_.clear();
   const int number = static_cast<int>(closedParts_.size()) + 1;
   // Only a set of parts says where it ends: one file stays as it always was.
@@ -450,27 +449,27 @@ void TWordPressOutput::Commit() {
   committed_.clear();
   for (size_t i = 0; i < closedParts_.size(); ++i) {
     std::string target = whole ? backupPath_ : WxrPartPath(backupPath_, static_cast<int>(i) + 1);
-    fs::rename(closedParts_[i].WorkingPath, target);
+    ReplaceFileByRename(closedParts_[i].WorkingPath, target);
     committed_.push_back({std::move(target), closedParts_[i].Size});
   }
   closedParts_.clear();
   for (const auto& old : before) {
     const auto name = ParseWxrPartPath(old);
-    if ((whole || (name && name->Number > static_cast<int>(committed_.size()))) && IsWxrFile(old)) fs::remove(old, ec);
+    if ((whole || (name && name->Number > static_cast<int>(committed_.size()))) && IsWxrFile(old)) fs::remove(Utf8Path(old), ec);
   }
-  if (!whole && IsWxrFile(backupPath_)) fs::remove(backupPath_, ec);
+  if (!whole && IsWxrFile(backupPath_)) fs::remove(Utf8Path(backupPath_), ec);
 }
 
 void TWordPressOutput::Discard() noexcept {
   stream_.Close();
   attachments_.Close();
   std::error_code ec;
-  if (!attachmentsPath_.empty()) fs::remove(attachmentsPath_, ec);
+  if (!attachmentsPath_.empty()) fs::remove(Utf8Path(attachmentsPath_), ec);
   attachmentsPath_.clear();
-  if (!mediaWorking_.empty()) fs::remove_all(mediaWorking_, ec);
+  if (!mediaWorking_.empty()) fs::remove_all(Utf8Path(mediaWorking_), ec);
   mediaWorking_.clear();
   // A file given up on is no backup: the one from before stays as it was.
-  for (const auto& part : closedParts_) fs::remove(part.WorkingPath, ec);
+  for (const auto& part : closedParts_) fs::remove(Utf8Path(part.WorkingPath), ec);
   closedParts_.clear();
   if (workingPath_.empty()) return;
   fs::remove(Utf8Path(workingPath_), ec);
@@ -504,7 +503,7 @@ void TWordPressOutput::NameMediaFolder() {
 int TWordPressOutput::PreviousPostCount() const {
   constexpr std::string_view PostType = "\t<wp:post_type><![CDATA[post]]></wp:post_type>\n";
   std::error_code ec;
-  if (fs::exists(backupPath_, ec)) return CountTextInFile(backupPath_, PostType);
+  if (fs::exists(Utf8Path(backupPath_), ec)) return CountTextInFile(backupPath_, PostType);
   const std::vector<std::string> parts = FindWxrParts(backupPath_);
   if (parts.empty()) return -1;
   int count = 0;

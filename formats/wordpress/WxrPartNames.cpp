@@ -1,9 +1,12 @@
 #include "formats/wordpress/WxrPartNames.h"
 
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -59,12 +62,12 @@ std::optional<TWxrPartName> ParseWxrPartPath(std::string_view Path) {
 
 std::vector<std::string> FindWxrParts(const std::string& WholePath) {
   std::vector<std::pair<int, std::string>> parts;
-  const fs::path whole(WholePath);
-  const std::string wholeName = whole.filename().string();
+  const fs::path whole = Utf8Path(WholePath);
+  const std::string wholeName = Utf8Text(whole.filename());
   std::error_code ec;
   for (fs::directory_iterator entry(whole.has_parent_path() ? whole.parent_path() : fs::path("."), ec), last;
        !ec && entry != last; entry.increment(ec)) {
-    const auto name = ParseWxrPartPath(entry->path().filename().string());
+    const auto name = ParseWxrPartPath(Utf8Text(entry->path().filename()));
     std::error_code kind;
     if (name && name->WholePath == wholeName && entry->is_regular_file(kind))
       parts.emplace_back(name->Number, WxrPartPath(WholePath, name->Number));

@@ -1,5 +1,6 @@
 #include "formats/wordpress/WxrSetCheck.h"
 
+
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "formats/wordpress/WxrCheck.h"
 #include "formats/wordpress/WxrPartNames.h"
 #include "support/FormatText.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -17,7 +19,7 @@ namespace {
 
 constexpr size_t ListedMissing = 10;
 
-std::string FileName(const std::string& Path) { return std::filesystem::path(Path).filename().string(); }
+std::string FileName(const std::string& Path) { return Utf8Text(Utf8Path(Path).filename()); }
 
 std::optional<int64_t> Number(std::string_view Text) {
   int64_t number = 0;
