@@ -153,8 +153,8 @@ TEST_F(WordPressOutputTest, DiscardLeavesTheBackupFromBeforeAndItsPicturesAlone)
   EXPECT_EQ(LoadFileBytes(path), before);
   EXPECT_EQ(LoadFileBytes(mediaFolder + "101-1.gif"), testsites::MakeGif(2, 2));
   std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(home.Path() / "webroot" / "media")) left.push_back(entry.path().filename());
-  for (const auto& entry : fs::directory_iterator(home.Path() / "webroot" / "blog")) left.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(home.Path() / "webroot" / "media")) left.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(home.Path() / "webroot" / "blog")) left.push_back(entry.path().filename().string());
   EXPECT_EQ(left.size(), 2u);
 }
 
