@@ -26,6 +26,7 @@
 #include "testsites/NaverNowMarkup.h"
 #include "testsites/NaverNowSite.h"
 #include "testsites/PictureFiles.h"
+#include "tests/helpers/CliProcess.h"
 #include "tests/helpers/CommentedBlog.h"
 #include "tests/helpers/JobRun.h"
 #include "tests/helpers/RecordingTarget.h"
@@ -386,6 +387,36 @@ TEST_F(LoginEndToEnd, ACookiesFileOthersMayReadIsWarnedOf) {
   const test::JobRun own = Backup(TBackupFormat::Tattertools, cookies.Write(text));
   EXPECT_FALSE(warned(own));
   EXPECT_TRUE(own.Problems.empty()) << ::testing::PrintToString(own.Problems);
+}
+
+// The command line's --cookies: the owner's posts come, stdout and stderr
+// name the file but never what it holds, and an ended session is status 1.
+TEST_F(LoginEndToEnd, TheCommandLineTakesTheFileAndNeverShowsItsCookies) {
+  const std::vector<std::string> env = {"TAVRIN_HOME=" + home.Str(),
+                                        "TAVRIN_NAVERNOW_BLOG_BASE=" + site.BaseUrl(),
+                                        "TAVRIN_NAVERNOW_MOBILE_BASE=" + site.MobileBaseUrl(),
+                                        "TAVRIN_NAVERNOW_COMMENT_BASE=" + site.CommentBaseUrl(),
+                                        "TAVRIN_NAVERNOW_IMAGE_MASKS=" + site.ImageMasks(),
+                                        "TAVRIN_NAVERNOW_VIDEO_PLAY_BASE=" + site.VideoPlayBase(),
+                                        "TAVRIN_NAVERNOW_LOGIN_ORIGINS=" + site.LoginOrigins()};
+  const std::string file = cookies.Write(CookiesText(site.Blog().LoginAut, site.Blog().LoginSes));
+  const test::CliResult run = test::CliProcess({"backup", "--site", "naver-now", "--blog", BlogId, "--cookies", file}, env).Finish();
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_NE(run.Out.find("로그인을 확인했습니다: 블로그 주인의 비공개 글도 받습니다."), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Err.find("비공개 글이라"), std::string::npos) << run.Err;
+  for (const auto& stream : {run.Out, run.Err}) {
+    EXPECT_EQ(stream.find(site.Blog().LoginAut), std::string::npos);
+    EXPECT_EQ(stream.find(site.Blog().LoginSes), std::string::npos);
+  }
+  const std::string bytes = LoadFileBytes((home.Path() / "webroot" / "blog" / ("naver-now_" + std::string(BlogId) + ".xml")).string());
+  EXPECT_NE(bytes.find("<visibility>private</visibility><title>나만 보는 글</title>"), std::string::npos);
+
+  const test::CliResult ended =
+      test::CliProcess({"backup", "--site", "naver-now", "--blog", BlogId, "--cookies", cookies.Write(CookiesText("old", "gone"))},
+                       env)
+          .Finish();
+  EXPECT_EQ(ended.ExitCode, 1);
+  EXPECT_NE(ended.Err.find("네이버 로그인이 만료되었습니다"), std::string::npos) << ended.Err;
 }
 
 }  // namespace
