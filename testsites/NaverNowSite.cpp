@@ -242,7 +242,7 @@ HttpResponse NaverNowSite::MyBlog(const HttpRequest& Request) const {
   bool cookies = false;
   for (const auto& [name, value] : Request.Headers)
     if (name.size() == 6 && (name[0] | 0x20) == 'c' && value.find("NID_") != std::string::npos) cookies = true;
-  if (!cookies) {
+  if (!cookies || blog_.ExpiredLoginRedirects) {
     HttpResponse response = Page(302, "Found", "text/html", "");
     response.Headers.emplace_back("Location", std::string(LoginUrl));
     return response;

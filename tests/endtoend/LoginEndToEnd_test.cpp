@@ -5,8 +5,6 @@
 // its login page, stops the run before any post is read.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <expat.h>
 
 #include <filesystem>
@@ -92,9 +90,7 @@ public:
 
   std::string Write(const std::string& Text, fs::perms Permissions = fs::perms::owner_read | fs::perms::owner_write) {
     const fs::path file = path_ / "cookies.txt";
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    std::fwrite(Text.data(), 1, Text.size(), out);
-    std::fclose(out);
+    SaveBytesToFile(file.string(), Text);
     fs::permissions(file, Permissions);
     return file.string();
   }
@@ -369,6 +365,23 @@ TEST_F(LoginEndToEnd, AFileWithoutALiveLoginStopsTheRunBeforeAnyPostIsRead) {
   }
 }
 
+// The other way the site ends a session: a redirect to its login host.
+TEST_F(LoginEndToEnd, ASessionSentToTheLoginHostStopsTheRunToo) {
+  NowBlog blog = OwnersBlog();
+  blog.ExpiredLoginRedirects = true;
+  NaverNowSite redirecting(std::move(blog));
+  redirecting.SetEnvironment();
+  const test::JobRun ended = Backup(TBackupFormat::Tattertools, cookies.Write(CookiesText("old-aut", "old-ses")));
+  EXPECT_EQ(ended.Job->Outcome(), TJobOutcome::Failed);
+  ASSERT_FALSE(ended.Problems.empty());
+  EXPECT_NE(ended.Problems.front().find("네이버 로그인이 만료되었습니다"), std::string::npos) << ended.Problems.front();
+  EXPECT_EQ(redirecting.Log().Targets(NaverNowSite::SiteHostName), std::vector<std::string>{"/MyBlog.naver"});
+  // A live session is sent on to its blog by the same kind of answer: that is no login page.
+  const test::JobRun live = Backup(TBackupFormat::Tattertools,
+                                   cookies.Write(CookiesText(redirecting.Blog().LoginAut, redirecting.Blog().LoginSes)));
+  EXPECT_EQ(live.Job->Outcome(), TJobOutcome::Completed) << ::testing::PrintToString(live.Problems);
+}
+
 TEST_F(LoginEndToEnd, ACookiesFileOthersMayReadIsWarnedOf) {
   const std::string text = CookiesText(site.Blog().LoginAut, site.Blog().LoginSes);
   const std::string warning = "경고: 로그인 쿠키 파일을 이 컴퓨터의 다른 사용자도 읽을 수 있습니다";
@@ -376,6 +389,15 @@ TEST_F(LoginEndToEnd, ACookiesFileOthersMayReadIsWarnedOf) {
     return std::any_of(Run.Problems.begin(), Run.Problems.end(),
                        [&](const std::string& Line) { return Line.find(warning) != std::string::npos; });
   };
+#ifdef _WIN32
+  // The file's access list is not read there: the log says so, and what to do.
+  const test::JobRun unchecked = Backup(TBackupFormat::Tattertools, cookies.Write(text));
+  EXPECT_FALSE(warned(unchecked));
+  EXPECT_TRUE(std::any_of(unchecked.Logs.begin(), unchecked.Logs.end(), [](const std::string& Line) {
+    return Line.find("로그인 쿠키 파일을 누가 읽을 수 있는지 확인하지 않습니다") != std::string::npos;
+  }));
+  return;
+#endif
   const test::JobRun shared = Backup(TBackupFormat::Tattertools,
                                      cookies.Write(text, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read));
   EXPECT_TRUE(warned(shared));
