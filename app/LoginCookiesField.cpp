@@ -34,16 +34,17 @@ TLoginCookiesField::TLoginCookiesField(QWidget* Parent, const QString& Caption) 
 }
 
 QString TLoginCookiesField::ExportHint() {
+  // Lines short enough for the description dialog, which does not wrap them.
   return QStringLiteral(
-      "블로그 주인의 비공개·이웃공개·서로이웃공개 글과 비밀 댓글도 받으려면, 네이버에 로그인한 브라우저의 "
-      "쿠키 파일(cookies.txt)이 있어야 합니다.\n\n"
+      "블로그 주인의 비공개·이웃공개·서로이웃공개 글과 비밀 댓글도 받으려면\n"
+      "네이버에 로그인한 브라우저의 쿠키 파일(cookies.txt)이 있어야 합니다.\n"
       "1. 크롬이나 엣지에 cookies.txt를 내보내는 확장 프로그램을 설치합니다.\n"
-      "2. 네이버에 로그인한 채로 blog.naver.com을 열고, 그 확장 프로그램으로 쿠키를 cookies.txt(Netscape 형식)로 "
-      "내보냅니다. 파일에 NID_AUT와 NID_SES가 있어야 합니다.\n"
-      "3. 내보낸 파일을 여기에서 고릅니다.\n\n"
-      "쿠키는 비밀번호와 같습니다. Tavrin은 이번 백업 동안에만 쿠키를 naver.com에 HTTPS로 보내고, 그림이나 동영상을 "
-      "받는 곳에는 보내지 않으며, 설정 파일이나 백업, 기록 어디에도 쓰지 않습니다. 설정에는 파일의 위치만 남습니다. "
-      "백업이 끝나면 쿠키 파일을 지우고, 네이버에서 로그아웃하면 그 쿠키는 더 쓸 수 없게 됩니다.");
+      "2. 네이버에 로그인한 채로 blog.naver.com을 열고, 그 확장 프로그램으로\n"
+      "    쿠키를 cookies.txt로 내보냅니다 (NID_AUT, NID_SES가 있어야 합니다).\n"
+      "3. 내보낸 파일을 여기에서 고릅니다.\n"
+      "쿠키는 비밀번호와 같습니다: 이번 백업 동안에만 naver.com에 HTTPS로 보내고\n"
+      "그림·동영상 서버나 파일, 기록 어디에도 두지 않습니다(설정에는 파일 위치만).\n"
+      "백업이 끝나면 파일을 지우세요. 로그아웃하면 그 쿠키는 더 쓸 수 없습니다.");
 }
 
 void TLoginCookiesField::choose() {
