@@ -136,13 +136,17 @@ TEST_P(StaticSiteBuildTest, TheGeneratorBuildsEveryPostWithItsPictures) {
     const fs::path page = published / "posts" / matter.Slug / "index.html";
     ASSERT_TRUE(fs::is_regular_file(page)) << page << "\n" << built.Output;
     const std::string html = LoadFileBytes(page.string());
-    // Nothing is HTML but the tables without a header row, which stay the page's own.
+    // Nothing is HTML but the tables without a header row, which stay the page's own,
+    // and the look Markdown cannot say: the boxes that align, each tag of colour or underline.
     const auto count = [](std::string_view Text, std::string_view What) {
       size_t n = 0;
       for (size_t at = Text.find(What); at != std::string_view::npos; at = Text.find(What, at + 1)) ++n;
       return n;
     };
-    EXPECT_EQ(count(html, "raw HTML omitted"), count("\n" + text.substr(body), "\n<table")) << html;
+    const std::string markdown = "\n" + text.substr(body);
+    size_t looks = count(markdown, "\n<div style=") + count(markdown, "\n</div>");
+    for (std::string_view tag : {"<span style=", "</span>", "<u>", "</u>"}) looks += count(markdown, tag);
+    EXPECT_EQ(count(html, "raw HTML omitted"), count(markdown, "\n<table") + looks) << html;
     for (const std::string& address : MarkdownPictureAddresses(text.substr(body))) {
       if (address.starts_with("http://")) continue;
       const fs::path picture = hugo ? page.parent_path() / address : published / address.substr(1);
