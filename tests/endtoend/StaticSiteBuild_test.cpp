@@ -227,6 +227,45 @@ TEST_P(TrickyTextBuildTest, TheGeneratorShowsThePostsTextLiterally) {
   EXPECT_NE(html.find("<table>"), std::string::npos) << html;
 }
 
+// The look an author gave, built by the real generators with the folder's own
+// settings: the centred box around its picture and text, the spans of colour,
+// highlight and size, the underline; of a hostile style nothing but its colour.
+TEST_P(TrickyTextBuildTest, TheGeneratorShowsTheLookOfAPost) {
+  const TMarkdownFlavour flavour = GetParam();
+  const std::string program = GeneratorFor(flavour);
+  if (program.empty()) GTEST_SKIP() << "the generator is not installed (Debian packages hugo, jekyll; setup.sh installs them)";
+  TOutputPost post = test::MakePost(1, "모양 있는 글",
+                                    "<p style=\"text-align:center\">" + PictureMarker(0) + "</p>"
+                                    "<p style=\"text-align:center\">가운데 <b>굵게</b></p>"
+                                    "<p><span style=\"color:#ff0000;background-color:#fff8b2\">빨간 형광</span> "
+                                    "<span style=\"font-size:24px\">큰 글씨</span> <u>밑줄</u> "
+                                    "<span style=\"color:#0000ff;position:fixed;top:0;background:url(javascript:alert(1))\">파랑</span></p>");
+  const std::string png = testsites::MakePng(40, 30);
+  post.Pictures = {{"sea.png", "sea.png", "image/png", static_cast<int64_t>(png.size()), 40, 30, "http://127.0.0.1:9/sea.png", "", png}};
+  const auto written = test::WriteMarkdownExport(test::MarkdownSettings(home.Str(), flavour), {post});
+  ASSERT_TRUE(written.Problems.empty());
+
+  const test::GeneratorRun built = BuildSite(program, written.Folder, flavour, home.Path(), false);
+  ASSERT_EQ(built.ExitCode, 0) << built.Output;
+  const std::string file = LoadFileBytes(test::PostFileOf(written.Folder, flavour, post.PostId).string());
+  const size_t at = file.find("slug: \"") + 7;
+  const std::string html =
+      LoadFileBytes((home.Path() / "public" / "posts" / file.substr(at, file.find('"', at) - at) / "index.html").string());
+  // One box holds the picture and the paragraph, both still Markdown's.
+  const size_t box = html.find("<div style=\"text-align:center\">");
+  ASSERT_NE(box, std::string::npos) << html;
+  const std::string inBox = html.substr(box, html.find("</div>", box) - box);
+  EXPECT_NE(inBox.find("<img src=\""), std::string::npos) << inBox;
+  EXPECT_NE(inBox.find("<p>가운데 <strong>굵게</strong></p>"), std::string::npos) << inBox;
+  for (const char* shown : {"<span style=\"color:#ff0000;background-color:#fff8b2\">빨간 형광</span>",
+                            "<span style=\"font-size:24px\">큰 글씨</span>", "<u>밑줄</u>",
+                            "<span style=\"color:#0000ff\">파랑</span>"})
+    EXPECT_NE(html.find(shown), std::string::npos) << shown << "\n" << html;
+  EXPECT_EQ(html.find("position:"), std::string::npos) << html;
+  EXPECT_EQ(html.find("javascript:"), std::string::npos) << html;
+  EXPECT_EQ(html.find("raw HTML omitted"), std::string::npos) << html;
+}
+
 // What broke the sites before, built by the real generators with the folder's
 // own settings and layouts: titles apart only by symbols, case or width, YAML's
 // forbidden characters in a title and a tag, Liquid and shortcodes with a stray
