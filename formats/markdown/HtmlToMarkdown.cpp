@@ -799,12 +799,12 @@ void TConverter::CollectBlocks(const THtmlNode& Parent, int Depth, std::vector<T
         FlushParagraph(Inline_, Out);
         continue;
       }
-      // A block's alignment or colour stays with each block of its content.
+      // A block's alignment holds for each block of its content that names none of its own.
       std::vector<TBlock> inner;
       CollectBlocks(node, Depth + 1, inner, Inline_);
       FlushParagraph(Inline_, inner);
       for (TBlock& held : inner) {
-        held.Look = held.Look.empty() ? look : look + ";" + held.Look;
+        if (held.Look.empty()) held.Look = look;
         Out.push_back(std::move(held));
       }
     } else if (IsHeading(tag)) {

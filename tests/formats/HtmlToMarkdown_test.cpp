@@ -101,9 +101,10 @@ const ConversionCase ConversionCases[] = {
      "<p style=\"text-align:center\"><img src=\"1.png\"></p><h3 style=\"text-align:center\">제목</h3>"
      "<p style=\"text-align:right\">오른쪽</p>",
      "<div style=\"text-align:center\">\n\n![](1.png)\n\n### 제목\n\n</div>\n\n<div style=\"text-align:right\">\n\n오른쪽\n\n</div>", 2},
-    {"a box's alignment holds for each block it holds",
-     "<div style=\"text-align:center\"><p>하나</p><p>둘</p></div>",
-     "<div style=\"text-align:center\">\n\n하나\n\n둘\n\n</div>", 1},
+    {"a box's alignment holds for each block it holds that names none",
+     "<div style=\"text-align:center\"><p>하나</p><p style=\"text-align:right\">둘</p><p>셋</p></div>",
+     "<div style=\"text-align:center\">\n\n하나\n\n</div>\n\n<div style=\"text-align:right\">\n\n둘\n\n</div>\n\n"
+     "<div style=\"text-align:center\">\n\n셋\n\n</div>", 3},
     {"an alignment a hostile style hides in", "<p style=\"text-align:center;position:absolute;top:0\">가</p>",
      "<div style=\"text-align:center\">\n\n가\n\n</div>", 1},
     {"a left alignment is how text runs anyway", "<p style=\"text-align:left\">왼쪽</p>", "왼쪽", 0},
