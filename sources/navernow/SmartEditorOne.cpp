@@ -62,7 +62,7 @@ void OneImages(THtmlCleaner& Out, const THtmlNode& Component) {
   Component.ForEach([](const THtmlNode& Node) { return Node.HasClass("se-caption") || Node.HasClass("se-image-caption"); },
                     [&](const THtmlNode& Node) {
                       const std::string caption = Out.InlineHtml(Node);
-                      Out.Paragraph(caption);
+                      Out.Paragraph(caption, BoxAlignment(Node));
                     });
 }
 

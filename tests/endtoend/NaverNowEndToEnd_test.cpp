@@ -200,8 +200,9 @@ WantFile Want(const NaverNowSite& Site) {
                          {"image/jpeg", ".jpg", 966, 600, "cake.jpg", bytes(3, 1)}}});
   want.Posts.push_back(
       {0, "사진 모음", "여행", EncodeDateTime(2023, 5, 2, 18, 5),
-       "<p style=\"text-align:center\">{A}</p><p>바다 사진</p><p style=\"text-align:center\">{A}</p>"
-       "<p style=\"text-align:center\">{A}{A}</p><p style=\"text-align:center\">{A}{A}</p><p>묶음 사진</p><p>끝</p>",
+       "<p style=\"text-align:center\">{A}</p><p style=\"text-align:center\">바다 사진</p><p style=\"text-align:center\">{A}</p>"
+       "<p style=\"text-align:center\">{A}{A}</p><p style=\"text-align:center\">{A}{A}</p>"
+       "<p style=\"text-align:center\">묶음 사진</p><p>끝</p>",
        {},
        {{"image/jpeg", ".jpg", 1080, 810, "sea.jpg", bytes(2, 0)},
         {"image/png", ".png", 640, 480, "only_original.png", bytes(2, 1)},

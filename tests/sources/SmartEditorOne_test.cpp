@@ -56,6 +56,9 @@ TEST(SmartEditorOne, TextAndPicturesKeepTheirLook) {
        R"~(<div class="se-component se-image"><div class="se-section se-section-image se-section-align-left"><img src="https://postfiles.pstatic.net/l.png?type=w80_blur" class="se-image-resource"></div></div>)~"
        R"~(<div class="se-component se-image"><div class="se-section se-section-image se-section-align-right"><img src="https://postfiles.pstatic.net/r.png?type=w80_blur" class="se-image-resource"></div></div>)~",
        R"~(<p><img src="https://postfiles.pstatic.net/l.png"></p><p style="text-align:right"><img src="https://postfiles.pstatic.net/r.png"></p>)~"},
+      {"a picture's caption keeps the alignment its paragraph names",
+       R"~(<div class="se-component se-image"><img src="https://postfiles.pstatic.net/c.png" class="se-image-resource"><div class="se-module se-module-text se-caption"><p class="se-text-paragraph se-text-paragraph-align-center">바다</p></div></div>)~",
+       R"~(<p style="text-align:center"><img src="https://postfiles.pstatic.net/c.png"></p><p style="text-align:center">바다</p>)~"},
       {"a centred section title",
        R"~(<div class="se-component se-sectionTitle"><div class="se-module"><p class="se-text-paragraph se-text-paragraph-align-center"><span>소제목</span></p></div></div>)~",
        R"~(<h3 style="text-align:center">소제목</h3>)~"},
