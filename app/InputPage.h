@@ -17,6 +17,7 @@ namespace tavrin {
 
 class TClickLabel;
 class TLoginCookiesField;
+class TMediaAddressChoice;
 
 class TInputPage : public QWidget {
   Q_OBJECT
@@ -29,6 +30,8 @@ public:
   QRadioButton* addButton = nullptr;
   QComboBox* siteBox = nullptr;
   QComboBox* formatBox = nullptr;
+  // Where WordPress fetches the pictures: a WordPress export's choice only.
+  TMediaAddressChoice* mediaAddressChoice = nullptr;
   QLineEdit* blogIdEdit = nullptr;
   QLineEdit* blogTitleEdit = nullptr;
   QLineEdit* blogDescriptionEdit = nullptr;
