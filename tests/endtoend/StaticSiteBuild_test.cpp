@@ -332,6 +332,9 @@ TEST(CommentsBuild, EachGeneratorShowsThePostsCommentsUnderIt) {
     testsites::NowPost post{"3", "이야기 나눈 글", 8, "2021. 3. 1.", "2021. 3. 1. 10:00", testsites::NowEditor::One,
                             testsites::markup::OneText({"본문"}), {}, {}};
     post.Comments = test::Conversation();
+    // Lines as the service sends them: a newline, a break tag, a blank line between.
+    post.Comments.push_back({.No = "100000000000000010", .UserName = "여러 줄 손님", .RegTime = "2021-03-09T00:00:00+0900",
+                             .Contents = "첫 줄\n둘째 줄<br>셋째 줄\n\n다섯째 줄"});
     blog.Posts = {post};
     testsites::NaverNowSite site(std::move(blog));
     site.SetEnvironment();
@@ -361,6 +364,10 @@ TEST(CommentsBuild, EachGeneratorShowsThePostsCommentsUnderIt) {
     EXPECT_EQ(html.find("<script>alert"), std::string::npos);
     EXPECT_EQ(html.find("onclick"), std::string::npos);
     EXPECT_EQ(shown.find("비밀 이야기"), std::string::npos);
+    // Each line break stays a break on the page, the blank line too.
+    EXPECT_NE(file.find("content: \"첫 줄<br>둘째 줄<br>셋째 줄<br><br>다섯째 줄\""), std::string::npos) << file;
+    EXPECT_NE(html.find("<div class=\"comment-content\">첫 줄<br>둘째 줄<br>셋째 줄<br><br>다섯째 줄</div>"), std::string::npos)
+        << html;
   }
 }
 
