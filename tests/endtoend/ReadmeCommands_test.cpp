@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -258,8 +259,11 @@ void ExpectBackupFile(const TReadmeMachine& Machine, const std::string& Name, si
   EXPECT_GE(found, Posts) << file;
 }
 
-// Public posts of the sample blog: every one but the owner's hidden post.
-size_t PublicPosts(const TReadmeMachine& Machine) { return Machine.Blog().Posts.size() - 1; }
+bool IsPublic(const testsites::NowPost& Post) { return Post.Access != testsites::NowAccess::Private; }
+
+size_t PublicPosts(const TReadmeMachine& Machine) {
+  return static_cast<size_t>(std::count_if(Machine.Blog().Posts.begin(), Machine.Blog().Posts.end(), IsPublic));
+}
 
 void RunsAndSucceeds(const TReadmeMachine& Machine, const std::string& Command, const fs::path& Folder) {
   const TCommandRun run = Machine.Run(WithSampleValues(Command), Folder);
@@ -307,29 +311,66 @@ TCheck SiteBuild(const char* Generator, const char* Folder, const char* Built) {
     // Without --title the site is named by the blog's id.
     EXPECT_NE(shown.find("myblog"), std::string::npos) << shown;
     for (const auto& post : Machine.Blog().Posts) {
-      if (post.Title == "나만 보는 글") continue;  // the owner's hidden post
+      if (!IsPublic(post)) continue;
       EXPECT_NE(shown.find(post.Title), std::string::npos) << post.Title << "\n" << shown;
     }
   };
 }
+
+// A file locked for the scope's length, held by no other process meanwhile.
+class TLockFile {
+public:
+  explicit TLockFile(const fs::path& File) : fd_(::open(File.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+    held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX) == 0;
+  }
+  ~TLockFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TLockFile(const TLockFile&) = delete;
+  TLockFile& operator=(const TLockFile&) = delete;
+  bool Held() const { return held_; }
+
+private:
+  int fd_;
+  bool held_ = false;
+};
+
+// A started command's process group, killed at the scope's end unless it ended:
+// a failed check leaves no server behind.
+class TStartedJob {
+public:
+  explicit TStartedJob(pid_t Pid) : pid_(Pid) {}
+  ~TStartedJob() {
+    if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0) {
+      ::kill(-pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  TStartedJob(const TStartedJob&) = delete;
+  TStartedJob& operator=(const TStartedJob&) = delete;
+  pid_t Pid() const { return pid_; }
+
+private:
+  pid_t pid_;
+};
 
 // `serve` runs until Ctrl-C: it names the backups' URLs, serves them, and stops at SIGINT.
 void ServesUntilInterrupted(const TReadmeMachine& Machine, const std::string& Command) {
   // The README's port is one port for the whole machine: test runs of other
   // build folders wait for each other here.
   const fs::path lockFile = fs::temp_directory_path() / "tavrin-readme-port-8080.lock";
-  const int lock = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  ASSERT_GE(lock, 0);
-  ::flock(lock, LOCK_EX);
+  const TLockFile lock(lockFile);
+  ASSERT_TRUE(lock.Held()) << lockFile;
   const fs::path log = Machine.SourceFolder().parent_path() / "serve.log";
-  const pid_t pid = Machine.Start(Command, Machine.SourceFolder(), log);
+  const TStartedJob job(Machine.Start(Command, Machine.SourceFolder(), log));
+  const pid_t pid = job.Pid();
   ASSERT_GT(pid, 0);
   const std::string url = "http://203.0.113.7:8080/blog/naver-now_myblog.xml";
   std::string output;
   for (int i = 0; i < 1500 && output.find(url) == std::string::npos; ++i) {
     std::this_thread::sleep_for(20ms);
     output = LoadFileBytes(log.string());
-    if (::waitpid(pid, nullptr, WNOHANG) == pid) break;
+    if (::kill(pid, 0) != 0) break;
   }
   EXPECT_NE(output.find(url), std::string::npos) << output;
   const test::RawResponse answer = test::RawRequest(8080, "GET", "/blog/naver-now_myblog.xml");
@@ -337,7 +378,6 @@ void ServesUntilInterrupted(const TReadmeMachine& Machine, const std::string& Co
   EXPECT_EQ(answer.Body, LoadFileBytes((Machine.TavrinHome() / "webroot/blog/naver-now_myblog.xml").string()));
   ::kill(-pid, SIGINT);
   EXPECT_EQ(TReadmeMachine::Wait(pid, 60s), 0) << LoadFileBytes(log.string());
-  ::close(lock);
 }
 
 const std::vector<TKnownCommand>& KnownCommands() {
@@ -464,43 +504,59 @@ const std::vector<TKnownCommand>& KnownCommands() {
   return known;
 }
 
-TEST(ReadmeCommands, EveryCommandRunsAsWritten) {
+// Each command of the README with its entry; a failure for every command
+// the table does not know, every entry the README no longer shows, and every
+// entry without what its kind needs.
+std::vector<std::pair<TReadmeCommand, const TKnownCommand*>> ClassifiedReadmeCommands() {
   const std::vector<TReadmeCommand> commands = ReadmeCommands(LoadFileBytes(TAVRIN_README_PATH));
   std::map<std::string, const TKnownCommand*> byText;
-  for (const auto& known : KnownCommands()) byText[known.Text] = &known;
+  for (const auto& known : KnownCommands()) {
+    EXPECT_TRUE(byText.emplace(known.Text, &known).second) << "named twice: " << known.Text;
+    if (known.Kind == TKind::Run)
+      EXPECT_TRUE(known.Check) << "a Run command needs the check of what it must make: " << known.Text;
+    else
+      EXPECT_FALSE(known.Why.empty()) << "a command left out needs its reason: " << known.Text;
+  }
+  std::vector<std::pair<TReadmeCommand, const TKnownCommand*>> classified;
   std::map<std::string, int> seen;
   for (const auto& command : commands) {
     ++seen[command.Text];
-    if (!byText.contains(command.Text))
-      ADD_FAILURE() << "README.md line " << command.Line << " has a command this test does not know:\n    " << command.Text
-                    << "\nClassify it in KnownCommands() of tests/endtoend/ReadmeCommands_test.cpp, by exactly this text "
-                       "(blanks collapsed; a line starting with blanks joins the line before): TKind::Run with a check of "
-                       "what it must make (it runs as written, from the source folder, against the stand-ins; placeholders "
-                       "by WithSampleValues), TKind::NotRun with the reason it cannot run in a test and a cheap check where "
-                       "one exists, or TKind::NotACommand for text that is no command (file names, settings). A changed "
-                       "command is a new one: change its entry's text.";
+    const auto found = byText.find(command.Text);
+    if (found != byText.end()) {
+      classified.emplace_back(command, found->second);
+      continue;
+    }
+    ADD_FAILURE() << "README.md line " << command.Line << " has a command this test does not know:\n    " << command.Text
+                  << "\nClassify it in KnownCommands() of tests/endtoend/ReadmeCommands_test.cpp, by exactly this text "
+                     "(blanks collapsed; a line starting with blanks joins the line before): TKind::Run with a check of "
+                     "what it must make (it runs as written, from the source folder, against the stand-ins; placeholders "
+                     "by WithSampleValues), TKind::NotRun with the reason it cannot run in a test and a cheap check where "
+                     "one exists, or TKind::NotACommand for text that is no command (file names, settings). A changed "
+                     "command is a new one: change its entry's text.";
   }
   for (const auto& known : KnownCommands())
     if (!seen.contains(known.Text))
       ADD_FAILURE() << "KnownCommands() names a command README.md no longer shows:\n    " << known.Text
                     << "\nChange the entry to the README's new text, or remove it with the command.";
-  if (::testing::Test::HasFailure()) return;
+  return classified;
+}
 
+// Quick, so that a command added without its entry shows in every test run.
+TEST(ReadmeCommands, EveryCommandIsClassified) {
+  const auto classified = ClassifiedReadmeCommands();
+  EXPECT_TRUE(std::any_of(classified.begin(), classified.end(),
+                          [](const auto& Entry) { return Entry.second->Kind == TKind::Run; }));
+}
+
+TEST(ReadmeCommands, EveryCommandRunsAsWritten) {
+  const auto classified = ClassifiedReadmeCommands();
+  if (::testing::Test::HasFailure()) return;
   const TReadmeMachine machine;
-  int ran = 0;
-  for (const auto& command : commands) {
+  for (const auto& [command, known] : classified) {
     SCOPED_TRACE("README.md line " + std::to_string(command.Line) + ": " + command.Text);
-    const TKnownCommand& known = *byText.at(command.Text);
-    if (known.Kind == TKind::Run) {
-      ASSERT_TRUE(known.Check) << "a Run command needs its check";
-      ++ran;
-    } else {
-      EXPECT_FALSE(known.Why.empty()) << "a command left out needs its reason";
-    }
-    if (known.Check) known.Check(machine, command.Text);
+    if (known->Check) known->Check(machine, command.Text);
     if (::testing::Test::HasFatalFailure()) return;
   }
-  EXPECT_GT(ran, 0);
 }
 
 }  // namespace
