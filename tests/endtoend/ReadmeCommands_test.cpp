@@ -18,8 +18,11 @@
 // `myblog`; the placeholder `ID` stands for that id. The maker's stand-in
 // reports 203.0.113.7 as this computer's outside address, as the real service
 // reports a public one. The site builds, which the README runs "from the
-// home folder", run there. The commands run in the README's order, so a command
-// finds what those before it made.
+// home folder", run there. A synopsis (a command with options in brackets)
+// runs without its bracketed options and with each variant its entry names,
+// every option of a variant one of its brackets; each bracket must stand in
+// the program's own usage text as written. The commands run in the README's
+// order, so a command finds what those before it made.
 #include <cmark-gfm.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -492,6 +495,8 @@ const std::vector<TKnownCommand>& KnownCommands() {
          EXPECT_NE(config.find("set(CPACK_DEBIAN_FILE_NAME \"DEB-DEFAULT\")"), std::string::npos);
          EXPECT_NE(config.find("set(CPACK_PACKAGE_NAME \"tavrin\")"), std::string::npos);
          EXPECT_NE(config.find("set(CPACK_PACKAGE_VERSION \"" TAVRIN_VERSION "\")"), std::string::npos);
+         // A release number would stand between the version and the architecture.
+         EXPECT_EQ(config.find("CPACK_DEBIAN_PACKAGE_RELEASE"), std::string::npos);
        }},
       {"support ← platform ← platform/http ← sources ← sources/{naver2008, daum2008, navernow} ← sites", TKind::NotACommand,
        "the map of the layers", {}},
