@@ -470,9 +470,12 @@ const std::vector<TKnownCommand>& KnownCommands() {
        [](const TReadmeMachine& Machine, const std::string& Command) {
          RunsAndSucceeds(Machine, Command, Machine.SourceFolder());
          const fs::path installed = Machine.HomeDir() / ".local";
-         for (const char* file : {"bin/tavrin-cli", "bin/update", "share/applications/tavrin.desktop",
-                                  "share/icons/hicolor/scalable/apps/tavrin.svg"})
-           EXPECT_TRUE(fs::is_regular_file(installed / file)) << file;
+         std::vector<std::string> files{"bin/tavrin-cli", "bin/update"};
+         // A build without the desktop program (the thread sanitizer's) installs no menu entry.
+         if (!std::string_view(TAVRIN_APP_PATH).empty())
+           files.insert(files.end(), {"bin/tavrin", "share/applications/tavrin.desktop",
+                                      "share/icons/hicolor/scalable/apps/tavrin.svg"});
+         for (const std::string& file : files) EXPECT_TRUE(fs::is_regular_file(installed / file)) << file;
          const TCommandRun version = Machine.Run("~/.local/bin/tavrin-cli --version", Machine.SourceFolder());
          EXPECT_EQ(version.ExitCode, 0) << version.Output;
          EXPECT_NE(version.Output.find(TAVRIN_VERSION), std::string::npos) << version.Output;
