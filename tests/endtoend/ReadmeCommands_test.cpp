@@ -117,8 +117,6 @@ struct TCommandRun {
 class TReadmeMachine {
 public:
   TReadmeMachine() : site_(SampleUnderReadmeId()) {
-    // The TestHome's own TAVRIN_HOME would override the README's default home.
-    ::unsetenv("TAVRIN_HOME");
     fs::create_directories(SourceFolder());
     fs::create_directories(HomeDir());
     fs::create_directory_symlink(BuildFolder(), SourceFolder() / "build");
@@ -141,6 +139,7 @@ public:
     const std::string build = BuildFolder().string();
     settings.push_back("HOME=" + HomeDir().string());
     settings.push_back("PATH=" + build + "/cli:" + build + "/app:" + build + "/installer:" + (path ? path : "/usr/bin:/bin"));
+    // No TAVRIN_HOME (the scratch folder's own among them) or XDG_DATA_HOME: the home is the README's default.
     return test::ChildEnvironment({"TAVRIN_", "HOME=", "PATH=", "XDG_"}, settings);
   }
 
