@@ -1,8 +1,10 @@
 // Every command the README shows, run exactly as written.
 //
 // The commands are the lines of the README's code blocks as GitHub renders
-// them (indented or fenced; a line starting with blanks continues the line
-// before it, as a long synopsis is written). Each must stand in the table
+// them (indented, or fenced without a language or as sh, bash, shell or
+// console: a fence naming another language, such as toml or yaml, holds a
+// file's text; a line starting with blanks continues the line before it, as
+// a long synopsis is written). Each must stand in the table
 // below by its exact text: Run (run here, with what it must make), NotRun
 // (cannot run in a test: the reason, and what can be checked of it cheaply)
 // or NotACommand (text in a code block that is no command: file names,
@@ -88,6 +90,11 @@ std::vector<TReadmeCommand> ReadmeCommands(std::string_view Readme) {
   for (cmark_event_type event; (event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE;) {
     cmark_node* node = cmark_iter_get_node(iter.get());
     if (event != CMARK_EVENT_ENTER || cmark_node_get_type(node) != CMARK_NODE_CODE_BLOCK) continue;
+    // A fence that names another language than the shell's holds a file's text, no command.
+    const std::string_view info = cmark_node_get_fence_info(node);
+    const std::string_view language = info.substr(0, info.find_first_of(" \t"));
+    if (!language.empty() && language != "sh" && language != "bash" && language != "shell" && language != "console")
+      continue;
     const std::string_view code = cmark_node_get_literal(node);
     // An indented block's text starts on its own line, a fenced one's after the fence.
     int length = 0, offset = 0;
