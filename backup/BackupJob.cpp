@@ -178,6 +178,7 @@ void TBackupJob::Run(TBlogSource& Source) {
   } sourceGuard{source_};
   if (!OpenOutput()) return;
   SetUpSource(Source);
+  if (!TakeLogin(Source)) return;
   if (!ReadList(Source)) return;
   // Known before a byte is written, the name beside names everything the output writes.
   const auto listed = static_cast<int>(posts_.size());
@@ -576,6 +577,7 @@ void TBackupJob::WritePost(TSourcePost& Post, int32_t Id) {
     written.CategoryParent = parent->second;
   written.Tags = std::move(Post.Tags);
   written.Comments = std::move(Post.Comments);
+  written.Visibility = Post.Visibility;
   output_->Post(written);
   for (const auto& comment : written.Comments) commentsWritten_ += 1 + static_cast<int>(comment.Replies.size());
   commentsLeftOut_ += Post.CommentsLeftOut;

@@ -125,6 +125,10 @@ private:
   // Walks the post list into posts_; false when the blog could not be read at all.
   bool Discover(TBlogSource& Source);
   void SetUpSource(TBlogSource& Source);
+  // Reads the owner's login cookies file, gives them to the source and has the
+  // site confirm the session (BackupJobLogin.cpp); false fails the run before
+  // any post is read. True without a file.
+  bool TakeLogin(TBlogSource& Source);
   // True unless the front end, asked, keeps a backup holding more posts than this run's.
   bool KeepsLargerBackup();
   // With KeepLargerBackup: when the backup in place holds more than Posts,

@@ -13,6 +13,7 @@
 #include "formats/PostVideo.h"
 #include "support/PostComment.h"
 #include "support/PostTime.h"
+#include "support/PostVisibility.h"
 
 namespace tavrin {
 
@@ -42,6 +43,8 @@ struct TOutputPost {
   std::string CategoryParent = {};  // the Parent of the post's category; empty at the top
   // The site's own videos had as files; VideoMarker(i) stands in Content for Videos[i].
   std::vector<TPostVideo> Videos = {};
+  // Who may read it on its blog: a non-public post stays non-public where it goes.
+  TPostVisibility Visibility = TPostVisibility::Public;
 };
 
 // What reading an output back found: lines for the log, and whether it comes in whole.

@@ -6,6 +6,7 @@
 #include "formats/markdown/HtmlToMarkdown.h"
 #include "formats/markdown/MarkdownCheck.h"
 #include "formats/markdown/MarkdownFrontMatter.h"
+#include "formats/PostVisibilityText.h"
 #include "formats/markdown/MarkdownSiteFiles.h"
 #include "formats/OutputFilePath.h"
 #include "platform/WorkingFile.h"
@@ -141,6 +142,7 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
   matter.Tags = Post.Tags;
   matter.OriginalUrl = OriginalPostUrl(siteId_, blogId_, Post.PostId);
   matter.Jekyll = !hugo;
+  matter.Visibility = std::string(VisibilityName(Post.Visibility));
   // A static site is public: a secret comment, meant for the owner alone, stays out of it.
   for (const auto& comment : Post.Comments) {
     if (comment.Secret) continue;

@@ -11,6 +11,8 @@
 #include "formats/tattertools/TattertoolsCheck.h"
 #include "formats/OutputFilePath.h"
 #include "formats/tattertools/TattertoolsTemplates.h"
+#include "formats/PostVisibilityText.h"
+#include "platform/RandomPassword.h"
 #include "platform/CountTextInFile.h"
 #include "platform/WorkingFile.h"
 #include "platform/Clock.h"
@@ -112,8 +114,11 @@ void TTattertoolsOutput::Post(const TOutputPost& Post) {
   const std::string category = Post.CategoryParent.empty() ? Post.Category : Post.CategoryParent + "/" + Post.Category;
   std::vector<const TPostVideo*> videos;
   if (!Post.Videos.empty()) content = PlaceVideos(Post, std::move(content), videos);
-  std::string line = FormatText(BackupPostText, {title, Post.Id, title, HtmlEscape(content), stamp, stamp, stamp,
-                                                 HtmlEscape(category)});
+  // A protected post is read with its password: one no reader can guess, which the owner finds in the post's editor.
+  const std::string_view visibility = TattertoolsVisibility(Post.Visibility);
+  const std::string password = visibility == "protected" ? RandomPassword() : std::string();
+  std::string line = FormatText(BackupPostText, {title, Post.Id, visibility, title, HtmlEscape(content), password, stamp,
+                                                 stamp, stamp, HtmlEscape(category)});
   for (const auto& tag : Post.Tags) line += FormatText(BackupTagText, {HtmlEscape(tag)});
   WriteLine(std::move(line));
 

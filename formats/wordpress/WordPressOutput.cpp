@@ -3,6 +3,7 @@
 // last post, so memory stays flat whatever the blog's size. In parts, each
 // part is such a file of its own; a post that would take its part past the
 // size starts the next one, where every term it needs is defined again.
+#include "formats/PostVisibilityText.h"
 #include "formats/wordpress/WordPressOutput.h"
 
 #include <algorithm>
@@ -395,7 +396,8 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
   if (!Post.Videos.empty()) content = PlaceVideos(Post, id, pictureStem, published, offset, n, std::move(content));
 
   std::string item =
-      ItemText(id, title, link, published, offset, blogId_, content, WordPressSlug(title), "publish", 0, "post");
+      ItemText(id, title, link, published, offset, blogId_, content, WordPressSlug(title), WordPressStatus(Post.Visibility), 0,
+               "post");
   if (!Post.Category.empty())
     item += "\t<category domain=\"category\" nicename=\"" + XmlText(category) + "\">" + CDataText(Post.Category) +
             "</category>\n";
