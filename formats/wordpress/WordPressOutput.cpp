@@ -13,6 +13,7 @@
 
 #include "formats/BackupCheck.h"
 #include "formats/OutputFilePath.h"
+#include "formats/OriginalPostUrl.h"
 #include "platform/CountTextInFile.h"
 #include "platform/WorkingFile.h"
 #include "formats/wordpress/WxrCheck.h"
@@ -180,7 +181,8 @@ TWordPressOutput::TWordPressOutput(const TOutputSettings& Settings)
       userPath_(!Settings.OutputPath.empty()),
       webRoot_(Settings.Home.WebRoot()),
       partSize_(std::max<int64_t>(Settings.WxrPartSize, 0)),
-      partPicturesLimit_(std::max<int32_t>(Settings.WxrPartPictures, 0)) {
+      partPicturesLimit_(std::max<int32_t>(Settings.WxrPartPictures, 0)),
+      links_(Settings.SiteId, Settings.BlogId) {
   TOutputSettings usual = Settings;
   usual.OutputPath.clear();
   usualPath_ = WordPressBackupPath(usual);
@@ -237,7 +239,7 @@ void TWordPressOutput::OpenPart() {
 void TWordPressOutput::ClosePart(bool Last) {
   attachments_.Close();
   std::ifstream records(attachmentsPath_, std::ios::binary);
-  int32_t id = partLastId_;
+  int32_t id = std::max({partLastId_, lastAttachmentId_, lastPlacedId_});
   for (std::string line; std::getline(records, line);) {
     std::vector<std::string> fields;
     SplitByChar(line, fields, '\t');
@@ -247,6 +249,7 @@ void TWordPressOutput::ClosePart(bool Last) {
     Write(AttachmentItemText(++id, record, blogId_));
   }
   records.close();
+  lastAttachmentId_ = id;
   std::error_code ec;
   fs::remove(Utf8Path(attachmentsPath_), ec);
   attachmentsPath_.clear();
@@ -327,8 +330,18 @@ void TWordPressOutput::KeepAttachment(int32_t Parent, int64_t Published, int64_t
     postAttachmentBytes_ += static_cast<int64_t>(AttachmentItemText(0, record, blogId_).size()) + IdDigitsReserve;
 }
 
+namespace {
+std::string WordPressPostPath(int32_t Id) { return "/?p=" + std::to_string(Id); }
+}  // namespace
+
+void TWordPressOutput::PlacePost(std::string_view PostId, int32_t Id, std::string_view) {
+  lastPlacedId_ = std::max(lastPlacedId_, Id);
+  links_.Add(PostId, {WordPressPostPath(Id), WordPressPostPath(Id)});
+}
+
 void TWordPressOutput::Post(const TOutputPost& Post) {
-  const int32_t id = ++posts_;
+  ++posts_;
+  const int32_t id = lastPlacedId_ > 0 ? Post.Id : posts_;
   // The importer takes a blank title for "any post of that moment".
   const std::string title = TrimBlanks(Post.Title).empty() ? std::string(UntitledPostTitle) : Post.Title;
   // A second post of the same title and moment is skipped as already there.
@@ -393,9 +406,12 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
     }
   }
   if (!Post.Videos.empty()) content = PlaceVideos(Post, id, pictureStem, published, offset, n, std::move(content));
+  content = links_.RewriteLinks(content, TBodySyntax::Html, Post.PostId);
 
-  std::string item =
-      ItemText(id, title, link, published, offset, blogId_, content, WordPressSlug(title), "publish", 0, "post");
+  // Placed posts the run did not write leave their numbers unused: the parts' check is told.
+  std::string item = id > lastWrittenId_ + 1 && lastPlacedId_ > 0 ? WxrLeftOutMark(lastWrittenId_ + 1, id - 1) : std::string();
+  lastWrittenId_ = std::max(lastWrittenId_, id);
+  item += ItemText(id, title, link, published, offset, blogId_, content, WordPressSlug(title), "publish", 0, "post");
   if (!Post.Category.empty())
     item += "\t<category domain=\"category\" nicename=\"" + XmlText(category) + "\">" + CDataText(Post.Category) +
             "</category>\n";
@@ -429,10 +445,15 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
   partAttachmentBytes_ += postAttachmentBytes_;
   partPictures_ += n;
   ++partPosts_;
-  partLastId_ = id;
+  partLastId_ = std::max(partLastId_, id);
+  const TPostPlace* place = links_.Find(Post.PostId);
+  redirects_.Add(OriginalPostUrl(siteId_, blogId_, Post.PostId), place != nullptr ? place->Path : WordPressPostPath(id));
 }
 
-void TWordPressOutput::End() { ClosePart(true); }
+void TWordPressOutput::End() {
+  ClosePart(true);
+  redirects_.WriteBeside(backupPath_);
+}
 
 void TWordPressOutput::Commit() {
   // The pictures first: a file that names them is never there before they are.
@@ -458,10 +479,12 @@ void TWordPressOutput::Commit() {
     if ((whole || (name && name->Number > static_cast<int>(committed_.size()))) && IsWxrFile(old)) fs::remove(Utf8Path(old), ec);
   }
   if (!whole && IsWxrFile(backupPath_)) fs::remove(Utf8Path(backupPath_), ec);
+  redirects_.CommitBeside(backupPath_);
 }
 
 void TWordPressOutput::Discard() noexcept {
   stream_.Close();
+  redirects_.Discard();
   attachments_.Close();
   std::error_code ec;
   if (!attachmentsPath_.empty()) fs::remove(Utf8Path(attachmentsPath_), ec);
