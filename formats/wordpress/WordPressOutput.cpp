@@ -238,7 +238,7 @@ void TWordPressOutput::OpenPart() {
 
 void TWordPressOutput::ClosePart(bool Last) {
   attachments_.Close();
-  std::ifstream records(attachmentsPath_, std::ios::binary);
+  std::ifstream records(Utf8Path(attachmentsPath_), std::ios::binary);
   int32_t id = std::max({partLastId_, lastAttachmentId_, lastPlacedId_});
   for (std::string line; std::getline(records, line);) {
     std::vector<std::string> fields;
