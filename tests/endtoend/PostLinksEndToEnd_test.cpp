@@ -243,6 +243,22 @@ TEST_F(PostLinksEndToEnd, LinksToPostsTheRunLeavesOutStayAsTheyWere) {
   }
 }
 
+// Added to a blog that has posts, the file's ids are not the posts' new ones:
+// the links stay as they were, and no list names places nobody knows.
+TEST_F(PostLinksEndToEnd, TattertoolsAddedToABlogKeepsTheLinksAndWritesNoList) {
+  const test::JobRun run = Run([](TJobParameters& P) { P.AddToTargetBlog = true; });
+  const std::string file = LoadFileBytes(run.Job->BackupPath());
+  const auto xml = test::ParseXml(file);
+  ASSERT_TRUE(xml.Ok) << xml.Error;
+  std::vector<std::string> hrefs;
+  for (const auto& element : xml.Elements)
+    if (element.Name == "content")
+      for (const auto& href : Hrefs(element.Text)) hrefs.push_back(href);
+  EXPECT_EQ(hrefs.size(), 9u);
+  for (const auto& href : hrefs) EXPECT_TRUE(href.starts_with("http")) << href;
+  EXPECT_FALSE(fs::exists(RedirectListPath(run.Job->BackupPath())));
+}
+
 std::string GeneratorFor(TMarkdownFlavour Flavour) { return test::FindOnPath(Flavour == TMarkdownFlavour::Hugo ? "hugo" : "jekyll"); }
 
 class PostLinksSiteBuild : public PostLinksEndToEnd, public ::testing::WithParamInterface<TMarkdownFlavour> {};
