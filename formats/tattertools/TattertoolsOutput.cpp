@@ -123,10 +123,10 @@ void TTattertoolsOutput::Post(const TOutputPost& Post) {
     ReplacePictureMarker(content, i, FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height,
                                                                        MarkerCaption(picture.Text)}));
   }
+  content = links_.RewriteLinks(content, TBodySyntax::Html, Post.PostId);
   const std::string category = Post.CategoryParent.empty() ? Post.Category : Post.CategoryParent + "/" + Post.Category;
   std::vector<const TPostVideo*> videos;
   if (!Post.Videos.empty()) content = PlaceVideos(Post, std::move(content), videos);
-  content = links_.RewriteLinks(content, TBodySyntax::Html, Post.PostId);
   std::string line = FormatText(BackupPostText, {title, Post.Id, title, HtmlEscape(content), stamp, stamp, stamp,
                                                  HtmlEscape(category)});
   for (const auto& tag : Post.Tags) line += FormatText(BackupTagText, {HtmlEscape(tag)});

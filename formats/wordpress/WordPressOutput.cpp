@@ -407,11 +407,13 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
   }
   if (!Post.Videos.empty()) content = PlaceVideos(Post, id, pictureStem, published, offset, n, std::move(content));
   content = links_.RewriteLinks(content, TBodySyntax::Html, Post.PostId);
-
   // Placed posts the run did not write leave their numbers unused: the parts' check is told.
-  std::string item = id > lastWrittenId_ + 1 && lastPlacedId_ > 0 ? WxrLeftOutMark(lastWrittenId_ + 1, id - 1) : std::string();
+  const std::string leftOut =
+      id > lastWrittenId_ + 1 && lastPlacedId_ > 0 ? WxrLeftOutMark(lastWrittenId_ + 1, id - 1) : std::string();
   lastWrittenId_ = std::max(lastWrittenId_, id);
-  item += ItemText(id, title, link, published, offset, blogId_, content, WordPressSlug(title), "publish", 0, "post");
+
+  std::string item =
+      ItemText(id, title, link, published, offset, blogId_, content, WordPressSlug(title), "publish", 0, "post");
   if (!Post.Category.empty())
     item += "\t<category domain=\"category\" nicename=\"" + XmlText(category) + "\">" + CDataText(Post.Category) +
             "</category>\n";
@@ -428,8 +430,8 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
   // A post goes whole into the part it fits, with everything that is its
   // own; the first post of a part goes in whatever its size and pictures.
   const auto bytes = [&] {
-    return stream_.Size() + partAttachmentBytes_ + static_cast<int64_t>(definitions.size() + item.size()) +
-           postAttachmentBytes_ + PartTailReserve;
+    return stream_.Size() + partAttachmentBytes_ +
+           static_cast<int64_t>(leftOut.size() + definitions.size() + item.size()) + postAttachmentBytes_ + PartTailReserve;
   };
   const bool tooManyPictures = partPicturesLimit_ > 0 && partPictures_ + n > partPicturesLimit_;
   if (partSize_ > 0 && partPosts_ > 0 && (bytes() > partSize_ || tooManyPictures)) {
@@ -440,6 +442,7 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
   partCategories_.merge(newCategories);
   partTags_.merge(newTags);
   Write(std::move(definitions));
+  if (!leftOut.empty()) Write(std::string(leftOut));
   Write(std::move(item));
   attachments_.Write(postRecords_);
   partAttachmentBytes_ += postAttachmentBytes_;
