@@ -183,6 +183,7 @@ void TBackupJob::Run(TBlogSource& Source) {
   // Known before a byte is written, the name beside names everything the output writes.
   const auto listed = static_cast<int>(posts_.size());
   StepAsideFromLargerBackup(parameters_.MaxCount > 0 ? std::min(listed, parameters_.MaxCount) : listed);
+  PlacePosts();
   WriteCategories(Source);
   WritePosts(Source);
   Settle(Source);
@@ -246,6 +247,12 @@ bool TBackupJob::ReadList(TBlogSource& Source) {
     cutAtMaximum_ = true;
   }
   return true;
+}
+
+void TBackupJob::PlacePosts() {
+  // The loop writes from the list's back, numbering every post it takes.
+  int32_t id = 1;
+  for (auto post = posts_.rbegin(); post != posts_.rend(); ++post) output_->PlacePost(post->PostId, id++, post->Title);
 }
 
 void TBackupJob::WriteCategories(const TBlogSource& Source) {

@@ -108,6 +108,9 @@ private:
   // The categories and the whole post list; false when the blog could not be
   // read or holds nothing to back up.
   bool ReadList(TBlogSource& Source);
+  // Tells the output every post the list gave, numbered as the loop will, so
+  // that each one's new place is known before the first is written.
+  void PlacePosts();
   // Opens the output with the categories the run writes.
   void WriteCategories(const TBlogSource& Source);
   // Each listed post, from the store or the site, into the output, which is then ended.

@@ -64,6 +64,15 @@ class TBackupOutput {
 public:
   virtual ~TBackupOutput() = default;
 
+  // Before Begin, each post the run means to write, in the order it writes
+  // them (Id its running number, Title as listed): the output gives it its
+  // place, so that links to it from any post of the run lead there. A post
+  // placed but then not written keeps its place unused.
+  virtual void PlacePost(std::string_view PostId, int32_t Id, std::string_view Title) {
+    (void)PostId;
+    (void)Id;
+    (void)Title;
+  }
   // Opens the output under a working name; throws when it cannot.
   virtual void Begin() = 0;
   virtual void Category(const TOutputCategory& Category) = 0;

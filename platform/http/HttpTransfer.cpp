@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/FileStream.h"
+#include "platform/OpenFile.h"
 #include "support/AsciiText.h"
 
 namespace tavrin {
@@ -263,7 +264,7 @@ size_t THttpTransfer::OnBody(char* Data, size_t Size, size_t Count, void* User) 
   try {
     if (self.GoesToBodyFile()) {
       if (!self.bodyFile_) {
-        self.bodyFile_.reset(std::fopen(self.request_.BodyFile.c_str(), "ab"));
+        self.bodyFile_ = OpenFile(self.request_.BodyFile, "ab");
         if (!self.bodyFile_) throw std::runtime_error("cannot write " + self.request_.BodyFile);
       }
       if (std::fwrite(Data, 1, bytes, self.bodyFile_.get()) != bytes)

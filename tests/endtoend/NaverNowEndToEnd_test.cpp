@@ -761,7 +761,8 @@ TEST_F(NaverNowEndToEnd, SecondRunTakesEveryPostFromTheStore) {
   // The store is the home's own: nothing of it in the run's temp folder or below the web root.
   EXPECT_TRUE(std::filesystem::is_empty(home.Path() / "temp"));
   for (const auto& item : std::filesystem::recursive_directory_iterator(home.Path() / "webroot"))
-    EXPECT_TRUE(item.is_directory() || item.path().extension() == ".xml") << item.path();
+    EXPECT_TRUE(item.is_directory() || item.path().extension() == ".xml" || item.path().string().ends_with(".redirects.csv"))
+        << item.path();
 }
 
 TEST_F(NaverNowEndToEnd, StoppedRunIsResumedWhereItStopped) {
