@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "app/ClickLabel.h"
+#include "app/LoginCookiesField.h"
+#include "app/MediaAddressChoice.h"
 #include "app/NumberField.h"
 #include "app/QtText.h"
 #include "app/SiteHintDialog.h"
@@ -88,11 +90,19 @@ TInputPage::TInputPage(QWidget* Parent) : QWidget(Parent) {
   for (const TFormatEntry& choice : Formats()) formatBox->addItem(ToQString(choice.Caption));
   // Overwrite or add is a choice for a Tattertools blog only: WordPress always adds
   // and skips what it has, a static site has no blog to add to.
-  connect(formatBox, &QComboBox::currentIndexChanged, this, [this](int Index) {
-    overwriteOrAddPanel->setEnabled(Index >= 0 &&
-                                    Formats()[static_cast<size_t>(Index)].Format == TBackupFormat::Tattertools);
+  const auto chosen = [](int Index, TBackupFormat Format) {
+    return Index >= 0 && Formats()[static_cast<size_t>(Index)].Format == Format;
+  };
+  connect(formatBox, &QComboBox::currentIndexChanged, this, [this, chosen](int Index) {
+    overwriteOrAddPanel->setEnabled(chosen(Index, TBackupFormat::Tattertools));
+    mediaAddressChoice->setEnabled(chosen(Index, TBackupFormat::WordPress));
   });
   grid->addWidget(formatBox, row++, 1);
+  // Follows the format in tab order, and is skipped there while not a WordPress export.
+  caption(QStringLiteral("그림 주소 (워드프레스)"), "mediaAddressCaption");
+  mediaAddressChoice = Named(new TMediaAddressChoice(this, captionText), "mediaAddressChoice");
+  mediaAddressChoice->setEnabled(false);
+  grid->addWidget(mediaAddressChoice, row++, 1);
 
   caption(QStringLiteral("블로그 아이디"), "blogIdCaption");
   blogIdEdit = edit("blogIdEdit");
@@ -129,6 +139,9 @@ TInputPage::TInputPage(QWidget* Parent) : QWidget(Parent) {
   mediaLine->addStretch(1);
   grid->addLayout(mediaLine, row++, 0, 1, 2);
   withCommentsBox = checkBox("withCommentsBox", QStringLiteral("댓글도 같이 백업 (네이버블로그(현재))"));
+  caption(QStringLiteral("로그인 쿠키 파일"), "loginCookiesCaption");
+  loginCookiesField = Named(new TLoginCookiesField(this, captionText), "loginCookiesField");
+  grid->addWidget(loginCookiesField, row++, 1);
   datePostsTodayBox = checkBox("datePostsTodayBox", QStringLiteral("모든 글 백업한 오늘 날짜로 셋팅"));
   caption(QStringLiteral("최대받을 갯수 (0 이면 끝까지 찾고 백업)"), "maxCountCaption");
   maxCountBox = MakeNumberField(this, "maxCountBox", captionText, 0);

@@ -16,6 +16,8 @@ class QSpinBox;
 namespace tavrin {
 
 class TClickLabel;
+class TLoginCookiesField;
+class TMediaAddressChoice;
 
 class TInputPage : public QWidget {
   Q_OBJECT
@@ -28,6 +30,8 @@ public:
   QRadioButton* addButton = nullptr;
   QComboBox* siteBox = nullptr;
   QComboBox* formatBox = nullptr;
+  // Where WordPress fetches the pictures: a WordPress export's choice only.
+  TMediaAddressChoice* mediaAddressChoice = nullptr;
   QLineEdit* blogIdEdit = nullptr;
   QLineEdit* blogTitleEdit = nullptr;
   QLineEdit* blogDescriptionEdit = nullptr;
@@ -35,6 +39,8 @@ public:
   QCheckBox* withPicturesBox = nullptr;
   QCheckBox* withVideosBox = nullptr;  // today's Naver's own videos as files
   QCheckBox* withCommentsBox = nullptr;
+  // The owner's login cookies file, for non-public posts; empty: public posts only.
+  TLoginCookiesField* loginCookiesField = nullptr;
   QCheckBox* datePostsTodayBox = nullptr;
   QSpinBox* maxCountBox = nullptr;
   // Where the backup goes; empty = the usual place.

@@ -20,6 +20,9 @@ set(TAVRIN_WINE_LEFT_OUT_SOURCES
   endtoend/StaticSiteBuild_test.cpp
   endtoend/UpdateEndToEnd_test.cpp
   endtoend/WordPressEndToEnd_test.cpp
+  endtoend/LoginEndToEnd_test.cpp
+  endtoend/PostLinksEndToEnd_test.cpp
+  endtoend/ReadmeCommands_test.cpp
   formats/WxrCheck_test.cpp
 )
 set(TAVRIN_WINE_SKIPS

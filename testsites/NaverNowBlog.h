@@ -153,6 +153,8 @@ struct NowBlog {
   // The owner's login (NID_AUT and NID_SES values): with it secret comments show their text.
   std::string LoginAut = "tavrin-aut-7fd03c9e21";
   std::string LoginSes = "tavrin-ses-AA01b7e6f4";
+  // A session that has run out is sent to the login host (a redirect) in place of being shown the login page.
+  bool ExpiredLoginRedirects = false;
 };
 
 }  // namespace tavrin::testsites

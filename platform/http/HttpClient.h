@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/http/ConnectionPool.h"
+#include "platform/http/LoginCookies.h"
 #include "platform/http/TransferEngine.h"
 #include "platform/http/TransferSettings.h"
 
@@ -90,6 +91,10 @@ public:
   std::string Body;                     // body of the last answer
   std::vector<std::string> Headers;         // response header lines of the last answer
   std::vector<std::pair<std::string, std::string>> Cookies;  // name, value
+  // The owner's login, apart from Cookies: sent only to the hosts it belongs
+  // to (LoginCookies.h), and a cookie of its names that an answer sets never
+  // goes into Cookies. Clear() keeps it; null: none.
+  std::shared_ptr<TLoginCookies> Login;
   std::string ErrorText;                    // why a request failed, for messages
   THttpFailure Failure = THttpFailure::None;  // of the last request
   // The protocol of the last answer: 10 (HTTP/1.0), 11, 20 or 30; 0 when none came.
@@ -98,8 +103,8 @@ public:
 private:
   // Reads the transfer's answer into the client's fields, as if it had come just now.
   bool TakeAnswer(THttpTransfer& Transfer);
-  void TakeHeaderLine(std::string_view Line, bool& StatusRead);
-  void StoreCookie(std::string_view SetCookieValue);
+  void TakeHeaderLine(std::string_view Line, bool& StatusRead, std::string_view Url);
+  void StoreCookie(std::string_view SetCookieValue, std::string_view Url);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -2,8 +2,11 @@
 // table, each file read back with expat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <set>
@@ -111,9 +114,13 @@ TEST_F(WordPressOutputTest, FileTakesItsNameAndItsPicturesTheirFolderOnlyWhenCom
   fs::create_directories(home.Path() / "temp");
   const std::string picture = (home.Path() / "temp" / "a").string();
   SaveBytesToFile(picture, testsites::MakePng(3, 3));
-  const int64_t before = std::time(nullptr);
+  // The writer's clock, not time(): glibc's time() reads a coarse clock that can lag a second behind.
+  const auto nowSeconds = [] {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  };
+  const int64_t before = nowSeconds();
   output.Begin();
-  const int64_t after = std::time(nullptr);
+  const int64_t after = nowSeconds();
   TOutputPost post;
   post.Id = 1;
   post.PostId = "223300000001";
@@ -155,7 +162,12 @@ TEST_F(WordPressOutputTest, DiscardLeavesTheBackupFromBeforeAndItsPicturesAlone)
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(home.Path() / "webroot" / "media")) left.push_back(entry.path().filename().string());
   for (const auto& entry : fs::directory_iterator(home.Path() / "webroot" / "blog")) left.push_back(entry.path().filename().string());
-  EXPECT_EQ(left.size(), 2u);
+  // The export from before, its redirect list and its pictures' folder: nothing of the run given up.
+  std::sort(left.begin(), left.end());
+  const std::string name = fs::path(path).filename().string();
+  std::vector<std::string> kept{"my_blog", name.substr(0, name.size() - 4) + ".redirects.csv", name};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(left, kept);
 }
 
 TEST_F(WordPressOutputTest, WorkingFilesOfEndedRunsGoThoseOfLivingRunsStay) {
