@@ -507,7 +507,13 @@ TEST_F(NaverNowEndToEnd, RequestsAreThoseOfABrowserReadingTheBlog) {
   for (const auto& request : site.Log().Entries()) {
     got.emplace_back(request.Host, request.Target);
     SCOPED_TRACE(request.Target);
-    if (request.Host == NaverNowSite::PictureHostName) continue;
+    // Pages, lists and tags come compressed; pictures as they are.
+    const std::string encodings = request.Header("Accept-Encoding").value_or("");
+    if (request.Host == NaverNowSite::PictureHostName) {
+      EXPECT_EQ(request.Header("Accept-Encoding"), std::nullopt);
+      continue;
+    }
+    EXPECT_NE(encodings.find("gzip"), std::string::npos);
     EXPECT_EQ(request.Header("User-Agent").value_or("").rfind("Mozilla/5.0 (Windows NT 10.0", 0), 0u);
     const std::string origin = request.Host == NaverNowSite::MobileHostName ? site.MobileBaseUrl() : site.BaseUrl();
     EXPECT_EQ(request.Header("Referer"), origin + "/now_blog");
