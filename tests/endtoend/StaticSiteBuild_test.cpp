@@ -136,13 +136,17 @@ TEST_P(StaticSiteBuildTest, TheGeneratorBuildsEveryPostWithItsPictures) {
     const fs::path page = published / "posts" / matter.Slug / "index.html";
     ASSERT_TRUE(fs::is_regular_file(page)) << page << "\n" << built.Output;
     const std::string html = LoadFileBytes(page.string());
-    // Nothing is HTML but the tables without a header row, which stay the page's own.
+    // Nothing is HTML but the tables without a header row, which stay the page's own,
+    // and the look Markdown cannot say: the boxes that align, each tag of colour or underline.
     const auto count = [](std::string_view Text, std::string_view What) {
       size_t n = 0;
       for (size_t at = Text.find(What); at != std::string_view::npos; at = Text.find(What, at + 1)) ++n;
       return n;
     };
-    EXPECT_EQ(count(html, "raw HTML omitted"), count("\n" + text.substr(body), "\n<table")) << html;
+    const std::string markdown = "\n" + text.substr(body);
+    size_t looks = count(markdown, "\n<div style=") + count(markdown, "\n</div>");
+    for (std::string_view tag : {"<span style=", "</span>", "<u>", "</u>"}) looks += count(markdown, tag);
+    EXPECT_EQ(count(html, "raw HTML omitted"), count(markdown, "\n<table") + looks) << html;
     for (const std::string& address : MarkdownPictureAddresses(text.substr(body))) {
       if (address.starts_with("http://")) continue;
       const fs::path picture = hugo ? page.parent_path() / address : published / address.substr(1);
@@ -221,6 +225,45 @@ TEST_P(TrickyTextBuildTest, TheGeneratorShowsThePostsTextLiterally) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << html;
   EXPECT_NE(html.find("<strong>협재 해변</strong>에서 <em>바다</em>를"), std::string::npos) << html;
   EXPECT_NE(html.find("<table>"), std::string::npos) << html;
+}
+
+// The look an author gave, built by the real generators with the folder's own
+// settings: the centred box around its picture and text, the spans of colour,
+// highlight and size, the underline; of a hostile style nothing but its colour.
+TEST_P(TrickyTextBuildTest, TheGeneratorShowsTheLookOfAPost) {
+  const TMarkdownFlavour flavour = GetParam();
+  const std::string program = GeneratorFor(flavour);
+  if (program.empty()) GTEST_SKIP() << "the generator is not installed (Debian packages hugo, jekyll; setup.sh installs them)";
+  TOutputPost post = test::MakePost(1, "모양 있는 글",
+                                    "<p style=\"text-align:center\">" + PictureMarker(0) + "</p>"
+                                    "<p style=\"text-align:center\">가운데 <b>굵게</b></p>"
+                                    "<p><span style=\"color:#ff0000;background-color:#fff8b2\">빨간 형광</span> "
+                                    "<span style=\"font-size:24px\">큰 글씨</span> <u>밑줄</u> "
+                                    "<span style=\"color:#0000ff;position:fixed;top:0;background:url(javascript:alert(1))\">파랑</span></p>");
+  const std::string png = testsites::MakePng(40, 30);
+  post.Pictures = {{"sea.png", "sea.png", "image/png", static_cast<int64_t>(png.size()), 40, 30, "http://127.0.0.1:9/sea.png", "", png}};
+  const auto written = test::WriteMarkdownExport(test::MarkdownSettings(home.Str(), flavour), {post});
+  ASSERT_TRUE(written.Problems.empty());
+
+  const test::GeneratorRun built = BuildSite(program, written.Folder, flavour, home.Path(), false);
+  ASSERT_EQ(built.ExitCode, 0) << built.Output;
+  const std::string file = LoadFileBytes(test::PostFileOf(written.Folder, flavour, post.PostId).string());
+  const size_t at = file.find("slug: \"") + 7;
+  const std::string html =
+      LoadFileBytes((home.Path() / "public" / "posts" / file.substr(at, file.find('"', at) - at) / "index.html").string());
+  // One box holds the picture and the paragraph, both still Markdown's.
+  const size_t box = html.find("<div style=\"text-align:center\">");
+  ASSERT_NE(box, std::string::npos) << html;
+  const std::string inBox = html.substr(box, html.find("</div>", box) - box);
+  EXPECT_NE(inBox.find("<img src=\""), std::string::npos) << inBox;
+  EXPECT_NE(inBox.find("<p>가운데 <strong>굵게</strong></p>"), std::string::npos) << inBox;
+  for (const char* shown : {"<span style=\"color:#ff0000;background-color:#fff8b2\">빨간 형광</span>",
+                            "<span style=\"font-size:24px\">큰 글씨</span>", "<u>밑줄</u>",
+                            "<span style=\"color:#0000ff\">파랑</span>"})
+    EXPECT_NE(html.find(shown), std::string::npos) << shown << "\n" << html;
+  EXPECT_EQ(html.find("position:"), std::string::npos) << html;
+  EXPECT_EQ(html.find("javascript:"), std::string::npos) << html;
+  EXPECT_EQ(html.find("raw HTML omitted"), std::string::npos) << html;
 }
 
 // What broke the sites before, built by the real generators with the folder's
