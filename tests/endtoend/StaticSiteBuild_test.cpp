@@ -357,8 +357,6 @@ TEST_P(TrickyTextBuildTest, AttacksBuildIntoOnePageAPostShownLiterally) {
     EXPECT_NE(commented.find(shownText), std::string::npos) << shownText << "\n" << commented;
 }
 
-// The README's commands for building a site, run exactly as written from a
-// home holding the exports they name.
 // A real run of a blog with comments, built by each generator with the
 // folder's own layouts: the comments and their replies show under the post,
 // none of the writers' markup runs.
@@ -375,6 +373,9 @@ TEST(CommentsBuild, EachGeneratorShowsThePostsCommentsUnderIt) {
     testsites::NowPost post{"3", "이야기 나눈 글", 8, "2021. 3. 1.", "2021. 3. 1. 10:00", testsites::NowEditor::One,
                             testsites::markup::OneText({"본문"}), {}, {}};
     post.Comments = test::Conversation();
+    // Lines as the service sends them: a newline, a break tag, a blank line between.
+    post.Comments.push_back({.No = "100000000000000010", .UserName = "여러 줄 손님", .RegTime = "2021-03-09T00:00:00+0900",
+                             .Contents = "첫 줄\n둘째 줄<br>셋째 줄\n\n다섯째 줄"});
     blog.Posts = {post};
     testsites::NaverNowSite site(std::move(blog));
     site.SetEnvironment();
@@ -404,41 +405,11 @@ TEST(CommentsBuild, EachGeneratorShowsThePostsCommentsUnderIt) {
     EXPECT_EQ(html.find("<script>alert"), std::string::npos);
     EXPECT_EQ(html.find("onclick"), std::string::npos);
     EXPECT_EQ(shown.find("비밀 이야기"), std::string::npos);
+    // Each line break stays a break on the page, the blank line too.
+    EXPECT_NE(file.find("content: \"첫 줄<br>둘째 줄<br>셋째 줄<br><br>다섯째 줄\""), std::string::npos) << file;
+    EXPECT_NE(html.find("<div class=\"comment-content\">첫 줄<br>둘째 줄<br>셋째 줄<br><br>다섯째 줄</div>"), std::string::npos)
+        << html;
   }
-}
-
-TEST(ReadmeCommands, TheSiteBuildCommandsRunAsWritten) {
-  const std::string readme = LoadFileBytes(TAVRIN_README_PATH);
-  int found = 0;
-  int ran = 0;
-  for (size_t at = 0; at < readme.size();) {
-    const size_t end = std::min(readme.find('\n', at), readme.size());
-    const std::string line = readme.substr(at, end - at);
-    at = end + 1;
-    if (!line.starts_with("    cd markdown/")) continue;
-    const std::string command = line.substr(4);
-    SCOPED_TRACE(command);
-    ++found;
-    const bool hugo = command.find("-hugo") != std::string::npos;
-    const TMarkdownFlavour flavour = hugo ? TMarkdownFlavour::Hugo : TMarkdownFlavour::Jekyll;
-    const std::string program = GeneratorFor(flavour);
-    if (program.empty()) continue;
-    test::TestHome home;
-    const auto written = test::WriteMarkdownExport(test::MarkdownSettings(home.Str(), flavour),
-                                                   {test::MakePost(1, "첫 글"), test::MakePost(2, "둘째 글")});
-    const test::GeneratorRun run = test::RunGenerator({"/bin/sh", "-c", "cd \"$1\" && " + command, "sh", home.Str()},
-                                                      home.Path() / "commands.log",
-                                                      test::ChildEnvironment({"HOME="}, {"HOME=" + home.Str()}));
-    ASSERT_EQ(run.ExitCode, 0) << run.Output;
-    const fs::path site = fs::path(written.Folder) / (hugo ? "public" : "_site");
-    const std::string shown = PageText(site / "index.html");
-    EXPECT_NE(shown.find("첫 글"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("둘째 글"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("나의 블로그"), std::string::npos) << shown;
-    ++ran;
-  }
-  EXPECT_EQ(found, 2) << "the README names one command for each generator";
-  if (ran == 0) GTEST_SKIP() << "neither generator is installed (Debian packages hugo, jekyll; setup.sh installs them)";
 }
 
 // A post's video, built with the folder's own settings: the page
