@@ -126,6 +126,14 @@ struct TTransferEngine::Impl {
     Changed.notify_all();
   }
 
+  // Whether a request that follows another may go, from the answer it follows.
+  static void Decide(TEntry& Waiting) {
+    const TEntry& after = *Waiting.After;
+    THttpTransfer& transfer = *after.Transfer;
+    Waiting.Allowed = after.Good && (!Waiting.AfterAllows || (transfer.BodyIsInMemory() &&
+                                                              Waiting.AfterAllows(transfer.BodyInMemory())));
+  }
+
   void Finish(const TTicket& Entry, CURLcode Result) {
     THttpTransfer& transfer = *Entry->Transfer;
     curl_multi_remove_handle(Multi.get(), transfer.Easy());
@@ -136,9 +144,7 @@ struct TTransferEngine::Impl {
                   !transfer.Aborted && !transfer.WaitedTooLong;
     // What waits for this answer is decided now, while its body is still here.
     for (const auto& waiting : Pending)
-      if (waiting->After == Entry)
-        waiting->Allowed = Entry->Good && (!waiting->AfterAllows || (transfer.BodyIsInMemory() &&
-                                                                    waiting->AfterAllows(transfer.BodyInMemory())));
+      if (waiting->After == Entry) Decide(*waiting);
     THost& host = Hosts[transfer.HostKey()];
     --host.Running;
     const auto wait = transfer.StatusRead ? RetryAfter(transfer) : std::nullopt;
@@ -294,6 +300,9 @@ TTransferEngine::TTicket TTransferEngine::Submit(std::shared_ptr<THttpTransfer> 
   std::lock_guard lock(impl_->Mutex);
   if (impl_->Aborted || impl_->Stop) return {};
   entry->Seq = impl_->NextSeq++;
+  // An answer that came before its follower was asked for is decided now; its
+  // body is still the engine's while no client has claimed it.
+  if (After && After->State == TEntry::TState::Done && !After->Claimed) impl_->Decide(*entry);
   impl_->Unclaimed.emplace(entry->Transfer->Key(), entry);
   impl_->Queue(entry);
   impl_->Wake();
