@@ -363,7 +363,9 @@ void TBackupJob::WritePosts(TBlogSource& Source) {
                           {id, total, FormatThousands(output_->Size())}));
     FinishStoredPost(postsWritten_ > writtenBefore);
     ++id;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The pause between posts spares the site; a post written from the store
+    // asked it nothing, and 2,000 such pauses would be most of a weekly run.
+    if (fromSite) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     posts_.pop_back();
   }
   if (cutAtMaximum_ && posts_.empty()) Report(TJobLine::Log, "최대받을갯수를 넘어 완료했습니다.");

@@ -142,6 +142,9 @@ struct NowBlog {
   std::set<std::string> BusyPosts;
   // Pictures come a few bytes at a time and never end, until the client goes.
   bool TricklePictures = false;
+  // The loopback address the picture hosts listen on: another one than the
+  // pages' (127.0.0.2) is another host to the client, as on the real site.
+  std::string PictureAddress = "127.0.0.1";
   // The site's own videos the posts' pages name (by Vid).
   std::vector<NowVideo> Videos = {};
   // The number the comment service knows the blog by, whether the post view

@@ -9,6 +9,7 @@
 
 #include "support/EscapeMarkup.h"
 #include "support/PercentEncode.h"
+#include "testsites/GzipAnswer.h"
 #include "testsites/JsonText.h"
 #include "testsites/NaverNowMarkup.h"
 #include "testsites/PictureStore.h"
@@ -69,10 +70,10 @@ NaverNowSite::NaverNowSite(NowBlog Blog)
       picturesByPath_(PicturesByPath(blog_)),
       log_(std::make_shared<RequestLog>()),
       videos_(std::make_unique<NaverVideoHost>(blog_.Videos, log_)),
-      pictures_([this](const HttpRequest& Request) { return HandlePicture(Request); }),
+      pictures_([this](const HttpRequest& Request) { return HandlePicture(Request); }, blog_.PictureAddress),
       comments_([this](const HttpRequest& Request) { return HandleComments(Request); }),
-      mobile_([this](const HttpRequest& Request) { return HandleMobile(Request); }),
-      server_([this](const HttpRequest& Request) { return HandleDesktop(Request); }) {}
+      mobile_([this](const HttpRequest& Request) { return GzipIfAsked(Request, HandleMobile(Request)); }),
+      server_([this](const HttpRequest& Request) { return GzipIfAsked(Request, HandleDesktop(Request)); }) {}
 
 NaverNowSite::~NaverNowSite() = default;
 

@@ -52,6 +52,7 @@ THttpTransfer::TRequest MakeRequest(const THttpClient& Client, std::string_view 
   request.LeastBytesPerSecond = Client.LeastBytesPerSecond;
   request.LeastRateGrace = Client.LeastRateGrace;
   request.MaxBodySize = Client.MaxBodySize;
+  request.Compressed = Client.Compressed;
   request.SpillFolder = Client.SpillFolder;
   request.BodyFile = Client.BodyFile;
   request.CaFile = Client.CaFile;

@@ -1,5 +1,5 @@
 // HTTP client with the exact behaviour the blog sites have always seen from us:
-// HTTP/1.0, headers Host, Cookie, User-Agent only, no redirects, no decompression,
+// HTTP/1.0, headers Host, Cookie, User-Agent only, no redirects, no decompression unless asked,
 // a cookie store kept for the client's lifetime. Given a connection pool it
 // keeps its connections open (HTTP/1.1, or HTTP/2 where offered) and sends the
 // same header lines.
@@ -54,7 +54,12 @@ public:
   std::vector<std::string> ExtraHeaders;
 
   // Largest body taken; a longer one is abandoned (TooLarge). 0: no limit.
+  // Counted on the decoded body when Compressed.
   int64_t MaxBodySize = 0;
+  // Set: asks for compressed answers (gzip, deflate, and br or zstd where
+  // the linked curl decodes them) and decodes them; Body is the decoded answer.
+  // Clear() keeps it. The 2008 sites' exact requests leave it unset.
+  bool Compressed = false;
   // Looked at several times a second while a request is under way; true
   // abandons it (Aborted). Called on the requesting thread; must not throw.
   std::function<bool()> AbortCheck;

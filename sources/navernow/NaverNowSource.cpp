@@ -86,6 +86,8 @@ TNaverNowSource::TNaverNowSource() : RunStart(std::time(nullptr)) {
   // Hundreds of requests to the same few hosts: each would pay a connection
   // (and on the real site a TLS handshake) of its own.
   Http.Pool = std::make_shared<TConnectionPool>();
+  // Its pages are a quarter of a run's bytes and shrink to a fifth compressed.
+  Http.Compressed = true;
 }
 
 std::vector<std::string> TNaverNowSource::DesktopHeaders() { return {"Referer: " + blogBase_ + "/" + BlogIdInUrl()}; }
