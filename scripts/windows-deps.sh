@@ -97,12 +97,25 @@ build_expat() {
   cmake_lib "$src/expat" -DEXPAT_SHARED_LIBS=ON -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF \
     -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF
 }
+build_nghttp2() { # curl's HTTP/2, the library alone
+  # winpthreads' clock_gettime and Windows' GetTickCount64 both found leave
+  # nghttp2 1.52 calling a function it did not define: the Windows one serves.
+  cmake_lib "$(unpack nghttp2)" -DHAVE_CLOCK_GETTIME=OFF -DENABLE_LIB_ONLY=ON -DENABLE_SHARED_LIB=ON -DENABLE_STATIC_LIB=OFF \
+    -DENABLE_DOC=OFF -DENABLE_APP=OFF -DENABLE_HPACK_TOOLS=OFF -DENABLE_EXAMPLES=OFF -DENABLE_PYTHON_BINDINGS=OFF
+}
 build_curl() {
   local src; src=$(unpack curl)
+  # Schannel's ALPN, without which no HTTP/2 is asked for over TLS, is left to
+  # Microsoft's compiler in curl 7.88 and turned off under Wine; later curl
+  # has it with MinGW-w64 9 and later and under Wine 6 and later (Wine's
+  # Schannel has ALPN since 5.6; the programs need a Wine far past that).
+  perl -0pi -e 's/#if defined\(_MSC_VER\) && \(_MSC_VER >= 1800\) && !defined\(_USING_V110_SDK71_\)\n/#if (defined(__MINGW64_VERSION_MAJOR) && __MINGW64_VERSION_MAJOR >= 9) || \\\n  (defined(_MSC_VER) && (_MSC_VER >= 1800) && !defined(_USING_V110_SDK71_))\n/;
+               s/!GetProcAddress\(GetModuleHandle\(TEXT\("ntdll"\)\),\s*"wine_get_version"\) &&\s*//' \
+    "$src/lib/vtls/schannel.c"
   cmake_lib "$src" -DBUILD_SHARED_LIBS=ON -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_WINDOWS_SSPI=ON \
     -DENABLE_UNICODE=ON -DCURL_ZLIB=ON -DUSE_WIN32_IDN=ON -DUSE_LIBIDN2=OFF -DCURL_USE_LIBPSL=OFF \
     -DCURL_USE_LIBSSH2=OFF -DCURL_DISABLE_LDAP=ON -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none \
-    -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DUSE_NGHTTP2=OFF
+    -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DUSE_NGHTTP2=ON
 }
 build_sodium() {
   autotools_lib "$(unpack libsodium)" --disable-static
@@ -137,7 +150,7 @@ build_qt() {
 }
 
 mkdir -p "$prefix/include" "$prefix/lib" "$prefix/bin"
-declare -A builders=([zlib]=build_zlib [expat]=build_expat [curl]=build_curl [libsodium]=build_sodium
+declare -A builders=([zlib]=build_zlib [expat]=build_expat [nghttp2]=build_nghttp2 [curl]=build_curl [libsodium]=build_sodium
   [libmicrohttpd]=build_microhttpd [gumbo]=build_gumbo [googletest]=build_gtest [cmark-gfm]=build_cmark_gfm
   [qt6-base]=build_qt)
 if [ -n "${builders[$what]:-}" ]; then
@@ -147,6 +160,9 @@ fi
 if [ "$what" = c ] || [ "$what" = all ]; then
   step zlib build_zlib
   step expat build_expat
+  step nghttp2 build_nghttp2
+  # A curl built before its HTTP/2 library is built again on it.
+  if [ "$prefix/stamps/nghttp2" -nt "$prefix/stamps/curl" ]; then rm -f "$prefix/stamps/curl"; fi
   step curl build_curl
   step libsodium build_sodium
   step libmicrohttpd build_microhttpd

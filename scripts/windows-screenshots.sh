@@ -25,12 +25,9 @@ for file in "$zip" "$build/app/tavrin-screengrab" "$build/testsites/tavrin-tests
 done
 
 export WINEPREFIX=$windows_build/wine-window
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset WINEPATH TAVRIN_HOME
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$WINEPREFIX"
-  wine wineboot -i >/dev/null 2>&1
-fi
+# shellcheck source=scripts/wine-prefix.sh
+source scripts/wine-prefix.sh
+unset TAVRIN_HOME
 # Windows' Korean fonts are not there: Debian's NanumGothic stands in, under
 # the names a Korean Windows has, and behind Wine's own interface fonts (the
 # title bar, the message boxes), which have no Hangul.

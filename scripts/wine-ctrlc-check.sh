@@ -23,12 +23,8 @@ sample_site_options=(--answer-delay 200 --older-posts 20)
 # shellcheck source=scripts/sample-site.sh
 source scripts/sample-site.sh
 export WINEPREFIX=$windows_build/wine-window
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset WINEPATH
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$WINEPREFIX"
-  wine wineboot -i >/dev/null 2>&1
-fi
+# shellcheck source=scripts/wine-prefix.sh
+source scripts/wine-prefix.sh
 work=$windows_build/ctrlc-check
 export TAVRIN_HOME="$work/백업 폴더"
 finish() {

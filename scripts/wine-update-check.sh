@@ -25,12 +25,9 @@ IFS=. read -r major minor release build_number <<<"$version"
 next=$major.$minor.$((release + 1)).$build_number
 
 export WINEPREFIX=$windows_build/wine-window
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset WINEPATH TAVRIN_HOME
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$WINEPREFIX"
-  wine wineboot -i >/dev/null 2>&1
-fi
+# shellcheck source=scripts/wine-prefix.sh
+source scripts/wine-prefix.sh
+unset TAVRIN_HOME
 folder=$WINEPREFIX/drive_c/update-check
 work=$windows_build/update-check
 service_pid=
