@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/ClickLabel.h"
+#include "app/MediaAddressChoice.h"
 #include "app/NumberField.h"
 #include "app/QtText.h"
 #include "app/SiteHintDialog.h"
@@ -88,11 +89,19 @@ TInputPage::TInputPage(QWidget* Parent) : QWidget(Parent) {
   for (const TFormatEntry& choice : Formats()) formatBox->addItem(ToQString(choice.Caption));
   // Overwrite or add is a choice for a Tattertools blog only: WordPress always adds
   // and skips what it has, a static site has no blog to add to.
-  connect(formatBox, &QComboBox::currentIndexChanged, this, [this](int Index) {
-    overwriteOrAddPanel->setEnabled(Index >= 0 &&
-                                    Formats()[static_cast<size_t>(Index)].Format == TBackupFormat::Tattertools);
+  const auto chosen = [](int Index, TBackupFormat Format) {
+    return Index >= 0 && Formats()[static_cast<size_t>(Index)].Format == Format;
+  };
+  connect(formatBox, &QComboBox::currentIndexChanged, this, [this, chosen](int Index) {
+    overwriteOrAddPanel->setEnabled(chosen(Index, TBackupFormat::Tattertools));
+    mediaAddressChoice->setEnabled(chosen(Index, TBackupFormat::WordPress));
   });
   grid->addWidget(formatBox, row++, 1);
+  // Follows the format in tab order, and is skipped there while not a WordPress export.
+  caption(QStringLiteral("그림 주소 (워드프레스)"), "mediaAddressCaption");
+  mediaAddressChoice = Named(new TMediaAddressChoice(this, captionText), "mediaAddressChoice");
+  mediaAddressChoice->setEnabled(false);
+  grid->addWidget(mediaAddressChoice, row++, 1);
 
   caption(QStringLiteral("블로그 아이디"), "blogIdCaption");
   blogIdEdit = edit("blogIdEdit");

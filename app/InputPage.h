@@ -16,6 +16,7 @@ class QSpinBox;
 namespace tavrin {
 
 class TClickLabel;
+class TMediaAddressChoice;
 
 class TInputPage : public QWidget {
   Q_OBJECT
@@ -28,6 +29,8 @@ public:
   QRadioButton* addButton = nullptr;
   QComboBox* siteBox = nullptr;
   QComboBox* formatBox = nullptr;
+  // Where WordPress fetches the pictures: a WordPress export's choice only.
+  TMediaAddressChoice* mediaAddressChoice = nullptr;
   QLineEdit* blogIdEdit = nullptr;
   QLineEdit* blogTitleEdit = nullptr;
   QLineEdit* blogDescriptionEdit = nullptr;

@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include <optional>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +30,7 @@
 
 #include "app/ClickLabel.h"
 #include "app/InputPage.h"
+#include "app/MediaAddressChoice.h"
 #include "app/NumberField.h"
 #include "app/OptionsDialog.h"
 #include "app/Pictures.h"
@@ -52,6 +55,7 @@
 #include "support/ProgressEstimate.h"
 #include "formats/wordpress/WordPressUrl.h"
 #include "webserver/BackupWebServer.h"
+#include "support/MediaUrlOriginal.h"
 #include "webserver/MediaUrl.h"
 #include "webserver/WebAddressCheck.h"
 #include "platform/Utf8Path.h"
@@ -251,6 +255,14 @@ void TMainWindow::startBackup() {
     input.blogIdEdit->setFocus();
     return;
   }
+  const TFormatEntry& format = Formats()[static_cast<size_t>(std::max(0, input.formatBox->currentIndex()))];
+  const TMediaAddressChoice& media = *input.mediaAddressChoice;
+  if (format.Format == TBackupFormat::WordPress && media.Kind() == TMediaAddressChoice::TKind::Typed &&
+      media.MediaUrl().empty()) {
+    boxes_.Error(this, "워드프레스가 그림을 받아 갈 주소를 입력하세요.");
+    media.mediaUrlEdit->setFocus();
+    return;
+  }
   // A pasted address shows as the id it stands for.
   input.blogIdEdit->setText(ToQString(blogId.BlogId));
   // The question repeats what it asks about.
@@ -273,8 +285,9 @@ void TMainWindow::startBackup() {
   parameters.PostDateFixToday = input.datePostsTodayBox->isChecked();
   parameters.Refresh = input.fetchAgainBox->isChecked();
   parameters.MaxCount = NumberFieldValue(*input.maxCountBox);
-  const TFormatEntry& format = Formats()[static_cast<size_t>(std::max(0, input.formatBox->currentIndex()))];
   parameters.Format = format.Format;
+  if (format.Format == TBackupFormat::WordPress) parameters.MediaUrl = media.MediaUrl();
+  mediaServedHere_ = media.Kind() == TMediaAddressChoice::TKind::ThisComputer;
   parameters.Markdown = format.Flavour;
   parameters.ServerPort = serverStrip_->portBox->value();
   parameters.OutputPath = ToStdString(input.outputPathEdit->text().trimmed());
@@ -329,6 +342,7 @@ void TMainWindow::endJob() {
   std::string finishedPath;
   bool finishedVouched = false;
   std::vector<std::string> finishedParts;
+  std::optional<TWordPressFinish> wordPress;
   if (currentJob_) {
     const TBackupJob& job = *currentJob_;
     finishedPath = job.BackupWritten() ? job.BackupPath() : std::string();
@@ -338,6 +352,11 @@ void TMainWindow::endJob() {
     }
     // A whole run whose check found nothing to lose; a check that finds a loss makes the run one with losses.
     finishedVouched = job.Outcome() == TJobOutcome::Completed && job.Parameters().CheckBackup;
+    if (job.Parameters().Format == TBackupFormat::WordPress) {
+      const std::string& mediaUrl = job.Parameters().MediaUrl;
+      // Asked at the start, the window may have taken the site's own addresses instead.
+      wordPress = TWordPressFinish{mediaUrl, mediaServedHere_ && mediaUrl != MediaUrlOriginal};
+    }
     // A run that failed made nothing: no bar still busy or full, and a status line that says so.
     if (job.Outcome() == TJobOutcome::Failed) {
       progressPage_->progressBar->setRange(0, 1);
@@ -350,7 +369,8 @@ void TMainWindow::endJob() {
   const bool ran = currentJob_ != nullptr;
   currentJob_.reset();
   if (ran)
-    progressPage_->ShowFinishedRun(std::move(finishedPath), finishedVouched, std::move(finishedParts));
+    progressPage_->ShowFinishedRun(std::move(finishedPath), finishedVouched, std::move(finishedParts),
+                                   std::move(wordPress));
   else
     progressPage_->UpdateFinishPanel();
   AddLog(JobEndedText);

@@ -88,6 +88,8 @@ private:
   std::unique_ptr<TSyncJobReceiver> jobTarget_;
   // The running job, or null.
   std::shared_ptr<TBackupJob> currentJob_;
+  // The running WordPress export's pictures are served by this computer (its outside address was chosen).
+  bool mediaServedHere_ = false;
   // Only the web address checks use it.
   std::unique_ptr<THttpClient> http_;
   std::unique_ptr<TBackupWebServer> webServer_;

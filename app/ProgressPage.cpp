@@ -20,7 +20,9 @@
 #include "app/WrappedNote.h"
 #include "platform/HomeFolder.h"
 #include "support/FormatText.h"
+#include "support/MediaUrlOriginal.h"
 #include "webserver/BackupWebServer.h"
+#include "webserver/MediaUrl.h"
 #include "webserver/ImportUrl.h"
 #include "platform/Utf8Path.h"
 
@@ -129,10 +131,12 @@ void TProgressPage::AddLogLine(std::string_view Text) {
 
 void TProgressPage::AddProblemLine(std::string_view Text) { problemPane_->appendPlainText(ToQString(Text)); }
 
-void TProgressPage::ShowFinishedRun(std::string Path, bool Vouched, std::vector<std::string> Parts) {
+void TProgressPage::ShowFinishedRun(std::string Path, bool Vouched, std::vector<std::string> Parts,
+                                    std::optional<TWordPressFinish> WordPress) {
   finishedPath_ = std::move(Path);
   finishedVouched_ = Vouched;
   finishedParts_ = std::move(Parts);
+  finishedWordPress_ = std::move(WordPress);
   UpdateFinishPanel();
 }
 
@@ -162,6 +166,10 @@ void TProgressPage::UpdateFinishPanel() {
          std::filesystem::path(finishedParts_.back()).filename().string()})));
   copyUrlButton_->setEnabled(false);
   reachNote_->clear();
+  if (finishedWordPress_) {
+    ShowWordPressFinish(*finishedWordPress_);
+    return;
+  }
   // The server shows only what lies in webroot/blog.
   const bool served = path.parent_path() == Utf8Path(THomeFolder::Current().BlogFolder()).parent_path();
   if (!served) {
@@ -202,6 +210,32 @@ void TProgressPage::UpdateFinishPanel() {
       FormatText("가져올 블로그가 이 PC의 포트 %d 에 접속할 수 있어야 합니다(공유기를 쓰면 그 포트를 이 PC로 포트 포워딩하세요).",
                  {port}) +
       (finishedVouched_ ? " 이 백업파일은 검사에서 모두 가져올 수 있다고 확인되었습니다." : "")));
+}
+
+// WordPress takes the file as an upload, not from an address: the panel says
+// where to upload it and gives the address its importer fetches the pictures
+// from, which is what must be reachable while it runs.
+void TProgressPage::ShowWordPressFinish(const TWordPressFinish& WordPress) {
+  importUrlLabel_->setToolTip(QString());
+  importUrlLabel_->setText(QStringLiteral(
+      "워드프레스 관리자 화면의 도구 → 가져오기 → WordPress 에서 이 파일을 올리세요 ('폴더 열기'로 파일이 있는 폴더를 엽니다)."));
+  std::string vouched = finishedVouched_ ? " 이 백업파일은 검사에서 모두 가져올 수 있다고 확인되었습니다." : "";
+  if (WordPress.MediaUrl == MediaUrlOriginal) {
+    reachNote_->setText(ToQString(std::string(MediaUrlOriginalNote) + vouched));
+    return;
+  }
+  const std::string mediaUrl = WordPress.MediaUrl + "/media/";
+  copyUrlButton_->setProperty("url", ToQString(mediaUrl));
+  copyUrlButton_->setEnabled(true);
+  std::string note = "워드프레스가 그림을 받아 갈 주소: " + mediaUrl + " — ";
+  if (!WordPress.ServedHere)
+    note += "webroot/media 폴더를 이 주소에 올린 뒤 가져오세요.";
+  else if (server_.Active())
+    note += FormatText("가져오는 동안 웹서버를 켜 두세요. 워드프레스가 이 PC의 포트 %d 에 접속할 수 있어야 합니다.",
+                       {server_.Port()});
+  else
+    note += "가져오기 전에 웹서버를 시작하세요(위의 '웹서버시작'), 가져오는 동안 켜 두세요.";
+  reachNote_->setText(ToQString(note + vouched));
 }
 
 }  // namespace tavrin

@@ -1,11 +1,13 @@
 // The progress page: the running job's status line, bar and times, the log
 // and problem panes, and once a run has ended the finish panel: the file's
 // path with "폴더 열기", the import URL with "주소 복사", and what the target
-// blog needs to reach it.
+// blog needs to reach it; for a WordPress export, which takes an upload, the
+// upload in WordPress and the pictures' address WordPress must reach instead.
 #pragma once
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include <string_view>
@@ -19,6 +21,14 @@ namespace tavrin {
 
 class TAddressLookup;
 class TBackupWebServer;
+
+// What the finish panel says of a finished WordPress export: the address its
+// pictures start with (or MediaUrlOriginal), and whether this computer's web
+// server is what serves them.
+struct TWordPressFinish {
+  std::string MediaUrl;
+  bool ServedHere = false;
+};
 
 class TProgressPage : public QWidget {
   Q_OBJECT
@@ -38,7 +48,9 @@ public:
   void AddProblemLine(std::string_view Text);
   // Shows what the last run made: Path empty when it made none; Vouched when its check found nothing lost.
   // Parts: the files of a WordPress export in parts, in import order (Path is the first); empty for one file.
-  void ShowFinishedRun(std::string Path, bool Vouched, std::vector<std::string> Parts = {});
+  // WordPress: set for a WordPress export.
+  void ShowFinishedRun(std::string Path, bool Vouched, std::vector<std::string> Parts = {},
+                       std::optional<TWordPressFinish> WordPress = std::nullopt);
   // The server started or stopped: a new start may be on another port, so its address is asked again.
   void ForgetServerAddress();
   // Shows the last run's backup, the server's state and its address as they are now.
@@ -50,6 +62,8 @@ signals:
 
 private:
   void copyImportUrl();
+  // The panel's lines for a WordPress export.
+  void ShowWordPressFinish(const TWordPressFinish& WordPress);
 
   const TBackupWebServer& server_;
   QPlainTextEdit* logPane_ = nullptr;
@@ -64,6 +78,7 @@ private:
   std::string finishedPath_;
   bool finishedVouched_ = false;
   std::vector<std::string> finishedParts_;
+  std::optional<TWordPressFinish> finishedWordPress_;
   // The address the maker's service names for the running server; looked up
   // in the background once there is a backup to give a URL for.
   std::unique_ptr<TAddressLookup> addressLookup_;

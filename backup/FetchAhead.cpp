@@ -21,12 +21,14 @@ TFetchAhead::TFetchAhead(TBlogSource& Source, THttpClient& Pictures, TSettings S
   pictures_.Engine = engine_;
   pictures_.HostLimit = 0;
   pictures_.SpillFolder = settings_.TempFolder;
+  source_.Http.SpillFolder = settings_.TempFolder;
 }
 
 TFetchAhead::~TFetchAhead() {
   source_.ShareTransferEngine(nullptr, 0);
   pictures_.Engine.reset();
   pictures_.SpillFolder.clear();
+  source_.Http.SpillFolder.clear();
 }
 
 void TFetchAhead::BeforePost(int64_t Ordinal, const std::deque<TSourcePost>& Posts, size_t Remaining,

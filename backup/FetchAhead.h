@@ -30,7 +30,7 @@ public:
     int SiteHostLimit = 2;  // transfers at once to each of the blog's own hosts
     std::function<bool()> Abort;  // the run's stop request; read on the engine's thread
     std::chrono::milliseconds MaxRetryAfter{std::chrono::seconds(60)};
-    std::string TempFolder;  // where large pictures wait
+    std::string TempFolder;  // where large pages and pictures wait
     bool WithImages = true;
   };
   // Whether the loop will take this post from the store instead of the site.

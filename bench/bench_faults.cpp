@@ -1,7 +1,9 @@
 // How a run meets a misbehaving site: the time from a stop request to the end
-// of a run caught in a trickling download, and the peak memory of a run whose
+// of a run caught in a trickling download, the peak memory of a run whose
 // post page is huge or endless (one fresh process per figure), of the job and
-// of tavrin-cli as its users start it.
+// of tavrin-cli as its users start it, and that of tavrin-cli on a blog of
+// large pages at --parallel 1 and 16 (TAVRIN_BENCH_CLI names another build's
+// tavrin-cli, for a figure from before).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,6 +17,8 @@
 #include "backup/UserSettings.h"
 #include "backup/BackupJob.h"
 #include "bench/PeakMemory.h"
+#include "testsites/NaverNowMarkup.h"
+#include "testsites/NaverNowSite.h"
 #include "testsites/NaverSite.h"
 #include "testsites/PictureFiles.h"
 #include "tests/helpers/CliProcess.h"
@@ -141,9 +145,54 @@ void BM_PeakMemoryOfTheProgramOnAHugePostPage(benchmark::State& State) {
   State.counters["peak_KiB"] = static_cast<double>(peak);
 }
 
+// Six posts of today's Naver (which fetches ahead) of 30 MB pages each.
+testsites::NowBlog LargePagesBlog() {
+  using namespace testsites;
+  NowBlog blog;
+  blog.BlogId = "bench_blog";
+  blog.Categories = {{8, "일기", 0, false}};
+  const std::string paragraph = markup::OneText({"오늘은 날씨가 좋아서 바닷가를 오래 걸었습니다. 파도 소리가 좋았어요."});
+  std::string body;
+  body.reserve((size_t{30} << 20) + paragraph.size());
+  while (body.size() < (size_t{30} << 20)) body += paragraph;
+  for (int i = 1; i <= 6; ++i)
+    blog.Posts.push_back(NowPost{std::to_string(700 - i), "큰 글 " + std::to_string(i), 8, "2020. 2. 3.",
+                                 "2020. 2. 3. 10:00", NowEditor::One, body, {}, {}});
+  return blog;
+}
+
+// tavrin-cli's peak on six 30 MB pages, with --parallel State.range(0): what
+// the transfers hold in memory is bounded by their budget, not by the page
+// size times the transfers.
+void BM_PeakMemoryOfLargePagesInParallel(benchmark::State& State) {
+  BenchHome home;
+  testsites::NaverNowSite site(LargePagesBlog());
+  const std::vector<std::string> env{"TAVRIN_HOME=" + home.path.string() + "/", "TAVRIN_NAVERNOW_BLOG_BASE=" + site.BaseUrl(),
+                                     "TAVRIN_NAVERNOW_MOBILE_BASE=" + site.MobileBaseUrl(),
+                                     "TAVRIN_NAVERNOW_COMMENT_BASE=" + site.CommentBaseUrl(),
+                                     "TAVRIN_NAVERNOW_IMAGE_MASKS=" + site.ImageMasks()};
+  const char* other = std::getenv("TAVRIN_BENCH_CLI");
+  const std::string program = other != nullptr && *other != '\0' ? std::string(other) : std::string(TAVRIN_CLI_PATH);
+  long peak = 0;
+  for (auto _ : State) {
+    const test::CliResult result =
+        test::CliProcess({"backup", "--site", "naver-now", "--blog", "bench_blog", "--parallel",
+                          std::to_string(State.range(0))},
+                         env, false, 0, program)
+            .Finish(std::chrono::minutes(10));
+    if (result.ExitCode != 0) {
+      State.SkipWithError(("backup run failed (" + std::to_string(result.ExitCode) + "): " + result.Err).c_str());
+      return;
+    }
+    peak = result.MaxRssKiB;
+  }
+  State.counters["peak_KiB"] = static_cast<double>(peak);
+}
+
 BENCHMARK(BM_StopDuringATricklingPicture)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryOfAHugePostPage)->Apply(HugePageCases);
 BENCHMARK(BM_PeakMemoryOfTheProgramOnAHugePostPage)->Apply(HugePageCases);
+BENCHMARK(BM_PeakMemoryOfLargePagesInParallel)->Arg(1)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace tavrin

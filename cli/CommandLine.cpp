@@ -13,6 +13,7 @@
 #include "sites/SiteTable.h"
 #include "support/ByteSize.h"
 #include "support/ReplaceAll.h"
+#include "webserver/MediaUrl.h"
 #include "platform/Utf8Path.h"
 
 namespace tavrin::cli {
@@ -206,9 +207,7 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
     }
     else if (name == "--media-url") {
       if (value->empty()) return Fail("--media-url 이 비어 있습니다");
-      options.MediaUrl = *value;
-      while (options.MediaUrl.ends_with("//")) options.MediaUrl.pop_back();
-      if (options.MediaUrl.ends_with('/') && !options.MediaUrl.ends_with("://")) options.MediaUrl.pop_back();
+      options.MediaUrl = MediaUrlAsGiven(*value);
     }
     else if (name == "--port") {
       const auto port = ParseCount(*value);

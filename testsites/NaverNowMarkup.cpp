@@ -305,11 +305,11 @@ std::string OneFolded(std::string_view Summary, const std::vector<std::string>& 
   return Component("text", "default", inner + "</div></div>");
 }
 
-std::string ThreeText(const std::vector<std::string>& Paragraphs) {
+std::string ThreeText(const std::vector<std::string>& Paragraphs, std::string_view Align) {
   std::string inner;
   for (const auto& p : Paragraphs) inner += "<p class=\"se_textarea\">" + p + "</p>";
   return "<div class=\"se_component se_paragraph default\"><div class=\"se_sectionArea\"><div class=\"se_editArea\">"
-         "<div class=\"se_viewArea se_ff_nanumgothic se_fs_T3 se_align-left\"><div class=\"se_editView\">"
+         "<div class=\"se_viewArea se_ff_nanumgothic se_fs_T3 se_align-" + std::string(Align) + "\"><div class=\"se_editView\">"
          "<div class=\"se_textView\">" + inner + "</div></div></div></div></div></div>\n";
 }
 

@@ -58,7 +58,8 @@ std::string OneOther(std::string_view Kind, std::string_view Text);
 std::string OneFolded(std::string_view Summary, const std::vector<std::string>& Paragraphs);
 
 // ---- SmartEditor 3: se_component blocks ----
-std::string ThreeText(const std::vector<std::string>& Paragraphs);
+// Paragraphs of one text block, aligned as its box says ("left", "center", "right", "justify").
+std::string ThreeText(const std::vector<std::string>& Paragraphs, std::string_view Align = "left");
 // Link data naming the original around a blurred placeholder with a lazy sized copy.
 std::string ThreeImage(int Picture);
 std::string ThreeQuotation(std::string_view Quote);

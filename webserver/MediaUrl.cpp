@@ -18,10 +18,17 @@ std::string DefaultMediaUrl(THttpClient& Http, int Port) {
   return host ? "http://" + address + ":" + std::to_string(Port) : std::string();
 }
 
+std::string MediaUrlAsGiven(std::string_view Text) {
+  std::string url(Text);
+  while (url.ends_with("//")) url.pop_back();
+  if (url.ends_with('/') && !url.ends_with("://")) url.pop_back();
+  return url;
+}
+
 std::vector<std::string> WordPressImportSteps(const std::vector<std::string>& Files, std::string_view MediaUrl, int Port) {
   std::vector<std::string> steps{"워드프레스로 옮기기:"};
   if (MediaUrl == MediaUrlOriginal)
-    steps.emplace_back("1. 그림은 블로그 사이트의 원래 주소에서 받아 갑니다: 블로그가 열려 있는 동안 가져오세요.");
+    steps.push_back("1. " + std::string(MediaUrlOriginalNote));
   else
     steps.push_back("1. 웹서버를 시작하세요 (웹서버시작, 또는 tavrin-cli serve --port " + std::to_string(Port) +
                     "). 워드프레스가 그림을 받아 갈 주소: " + std::string(MediaUrl) + "/media/");

@@ -15,6 +15,15 @@ namespace tavrin {
 // empty when the check gives no host name or IPv4 address.
 std::string DefaultMediaUrl(THttpClient& Http, int Port);
 
+// A base the user gave (--media-url, the window's typed address) as the
+// attachment URLs start with: without the trailing slashes that would double
+// before "/media/".
+std::string MediaUrlAsGiven(std::string_view Text);
+
+// Said of an export whose pictures stay at the blog site's own addresses.
+inline constexpr std::string_view MediaUrlOriginalNote =
+    "그림은 블로그 사이트의 원래 주소에서 받아 갑니다: 블로그가 열려 있는 동안 가져오세요.";
+
 // Printed when DefaultMediaUrl gives nothing.
 inline constexpr std::string_view MediaUrlUnknownText =
     "워드프레스가 그림을 받아 갈 이 컴퓨터의 외부 주소를 알 수 없습니다. "

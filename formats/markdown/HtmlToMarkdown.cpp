@@ -13,6 +13,7 @@
 #include "formats/markdown/TemplateText.h"
 #include "platform/HtmlDocument.h"
 #include "support/FlatHtml.h"
+#include "support/KeptStyle.h"
 #include "support/AsciiText.h"
 
 namespace tavrin {
@@ -49,7 +50,7 @@ constexpr std::string_view BlockTags[] = {"p",      "div",   "section", "article
                                           "h6",     "ul",    "ol",      "blockquote", "pre", "hr",
                                           "table"};
 // Wrappers that only change how text looks: their text is kept, the look dropped.
-constexpr std::string_view TransparentTags[] = {"span", "font", "u",   "small", "big",  "sub", "sup", "mark",
+constexpr std::string_view TransparentTags[] = {"span", "font", "small", "big",  "sub", "sup", "mark",
                                                 "abbr", "cite", "q",   "ins",   "label", "time", "nobr", "tt",
                                                 "kbd",  "samp", "var", "dfn",   "bdi",  "bdo"};
 constexpr std::string_view DroppedTags[] = {"script", "style", "template", "noscript", "head", "title", "meta", "link"};
@@ -234,6 +235,21 @@ std::string Destination(std::string_view Url) {
   return out;
 }
 
+// The look a span gives its text that Markdown cannot say (colour, highlight,
+// size), as a style attribute's checked value; empty for none.
+std::string SpanLook(const THtmlNode& Span) {
+  TKeptStyle look = ReadKeptStyle(Span.Attr("style"));
+  look.Align.clear();
+  return look.Text();
+}
+
+// The alignment a block asks for, as a style attribute's value; empty for none.
+std::string BlockLook(const THtmlNode& Block) {
+  TKeptStyle look;
+  look.Align = ReadKeptStyle(Block.Attr("style")).Align;
+  return look.Text();
+}
+
 class TConverter {
 public:
   int RawHtml = 0;
@@ -243,6 +259,8 @@ public:
 private:
   struct TBlock {
     std::string Text;
+    // The look of the page's block it came from (BlockLook), kept by an HTML box around it.
+    std::string Look = {};
     char List = 0;  // 'u' or 'o' for a list, with the marker it used
     bool InterruptsParagraph = false;
     char Marker = 0;
@@ -255,6 +273,7 @@ private:
   void InlineChildren(const THtmlNode& Node, TPieces& Out, int Depth, unsigned Active);
   void Styled(const THtmlNode& Node, TPieces& Out, int Depth, unsigned Active, TStyle Style);
   void Link(const THtmlNode& Node, TPieces& Out, int Depth, unsigned Active);
+  void InlineHtml(const THtmlNode& Node, TPieces& Out, int Depth, unsigned Active, std::string Open, std::string_view Close);
   void CodeSpan(const THtmlNode& Node, TPieces& Out);
   // How a line break inside the text is written: a blank (where Markdown has no
   // line to break), a hard break, or "<br>" (a table cell, which is one line).
@@ -371,6 +390,17 @@ void TConverter::Styled(const THtmlNode& Node, TPieces& Out, int Depth, unsigned
   Append(Out, std::move(trailing));
 }
 
+void TConverter::InlineHtml(const THtmlNode& Node, TPieces& Out, int Depth, unsigned Active, std::string Open,
+                            std::string_view Close) {
+  TPieces inner;
+  InlineChildren(Node, inner, Depth, Active);
+  if (!HasVisible(inner)) return Append(Out, std::move(inner));
+  ++RawHtml;
+  Out.push_back({TPiece::Markup, std::move(Open), {}});
+  Append(Out, std::move(inner));
+  Out.push_back({TPiece::Markup, std::string(Close), {}});
+}
+
 void TConverter::Link(const THtmlNode& Node, TPieces& Out, int Depth, unsigned Active) {
   const std::string_view href = Node.Attr("href");
   if (href.empty() || LowerAscii(href.substr(0, 11)) == "javascript:") return InlineChildren(Node, Out, Depth, Active);
@@ -468,6 +498,11 @@ void TConverter::Inline(const THtmlNode& Node, TPieces& Out, int Depth, unsigned
   if (tag == "s" || tag == "strike" || tag == "del") return Styled(Node, Out, Depth, Active, TStyle::Strike);
   if (tag == "a") return Link(Node, Out, Depth, Active);
   if (tag == "code") return CodeSpan(Node, Out);
+  // Underline and the look of a span are no Markdown: they stay HTML around Markdown text.
+  if (tag == "u" || tag == "ins") return InlineHtml(Node, Out, Depth, Active, "<u>", "</u>");
+  if (tag == "span")
+    if (const std::string look = SpanLook(Node); !look.empty())
+      return InlineHtml(Node, Out, Depth, Active, "<span style=\"" + look + "\">", "</span>");
   if (tag == "img") {
     const std::string_view src = Node.Attr("src");
     if (src.empty()) return;
@@ -579,7 +614,7 @@ void TConverter::FlushParagraph(TPieces& Inline, std::vector<TBlock>& Out) {
   if (Inline.empty()) return;
   std::string text = Assemble(Inline, TBreaks::Hard);
   Inline.clear();
-  if (!text.empty()) Out.push_back({std::move(text), 0, false, 0, true});
+  if (!text.empty()) Out.push_back({std::move(text), {}, 0, false, 0, true});
 }
 
 // Each line of Text after the first gets Indent; blank lines stay blank.
@@ -674,9 +709,12 @@ bool SimpleRows(const THtmlNode& Table, std::vector<std::vector<THtmlNode>>& Row
           return !value.empty() && value != "1";
         };
         if (merged("colspan") || merged("rowspan")) return false;
+        // Markdown's cells have no look of their own: a cell or a block in it that has one keeps the table HTML.
+        if (!ReadKeptStyle(cell.Attr("style")).Text().empty()) return false;
         const THtmlNode inner = cell.Find([](const THtmlNode& Node) {
           const std::string t = Node.Tag();
-          return t == "table" || t == "ul" || t == "ol" || t == "pre" || t == "blockquote" || t == "hr" || IsHeading(t);
+          return t == "table" || t == "ul" || t == "ol" || t == "pre" || t == "blockquote" || t == "hr" || IsHeading(t) ||
+                 ((t == "p" || t == "div") && !BlockLook(Node).empty());
         });
         if (inner) return false;
         cells.push_back(cell);
@@ -744,7 +782,7 @@ void TConverter::CollectBlocks(const THtmlNode& Parent, int Depth, std::vector<T
     const bool block = IsOneOf(tag, BlockTags);
     const bool known = block || IsOneOf(tag, TransparentTags) || tag == "br" || tag == "b" || tag == "strong" ||
                        tag == "i" || tag == "em" || tag == "s" || tag == "strike" || tag == "del" || tag == "a" ||
-                       tag == "code" || tag == "img" || tag == "wbr";
+                       tag == "code" || tag == "img" || tag == "wbr" || tag == "u";
     if (!block && known) {
       Inline(node, Inline_, Depth + 1, 0);
       continue;
@@ -755,8 +793,20 @@ void TConverter::CollectBlocks(const THtmlNode& Parent, int Depth, std::vector<T
     } else if (tag == "p" || tag == "div" || tag == "section" || tag == "article" || tag == "header" ||
                tag == "footer" || tag == "center" || tag == "figure" || tag == "figcaption" || tag == "main" ||
                tag == "aside" || tag == "nav" || tag == "address") {
-      CollectBlocks(node, Depth + 1, Out, Inline_);
-      FlushParagraph(Inline_, Out);
+      const std::string look = BlockLook(node);
+      if (look.empty()) {
+        CollectBlocks(node, Depth + 1, Out, Inline_);
+        FlushParagraph(Inline_, Out);
+        continue;
+      }
+      // A block's alignment holds for each block of its content that names none of its own.
+      std::vector<TBlock> inner;
+      CollectBlocks(node, Depth + 1, inner, Inline_);
+      FlushParagraph(Inline_, inner);
+      for (TBlock& held : inner) {
+        if (held.Look.empty()) held.Look = look;
+        Out.push_back(std::move(held));
+      }
     } else if (IsHeading(tag)) {
       TPieces pieces;
       InlineChildren(node, pieces, Depth + 1, 0);
@@ -764,7 +814,7 @@ void TConverter::CollectBlocks(const THtmlNode& Parent, int Depth, std::vector<T
       if (text.empty()) continue;
       // A closing run of "#" would be taken off the heading.
       if (text.back() == '#') text.insert(text.size() - 1, "\\");
-      Out.push_back({std::string(static_cast<size_t>(tag[1] - '0'), '#') + " " + text});
+      Out.push_back({std::string(static_cast<size_t>(tag[1] - '0'), '#') + " " + text, BlockLook(node)});
     } else if (tag == "ul" || tag == "ol") {
       const char kind = tag == "ul" ? 'u' : 'o';
       // Two lists in a row with one marker would be read as one list.
@@ -775,7 +825,7 @@ void TConverter::CollectBlocks(const THtmlNode& Parent, int Depth, std::vector<T
       if (text.empty()) continue;
       // Only a bullet list or one starting at 1 may interrupt a paragraph.
       const bool interrupts = kind == 'u' || text.starts_with("1.") || text.starts_with("1)");
-      Out.push_back({std::move(text), kind, interrupts, marker});
+      Out.push_back({std::move(text), {}, kind, interrupts, marker});
     } else if (tag == "blockquote") {
       const std::string inner = Blocks(node, Depth + 1);
       if (inner.empty()) continue;
@@ -813,12 +863,22 @@ std::string TConverter::Blocks(const THtmlNode& Parent, int Depth, bool InListIt
   FlushParagraph(inline_, blocks);
   std::string out;
   for (size_t i = 0; i < blocks.size(); ++i) {
+    const std::string& look = blocks[i].Look;
+    const bool opens = !look.empty() && (i == 0 || blocks[i - 1].Look != look);
     if (i > 0) {
       // In a list item a paragraph and the list below it stay together, keeping the list tight.
-      const bool tight = InListItem && blocks[i].List != 0 && blocks[i].InterruptsParagraph && blocks[i - 1].Paragraph;
+      const bool tight = InListItem && blocks[i].List != 0 && blocks[i].InterruptsParagraph && blocks[i - 1].Paragraph &&
+                         blocks[i - 1].Look == look;
       out += tight ? "\n" : "\n\n";
     }
+    // A run of blocks of one look goes into one HTML box; the blank lines inside
+    // let Markdown read what the box holds.
+    if (opens) {
+      ++RawHtml;
+      out += "<div style=\"" + look + "\">\n\n";
+    }
     out += blocks[i].Text;
+    if (!look.empty() && (i + 1 == blocks.size() || blocks[i + 1].Look != look)) out += "\n\n</div>";
   }
   return out;
 }

@@ -44,7 +44,15 @@ THttpTransfer::THttpTransfer() {
   if (!easy_) throw std::runtime_error("curl_easy_init failed");
 }
 
-THttpTransfer::~THttpTransfer() { CloseSpill(); }
+THttpTransfer::~THttpTransfer() {
+  CloseSpill();
+  GiveMemoryBack();
+}
+
+void THttpTransfer::GiveMemoryBack() {
+  if (memory_ && memoryHeld_ > 0) memory_->Give(memoryHeld_);
+  memoryHeld_ = 0;
+}
 
 void THttpTransfer::CloseSpill() {
   if (spillPath_.empty()) return;
@@ -65,6 +73,7 @@ void THttpTransfer::ResetAnswer() {
   Abandon = false;
   document_.clear();
   documentBytes_ = 0;
+  GiveMemoryBack();
   CloseSpill();
   bodyFile_.reset();
 }
@@ -205,6 +214,7 @@ void THttpTransfer::TakeHeader(std::string_view Line) {
     StatusRead = true;
     Body().clear();
     documentBytes_ = 0;
+    GiveMemoryBack();
     CloseSpill();
     bodyFile_.reset();
     return;
@@ -223,6 +233,8 @@ void THttpTransfer::TakeHeader(std::string_view Line) {
     return;
   }
   if (GoesToBodyFile()) return;
+  // Under a shared budget room is taken as the bytes come, never ahead.
+  if (memory_ && !request_.SpillFolder.empty()) return;
   if (request_.SpillFolder.empty() || length <= static_cast<uint64_t>(request_.SpillBytes))
     Body().reserve(std::min(length, kMaxReserve));
 }
@@ -259,18 +271,16 @@ size_t THttpTransfer::OnBody(char* Data, size_t Size, size_t Count, void* User) 
       self.documentBytes_ += static_cast<int64_t>(bytes);
       return bytes;
     }
-    // A large body waiting for its turn goes to a file instead of memory.
-    if (!self.spill_ && !self.request_.SpillFolder.empty() &&
-        self.documentBytes_ + static_cast<int64_t>(bytes) > self.request_.SpillBytes) {
-      self.spillPath_ = (std::filesystem::path(self.request_.SpillFolder) /
-                         ("transfer-" + std::to_string(spillCount.fetch_add(1)) + ".part"))
-                            .string();
-      self.spill_.reset(std::fopen(self.spillPath_.c_str(), "wb"));
-      if (!self.spill_) throw std::runtime_error("cannot write " + self.spillPath_);
-      std::string& body = self.Body();
-      if (std::fwrite(body.data(), 1, body.size(), self.spill_.get()) != body.size())
-        throw std::runtime_error("cannot write " + self.spillPath_);
-      std::string().swap(body);
+    // A large body waiting for its turn goes to a file instead of memory, and
+    // so does one the run's budget for bodies in memory has no room for.
+    if (!self.spill_ && !self.request_.SpillFolder.empty()) {
+      const auto grown = static_cast<int64_t>(bytes);
+      bool spill = self.documentBytes_ + grown > self.request_.SpillBytes;
+      if (!spill && self.memory_) {
+        spill = !self.memory_->TryTake(grown);
+        if (!spill) self.memoryHeld_ += grown;
+      }
+      if (spill) self.StartSpill();
     }
     if (self.spill_) {
       if (std::fwrite(Data, 1, bytes, self.spill_.get()) != bytes) throw std::runtime_error("cannot write " + self.spillPath_);
@@ -285,6 +295,19 @@ size_t THttpTransfer::OnBody(char* Data, size_t Size, size_t Count, void* User) 
   return bytes;
 }
 
+void THttpTransfer::StartSpill() {
+  spillPath_ = (std::filesystem::path(request_.SpillFolder) /
+                ("transfer-" + std::to_string(spillCount.fetch_add(1)) + ".part"))
+                   .string();
+  spill_.reset(std::fopen(spillPath_.c_str(), "wb"));
+  if (!spill_) throw std::runtime_error("cannot write " + spillPath_);
+  std::string& body = Body();
+  if (std::fwrite(body.data(), 1, body.size(), spill_.get()) != body.size())
+    throw std::runtime_error("cannot write " + spillPath_);
+  std::string().swap(body);
+  GiveMemoryBack();
+}
+
 void THttpTransfer::TakeDocument(std::string& Into) {
   if (!spillPath_.empty()) {
     spill_.reset();
@@ -293,6 +316,8 @@ void THttpTransfer::TakeDocument(std::string& Into) {
   } else if (&Body() != &Into) {
     Into = std::move(Body());
   }
+  // Taken, the body is its client's: one page or picture a client, not the transfers'.
+  GiveMemoryBack();
 }
 
 void THttpTransfer::PerformAlone(CURLM* Multi) {

@@ -19,6 +19,7 @@
 #include "platform/OwnedFile.h"
 #include "platform/http/CurlHandles.h"
 #include "platform/http/ConnectionPool.h"
+#include "platform/http/TransferMemory.h"
 
 namespace tavrin {
 
@@ -81,6 +82,11 @@ public:
   const TRequest& Request() const { return request_; }
   CURL* Easy() const { return easy_.get(); }
 
+  // For the engine: the budget its bodies in memory count against, shared by
+  // all its transfers; a body that would pass it goes to the spill folder
+  // (one without a spill folder is not counted: it has nowhere else to go).
+  void ShareMemory(std::shared_ptr<TTransferMemory> Memory) { memory_ = std::move(Memory); }
+
   // For the engine: a transfer given up from another thread, and the checks
   // its poll loop makes.
   std::atomic<bool> Abandon{false};
@@ -102,6 +108,7 @@ public:
   void TakeDocument(std::string& Into);
   // The body as it stands, when it is in memory; empty when it went to a file.
   std::string_view BodyInMemory() { return spillPath_.empty() ? std::string_view(Body()) : std::string_view(); }
+  bool BodyIsInMemory() const { return spillPath_.empty(); }
 
 private:
   static int OnProgress(void* User, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept;
@@ -110,6 +117,9 @@ private:
   void TakeHeader(std::string_view Line);
   void ResetAnswer();
   void CloseSpill();
+  void GiveMemoryBack();
+  // Moves what came so far into a new file of the spill folder; the rest follows it there.
+  void StartSpill();
   bool GoesToBodyFile() const;
   std::string& Body() { return request_.Body != nullptr ? *request_.Body : document_; }
 
@@ -128,6 +138,8 @@ private:
   std::string spillPath_;
   TOwnedFile spill_;
   TOwnedFile bodyFile_;  // open while a 2xx body goes to request_.BodyFile
+  std::shared_ptr<TTransferMemory> memory_;
+  int64_t memoryHeld_ = 0;  // of memory_, for the body in memory
 };
 
 }  // namespace tavrin

@@ -72,6 +72,7 @@ struct TTransferEngine::Impl {
   };
 
   TSettings Settings;
+  std::shared_ptr<TTransferMemory> Memory;
   mutable std::mutex Mutex;
   std::condition_variable Changed;
   curl::Multi Multi;
@@ -134,7 +135,8 @@ struct TTransferEngine::Impl {
     // What waits for this answer is decided now, while its body is still here.
     for (const auto& waiting : Pending)
       if (waiting->After == Entry)
-        waiting->Allowed = Entry->Good && (!waiting->AfterAllows || waiting->AfterAllows(transfer.BodyInMemory()));
+        waiting->Allowed = Entry->Good && (!waiting->AfterAllows || (transfer.BodyIsInMemory() &&
+                                                                    waiting->AfterAllows(transfer.BodyInMemory())));
     THost& host = Hosts[transfer.HostKey()];
     --host.Running;
     const auto wait = transfer.StatusRead ? RetryAfter(transfer) : std::nullopt;
@@ -238,6 +240,7 @@ TTransferEngine::TTransferEngine(TSettings Settings) : impl_(std::make_unique<Im
   curl::GlobalInitOnce();
   impl_->Settings = std::move(Settings);
   impl_->Settings.Total = std::max(1, impl_->Settings.Total);
+  impl_->Memory = std::make_shared<TTransferMemory>(impl_->Settings.MemoryBudget);
   impl_->Multi.reset(curl_multi_init());
   if (!impl_->Multi) throw std::runtime_error("curl_multi_init failed");
   // curl keeps four connections per transfer in its handle; the pool holds
@@ -260,6 +263,7 @@ TTransferEngine::~TTransferEngine() {
 TTransferEngine::TTicket TTransferEngine::Submit(std::shared_ptr<THttpTransfer> Transfer, int64_t Priority,
                                                  int HostLimit, const TTicket& After, TAnswerCheck AfterAllows) {
   auto entry = std::make_shared<TEntry>();
+  Transfer->ShareMemory(impl_->Memory);
   entry->Transfer = std::move(Transfer);
   entry->Priority = Priority;
   entry->HostLimit = HostLimit;
@@ -296,6 +300,7 @@ std::shared_ptr<THttpTransfer> TTransferEngine::Fetch(std::shared_ptr<THttpTrans
     }
   } else {
     entry = std::make_shared<TEntry>();
+    Transfer->ShareMemory(impl_->Memory);
     entry->Transfer = std::move(Transfer);
     entry->Priority = kUrgent;
     entry->HostLimit = HostLimit;
@@ -337,10 +342,14 @@ void TTransferEngine::DropBefore(int64_t Priority) {
 
 bool TTransferEngine::AnswerSoFar(const TTicket& Entry, std::string& Body) const {
   std::lock_guard lock(impl_->Mutex);
-  if (!Entry || Entry->Claimed || Entry->State != TEntry::TState::Done || !Entry->Good) return false;
+  if (!Entry || Entry->Claimed || Entry->State != TEntry::TState::Done || !Entry->Good ||
+      !Entry->Transfer->BodyIsInMemory())
+    return false;
   Body = std::string(Entry->Transfer->BodyInMemory());
   return true;
 }
+
+const TTransferMemory& TTransferEngine::Memory() const { return *impl_->Memory; }
 
 bool TTransferEngine::HostLimited(std::string_view HostKey) const {
   std::lock_guard lock(impl_->Mutex);

@@ -13,6 +13,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/http/TransferMemory.h"
+#include "platform/http/TransferSettings.h"
+
 namespace tavrin {
 
 class THttpTransfer;
@@ -25,6 +28,9 @@ public:
     std::function<bool()> AbortCheck;
     // A Retry-After is followed up to this long.
     std::chrono::milliseconds MaxRetryAfter{std::chrono::seconds(60)};
+    // The most answer bytes all its transfers hold in memory together before
+    // a body goes on in its client's spill folder (TransferSettings.h).
+    int64_t MemoryBudget = TransferMemoryBudget();
   };
   struct TEntry;
   using TTicket = std::shared_ptr<TEntry>;
@@ -47,10 +53,14 @@ public:
   std::shared_ptr<THttpTransfer> Fetch(std::shared_ptr<THttpTransfer> Transfer, int HostLimit,
                                        const std::function<bool()>& AbortCheck);
   // The body of a request fetched ahead, once it has brought a whole 200
-  // answer and while no client has taken it; false otherwise.
+  // answer and while no client has taken it; false otherwise, and for a body
+  // that waits in a file (too large to be copied for a look ahead).
   bool AnswerSoFar(const TTicket& Entry, std::string& Body) const;
   // Forgets what was fetched ahead for priorities below Priority and not taken.
   void DropBefore(int64_t Priority);
+
+  // The budget its transfers' bodies count against, for tests and benchmarks.
+  const TTransferMemory& Memory() const;
 
   // For tests and the progress of a run: whether the host (scheme://host:port) was cut to one at a time.
   bool HostLimited(std::string_view HostKey) const;

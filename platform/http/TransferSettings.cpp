@@ -10,6 +10,7 @@ namespace {
 
 constexpr int64_t DefaultMaxPageBytes = int64_t{32} << 20;
 constexpr int64_t DefaultMaxPictureBytes = int64_t{256} << 20;
+constexpr int64_t DefaultTransferMemoryBudget = int64_t{64} << 20;
 
 bool ReadNumber(std::string_view Text, int64_t& Value) {
   const auto [end, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
@@ -32,6 +33,8 @@ int64_t LeastBytesPerSecond() { return EnvBytes("TAVRIN_LEAST_BYTES_PER_SECOND",
 std::chrono::milliseconds LeastRateGrace() {
   return std::chrono::seconds(EnvBytes("TAVRIN_LEAST_RATE_GRACE_SECONDS", 60));
 }
+
+int64_t TransferMemoryBudget() { return EnvBytes("TAVRIN_TRANSFER_MEMORY_BYTES", DefaultTransferMemoryBudget); }
 
 std::vector<std::chrono::milliseconds> RetryPauses() {
   using std::chrono::milliseconds;

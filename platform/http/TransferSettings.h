@@ -20,5 +20,9 @@ std::vector<std::chrono::milliseconds> RetryPauses();
 // 2048; TAVRIN_LEAST_RATE_GRACE_SECONDS, 60).
 int64_t LeastBytesPerSecond();
 std::chrono::milliseconds LeastRateGrace();
+// The most answer bytes a run's transfers hold in memory together, fetched
+// ahead and waiting to be taken; past it, and past 8 MB for any one body, a
+// body waits in the run's temp folder (TAVRIN_TRANSFER_MEMORY_BYTES; 64 MB).
+int64_t TransferMemoryBudget();
 
 }  // namespace tavrin

@@ -1,5 +1,6 @@
 #include "sources/navernow/EditorModules.h"
 
+#include "sources/navernow/EditorMediaUrl.h"
 #include "support/EscapeMarkup.h"
 
 namespace tavrin {
@@ -14,12 +15,22 @@ std::optional<TJsonValue> ReadModuleData(const THtmlNode& Component) {
   return ReadTolerantJson(data);
 }
 
-void WriteLinkCard(THtmlCleaner& Out, const std::string& Href, const std::string& Title, const std::string& Summary) {
-  const std::string label = EscapeMarkup(Title.empty() ? Href : Title, MarkupAttribute);
-  if (label.empty() && Summary.empty()) return;
-  std::string html = Href.empty() ? "<b>" + label + "</b>" : "<a href=\"" + EscapeMarkup(Href, MarkupAttribute) + "\"><b>" + label + "</b></a>";
-  if (!Summary.empty()) html += "<br>" + EscapeMarkup(Summary, MarkupAttribute);
+void WriteLinkCard(THtmlCleaner& Out, const TLinkCard& Card) {
+  const std::string label = EscapeMarkup(Card.Title.empty() ? Card.Href : Card.Title, MarkupAttribute);
+  if (label.empty() && Card.Summary.empty()) return;
+  std::string html;
+  if (!Card.Thumbnail.empty()) html = "<img src=\"" + EscapeMarkup(Card.Thumbnail, MarkupAttribute) + "\"><br>";
+  html += Card.Href.empty() ? "<b>" + label + "</b>"
+                            : "<a href=\"" + EscapeMarkup(Card.Href, MarkupAttribute) + "\"><b>" + label + "</b></a>";
+  if (!Card.Summary.empty()) html += "<br>" + EscapeMarkup(Card.Summary, MarkupAttribute);
+  if (!Card.Domain.empty()) html += "<br>" + EscapeMarkup(Card.Domain, MarkupAttribute);
   Out.Paragraph(html);
+}
+
+std::string LinkCardThumbnail(const THtmlCleaner& Out, const THtmlNode& Img) {
+  if (!Img) return {};
+  const std::string_view src = Img.Attr("data-lazy-src").empty() ? Img.Attr("src") : Img.Attr("data-lazy-src");
+  return OriginalPictureUrl(Out.AbsoluteUrl(src), Out.Context());
 }
 
 std::string VideoLinkHtml(const std::string& Url, const std::string& Title) {

@@ -18,9 +18,20 @@ namespace tavrin {
 // there is none or it does not parse.
 std::optional<TJsonValue> ReadModuleData(const THtmlNode& Component);
 
-// One paragraph for a link card: its title as the link (or bold, without an
-// address), its summary below; nothing when both are empty.
-void WriteLinkCard(THtmlCleaner& Out, const std::string& Href, const std::string& Title, const std::string& Summary);
+// A link card as its page shows it.
+struct TLinkCard {
+  std::string Href;       // safe link, or empty
+  std::string Title;      // plain text
+  std::string Summary;    // plain text
+  std::string Domain;     // the card's host line ("blog.naver.com"), plain text
+  std::string Thumbnail;  // the picture's address as any picture of the post, or empty
+};
+// One paragraph for a link card: its thumbnail, its title as the link (or
+// bold, without an address), its summary and its host line, line under line;
+// nothing when there is no text.
+void WriteLinkCard(THtmlCleaner& Out, const TLinkCard& Card);
+// The picture a card names by its img (the page's own address made an original's).
+std::string LinkCardThumbnail(const THtmlCleaner& Out, const THtmlNode& Img);
 
 // A link to the page a video is seen on, named by its title (its address without one).
 void WriteVideoLink(THtmlCleaner& Out, const std::string& Url, const std::string& Title);

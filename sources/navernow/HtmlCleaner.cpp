@@ -7,6 +7,7 @@
 #include "sources/navernow/EditorMediaUrl.h"
 #include "sources/navernow/NumberedCodeTable.h"
 #include "support/AsciiText.h"
+#include "support/KeptStyle.h"
 #include "support/EscapeMarkup.h"
 
 namespace tavrin {
@@ -59,22 +60,65 @@ std::string_view KeptName(std::string_view Tag) {
   return {};
 }
 
-// Alignment a paragraph asks for, by the editor's class names or the old attribute.
+// SmartEditor ONE's size classes ("se-fs-fs19") name the size in pixels; 15 is its text's own size.
+std::string EditorFontSize(std::string_view Classes) {
+  for (size_t at = Classes.find("se-fs-fs"); at != std::string_view::npos; at = Classes.find("se-fs-fs", at + 1)) {
+    size_t end = at + 8;
+    while (end < Classes.size() && Classes[end] >= '0' && Classes[end] <= '9') ++end;
+    const std::string_view number = Classes.substr(at + 8, end - at - 8);
+    if (number.empty() || number == "15" || (end < Classes.size() && !IsBlankByte(Classes[end]))) continue;
+    return CssFontSize(std::string(number) + "px");
+  }
+  return {};
+}
+
+// The old font element's sizes 1 to 7, as browsers show them; 3 is the text's own.
+constexpr std::array<std::string_view, 8> FontElementSizes{"", "10px", "13px", "", "18px", "24px", "32px", "48px"};
+
+// The look an element's own markup asks for: its style attribute, the editors'
+// size classes, the old font element's attributes.
+TKeptStyle OwnStyle(const THtmlNode& Node) {
+  TKeptStyle style = ReadKeptStyle(Node.Attr("style"));
+  if (const std::string size = EditorFontSize(Node.Attr("class")); !size.empty()) style.FontSize = size;
+  if (Node.Is("font")) {
+    if (style.Color.empty())
+      if (const std::string color = CssColor(Node.Attr("color")); color != "#000000") style.Color = color;
+    const std::string_view size = TrimBlanks(Node.Attr("size"));
+    if (style.FontSize.empty() && size.size() == 1 && size[0] >= '1' && size[0] <= '7')
+      style.FontSize = FontElementSizes[static_cast<size_t>(size[0] - '0')];
+  }
+  return style;
+}
+
+}  // namespace
+
 std::string_view AlignmentOf(const THtmlNode& Node) {
   const std::string_view classes = Node.Attr("class");
-  const std::string style = LowerAscii(Node.Attr("style"));
   const std::string align = LowerAscii(Node.Attr("align"));
-  for (std::string_view way : {"center", "right", "justify"}) {
+  const std::string styled = ReadKeptStyle(Node.Attr("style")).Align;
+  if (Node.Is("center")) return "center";
+  for (std::string_view way : {"center", "right", "justify", "left"}) {
     if (classes.find(std::string("align-") + std::string(way)) != std::string_view::npos ||
-        classes.find(std::string("align_") + std::string(way)) != std::string_view::npos || align == way ||
-        style.find(std::string("text-align:") + std::string(way)) != std::string::npos ||
-        style.find(std::string("text-align: ") + std::string(way)) != std::string::npos)
+        classes.find(std::string("align_") + std::string(way)) != std::string_view::npos || align == way || styled == way)
       return way;
   }
   return {};
 }
 
-}  // namespace
+std::string_view BoxAlignment(const THtmlNode& Box) {
+  std::string_view found = AlignmentOf(Box);
+  if (found.empty())
+    Box.Find([&](const THtmlNode& Node) {
+      found = AlignmentOf(Node);
+      return !found.empty();
+    });
+  return found;
+}
+
+std::string AlignmentAttribute(std::string_view Align) {
+  if (Align.empty() || Align == "left") return {};
+  return " style=\"text-align:" + std::string(Align) + "\"";
+}
 
 std::string CleanLabel(std::string_view Text) {
   std::string out;
@@ -173,13 +217,13 @@ void THtmlCleaner::Any(const THtmlNode& Node, int Depth) {
     return;
   }
   const std::string_view kept = KeptName(tag);
-  if (kept.empty()) {
+  // The editors' own boxes are no part of the text (only a plain body's lines are
+  // divs), but the alignment they give holds for the blocks inside.
+  if (kept.empty() || (kept == "div" && !keepDivs_)) {
+    const std::string_view outerAlign = inheritedAlign_;
+    if (const std::string_view way = AlignmentOf(Node); !way.empty()) inheritedAlign_ = way;
     Children(Node, Depth);
-    return;
-  }
-  // The editors' own boxes are no part of the text; only a plain body's lines are divs.
-  if (kept == "div" && !keepDivs_) {
-    Children(Node, Depth);
+    inheritedAlign_ = outerAlign;
     return;
   }
   // A list item's paragraphs would space the list out.
@@ -202,9 +246,20 @@ void THtmlCleaner::Any(const THtmlNode& Node, int Depth) {
 void THtmlCleaner::Element(const THtmlNode& Node, std::string_view Name, int Depth) {
   const bool block = IsOneOf(Name, BlockTags);
   std::string open = "<" + std::string(Name);
-  if (Name == "p" || Name == "div") {
-    if (const auto way = AlignmentOf(Node); !way.empty()) open += " style=\"text-align:" + std::string(way) + "\"";
+  // A box's alignment holds for the blocks inside it that name none of their own.
+  const std::string_view ownAlign = AlignmentOf(Node);
+  const std::string_view outerAlign = inheritedAlign_;
+  const bool cell = Name == "td" || Name == "th";
+  if (Name == "p" || Name == "div" || Name[0] == 'h' || cell) {
+    // A block keeps its alignment, a cell its highlight too. The colour a box
+    // gives is a colouring tool's (a code box's light text on its dark ground), no author's.
+    TKeptStyle style;
+    if (cell) style.Background = OwnStyle(Node).Background;
+    style.Align = ownAlign.empty() && !cell ? outerAlign : ownAlign;
+    if (const std::string text = style.Text(); !text.empty()) open += " style=\"" + text + "\"";
   }
+  // What this block says holds for what it holds; a table's cells say their own.
+  if (Name == "p" || Name == "div" || Name[0] == 'h' || cell || Name == "table") inheritedAlign_ = {};
   if (Name == "td" || Name == "th") {
     for (std::string_view span : {"colspan", "rowspan"}) {
       const std::string_view value = Node.Attr(span);
@@ -222,6 +277,7 @@ void THtmlCleaner::Element(const THtmlNode& Node, std::string_view Name, int Dep
   if (block) atStart_ = true;
   const size_t contentStart = out_.size();
   Children(Node, Depth);
+  inheritedAlign_ = outerAlign;
   // A formatting element around nothing (a bold blank line) is no part of the post.
   // So is an old body's box that held only a layout spacer.
   if (out_.size() == contentStart && (Name == "div" || (!block && IsOneOf(Name, FormattingTags)))) {
@@ -246,17 +302,22 @@ void THtmlCleaner::Styled(const THtmlNode& Node, int Depth) {
     wraps.push_back("i");
   if (style.find("underline") != std::string::npos) wraps.push_back("u");
   if (style.find("line-through") != std::string::npos) wraps.push_back("s");
+  TKeptStyle look = OwnStyle(Node);
+  look.Align.clear();
+  const std::string lookText = look.Text();
   const size_t openStart = out_.size();
   const bool wasAtStart = atStart_;
+  if (!lookText.empty()) Raw("<span style=\"" + lookText + "\">");
   for (auto wrap : wraps) Raw("<" + std::string(wrap) + ">");
   const size_t contentStart = out_.size();
   Children(Node, Depth);
-  if (!wraps.empty() && out_.size() == contentStart) {
+  if ((!wraps.empty() || !lookText.empty()) && out_.size() == contentStart) {
     out_.resize(openStart);
     atStart_ = wasAtStart;
     return;
   }
   for (auto it = wraps.rbegin(); it != wraps.rend(); ++it) Raw("</" + std::string(*it) + ">");
+  if (!lookText.empty()) Raw("</span>");
 }
 
 void THtmlCleaner::Link(const THtmlNode& Node, int Depth) {
@@ -309,9 +370,9 @@ void THtmlCleaner::Block(std::string_view Html) {
   atStart_ = true;
 }
 
-void THtmlCleaner::Paragraph(std::string_view InnerHtml) {
+void THtmlCleaner::Paragraph(std::string_view InnerHtml, std::string_view Align) {
   if (InnerHtml.empty()) return;
-  Block("<p>" + std::string(InnerHtml) + "</p>");
+  Block("<p" + AlignmentAttribute(Align) + ">" + std::string(InnerHtml) + "</p>");
 }
 
 // A picture, at its original address unless it is a sticker (a small picture by nature).

@@ -18,6 +18,15 @@ namespace tavrin {
 // single blanks, none at either end.
 std::string CleanLabel(std::string_view Text);
 
+// The alignment an element's markup gives its content ("left", "center",
+// "right", "justify"), by the editors' class names, the old align attribute,
+// its style or a center element; empty when it gives none. Static text.
+std::string_view AlignmentOf(const THtmlNode& Node);
+// The same of a box: its own, else the first its content gives.
+std::string_view BoxAlignment(const THtmlNode& Box);
+// The attribute that aligns a block as Align says (" style=\"text-align:center\""); empty for none or "left".
+std::string AlignmentAttribute(std::string_view Align);
+
 class THtmlCleaner {
 public:
   // Context must outlive the cleaner.
@@ -33,8 +42,9 @@ public:
 
   // Html as it stands, as a block of its own.
   void Block(std::string_view Html);
-  // A paragraph around InnerHtml; nothing when it is empty.
-  void Paragraph(std::string_view InnerHtml);
+  // A paragraph around InnerHtml, aligned as Align says ("center", ...; empty
+  // or "left": as the text runs); nothing when it is empty.
+  void Paragraph(std::string_view InnerHtml, std::string_view Align = {});
   // A video the site hosts, named by its id and key: what the context's
   // OnSiteVideo gives stands for it, or else, as without videos, a paragraph
   // around LinkHtml. An id or key with characters the site's have not is no
@@ -74,6 +84,8 @@ private:
   bool atStart_ = true;
   bool inlineOnly_ = false;
   bool keepDivs_ = false;
+  // The alignment the boxes around the walk's place give; static text.
+  std::string_view inheritedAlign_;
 };
 
 }  // namespace tavrin

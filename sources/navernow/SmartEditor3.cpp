@@ -26,7 +26,10 @@ void Editor3Image(THtmlCleaner& Out, const THtmlNode& Component) {
                       if (!url.empty()) pictures += "<img src=\"" + EscapeMarkup(url, MarkupAttribute) + "\">";
                     });
   if (pictures.empty()) return Out.Children(Component, 1);
-  Out.Paragraph(pictures);
+  // The editor centres pictures (its "justify" fills the column) unless it says left or right.
+  const THtmlNode section = Component.FindClass("se_sectionArea");
+  const std::string_view way = section ? AlignmentOf(section) : std::string_view();
+  Out.Paragraph(pictures, way == "left" || way == "right" ? way : "center");
   if (const THtmlNode caption = Component.FindClass("se_mediaCaption")) Out.Paragraph(Out.InlineHtml(caption));
 }
 
@@ -61,7 +64,10 @@ void Editor3Video(THtmlCleaner& Out, const THtmlNode& Component) {
 void Editor3LinkCard(THtmlCleaner& Out, const THtmlNode& Component) {
   const THtmlNode box = Component.Find([](const THtmlNode& N) { return N.Is("a") && N.HasClass("se_og_box"); });
   const std::string href = box ? Out.SafeHref(box.Attr("href")) : std::string();
-  WriteLinkCard(Out, href, FirstText(Component, {"se_og_tit"}), FirstText(Component, {"se_og_desc"}));
+  const THtmlNode thumbnail = Component.FindClass("se_og_thumb");
+  WriteLinkCard(Out, {href, FirstText(Component, {"se_og_tit"}), FirstText(Component, {"se_og_desc"}),
+                      FirstText(Component, {"se_og_cp"}),
+                      LinkCardThumbnail(Out, thumbnail ? thumbnail.Find([](const THtmlNode& N) { return N.Is("img"); }) : THtmlNode())});
 }
 
 void Editor3Component(THtmlCleaner& Out, const THtmlNode& Component) {
@@ -72,7 +78,7 @@ void Editor3Component(THtmlCleaner& Out, const THtmlNode& Component) {
   if (Component.HasClass("se_code")) return Out.Code(Component);
   if (Component.HasClass("se_sectionTitle")) {
     const std::string title = Out.InlineHtml(Component);
-    if (!title.empty()) Out.Block("<h3>" + title + "</h3>");
+    if (!title.empty()) Out.Block("<h3" + AlignmentAttribute(BoxAlignment(Component)) + ">" + title + "</h3>");
     return;
   }
   if (Component.HasClass("se_quotation")) {

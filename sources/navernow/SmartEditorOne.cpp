@@ -23,6 +23,13 @@ std::string ComponentType(const THtmlNode& Component) {
   return {};
 }
 
+// The editor centres pictures unless its section says left or right.
+std::string_view PictureAlignment(const THtmlNode& Component) {
+  const THtmlNode section = Component.FindClass("se-section");
+  const std::string_view way = section ? AlignmentOf(section) : std::string_view();
+  return way == "left" || way == "right" ? way : "center";
+}
+
 void OneImages(THtmlCleaner& Out, const THtmlNode& Component) {
   // Each picture: the link's data names the original; the img only a placeholder.
   std::string pictures;
@@ -51,11 +58,11 @@ void OneImages(THtmlCleaner& Out, const THtmlNode& Component) {
         const std::string img = "<img src=\"" + EscapeMarkup(url, MarkupAttribute) + "\">";
         pictures += link.empty() ? img : "<a href=\"" + EscapeMarkup(link, MarkupAttribute) + "\">" + img + "</a>";
       });
-  Out.Paragraph(pictures);
+  Out.Paragraph(pictures, PictureAlignment(Component));
   Component.ForEach([](const THtmlNode& Node) { return Node.HasClass("se-caption") || Node.HasClass("se-image-caption"); },
                     [&](const THtmlNode& Node) {
                       const std::string caption = Out.InlineHtml(Node);
-                      Out.Paragraph(caption);
+                      Out.Paragraph(caption, BoxAlignment(Node));
                     });
 }
 
@@ -82,7 +89,17 @@ void OneLinkCard(THtmlCleaner& Out, const THtmlNode& Component) {
   if (href.empty())
     if (const THtmlNode any = Component.Find([](const THtmlNode& N) { return N.Is("a") && N.HasAttr("href"); }))
       href = Out.SafeHref(any.Attr("href"));
-  WriteLinkCard(Out, href, FirstText(Component, {"se-oglink-title"}), FirstText(Component, {"se-oglink-summary"}));
+  TLinkCard card{href, FirstText(Component, {"se-oglink-title"}), FirstText(Component, {"se-oglink-summary"}),
+                 FirstText(Component, {"se-oglink-url"}), {}};
+  if (const THtmlNode thumbnail = Component.FindClass("se-oglink-thumbnail"))
+    card.Thumbnail = LinkCardThumbnail(Out, thumbnail.Is("img") ? thumbnail : thumbnail.Find([](const THtmlNode& N) { return N.Is("img"); }));
+  // A card laid out as text shows no picture, yet its data names the one the link's page gave.
+  if (card.Thumbnail.empty())
+    if (const auto data = ReadModuleData(Component)) {
+      const std::string thumbnail = Out.AbsoluteUrl((*data)["data"]["thumbnail"].AsText());
+      if (!thumbnail.empty()) card.Thumbnail = OriginalPictureUrl(thumbnail, Out.Context());
+    }
+  WriteLinkCard(Out, card);
 }
 
 // The editor writes inline math between dollar signs; the LaTeX is what lies between.
@@ -191,7 +208,11 @@ void OneComponent(THtmlCleaner& Out, const THtmlNode& Component) {
   if (type == "formula") return OneFormula(Out, Component);
   if (type == "sectionTitle") {
     const std::string title = Out.InlineHtml(Component);
-    if (!title.empty()) Out.Block("<h3>" + title + "</h3>");
+    // The text's own alignment stands on its paragraph; the section's is the block's.
+    const THtmlNode paragraph = Component.Find([](const THtmlNode& N) { return N.Is("p"); });
+    std::string_view way = paragraph ? AlignmentOf(paragraph) : std::string_view();
+    if (way.empty()) way = BoxAlignment(Component);
+    if (!title.empty()) Out.Block("<h3" + AlignmentAttribute(way) + ">" + title + "</h3>");
     return;
   }
   if (type == "code") {

@@ -252,6 +252,41 @@ TEST_F(FaultTest, PostPageThatNeverComesIsALossTheSummaryCounts) {
   }
 }
 
+// A host that sends a byte now and then is never silent for long; past the
+// grace time (shortened here to a second) a page or picture slower than the
+// least rate is given up, and the run goes on to its end without it.
+TEST_F(FaultTest, TricklingPageOrPictureIsGivenUpAtTheLeastRate) {
+  struct Case {
+    const char* Label;
+    Fault Rule;
+    std::vector<std::string> Problems;
+    std::string Summary;
+    size_t Titles;
+    int Tries;  // a page is asked three times, a picture twice
+  };
+  // A million bytes, one every 100 ms: more than a day at that rate.
+  const Fault picture{PicturePath, FaultKind::Trickle, -1, 200, "", 1000000, 100ms};
+  const Fault page{"PostView.nhn?blogId=faults&logNo=504", FaultKind::Trickle, -1, 200, "", 1000000, 100ms};
+  const std::vector<Case> cases = {
+      {"picture", picture, {"[일기] \"글 5\" " + site_.PictureUrl(site_.Blog().Posts[4].Pictures[0]) + " 다운로드 실패."},
+       Summary(PostCount, PostCount, 0, 0, 0, 1), PostCount, 2},
+      {"post page", page, {"페이지를 받지 못했습니다: " + PostUrl(4) + " (시간 초과)", "[] \"글 4\" 내용이 없습니다."},
+       Summary(PostCount, PostCount - 1, 1, 1, 1, 0), PostCount - 1, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    fs::remove(BackupFile());
+    const CliResult result = RunWithFault(c.Rule, {"TAVRIN_LEAST_RATE_GRACE_SECONDS=1"});
+
+    EXPECT_EQ(result.ExitCode, 3) << result.Err;
+    EXPECT_EQ(Lines(result.Err), c.Problems);
+    EXPECT_TRUE(Has(Lines(result.Out), c.Summary)) << result.Out;
+    EXPECT_EQ(PostTitles().size(), c.Titles);
+    EXPECT_EQ(site_.Faults().Served(c.Rule.Target), c.Tries);
+    EXPECT_EQ(Others(), 0u);
+  }
+}
+
 TEST_F(FaultTest, HugeOrEndlessPageIsCutOffAtTheLimit) {
   struct Case {
     const char* Label;

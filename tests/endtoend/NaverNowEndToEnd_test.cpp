@@ -71,7 +71,13 @@ NowBlog Blog() {
       m::OneText({"안녕하세요 <b>굵게</b> <i>기울임</i> <u>밑줄</u> <s>취소</s> "
                   "<a href=\"https://example.com/a?b=1&amp;c=2\" class=\"se-link\" target=\"_blank\">링크</a>",
                   "", "두&nbsp;칸 &lt;태그&gt; 아님", std::string(m::BoldBlankLine), "<b>굵은</b> 끝"}) +
-      m::OneText({"가운데"}, "center") + m::OneList({"하나", "둘"}) + m::OneSectionTitle("소제목") +
+      m::OneText({"가운데"}, "center") +
+      // The look an author gives: a size class, colour and highlight; of a hostile style only the colour.
+      m::OneText({"<span class=\"se-fs-fs24 se-ff-\" style=\"color:#000000;\">큰 글씨</span> "
+                  "<span class=\"se-fs- se-ff-\" style=\"color:#ff5a5a;background-color:#fff8b2;\">빨간 형광</span> "
+                  "<span style=\"color:red;background:url(javascript:alert(1));position:fixed\">위험</span>"},
+                 "right") +
+      m::OneList({"하나", "둘"}) + m::OneSectionTitle("소제목") +
       m::OneQuotation("인용한 말", "누군가") + m::OneLine() +
       m::OneCode("int main() {\n  return a < b && c;\n}") +
       m::OneTable({{"이름", "값"}, {"사과", ""}}) + m::OneSticker(0) +
@@ -105,7 +111,9 @@ NowBlog Blog() {
 
   NowPost three{"223300000005", "스마트에디터 3 글", 15, "2018. 3. 4.", "2018. 3. 4. 9:15", NowEditor::Three, "",
                 {"요리"}, {}};
-  three.Body = m::ThreeText({"세 번째 <b>편집기</b>", "둘째 줄<br>같은 문단"}) + m::ThreeImage(1) +
+  three.Body = m::ThreeText({"세 번째 <b>편집기</b>", "둘째 줄<br>같은 문단"}) +
+               m::ThreeText({"<span style=\"color:rgb(241,047,034);\" class=\"se_fs_T2 \">가운데 빨강</span>"}, "center") +
+               m::ThreeImage(1) +
                m::ThreeQuotation("오래된 인용") + m::ThreeVideo("AbC_12-x", "여름 노래 (뮤직비디오)") +
                m::ThreeLinkCard("https://link.example/post/1?a=1&b=2", "카드 제목", "카드 요약 <요약>", 1);
   three.Cover = 0;
@@ -167,7 +175,7 @@ WantFile Want(const NaverNowSite& Site) {
   // The missing and the private post take a number each but are not written.
   want.Posts.push_back(
       {0, "옛날 글", "일상", EncodeDateTime(2012, 3, 15, 10, 20),
-       "<p>옛날 <b>편집기</b> 글</p><p>{A}</p><div>둘째 줄 나쁜 링크 빨강</div>"
+       "<p>옛날 <b>편집기</b> 글</p><p>{A}</p><div>둘째 줄 나쁜 링크 <span style=\"color:#ff0000\">빨강</span></div>"
        "<p><img src=\"https://foreign.example/cat.png\" border=\"0\"></p>"
        "<p>{A}</p><div><div><div><a href=\"https://link.example/old\">{A}</a></div><div><a href=\"https://link.example/old\">"
        "<div><div>옛 카드</div><div>옛 요약</div><div>link.example</div></div></a></div></div></div>",
@@ -177,17 +185,24 @@ WantFile Want(const NaverNowSite& Site) {
         {"image/gif", ".gif", 64, 48, "moving.gif", bytes(4, 1)},
         {"image/jpeg", ".jpg", 560, 336, "card.jpg", bytes(4, 2)}}});
   want.Posts.push_back({0, "스마트에디터 3 글", "요리 & 맛집", EncodeDateTime(2018, 3, 4, 9, 15),
-                        "<p>{A}</p><p>세 번째 <b>편집기</b></p><p>둘째 줄<br>같은 문단</p><p>{A}</p>"
+                        "<p>{A}</p><p>세 번째 <b>편집기</b></p><p>둘째 줄<br>같은 문단</p>"
+                        "<p style=\"text-align:center\"><span style=\"color:#f12f22\">가운데 빨강</span></p>"
+                        "<p style=\"text-align:center\">{A}</p>"
                         "<blockquote><p>오래된 인용</p></blockquote>"
                         "<p><a href=\"https://www.youtube.com/watch?v=AbC_12-x\">[동영상] 여름 노래 (뮤직비디오)</a></p>"
-                        "<p><a href=\"https://link.example/post/1?a=1&amp;b=2\"><b>카드 제목</b></a><br>카드 요약 &lt;요약&gt;</p>",
+                        "<p>{A}<br><a href=\"https://link.example/post/1?a=1&amp;b=2\"><b>카드 제목</b></a><br>카드 요약 &lt;요약&gt;"
+                        "<br>link.example</p>",
                         {"요리"},
                         // The title's cover comes first.
                         {{"image/jpeg", ".jpg", 800, 400, "cover.jpg", bytes(3, 0)},
+                         {"image/jpeg", ".jpg", 966, 600, "cake.jpg", bytes(3, 1)},
+                         // The card's thumbnail wraps the same picture.
                          {"image/jpeg", ".jpg", 966, 600, "cake.jpg", bytes(3, 1)}}});
   want.Posts.push_back(
       {0, "사진 모음", "여행", EncodeDateTime(2023, 5, 2, 18, 5),
-       "<p>{A}</p><p>바다 사진</p><p>{A}</p><p>{A}{A}</p><p>{A}{A}</p><p>묶음 사진</p><p>끝</p>",
+       "<p style=\"text-align:center\">{A}</p><p style=\"text-align:center\">바다 사진</p><p style=\"text-align:center\">{A}</p>"
+       "<p style=\"text-align:center\">{A}{A}</p><p style=\"text-align:center\">{A}{A}</p>"
+       "<p style=\"text-align:center\">묶음 사진</p><p>끝</p>",
        {},
        {{"image/jpeg", ".jpg", 1080, 810, "sea.jpg", bytes(2, 0)},
         {"image/png", ".png", 640, 480, "only_original.png", bytes(2, 1)},
@@ -202,12 +217,15 @@ WantFile Want(const NaverNowSite& Site) {
        "<p>안녕하세요 <b>굵게</b> <i>기울임</i> <u>밑줄</u> <s>취소</s> "
        "<a href=\"https://example.com/a?b=1&amp;c=2\">링크</a></p><p>&nbsp;</p><p>두&nbsp;칸 &lt;태그&gt; 아님</p>"
        "<p>&nbsp;</p><p><b>굵은</b> 끝</p>"
-       "<p style=\"text-align:center\">가운데</p><ul><li>하나</li><li>둘</li></ul><h3>소제목</h3>"
+       "<p style=\"text-align:center\">가운데</p>"
+       "<p style=\"text-align:right\"><span style=\"font-size:24px\">큰 글씨</span> "
+       "<span style=\"color:#ff5a5a;background-color:#fff8b2\">빨간 형광</span> <span style=\"color:#ff0000\">위험</span></p><ul><li>하나</li><li>둘</li></ul><h3>소제목</h3>"
        "<blockquote><p>인용한 말</p><p>&mdash; 누군가</p></blockquote><hr>"
        "<pre><code class=\"language-javascript\">int main() {<br>  return a &lt; b &amp;&amp; c;<br>}</code></pre>"
        "<table border=\"1\"><tbody><tr><td><p>이름</p></td><td><p>값</p></td></tr>"
        "<tr><td><p>사과</p></td><td><p>&nbsp;</p></td></tr></tbody></table>"
-       "<p>{A}</p><p><a href=\"https://news.example/a?id=1&amp;x=2\"><b>뉴스 제목</b></a><br>뉴스 요약 &lt;3&gt;</p>"
+       "<p>{A}</p><p>{A}<br><a href=\"https://news.example/a?id=1&amp;x=2\"><b>뉴스 제목</b></a><br>뉴스 요약 &lt;3&gt;"
+       "<br>news.example</p>"
        "<p><a href=\"" + postUrl + "\">[동영상] 여름 바다 영상</a></p>"
        "<p><a href=\"https://www.youtube.com/watch?v=abc\">[동영상] 유튜브 영상</a></p>"
        "<p><a href=\"https://www.youtube.com/watch?v=def\">[동영상] 새 유튜브 영상</a></p>"
@@ -220,6 +238,8 @@ WantFile Want(const NaverNowSite& Site) {
        {"여행", "블록 모음"},
        // The sticker keeps its small size; its address has a query, so its label is the saved name.
        {{"image/gif", ".gif", 50, 50, "", bytes(1, 0, true)},
+        // The card's thumbnail, at its original.
+        {"image/jpeg", ".jpg", 500, 300, "news.jpg", bytes(1, 2)},
         {"image/png", ".png", 367, 60, "image.png", bytes(1, 1), "x^2 + y^2 &lt; z"}}});
   want.Posts.push_back({0, "모바일로만 읽는 글", "일상", EncodeDateTime(2026, 12, 21, 11, 5, 37),
                         "<p>모바일 <b>본문</b></p><p>{A}</p>", {"모바일"},
@@ -370,7 +390,7 @@ TEST_F(NaverNowEndToEnd, CommandLineBacksUpTheBlogAndChecksItsFile) {
       LoadFileBytes((home.Path() / "webroot" / "blog" / "naver-now_now_blog.xml").string()));
   ASSERT_TRUE(xml.Ok) << xml.Error;
   EXPECT_EQ(test::ElementTexts(xml, "post").size(), site.Blog().Posts.size() - 2);
-  EXPECT_EQ(test::ElementTexts(xml, "attachment").size(), 14u);
+  EXPECT_EQ(test::ElementTexts(xml, "attachment").size(), 16u);
 }
 
 // A list that has changed under the reader: never a complete backup, and an
@@ -496,8 +516,13 @@ TEST_F(NaverNowEndToEnd, RequestsAreThoseOfABrowserReadingTheBlog) {
     if (post->DesktopWithoutBody) want.push_back({"naver-now-mobile", "/PostView.naver?" + base + "&logNo=" + post->LogNo});
     if (post->Access != NowAccess::Public) continue;
     want.push_back({"naver-now", "/BlogTagListInfo.naver?" + base + "&logNoList=" + post->LogNo + "&logType=mylog"});
-    const size_t pictures = post->LogNo == "223300000007" ? 2 : post->Pictures.size();  // not the link card's
-    for (size_t i = 0; i < pictures; ++i) {
+    // In the order the body names them: a link card's thumbnail stands between the sticker and the formula,
+    // and SmartEditor 3's card shows that post's second picture once more.
+    std::vector<size_t> order;
+    for (size_t i = 0; i < post->Pictures.size(); ++i) order.push_back(i);
+    if (post->LogNo == "223300000007") order = {0, 2, 1};
+    if (post->LogNo == "223300000005") order = {0, 1, 1};
+    for (const size_t i : order) {
       const auto& picture = post->Pictures[i];
       const bool sticker = picture.Host == "storep-phinf";
       want.push_back({"naver-now-pictures", "/" + picture.Host + picture.Path + (sticker ? "?type=pa50_50" : "")});
@@ -730,7 +755,7 @@ TEST_F(NaverNowEndToEnd, SecondRunTakesEveryPostFromTheStore) {
   EXPECT_TRUE(got.Pictures.empty());
   EXPECT_EQ(got.Lists.size(), 4u);  // the category list and three list pages
   EXPECT_NE(std::find(second.Logs.begin(), second.Logs.end(),
-                      "찾은 글 66개, 백업한 글 64개, 내용 없는 글 2개, 받지 못한 페이지 1개, 넣은 그림 14개, "
+                      "찾은 글 66개, 백업한 글 64개, 내용 없는 글 2개, 받지 못한 페이지 1개, 넣은 그림 16개, "
                       "받지 못한 그림 0개, 저장해 둔 것을 쓴 글 64개"),
             second.Logs.end());
   // The store is the home's own: nothing of it in the run's temp folder or below the web root.
@@ -770,7 +795,7 @@ TEST_F(NaverNowEndToEnd, RefreshFetchesEveryPostAndTheSameRelativeListDateKeepsI
     size_t Pictures;
   } const cases[] = {
       {"", 2, 0},  // the two without content
-      {" --refresh", 66, 14},
+      {" --refresh", 66, 16},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Options);
@@ -979,7 +1004,7 @@ TEST_F(NaverNowEndToEnd, FetchingAheadAsksForNoStoredPost) {
   EXPECT_TRUE(got.Tags.empty());
   EXPECT_TRUE(got.Pictures.empty());
   EXPECT_NE(std::find(second.Logs.begin(), second.Logs.end(),
-                      "찾은 글 66개, 백업한 글 64개, 내용 없는 글 2개, 받지 못한 페이지 1개, 넣은 그림 14개, "
+                      "찾은 글 66개, 백업한 글 64개, 내용 없는 글 2개, 받지 못한 페이지 1개, 넣은 그림 16개, "
                       "받지 못한 그림 0개, 저장해 둔 것을 쓴 글 64개"),
             second.Logs.end());
 }
@@ -1065,7 +1090,7 @@ TEST_F(NaverNowEndToEnd, ASiteThatStopsAnsweringStopsBeingAskedAndTheStoreFillsI
   // The two posts the store never held are the run's only losses.
   EXPECT_EQ(down.Outcome, TJobOutcome::CompletedWithLosses);
   EXPECT_NE(std::find(down.Logs.begin(), down.Logs.end(),
-                      "찾은 글 66개, 백업한 글 64개, 내용 없는 글 0개, 받지 못한 페이지 2개, 넣은 그림 14개, "
+                      "찾은 글 66개, 백업한 글 64개, 내용 없는 글 0개, 받지 못한 페이지 2개, 넣은 그림 16개, "
                       "받지 못한 그림 0개, 저장해 둔 것을 쓴 글 61개"),
             down.Logs.end());
 }

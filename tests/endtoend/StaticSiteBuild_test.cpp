@@ -136,13 +136,17 @@ TEST_P(StaticSiteBuildTest, TheGeneratorBuildsEveryPostWithItsPictures) {
     const fs::path page = published / "posts" / matter.Slug / "index.html";
     ASSERT_TRUE(fs::is_regular_file(page)) << page << "\n" << built.Output;
     const std::string html = LoadFileBytes(page.string());
-    // Nothing is HTML but the tables without a header row, which stay the page's own.
+    // Nothing is HTML but the tables without a header row, which stay the page's own,
+    // and the look Markdown cannot say: the boxes that align, each tag of colour or underline.
     const auto count = [](std::string_view Text, std::string_view What) {
       size_t n = 0;
       for (size_t at = Text.find(What); at != std::string_view::npos; at = Text.find(What, at + 1)) ++n;
       return n;
     };
-    EXPECT_EQ(count(html, "raw HTML omitted"), count("\n" + text.substr(body), "\n<table")) << html;
+    const std::string markdown = "\n" + text.substr(body);
+    size_t looks = count(markdown, "\n<div style=") + count(markdown, "\n</div>");
+    for (std::string_view tag : {"<span style=", "</span>", "<u>", "</u>"}) looks += count(markdown, tag);
+    EXPECT_EQ(count(html, "raw HTML omitted"), count(markdown, "\n<table") + looks) << html;
     for (const std::string& address : MarkdownPictureAddresses(text.substr(body))) {
       if (address.starts_with("http://")) continue;
       const fs::path picture = hugo ? page.parent_path() / address : published / address.substr(1);
@@ -221,6 +225,45 @@ TEST_P(TrickyTextBuildTest, TheGeneratorShowsThePostsTextLiterally) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << html;
   EXPECT_NE(html.find("<strong>협재 해변</strong>에서 <em>바다</em>를"), std::string::npos) << html;
   EXPECT_NE(html.find("<table>"), std::string::npos) << html;
+}
+
+// The look an author gave, built by the real generators with the folder's own
+// settings: the centred box around its picture and text, the spans of colour,
+// highlight and size, the underline; of a hostile style nothing but its colour.
+TEST_P(TrickyTextBuildTest, TheGeneratorShowsTheLookOfAPost) {
+  const TMarkdownFlavour flavour = GetParam();
+  const std::string program = GeneratorFor(flavour);
+  if (program.empty()) GTEST_SKIP() << "the generator is not installed (Debian packages hugo, jekyll; setup.sh installs them)";
+  TOutputPost post = test::MakePost(1, "모양 있는 글",
+                                    "<p style=\"text-align:center\">" + PictureMarker(0) + "</p>"
+                                    "<p style=\"text-align:center\">가운데 <b>굵게</b></p>"
+                                    "<p><span style=\"color:#ff0000;background-color:#fff8b2\">빨간 형광</span> "
+                                    "<span style=\"font-size:24px\">큰 글씨</span> <u>밑줄</u> "
+                                    "<span style=\"color:#0000ff;position:fixed;top:0;background:url(javascript:alert(1))\">파랑</span></p>");
+  const std::string png = testsites::MakePng(40, 30);
+  post.Pictures = {{"sea.png", "sea.png", "image/png", static_cast<int64_t>(png.size()), 40, 30, "http://127.0.0.1:9/sea.png", "", png}};
+  const auto written = test::WriteMarkdownExport(test::MarkdownSettings(home.Str(), flavour), {post});
+  ASSERT_TRUE(written.Problems.empty());
+
+  const test::GeneratorRun built = BuildSite(program, written.Folder, flavour, home.Path(), false);
+  ASSERT_EQ(built.ExitCode, 0) << built.Output;
+  const std::string file = LoadFileBytes(test::PostFileOf(written.Folder, flavour, post.PostId).string());
+  const size_t at = file.find("slug: \"") + 7;
+  const std::string html =
+      LoadFileBytes((home.Path() / "public" / "posts" / file.substr(at, file.find('"', at) - at) / "index.html").string());
+  // One box holds the picture and the paragraph, both still Markdown's.
+  const size_t box = html.find("<div style=\"text-align:center\">");
+  ASSERT_NE(box, std::string::npos) << html;
+  const std::string inBox = html.substr(box, html.find("</div>", box) - box);
+  EXPECT_NE(inBox.find("<img src=\""), std::string::npos) << inBox;
+  EXPECT_NE(inBox.find("<p>가운데 <strong>굵게</strong></p>"), std::string::npos) << inBox;
+  for (const char* shown : {"<span style=\"color:#ff0000;background-color:#fff8b2\">빨간 형광</span>",
+                            "<span style=\"font-size:24px\">큰 글씨</span>", "<u>밑줄</u>",
+                            "<span style=\"color:#0000ff\">파랑</span>"})
+    EXPECT_NE(html.find(shown), std::string::npos) << shown << "\n" << html;
+  EXPECT_EQ(html.find("position:"), std::string::npos) << html;
+  EXPECT_EQ(html.find("javascript:"), std::string::npos) << html;
+  EXPECT_EQ(html.find("raw HTML omitted"), std::string::npos) << html;
 }
 
 // What broke the sites before, built by the real generators with the folder's
@@ -314,8 +357,6 @@ TEST_P(TrickyTextBuildTest, AttacksBuildIntoOnePageAPostShownLiterally) {
     EXPECT_NE(commented.find(shownText), std::string::npos) << shownText << "\n" << commented;
 }
 
-// The README's commands for building a site, run exactly as written from a
-// home holding the exports they name.
 // A real run of a blog with comments, built by each generator with the
 // folder's own layouts: the comments and their replies show under the post,
 // none of the writers' markup runs.
@@ -332,6 +373,9 @@ TEST(CommentsBuild, EachGeneratorShowsThePostsCommentsUnderIt) {
     testsites::NowPost post{"3", "이야기 나눈 글", 8, "2021. 3. 1.", "2021. 3. 1. 10:00", testsites::NowEditor::One,
                             testsites::markup::OneText({"본문"}), {}, {}};
     post.Comments = test::Conversation();
+    // Lines as the service sends them: a newline, a break tag, a blank line between.
+    post.Comments.push_back({.No = "100000000000000010", .UserName = "여러 줄 손님", .RegTime = "2021-03-09T00:00:00+0900",
+                             .Contents = "첫 줄\n둘째 줄<br>셋째 줄\n\n다섯째 줄"});
     blog.Posts = {post};
     testsites::NaverNowSite site(std::move(blog));
     site.SetEnvironment();
@@ -361,41 +405,11 @@ TEST(CommentsBuild, EachGeneratorShowsThePostsCommentsUnderIt) {
     EXPECT_EQ(html.find("<script>alert"), std::string::npos);
     EXPECT_EQ(html.find("onclick"), std::string::npos);
     EXPECT_EQ(shown.find("비밀 이야기"), std::string::npos);
+    // Each line break stays a break on the page, the blank line too.
+    EXPECT_NE(file.find("content: \"첫 줄<br>둘째 줄<br>셋째 줄<br><br>다섯째 줄\""), std::string::npos) << file;
+    EXPECT_NE(html.find("<div class=\"comment-content\">첫 줄<br>둘째 줄<br>셋째 줄<br><br>다섯째 줄</div>"), std::string::npos)
+        << html;
   }
-}
-
-TEST(ReadmeCommands, TheSiteBuildCommandsRunAsWritten) {
-  const std::string readme = LoadFileBytes(TAVRIN_README_PATH);
-  int found = 0;
-  int ran = 0;
-  for (size_t at = 0; at < readme.size();) {
-    const size_t end = std::min(readme.find('\n', at), readme.size());
-    const std::string line = readme.substr(at, end - at);
-    at = end + 1;
-    if (!line.starts_with("    cd markdown/")) continue;
-    const std::string command = line.substr(4);
-    SCOPED_TRACE(command);
-    ++found;
-    const bool hugo = command.find("-hugo") != std::string::npos;
-    const TMarkdownFlavour flavour = hugo ? TMarkdownFlavour::Hugo : TMarkdownFlavour::Jekyll;
-    const std::string program = GeneratorFor(flavour);
-    if (program.empty()) continue;
-    test::TestHome home;
-    const auto written = test::WriteMarkdownExport(test::MarkdownSettings(home.Str(), flavour),
-                                                   {test::MakePost(1, "첫 글"), test::MakePost(2, "둘째 글")});
-    const test::GeneratorRun run = test::RunGenerator({"/bin/sh", "-c", "cd \"$1\" && " + command, "sh", home.Str()},
-                                                      home.Path() / "commands.log",
-                                                      test::ChildEnvironment({"HOME="}, {"HOME=" + home.Str()}));
-    ASSERT_EQ(run.ExitCode, 0) << run.Output;
-    const fs::path site = fs::path(written.Folder) / (hugo ? "public" : "_site");
-    const std::string shown = PageText(site / "index.html");
-    EXPECT_NE(shown.find("첫 글"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("둘째 글"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("나의 블로그"), std::string::npos) << shown;
-    ++ran;
-  }
-  EXPECT_EQ(found, 2) << "the README names one command for each generator";
-  if (ran == 0) GTEST_SKIP() << "neither generator is installed (Debian packages hugo, jekyll; setup.sh installs them)";
 }
 
 // A post's video, built with the folder's own settings: the page

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <set>
@@ -111,9 +112,13 @@ TEST_F(WordPressOutputTest, FileTakesItsNameAndItsPicturesTheirFolderOnlyWhenCom
   fs::create_directories(home.Path() / "temp");
   const std::string picture = (home.Path() / "temp" / "a").string();
   SaveBytesToFile(picture, testsites::MakePng(3, 3));
-  const int64_t before = std::time(nullptr);
+  // The writer's clock, not time(): glibc's time() reads a coarse clock that can lag a second behind.
+  const auto nowSeconds = [] {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  };
+  const int64_t before = nowSeconds();
   output.Begin();
-  const int64_t after = std::time(nullptr);
+  const int64_t after = nowSeconds();
   TOutputPost post;
   post.Id = 1;
   post.PostId = "223300000001";

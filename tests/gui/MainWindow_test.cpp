@@ -95,7 +95,7 @@ TEST_F(WindowTest, StartsWithoutConfigFile) {
   // Caption, size and the initial state of every control.
   EXPECT_EQ(ToStdString(window.windowTitle()), "Tavrin 블로그 백업,변환,이사 (버젼:1.0.5.0)");
   EXPECT_EQ(window.width(), 700);
-  EXPECT_EQ(window.height(), 528);
+  EXPECT_EQ(window.height(), 552);  // with the row of the pictures' address
   EXPECT_EQ(Control<QStackedWidget>("pages").currentWidget(), &Control<QWidget>("inputPage"));
   EXPECT_TRUE(Control<QRadioButton>("overwriteButton").isChecked());
   EXPECT_FALSE(Control<QRadioButton>("addButton").isChecked());
@@ -136,6 +136,8 @@ TEST_F(WindowTest, EveryInputIsReadOutByItsKoreanCaption) {
       {"addButton", "블로그에 추가(기존내용 삭제없이 추가)"},
       {"siteBox", "사이트 선택"},
       {"formatBox", "백업 형식"},
+      {"mediaAddressBox", "그림 주소 (워드프레스)"},
+      {"mediaUrlEdit", "그림 주소 (워드프레스) 직접 입력"},
       {"blogIdEdit", "블로그 아이디"},
       {"blogTitleEdit", "블로그 제목"},
       {"blogDescriptionEdit", "블로그 설명"},
@@ -1092,7 +1094,8 @@ TEST_F(WindowTest, AtItsLeastSizeEveryControlStaysWhole) {
   WaitUntil(notesWhole, std::chrono::seconds(5));
   QTest::qWait(20);
   for (const char* name : {"blogIdEdit", "blogTitleEdit", "categoryEdit", "outputPathEdit", "portBox", "maxCountBox", "categoryNote", "siteNote", "startBackupButton",
-                           "moreMenuButton", "serverCaption", "portCaption", "siteBox", "blogIdRequiredNote", "maxCountCaption", "outputPathCaption", "fetchAgainBox"}) {
+                           "moreMenuButton", "serverCaption", "portCaption", "siteBox", "blogIdRequiredNote", "maxCountCaption", "outputPathCaption", "fetchAgainBox",
+                           "mediaAddressBox", "mediaUrlEdit"}) {
     SCOPED_TRACE(name);
     auto& control = Control<QWidget>(name);
     const QRect inWindow(control.mapTo(&window, QPoint(0, 0)), control.size());

@@ -276,5 +276,47 @@ TEST(TTransferEngine, ALargeBodyWaitsInAFileAndComesBackWhole) {
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
+// However many answers wait to be taken, together they hold no more memory
+// than the budget: the rest wait in files, and every body comes back whole.
+TEST(TTransferEngine, BodiesWaitingPastTheMemoryBudgetWaitInFiles) {
+  test::TestHome home;
+  const std::string folder = (home.Path() / "spill").string();
+  std::filesystem::create_directories(folder);
+  constexpr int64_t kBody = int64_t{1} << 20;
+  constexpr int kCount = 4;
+  std::string body(static_cast<size_t>(kBody), '\0');
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 13 % 253);
+  CountingServer server(0ms, body);
+  TTransferEngine::TSettings settings;
+  settings.Total = kCount;
+  settings.MemoryBudget = kBody * 5 / 2;  // room for two whole bodies
+  const auto engine = std::make_shared<TTransferEngine>(std::move(settings));
+  THttpClient http;
+  http.Engine = engine;
+  http.SpillFolder = folder;
+  for (int i = 0; i < kCount; ++i) ASSERT_TRUE(http.FetchAhead("GET", server.Url("/" + std::to_string(i)), {}, 1));
+  const auto fileBytes = [&folder] {
+    int64_t bytes = 0;
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(folder, ec)) bytes += static_cast<int64_t>(item.file_size());
+    return bytes;
+  };
+  // Every answer is in once what the files and the memory hold adds up (a file is whole once closed).
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (fileBytes() + engine->Memory().Held() < kCount * kBody && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(fileBytes() + engine->Memory().Held(), kCount * kBody);
+  EXPECT_LE(engine->Memory().MostHeld(), engine->Memory().Budget());
+  EXPECT_GE(fileBytes(), (kCount - 2) * kBody);
+
+  for (int i = 0; i < kCount; ++i) {
+    ASSERT_TRUE(http.Send("GET", server.Url("/" + std::to_string(i))));
+    EXPECT_TRUE(http.Body == body) << i;
+  }
+  EXPECT_EQ(server.Targets().size(), static_cast<size_t>(kCount));  // each taken, none sent again
+  EXPECT_EQ(engine->Memory().Held(), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
 }  // namespace
 }  // namespace tavrin

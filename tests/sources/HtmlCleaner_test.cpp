@@ -60,7 +60,7 @@ TEST(HtmlCleaner, PicturesComeOnlyFromHttpAddresses) {
       {"beside an image that stays",
        R"~(<div class="se-component se-image"><img class="se-image-resource" src="vbscript:x"></div>)~"
        R"~(<div class="se-component se-image"><img class="se-image-resource" src="https://postfiles.pstatic.net/a.png?type=w80"></div>)~",
-       R"~(<p><img src="https://postfiles.pstatic.net/a.png"></p>)~"},
+       R"~(<p style="text-align:center"><img src="https://postfiles.pstatic.net/a.png"></p>)~"},
   };
   for (const auto& c : one) EXPECT_EQ(EditorOneHtml(c.Markup), c.Want) << c.Label;
 }
@@ -70,11 +70,11 @@ TEST(HtmlCleaner, TextKeepsWhatAReaderSees) {
       {"white space folds, zero-width spaces go, no-break spaces stay",
        "<p>\r\n  하나\t\t둘\xE2\x80\x8B  셋\xC2\xA0\xC2\xA0넷 </p>", "<p>하나 둘 셋&nbsp;&nbsp;넷</p>"},
       {"an empty paragraph is a blank line", "<p>\xE2\x80\x8B</p><p> </p>", "<p>&nbsp;</p><p>&nbsp;</p>"},
-      {"styled spans become plain emphasis",
+      {"styled spans become plain emphasis, their colour a checked style",
        R"~(<span style="font-weight: bold">굵게</span><span style="font-style:italic;text-decoration:underline">밑줄</span><font color=red>빨강</font>)~",
-       "<b>굵게</b><i><u>밑줄</u></i>빨강"},
+       "<b>굵게</b><i><u>밑줄</u></i><span style=\"color:#ff0000\">빨강</span>"},
       {"kept elements lose their names' variants", "<strong>a</strong><em>b</em><strike>c</strike><center>d</center>",
-       "<b>a</b><i>b</i><s>c</s><div>d</div>"},
+       "<b>a</b><i>b</i><s>c</s><div style=\"text-align:center\">d</div>"},
       {"alignment survives", R"~(<p align="right">오른쪽</p><div style="text-align: center">가운데</div>)~",
        R"~(<p style="text-align:right">오른쪽</p><div style="text-align:center">가운데</div>)~"},
       {"table cells keep their spans only", R"~(<table><tr><td colspan="2" rowspan="x" width="5">a</td><td colspan="1">b</td></tr></table>)~",
@@ -82,6 +82,29 @@ TEST(HtmlCleaner, TextKeepsWhatAReaderSees) {
       {"hidden text is text all the same", R"~(<div style="display:none"><p>접힌 글</p></div>)~", "<div><p>접힌 글</p></div>"},
       {"a code block keeps its lines and indents",
        "<pre>if (a &lt; b) {\n    go();\n}\n</pre>", "<pre><code>if (a &lt; b) {<br>    go();<br>}</code></pre>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlainHtml(c.Markup), c.Want) << c.Label;
+}
+
+TEST(HtmlCleaner, TheLookAnAuthorGaveStaysAsACheckedStyle) {
+  const TMarkupCase cases[] = {
+      {"a span's colour, highlight and size",
+       R"~(<span style="color:rgb(255,0,0);background-color:#ff0;font-size:14pt">빨강</span>)~",
+       R"~(<span style="color:#ff0000;background-color:#ffff00;font-size:14pt">빨강</span>)~"},
+      {"only the checked parts of a hostile style",
+       R"~(<span style="color:#00f;background:url(javascript:x);position:fixed;top:0">파랑</span>)~",
+       R"~(<span style="color:#0000ff">파랑</span>)~"},
+      {"the old font element's colour and size, not its face",
+       R"~(<font color="#080" size="5" face="굴림">초록</font><font size="3" color="black">보통</font>)~",
+       R"~(<span style="color:#008800;font-size:24px">초록</span>보통)~"},
+      {"a look around nothing is nothing", R"~(<p>a<span style="color:red"></span>b</p>)~", "<p>ab</p>"},
+      {"emphasis inside the look", R"~(<span style="font-weight:bold;text-decoration:underline;color:#123456">x</span>)~",
+       R"~(<span style="color:#123456"><b><u>x</u></b></span>)~"},
+      {"a cell keeps its alignment and highlight",
+       R"~(<table><tr><td style="background-color:#fff599;width:50%" align="center">a</td><td style="color:red">b</td></tr></table>)~",
+       R"~(<table border="1"><tbody><tr><td style="text-align:center;background-color:#fff599">a</td><td>b</td></tr></tbody></table>)~"},
+      {"a box's colours are a colouring tool's, not kept",
+       R"~(<div style="color:#f0f0f0;background-color:#272727"><p>x</p></div>)~", "<div><p>x</p></div>"},
   };
   for (const auto& c : cases) EXPECT_EQ(PlainHtml(c.Markup), c.Want) << c.Label;
 }

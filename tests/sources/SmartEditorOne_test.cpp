@@ -18,28 +18,68 @@ TEST(SmartEditorOne, PicturesAreTheirOriginalsNeverThePlaceholder) {
   const TMarkupCase cases[] = {
       {"placeholder only",
        R"~(<div class="se-component se-image"><img src="https://postfiles.pstatic.net/a/b.png?type=w80_blur" class="se-image-resource"></div>)~",
-       R"~(<p><img src="https://postfiles.pstatic.net/a/b.png"></p>)~"},
+       R"~(<p style="text-align:center"><img src="https://postfiles.pstatic.net/a/b.png"></p>)~"},
       {"link data wins over the img",
        R"~(<div class="se-component se-image"><a class="se-module-image-link" data-linkdata="{&quot;src&quot; : &quot;https://postfiles.pstatic.net/o/x.jpg&quot;}"><img src="https://postfiles.pstatic.net/other.jpg?type=w80_blur" class="se-image-resource"></a></div>)~",
-       R"~(<p><img src="https://postfiles.pstatic.net/o/x.jpg"></p>)~"},
+       R"~(<p style="text-align:center"><img src="https://postfiles.pstatic.net/o/x.jpg"></p>)~"},
       {"broken link data falls back to the lazy copy's original",
        R"~(<div class="se-component se-image"><a class="se-module-image-link" data-linkdata="{src:"><img src="https://postfiles.pstatic.net/p.gif?type=w80_blur" data-lazy-src="https://postfiles.pstatic.net/p.gif?type=w773" class="se-image-resource"></a></div>)~",
-       R"~(<p><img src="https://postfiles.pstatic.net/p.gif"></p>)~"},
+       R"~(<p style="text-align:center"><img src="https://postfiles.pstatic.net/p.gif"></p>)~"},
       {"a linked picture keeps its link",
        R"~(<div class="se-component se-image"><a class="se-module-image-link" data-linkdata='{"src":"https://postfiles.pstatic.net/l.png","linkUse":"true","link":"https://shop.example/?a=1&b=2"}'></a></div>)~",
-       R"~(<p><a href="https://shop.example/?a=1&amp;b=2"><img src="https://postfiles.pstatic.net/l.png"></a></p>)~"},
+       R"~(<p style="text-align:center"><a href="https://shop.example/?a=1&amp;b=2"><img src="https://postfiles.pstatic.net/l.png"></a></p>)~"},
       {"a linked picture never links to script",
        R"~(<div class="se-component se-image"><a class="se-module-image-link" data-linkdata='{"src":"https://postfiles.pstatic.net/l.png","linkUse":"true","link":"javascript:alert(1)"}'></a></div>)~",
-       R"~(<p><img src="https://postfiles.pstatic.net/l.png"></p>)~"},
+       R"~(<p style="text-align:center"><img src="https://postfiles.pstatic.net/l.png"></p>)~"},
       {"a sticker keeps its small size",
        R"~(<div class="se-component se-sticker"><img src="https://storep-phinf.pstatic.net/s/1.png?type=pa50_50" class="se-sticker-image"></div>)~",
        R"~(<p><img src="https://storep-phinf.pstatic.net/s/1.png?type=pa50_50"></p>)~"},
       {"a protocol-relative address",
        R"~(<div class="se-component se-image"><img src="//postfiles.pstatic.net/r.png?type=w2" class="se-image-resource"></div>)~",
-       R"~(<p><img src="https://postfiles.pstatic.net/r.png"></p>)~"},
+       R"~(<p style="text-align:center"><img src="https://postfiles.pstatic.net/r.png"></p>)~"},
       {"a picture without any address is dropped",
        R"~(<div class="se-component se-image"><img class="se-image-resource"></div><div class="se-component se-text"><p>x</p></div>)~",
        R"~(<p>x</p>)~"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EditorOneHtml(c.Markup), c.Want) << c.Label;
+}
+
+TEST(SmartEditorOne, TextAndPicturesKeepTheirLook) {
+  const TMarkupCase cases[] = {
+      {"paragraphs' alignment, size classes in pixels, colour and highlight; black and size 15 are the defaults",
+       R"~(<div class="se-component se-text"><p class="se-text-paragraph se-text-paragraph-align-center"><span class="se-fs-fs19 se-ff-" style="color:#000000;">큰</span><span class="se-fs-fs15 se-ff-" style="color:#ff0000;background-color:#fff8b2">기본</span></p>)~"
+       R"~(<p class="se-text-paragraph se-text-paragraph-align-right"><span class="se-fs- se-ff-"><u>밑줄</u></span></p><p class="se-text-paragraph se-text-paragraph-align-justify">양쪽</p><p class="se-text-paragraph se-text-paragraph-align- ">그냥</p></div>)~",
+       R"~(<p style="text-align:center"><span style="font-size:19px">큰</span><span style="color:#ff0000;background-color:#fff8b2">기본</span></p><p style="text-align:right"><u>밑줄</u></p><p style="text-align:justify">양쪽</p><p>그냥</p>)~"},
+      {"a size class that names no sane size", R"~(<div class="se-component se-text"><p><span class="se-fs-fs999">x</span><span class="se-fs-fs13x">y</span></p></div>)~",
+       "<p>xy</p>"},
+      {"a picture set left or right",
+       R"~(<div class="se-component se-image"><div class="se-section se-section-image se-section-align-left"><img src="https://postfiles.pstatic.net/l.png?type=w80_blur" class="se-image-resource"></div></div>)~"
+       R"~(<div class="se-component se-image"><div class="se-section se-section-image se-section-align-right"><img src="https://postfiles.pstatic.net/r.png?type=w80_blur" class="se-image-resource"></div></div>)~",
+       R"~(<p><img src="https://postfiles.pstatic.net/l.png"></p><p style="text-align:right"><img src="https://postfiles.pstatic.net/r.png"></p>)~"},
+      {"a picture's caption keeps the alignment its paragraph names",
+       R"~(<div class="se-component se-image"><img src="https://postfiles.pstatic.net/c.png" class="se-image-resource"><div class="se-module se-module-text se-caption"><p class="se-text-paragraph se-text-paragraph-align-center">바다</p></div></div>)~",
+       R"~(<p style="text-align:center"><img src="https://postfiles.pstatic.net/c.png"></p><p style="text-align:center">바다</p>)~"},
+      {"a centred section title",
+       R"~(<div class="se-component se-sectionTitle"><div class="se-module"><p class="se-text-paragraph se-text-paragraph-align-center"><span>소제목</span></p></div></div>)~",
+       R"~(<h3 style="text-align:center">소제목</h3>)~"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EditorOneHtml(c.Markup), c.Want) << c.Label;
+}
+
+TEST(SmartEditorOne, ALinkCardKeepsItsThumbnailAndHost) {
+  const TMarkupCase cases[] = {
+      {"the thumbnail the card shows, the original of a site picture",
+       R"~(<div class="se-component se-oglink"><a href="https://n.example/1" class="se-oglink-thumbnail"><img src="https://dthumb-phinf.pstatic.net/?src=%22https%3A%2F%2Fpostfiles.pstatic.net%2Fa.jpg%3Ftype%3Dw2%22&amp;type=ff500_300" class="se-oglink-thumbnail-resource"></a>)~"
+       R"~(<a href="https://n.example/1" class="se-oglink-info"><strong class="se-oglink-title">제목</strong><p class="se-oglink-summary">요약</p><p class="se-oglink-url">n.example</p></a></div>)~",
+       R"~(<p><img src="https://postfiles.pstatic.net/a.jpg"><br><a href="https://n.example/1"><b>제목</b></a><br>요약<br>n.example</p>)~"},
+      {"a card laid out as text: its data names the thumbnail, kept at the thumbnail host's address",
+       R"~(<div class="se-component se-oglink"><a href="https://n.example/2" class="se-oglink-info"><strong class="se-oglink-title">글</strong><p class="se-oglink-url">n.example</p></a>)~"
+       R"~(<script type="text/data" class="__se_module_data" data-module='{"type":"v2_oglink","data":{"link":"https://n.example/2","thumbnail":"https://dthumb-phinf.pstatic.net/?src&#x3D;%22https%3A%2F%2Fimg.example%2Fo.png%22&amp;type&#x3D;ff120"}}'></script></div>)~",
+       R"~(<p><img src="https://dthumb-phinf.pstatic.net/?src=%22https%3A%2F%2Fimg.example%2Fo.png%22"><br><a href="https://n.example/2"><b>글</b></a><br>n.example</p>)~"},
+      {"a thumbnail that is no http picture is left out",
+       R"~(<div class="se-component se-oglink"><a href="https://n.example/3" class="se-oglink-info"><strong class="se-oglink-title">셋</strong></a>)~"
+       R"~(<script type="text/data" class="__se_module_data" data-module='{"type":"v2_oglink","data":{"thumbnail":"javascript:alert(1)"}}'></script></div>)~",
+       R"~(<p><a href="https://n.example/3"><b>셋</b></a></p>)~"},
   };
   for (const auto& c : cases) EXPECT_EQ(EditorOneHtml(c.Markup), c.Want) << c.Label;
 }
