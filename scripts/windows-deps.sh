@@ -61,7 +61,17 @@ step() {
   start=$(date +%s.%N)
   local before after
   before=$(awk '{print $14+$15+$16+$17}' /proc/$$/stat)
-  ( "$@" ) >"$work/$name.log" 2>&1 || { tail -40 "$work/$name.log" >&2; echo "windows-deps: $name failed (log: $work/$name.log)" >&2; return 1; }
+  # errexit holds inside the builder only when its call is no test's operand.
+  local status=0
+  set +e
+  ( set -e; "$@" ) >"$work/$name.log" 2>&1
+  status=$?
+  set -e
+  if [ "$status" -ne 0 ]; then
+    tail -40 "$work/$name.log" >&2
+    echo "windows-deps: $name failed (log: $work/$name.log)" >&2
+    return 1
+  fi
   end=$(date +%s.%N)
   after=$(awk '{print $14+$15+$16+$17}' /proc/$$/stat)
   awk -v n="$name" -v s="$start" -v e="$end" -v b="$before" -v a="$after" -v t="$(getconf CLK_TCK)" \
@@ -71,6 +81,9 @@ step() {
 
 cmake_lib() { # source folder, then CMake options
   local src=$1; shift
+  # A step runs only when its library is to be built anew: nothing of an
+  # earlier configuration (another toolchain path, other options) stays.
+  rm -rf "$src/build-win"
   cmake -S "$src" -B "$src/build-win" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DTAVRIN_WINDOWS_DEPS="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
   cmake --build "$src/build-win" --parallel "$jobs"
@@ -150,7 +163,7 @@ build_qt() {
 }
 
 mkdir -p "$prefix/include" "$prefix/lib" "$prefix/bin"
-declare -A builders=([zlib]=build_zlib [expat]=build_expat [nghttp2]=build_nghttp2 [curl]=build_curl [libsodium]=build_sodium
+declare -A builders=([zlib]=build_zlib [expat]=build_expat [nghttp2]=build_nghttp2 [curl-http2]=build_curl [libsodium]=build_sodium
   [libmicrohttpd]=build_microhttpd [gumbo]=build_gumbo [googletest]=build_gtest [cmark-gfm]=build_cmark_gfm
   [qt6-base]=build_qt)
 if [ -n "${builders[$what]:-}" ]; then
@@ -161,9 +174,8 @@ if [ "$what" = c ] || [ "$what" = all ]; then
   step zlib build_zlib
   step expat build_expat
   step nghttp2 build_nghttp2
-  # A curl built before its HTTP/2 library is built again on it.
-  if [ "$prefix/stamps/nghttp2" -nt "$prefix/stamps/curl" ]; then rm -f "$prefix/stamps/curl"; fi
-  step curl build_curl
+  # Named for its HTTP/2, so a folder holding a curl built without is built again.
+  step curl-http2 build_curl
   step libsodium build_sodium
   step libmicrohttpd build_microhttpd
   step gumbo build_gumbo
