@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build pkg-config
           libcurl4-openssl-dev libmicrohttpd-dev libsodium-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
+          libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev zlib1g-dev
           clang libclang-rt-14-dev
           qt6-base-dev qt6-translations-l10n fonts-nanum xvfb xauth xdotool
           nginx minisign libgumbo-dev

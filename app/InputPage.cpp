@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/ClickLabel.h"
+#include "app/LoginCookiesField.h"
 #include "app/MediaAddressChoice.h"
 #include "app/NumberField.h"
 #include "app/QtText.h"
@@ -138,6 +139,9 @@ TInputPage::TInputPage(QWidget* Parent) : QWidget(Parent) {
   mediaLine->addStretch(1);
   grid->addLayout(mediaLine, row++, 0, 1, 2);
   withCommentsBox = checkBox("withCommentsBox", QStringLiteral("댓글도 같이 백업 (네이버블로그(현재))"));
+  caption(QStringLiteral("로그인 쿠키 파일"), "loginCookiesCaption");
+  loginCookiesField = Named(new TLoginCookiesField(this, captionText), "loginCookiesField");
+  grid->addWidget(loginCookiesField, row++, 1);
   datePostsTodayBox = checkBox("datePostsTodayBox", QStringLiteral("모든 글 백업한 오늘 날짜로 셋팅"));
   caption(QStringLiteral("최대받을 갯수 (0 이면 끝까지 찾고 백업)"), "maxCountCaption");
   maxCountBox = MakeNumberField(this, "maxCountBox", captionText, 0);

@@ -16,6 +16,7 @@ class QSpinBox;
 namespace tavrin {
 
 class TClickLabel;
+class TLoginCookiesField;
 class TMediaAddressChoice;
 
 class TInputPage : public QWidget {
@@ -38,6 +39,8 @@ public:
   QCheckBox* withPicturesBox = nullptr;
   QCheckBox* withVideosBox = nullptr;  // today's Naver's own videos as files
   QCheckBox* withCommentsBox = nullptr;
+  // The owner's login cookies file, for non-public posts; empty: public posts only.
+  TLoginCookiesField* loginCookiesField = nullptr;
   QCheckBox* datePostsTodayBox = nullptr;
   QSpinBox* maxCountBox = nullptr;
   // Where the backup goes; empty = the usual place.

@@ -30,6 +30,7 @@
 
 #include "app/ClickLabel.h"
 #include "app/InputPage.h"
+#include "app/LoginCookiesField.h"
 #include "app/MediaAddressChoice.h"
 #include "app/NumberField.h"
 #include "app/OptionsDialog.h"
@@ -178,6 +179,7 @@ void TMainWindow::setUpFromSettings() {
   inputPage_->datePostsTodayBox->setChecked(Config.PostDateFixToday);
   inputPage_->withPicturesBox->setChecked(Config.WithImages);
   inputPage_->withCommentsBox->setChecked(Config.WithComments);
+  inputPage_->loginCookiesField->pathEdit->setText(ToQString(Config.LoginCookiesFile));
   http_ = std::make_unique<THttpClient>();
   QComboBox* siteBox = inputPage_->siteBox;
   for (const TSiteEntry& site : Sites()) siteBox->addItem(ToQString(site.Caption), int(site.SiteId));
@@ -240,6 +242,7 @@ void TMainWindow::saveSettings() {
   Config.PostDateFixToday = inputPage_->datePostsTodayBox->isChecked();
   Config.WithImages = inputPage_->withPicturesBox->isChecked();
   Config.WithComments = inputPage_->withCommentsBox->isChecked();
+  Config.LoginCookiesFile = ToStdString(inputPage_->loginCookiesField->pathEdit->text().trimmed());
   Config.LastSiteId = inputPage_->siteBox->currentData().toInt();
   Config.LastBlogId =
       ReadBlogIdInput(static_cast<uint8_t>(Config.LastSiteId), ToStdString(inputPage_->blogIdEdit->text())).BlogId;
@@ -281,6 +284,7 @@ void TMainWindow::startBackup() {
   parameters.WithImages = input.withPicturesBox->isChecked();
   parameters.WithVideos = input.withVideosBox->isChecked();
   parameters.WithComments = input.withCommentsBox->isChecked();
+  parameters.LoginCookiesFile = ToStdString(input.loginCookiesField->pathEdit->text().trimmed());
   parameters.CategoryFilter = ToStdString(input.categoryEdit->text());
   parameters.PostDateFixToday = input.datePostsTodayBox->isChecked();
   parameters.Refresh = input.fetchAgainBox->isChecked();

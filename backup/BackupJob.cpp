@@ -178,10 +178,12 @@ void TBackupJob::Run(TBlogSource& Source) {
   } sourceGuard{source_};
   if (!OpenOutput()) return;
   SetUpSource(Source);
+  if (!TakeLogin(Source)) return;
   if (!ReadList(Source)) return;
   // Known before a byte is written, the name beside names everything the output writes.
   const auto listed = static_cast<int>(posts_.size());
   StepAsideFromLargerBackup(parameters_.MaxCount > 0 ? std::min(listed, parameters_.MaxCount) : listed);
+  PlacePosts();
   WriteCategories(Source);
   WritePosts(Source);
   Settle(Source);
@@ -245,6 +247,12 @@ bool TBackupJob::ReadList(TBlogSource& Source) {
     cutAtMaximum_ = true;
   }
   return true;
+}
+
+void TBackupJob::PlacePosts() {
+  // The loop writes from the list's back, numbering every post it takes.
+  int32_t id = 1;
+  for (auto post = posts_.rbegin(); post != posts_.rend(); ++post) output_->PlacePost(post->PostId, id++, post->Title);
 }
 
 void TBackupJob::WriteCategories(const TBlogSource& Source) {
@@ -355,7 +363,9 @@ void TBackupJob::WritePosts(TBlogSource& Source) {
                           {id, total, FormatThousands(output_->Size())}));
     FinishStoredPost(postsWritten_ > writtenBefore);
     ++id;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The pause between posts spares the site; a post written from the store
+    // asked it nothing, and 2,000 such pauses would be most of a weekly run.
+    if (fromSite) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     posts_.pop_back();
   }
   if (cutAtMaximum_ && posts_.empty()) Report(TJobLine::Log, "최대받을갯수를 넘어 완료했습니다.");
@@ -576,6 +586,7 @@ void TBackupJob::WritePost(TSourcePost& Post, int32_t Id) {
     written.CategoryParent = parent->second;
   written.Tags = std::move(Post.Tags);
   written.Comments = std::move(Post.Comments);
+  written.Visibility = Post.Visibility;
   output_->Post(written);
   for (const auto& comment : written.Comments) commentsWritten_ += 1 + static_cast<int>(comment.Replies.size());
   commentsLeftOut_ += Post.CommentsLeftOut;

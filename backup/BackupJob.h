@@ -108,6 +108,9 @@ private:
   // The categories and the whole post list; false when the blog could not be
   // read or holds nothing to back up.
   bool ReadList(TBlogSource& Source);
+  // Tells the output every post the list gave, numbered as the loop will, so
+  // that each one's new place is known before the first is written.
+  void PlacePosts();
   // Opens the output with the categories the run writes.
   void WriteCategories(const TBlogSource& Source);
   // Each listed post, from the store or the site, into the output, which is then ended.
@@ -125,6 +128,10 @@ private:
   // Walks the post list into posts_; false when the blog could not be read at all.
   bool Discover(TBlogSource& Source);
   void SetUpSource(TBlogSource& Source);
+  // Reads the owner's login cookies file, gives them to the source and has the
+  // site confirm the session (BackupJobLogin.cpp); false fails the run before
+  // any post is read. True without a file.
+  bool TakeLogin(TBlogSource& Source);
   // True unless the front end, asked, keeps a backup holding more posts than this run's.
   bool KeepsLargerBackup();
   // With KeepLargerBackup: when the backup in place holds more than Posts,

@@ -40,7 +40,10 @@ std::optional<TStoredPost> TBackupJob::FindStoredPost(const TSourcePost& Post, b
 bool TBackupJob::TakeStoredPost(TSourcePost& Post, bool AfterFailure) {
   storedPost_ = FindStoredPost(Post, AfterFailure);
   if (!storedPost_) return false;
+  // Who may read it is what the list says now: the owner may have opened or closed it since.
+  const TPostVisibility listed = Post.Visibility;
   Post = storedPost_->Post;
+  Post.Visibility = listed;
   ++postsFromStore_;
   return true;
 }

@@ -6,8 +6,12 @@
 namespace tavrin {
 
 namespace {
-// Posts beyond the one being written whose pictures are fetched ahead.
-constexpr int64_t kPicturePostsAhead = 2;
+// Posts beyond the one being written whose pages are fetched ahead, and whose
+// pictures, per transfer: with pictures on hosts of their own, the blog's
+// host (two at once) keeps the pages far enough ahead for the pictures' host
+// to have the next ones ready whenever a transfer ends.
+constexpr int64_t kPagePostsAheadPerTransfer = 2;
+constexpr int64_t kPicturePostsAheadPerTransfer = 1;
 }  // namespace
 
 TFetchAhead::TFetchAhead(TBlogSource& Source, THttpClient& Pictures, TSettings Settings)
@@ -39,8 +43,8 @@ void TFetchAhead::BeforePost(int64_t Ordinal, const std::deque<TSourcePost>& Pos
   pictureUrls_.clear();
   picturesAsked_ = picturesTaken_ = 0;
   articles_ = nullptr;
-  // At most Parallel posts beyond this one: memory stays bounded however long the blog.
-  const auto ahead = static_cast<size_t>(settings_.Parallel);
+  // A fixed number of posts beyond this one: memory stays bounded however long the blog.
+  const auto ahead = static_cast<size_t>(kPagePostsAheadPerTransfer * settings_.Parallel);
   const size_t count = std::min({Posts.size(), Remaining, ahead + 1});
   for (size_t j = 0; j < count; ++j) {
     const int64_t ordinal = Ordinal + static_cast<int64_t>(j);
@@ -105,7 +109,8 @@ void TFetchAhead::AskForPictures() {
   AskForPostPictures();
   // Each look finds more of the next posts' pages in.
   if (articles_ != nullptr)
-    for (int64_t next = pictureOrdinal_ + 1; next <= pictureOrdinal_ + kPicturePostsAhead; ++next)
+    for (int64_t next = pictureOrdinal_ + 1; next <= pictureOrdinal_ + kPicturePostsAheadPerTransfer * settings_.Parallel;
+         ++next)
       AskForNextPictures(next, *articles_);
 }
 

@@ -1,6 +1,7 @@
 // Fetches ahead what the post loop is about to ask for: the pages and tag
-// answers of the next posts (as many posts as there are transfers) and the
-// pictures of the post being written, on a transfer engine shared by the
+// answers of the next posts (two posts per transfer), the pictures of the
+// post being written and of the next posts (one per transfer) whose pages are
+// in, on a transfer engine shared by the
 // source's client and the job's picture client. The loop itself is unchanged:
 // it reads and writes each post in turn as before, and each request it sends
 // takes the answer fetched ahead when there is one. So the file, the log and

@@ -38,6 +38,10 @@ struct TJobParameters {
   // The site's own videos as files (with their posters and captions); off: as links, as before.
   bool WithVideos = true;
   bool WithComments = true;     // the readers' comments come along where the site gives them
+  // A browser's cookies.txt holding the owner's login, for the owner's
+  // non-public posts; empty: public posts only. The path alone: the cookies
+  // are read by the run and live as long as it does.
+  std::string LoginCookiesFile;
   bool PostDateFixToday = false;
   bool AddToTargetBlog = false;     // added to the target blog rather than replacing it
   bool CheckBackup = true;      // read the finished output back as its importer will

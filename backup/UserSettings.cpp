@@ -32,6 +32,7 @@ constexpr std::array<ConfigKey, 5> ConfigKeys{{
 
 constexpr std::string_view LastSiteKey = "c_site";
 constexpr std::string_view LastBlogIdKey = "c_blogid";
+constexpr std::string_view LoginCookiesFileKey = "c_cookiesfile";
 
 }  // namespace
 
@@ -49,6 +50,7 @@ void TUserSettings::LoadFromFile(const std::string& FileName) {
       if (const auto number = ParseIniInteger(*text); number && *number >= 0 && *number <= 255)
         LastSiteId = static_cast<int>(*number);
     LastBlogId = ini.ReadString(ConfigSection, LastBlogIdKey).value_or("");
+    LoginCookiesFile = ini.ReadString(ConfigSection, LoginCookiesFileKey).value_or("");
   } catch (...) {
     // Settings that cannot be read keep what they had.
   }
@@ -64,6 +66,9 @@ void TUserSettings::SaveToFile(const std::string& FileName) const {
       ini.WriteString(ConfigSection, LastSiteKey, std::to_string(LastSiteId));
       ini.WriteString(ConfigSection, LastBlogIdKey, LastBlogId);
     }
+    // Written once there is one, and emptied again when it is cleared.
+    if (!LoginCookiesFile.empty() || ini.ReadString(ConfigSection, LoginCookiesFileKey))
+      ini.WriteString(ConfigSection, LoginCookiesFileKey, LoginCookiesFile);
     ini.UpdateFile();
   } catch (...) {
     // Nothing the user could act on: the settings are simply not saved.

@@ -25,6 +25,9 @@ public:
   // section; only the main thread touches them.
   int LastSiteId = -1;  // none saved
   std::string LastBlogId;
+  // Where the owner's login cookies file is (the path only, never its
+  // cookies); empty: none. Only the main thread touches it.
+  std::string LoginCookiesFile;
 };
 
 extern TUserSettings Config;

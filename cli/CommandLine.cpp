@@ -29,6 +29,7 @@ constexpr std::string_view UsageTemplate =
     "                    [--no-check] [--format {formats}] [--media-url URL|original] [--port N]\n"
     "                    [--markdown {flavours}] [--slug title|id] [--output PATH] [--refresh]\n"
     "                    [--parallel N] [--replace] [--wxr-part-size SIZE] [--no-comments]\n"
+    "                    [--cookies FILE]\n"
     "  tavrin-cli check FILE|FOLDER\n"
     "  tavrin-cli serve [--port N]\n"
     "  tavrin-cli address [--port N]\n"
@@ -70,6 +71,9 @@ constexpr std::string_view UsageTemplate =
     "                       없으면 이미 있는 파일은 그대로 두고 옆에 따로 씀\n"
     "                       (이름.category-카테고리.xml, 이름.partial-날짜-시각.xml)\n"
     "  --no-comments        댓글은 백업하지 않음 (naver-now)\n"
+    "  --cookies FILE       네이버에 로그인한 브라우저에서 내보낸 cookies.txt (NID_AUT, NID_SES):\n"
+    "                       블로그 주인의 비공개·이웃공개·서로이웃공개 글과 비밀 댓글도 받음 (naver-now).\n"
+    "                       쿠키는 비밀번호와 같아 이번 작업 동안 naver.com 에만 보내고 어디에도 쓰지 않음\n"
     "\n"
     "check 는 백업파일을 읽어 블로그로 모두 가져올 수 있는지 검사합니다.\n"
     "Markdown 폴더는 머리말과 그림, 겹치는 주소를 검사합니다.\n"
@@ -98,6 +102,7 @@ constexpr TOptionRule BackupOptionRules[] = {
     {"--port", true},       {"--markdown", true},  {"--slug", true},
     {"--output", true},     {"--refresh", false},  {"--parallel", true},
     {"--replace", false},   {"--wxr-part-size", true}, {"--no-comments", false},
+    {"--cookies", true},
 };
 
 // Each distinct name once, in the table's order.
@@ -197,6 +202,12 @@ TCommandLine ParseBackup(std::span<const std::string_view> Args) {
     else if (name == "--no-images") options.WithImages = false;
     else if (name == "--no-videos") options.WithVideos = false;
     else if (name == "--no-comments") options.WithComments = false;
+    else if (name == "--cookies") {
+      if (value->empty()) return Fail("--cookies 에 쿠키 파일의 경로가 없습니다");
+      std::error_code ec;
+      const auto absolute = std::filesystem::absolute(Utf8Path(*value), ec);
+      options.LoginCookiesFile = ec ? *value : Utf8Text(absolute);
+    }
     else if (name == "--date-today") options.PostDateFixToday = true;
     else if (name == "--add") options.AddToTargetBlog = true;
     else if (name == "--no-check") options.CheckBackup = false;

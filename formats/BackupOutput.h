@@ -13,6 +13,7 @@
 #include "formats/PostVideo.h"
 #include "support/PostComment.h"
 #include "support/PostTime.h"
+#include "support/PostVisibility.h"
 
 namespace tavrin {
 
@@ -42,6 +43,8 @@ struct TOutputPost {
   std::string CategoryParent = {};  // the Parent of the post's category; empty at the top
   // The site's own videos had as files; VideoMarker(i) stands in Content for Videos[i].
   std::vector<TPostVideo> Videos = {};
+  // Who may read it on its blog: a non-public post stays non-public where it goes.
+  TPostVisibility Visibility = TPostVisibility::Public;
 };
 
 // What reading an output back found: lines for the log, and whether it comes in whole.
@@ -61,6 +64,15 @@ class TBackupOutput {
 public:
   virtual ~TBackupOutput() = default;
 
+  // Before Begin, each post the run means to write, in the order it writes
+  // them (Id its running number, Title as listed): the output gives it its
+  // place, so that links to it from any post of the run lead there. A post
+  // placed but then not written keeps its place unused.
+  virtual void PlacePost(std::string_view PostId, int32_t Id, std::string_view Title) {
+    (void)PostId;
+    (void)Id;
+    (void)Title;
+  }
   // Opens the output under a working name; throws when it cannot.
   virtual void Begin() = 0;
   virtual void Category(const TOutputCategory& Category) = 0;

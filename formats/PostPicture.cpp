@@ -14,7 +14,7 @@ std::string PictureBytes(const TPostPicture& Picture) {
 
 std::string PictureHead(const TPostPicture& Picture, size_t Count) {
   if (Picture.Path.empty()) return Picture.Bytes.substr(0, Count);
-  std::ifstream file(Picture.Path, std::ios::binary);
+  std::ifstream file(Utf8Path(Picture.Path), std::ios::binary);
   std::string head(Count, '\0');
   file.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<size_t>(file.gcount()));

@@ -71,6 +71,7 @@ std::string NaverNowMobileBase() { return EnvOr("TAVRIN_NAVERNOW_MOBILE_BASE", "
 std::string NaverNowVideoPlayBase() {
   return EnvOr("TAVRIN_NAVERNOW_VIDEO_PLAY_BASE", "https://apis.naver.com/rmcnmv/rmcnmv/vod/play/v2.0");
 }
+std::vector<std::string> NaverNowLoginOrigins() { return SplitMasks(EnvOr("TAVRIN_NAVERNOW_LOGIN_ORIGINS", "")); }
 std::string NaverNowCommentBase() { return EnvOr("TAVRIN_NAVERNOW_COMMENT_BASE", "https://apis.naver.com"); }
 
 // Post pictures, originals and old files, mobile copies, stickers, link-card thumbnails.

@@ -43,6 +43,11 @@ std::vector<std::string> NaverNowImageMasks();  // TAVRIN_NAVERNOW_IMAGE_MASKS, 
 // Where a video's play information is asked for, the video's id after a "/":
 // TAVRIN_NAVERNOW_VIDEO_PLAY_BASE.
 std::string NaverNowVideoPlayBase();
+// Where the owner's login cookies go in place of naver.com's HTTPS hosts: the
+// stand-ins' origins ("http://127.0.0.1:PORT", ";" separated) in tests;
+// empty (the default): naver.com's hosts over HTTPS only.
+// TAVRIN_NAVERNOW_LOGIN_ORIGINS.
+std::vector<std::string> NaverNowLoginOrigins();
 std::string DaumBlogBase();                     // TAVRIN_DAUM_BLOG_BASE
 std::vector<std::string> DaumImageMasks();      // built from the Daum base's host part
 std::string UpdateServerBase();                 // TAVRIN_UPDATE_SERVER_BASE

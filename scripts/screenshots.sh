@@ -59,9 +59,9 @@ xdotool type --delay 60 "Tavrin 으로 옮긴 블로그"
 sleep 0.5
 grab docs/window-input.png
 
-# To the start button (past the three choices, the count and the save location), then Yes
-# (the default) in the confirmation.
-xdotool key Tab Tab Tab Tab Tab Tab Tab Tab space
+# To the start button (past the three choices, the login cookies file and its
+# chooser, the count and the save location), then Yes (the default) in the confirmation.
+xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
 box=$(xdotool search --sync --onlyvisible --name '^Tavrin$' | head -n 1)
 xdotool windowfocus --sync "$box"
 xdotool key Return

@@ -93,6 +93,22 @@ struct TSourcePost {
   TPostVisibility Visibility = TPostVisibility::Public;
 };
 
+// What a site takes of its owner's login: the cookies' names and the domain
+// they belong to, and where they may go in place of that domain's HTTPS
+// hosts (stand-ins on loopback); no names: the site reads public posts only.
+struct TLoginNeeds {
+  std::vector<std::string_view> Names;
+  std::string Domain;
+  std::vector<std::string> Origins;
+};
+
+// What the site said of the login it was given.
+enum class TLoginState {
+  LoggedIn,    // the session is alive: the owner's posts can be had
+  Expired,     // the site answered with its login page
+  Unanswered,  // the site gave no answer that tells
+};
+
 // What a source is given once, before its first request.
 struct TSourceSetup {
   std::string BlogId;
@@ -161,6 +177,11 @@ public:
     (void)Video;
     return {};
   }
+  // The owner's login cookies the site reads its non-public posts with; none by default.
+  virtual TLoginNeeds LoginNeeds() const { return {}; }
+  // Asks the site whether the login in Http.Login is a live session, before
+  // anything else is asked; only for a site whose LoginNeeds name cookies.
+  virtual TLoginState CheckLogin() { return TLoginState::Unanswered; }
   // Whether the site's comments are read (ReadComments does something).
   virtual bool ReadsComments() const { return false; }
   // Replaces the post's comments by those the site has now, setting

@@ -189,6 +189,7 @@ struct HttpServer::Impl {
   Fd Listener;
   Fd WakeRead, WakeWrite;
   uint16_t Port = 0;
+  std::string Address;
   std::atomic<bool> Stopping{false};
   std::atomic<int> Accepted{0};
   std::atomic<int> Served{0};
@@ -268,15 +269,18 @@ struct HttpServer::Impl {
   }
 };
 
-HttpServer::HttpServer(HttpHandler Handler) : impl_(std::make_unique<Impl>()) {
+HttpServer::HttpServer(HttpHandler Handler, std::string Address) : impl_(std::make_unique<Impl>()) {
   impl_->Handler = std::move(Handler);
+  impl_->Address = std::move(Address);
   impl_->Listener = Fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (impl_->Listener.Get() < 0) ThrowErrno("socket");
   const int one = 1;
   ::setsockopt(impl_->Listener.Get(), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::inet_pton(AF_INET, impl_->Address.c_str(), &addr.sin_addr) != 1 ||
+      (ntohl(addr.sin_addr.s_addr) >> 24) != 127)
+    throw std::invalid_argument("not a loopback address: " + impl_->Address);
   addr.sin_port = 0;
   if (::bind(impl_->Listener.Get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) < 0) ThrowErrno("bind");
   if (::listen(impl_->Listener.Get(), 128) < 0) ThrowErrno("listen");
@@ -308,6 +312,6 @@ uint16_t HttpServer::Port() const { return impl_->Port; }
 int HttpServer::AcceptedConnections() const { return impl_->Accepted.load(); }
 int HttpServer::RequestsServed() const { return impl_->Served.load(); }
 
-std::string HttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->Port); }
+std::string HttpServer::BaseUrl() const { return "http://" + impl_->Address + ":" + std::to_string(impl_->Port); }
 
 }  // namespace tavrin::testsites

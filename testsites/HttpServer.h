@@ -1,4 +1,4 @@
-// A small HTTP/1.x server on 127.0.0.1 for tests and the stand-in sites: each
+// A small HTTP/1.x server on 127.0.0.1 (or another loopback address) for tests and the stand-in sites: each
 // connection on its own thread, the answer either built from status, headers
 // and body or sent as raw bytes. An HTTP/1.1 request that does not ask to close
 // keeps its connection open for the next one, as real sites do, when the answer
@@ -42,13 +42,15 @@ using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
 
 class HttpServer {
 public:
-  explicit HttpServer(HttpHandler Handler);  // starts listening at once
+  // Starts listening at once, on Address: another loopback address (127.0.0.2)
+  // stands for another host, as the clients' per-host rules see it.
+  explicit HttpServer(HttpHandler Handler, std::string Address = "127.0.0.1");
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
 
   uint16_t Port() const;
-  std::string BaseUrl() const;  // "http://127.0.0.1:<port>"
+  std::string BaseUrl() const;  // "http://<address>:<port>"
   // Connections accepted so far, and requests read on them.
   int AcceptedConnections() const;
   int RequestsServed() const;

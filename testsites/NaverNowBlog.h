@@ -142,6 +142,9 @@ struct NowBlog {
   std::set<std::string> BusyPosts;
   // Pictures come a few bytes at a time and never end, until the client goes.
   bool TricklePictures = false;
+  // The loopback address the picture hosts listen on: another one than the
+  // pages' (127.0.0.2) is another host to the client, as on the real site.
+  std::string PictureAddress = "127.0.0.1";
   // The site's own videos the posts' pages name (by Vid).
   std::vector<NowVideo> Videos = {};
   // The number the comment service knows the blog by, whether the post view
@@ -153,6 +156,8 @@ struct NowBlog {
   // The owner's login (NID_AUT and NID_SES values): with it secret comments show their text.
   std::string LoginAut = "tavrin-aut-7fd03c9e21";
   std::string LoginSes = "tavrin-ses-AA01b7e6f4";
+  // A session that has run out is sent to the login host (a redirect) in place of being shown the login page.
+  bool ExpiredLoginRedirects = false;
 };
 
 }  // namespace tavrin::testsites

@@ -49,7 +49,9 @@ NowBlog MakeNaverNowSampleBlog() {
   three.Body = m::ThreeText({"오래전 <i>여행</i> 기록입니다."}) + m::ThreeImage(0) + m::ThreeQuotation("그때가 좋았지");
   three.Pictures = {{"postfiles", "/20170809_1/old_trip.jpg", MakeJpeg(966, 644), blurred}};
 
-  NowPost hidden{"223400000002", "나만 보는 글", 1, "2015. 3. 1.", "", NowEditor::One, "", {}, {}};
+  // Its page shows its body to the owner's login only.
+  NowPost hidden{"223400000002", "나만 보는 글", 1, "2015. 3. 1.", "2015. 3. 1. 22:10", NowEditor::One,
+                 m::OneText({"나만 보는 일기입니다."}), {}, {}};
   hidden.Access = NowAccess::Private;
 
   NowPost two{"223400000001", "처음 쓴 글", 1, "2010. 1. 2.", "2010. 1. 2. 9:05", NowEditor::Two, "", {"인사"}, {}};

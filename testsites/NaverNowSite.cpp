@@ -8,6 +8,7 @@
 
 #include "support/EscapeMarkup.h"
 #include "support/PercentEncode.h"
+#include "testsites/GzipAnswer.h"
 #include "testsites/JsonText.h"
 #include "testsites/NaverNowMarkup.h"
 #include "testsites/PictureStore.h"
@@ -68,10 +69,10 @@ NaverNowSite::NaverNowSite(NowBlog Blog)
       picturesByPath_(PicturesByPath(blog_)),
       log_(std::make_shared<RequestLog>()),
       videos_(std::make_unique<NaverVideoHost>(blog_.Videos, log_)),
-      pictures_([this](const HttpRequest& Request) { return HandlePicture(Request); }),
+      pictures_([this](const HttpRequest& Request) { return HandlePicture(Request); }, blog_.PictureAddress),
       comments_([this](const HttpRequest& Request) { return HandleComments(Request); }),
-      mobile_([this](const HttpRequest& Request) { return HandleMobile(Request); }),
-      server_([this](const HttpRequest& Request) { return HandleDesktop(Request); }) {}
+      mobile_([this](const HttpRequest& Request) { return GzipIfAsked(Request, HandleMobile(Request)); }),
+      server_([this](const HttpRequest& Request) { return GzipIfAsked(Request, HandleDesktop(Request)); }) {}
 
 NaverNowSite::~NaverNowSite() = default;
 
@@ -88,12 +89,15 @@ std::string NaverNowSite::ImageMasks() const {
   return masks;
 }
 
+std::string NaverNowSite::LoginOrigins() const { return BaseUrl() + ";" + MobileBaseUrl() + ";" + CommentBaseUrl(); }
+
 void NaverNowSite::SetEnvironment() const {
   setenv("TAVRIN_NAVERNOW_BLOG_BASE", BaseUrl().c_str(), 1);
   setenv("TAVRIN_NAVERNOW_MOBILE_BASE", MobileBaseUrl().c_str(), 1);
   setenv("TAVRIN_NAVERNOW_COMMENT_BASE", CommentBaseUrl().c_str(), 1);
   setenv("TAVRIN_NAVERNOW_IMAGE_MASKS", ImageMasks().c_str(), 1);
   setenv("TAVRIN_NAVERNOW_VIDEO_PLAY_BASE", VideoPlayBase().c_str(), 1);
+  setenv("TAVRIN_NAVERNOW_LOGIN_ORIGINS", LoginOrigins().c_str(), 1);
 }
 
 std::string NaverNowSite::VideoPlayBase() const { return videos_->PlayBase(); }
@@ -190,12 +194,16 @@ HttpResponse NaverNowSite::HandleDesktop(const HttpRequest& Request) {
                             "<body><div id=\"whole-border\"><div class=\"post-loading\">불러오는 중</div></div></body></html>\n");
       } else if (post == nullptr || post->Access == NowAccess::Missing) {
         response = NotFound();
+      } else if (post->Access != NowAccess::Public && LoggedIn(Request)) {
+        response = Page(200, "OK", "text/html;charset=UTF-8", PostPage(AsOwnerSees(*post)));
       } else if (post->Access == NowAccess::PrivateToLogin) {
         response = Page(302, "Found", "text/html", "");
         response.Headers.emplace_back("Location", std::string(LoginUrl));
       } else {
         response = Page(200, "OK", "text/html;charset=UTF-8", PostPage(*post));
       }
+    } else if (target.Path == "/MyBlog.naver") {
+      response = MyBlog(Request);
     } else if (target.Path == "/BlogTagListInfo.naver" && ourBlog) {
       const NowPost* post = Find(target.ParamOr("logNoList"));
       response = Page(200, "OK", "text/plain;charset=UTF-8",
@@ -218,6 +226,36 @@ HttpResponse NaverNowSite::HandleDesktop(const HttpRequest& Request) {
   return response;
 }
 
+NowPost NaverNowSite::AsOwnerSees(const NowPost& Post) {
+  NowPost shown = Post;
+  shown.Access = NowAccess::Public;
+  return shown;
+}
+
+HttpResponse NaverNowSite::MyBlog(const HttpRequest& Request) const {
+  // A live session is sent on to its blog; none at all to the login host; one
+  // that has run out gets the login page itself.
+  if (LoggedIn(Request)) {
+    HttpResponse response = Page(302, "Found", "text/html", "");
+    response.Headers.emplace_back("Location", server_.BaseUrl() + "/" + blog_.BlogId);
+    return response;
+  }
+  bool cookies = false;
+  for (const auto& [name, value] : Request.Headers)
+    if (name.size() == 6 && (name[0] | 0x20) == 'c' && value.find("NID_") != std::string::npos) cookies = true;
+  if (!cookies || blog_.ExpiredLoginRedirects) {
+    HttpResponse response = Page(302, "Found", "text/html", "");
+    response.Headers.emplace_back("Location", std::string(LoginUrl));
+    return response;
+  }
+  return Page(200, "OK", "text/html;charset=UTF-8",
+              "<!DOCTYPE html>\n<html lang=\"ko\"><head><meta charset=\"utf-8\"><title>네이버 : 로그인</title></head>\n"
+              "<body><form id=\"frmNIDLogin\" name=\"frmNIDLogin\" action=\"https://nid.naver.com/nidlogin.login\" "
+              "method=\"post\"><input type=\"text\" id=\"id\" name=\"id\" placeholder=\"아이디\">"
+              "<input type=\"password\" id=\"pw\" name=\"pw\" placeholder=\"비밀번호\"><button type=\"submit\">로그인</button>"
+              "</form></body></html>\n");
+}
+
 HttpResponse NaverNowSite::HandleMobile(const HttpRequest& Request) {
   const LoggedUntilAnswered logged{*log_, log_->Add(MobileHostName, Request)};
   Delay();
@@ -227,6 +265,8 @@ HttpResponse NaverNowSite::HandleMobile(const HttpRequest& Request) {
     const NowPost* post = Find(target.ParamOr("logNo"));
     if (post == nullptr || post->Access == NowAccess::Missing) return NotFound();
     if (unreadablePostPages_.load()) return PageWithoutBody(post->Title, blog_.BlogId);
+    if (post->Access != NowAccess::Public && LoggedIn(Request))
+      return Page(200, "OK", "text/html;charset=UTF-8", MobilePostPage(AsOwnerSees(*post)));
     if (post->Access == NowAccess::PrivateToLogin) {
       HttpResponse response = Page(302, "Found", "text/html", "");
       response.Headers.emplace_back("Location", std::string(LoginUrl));

@@ -44,8 +44,11 @@ public:
   std::string CommentBaseUrl() const;  // value for TAVRIN_NAVERNOW_COMMENT_BASE
   std::string ImageMasks() const;     // value for TAVRIN_NAVERNOW_IMAGE_MASKS
   std::string VideoPlayBase() const;  // value for TAVRIN_NAVERNOW_VIDEO_PLAY_BASE
+  // Value for TAVRIN_NAVERNOW_LOGIN_ORIGINS: the blog's own hosts (desktop,
+  // mobile, comment service), where the owner's login may go; never the picture or video hosts.
+  std::string LoginOrigins() const;
   const NaverVideoHost& VideoHost() const { return *videos_; }
-  // Sets the four settings for this process.
+  // Sets the settings for this process.
   void SetEnvironment() const;
 
   // The address of a picture without a size parameter.
@@ -73,6 +76,10 @@ private:
   std::string CommentPage(const NowPost& Post, int PageNo, int PageSize, bool LoggedIn) const;
   // Whether the request carries the owner's login cookies.
   bool LoggedIn(const HttpRequest& Request) const;
+  // A non-public post as its owner's login is shown it: the page of a public one.
+  static NowPost AsOwnerSees(const NowPost& Post);
+  // "My blog": the owner's blog for a live session, the login page else.
+  HttpResponse MyBlog(const HttpRequest& Request) const;
   std::string ListAnswer(int CategoryNo, int PageNo, int CountPerPage) const;
   std::string CategoryAnswer() const;
   std::string PostPage(const NowPost& Post) const;

@@ -199,6 +199,11 @@ std::string WriteFrontMatter(const TFrontMatter& Matter) {
   list("tags", Matter.Tags);
   out += "original_url: " + YamlQuoted(Matter.OriginalUrl) + "\n";
   if (Matter.Jekyll) out += "layout: post\nrender_with_liquid: false\n";
+  if (Matter.Visibility != "public") {
+    out += "draft: true\n";
+    if (Matter.Jekyll) out += "published: false\n";
+    out += "visibility: " + YamlQuoted(Matter.Visibility) + "\n";
+  }
   const auto comment = [&out](const TPostComment& Comment, std::string_view Indent) {
     out += std::string(Indent) + "- author: " + YamlQuoted(Comment.Author) + "\n";
     const std::string inner = std::string(Indent) + "  ";
@@ -356,6 +361,14 @@ bool ReadFrontMatter(std::string_view Text, TFrontMatter& Matter, size_t& Body, 
       dated = true;
     } else if (key == "layout" || key == "render_with_liquid") {
       Matter.Jekyll = true;
+    } else if (key == "draft" || key == "published") {
+      // Written with the visibility, which says it.
+    } else if (key == "visibility") {
+      if (!ReadQuoted(rest, value)) {
+        Error = "머리말의 값을 읽을 수 없습니다: " + std::string(line);
+        return false;
+      }
+      Matter.Visibility = std::move(value);
     } else {
       Error = "머리말에 모르는 줄이 있습니다: " + std::string(line);
       return false;

@@ -20,6 +20,10 @@ struct TFrontMatter {
   std::vector<std::string> Tags;
   std::string OriginalUrl;
   bool Jekyll = false;  // adds the layout and turns Liquid off
+  // Who may read it on its blog ("public" is not written): a non-public post
+  // is a draft, which neither generator publishes ("draft: true" for Hugo,
+  // "published: false" for Jekyll, which has no draft key).
+  std::string Visibility = "public";
   // The readers' comments under the post: "comments", a list of maps (author,
   // url when there is one, date, content as the safe HTML fragment, owner,
   // replies: a list of the same maps one level deep), which the layouts show.

@@ -6,6 +6,7 @@
 #include "formats/markdown/HtmlToMarkdown.h"
 #include "formats/markdown/MarkdownCheck.h"
 #include "formats/markdown/MarkdownFrontMatter.h"
+#include "formats/PostVisibilityText.h"
 #include "formats/markdown/MarkdownSiteFiles.h"
 #include "formats/OutputFilePath.h"
 #include "platform/WorkingFile.h"
@@ -47,13 +48,7 @@ void RemoveEmptyParents(const fs::path& Path, const fs::path& Root) {
     if (!fs::is_empty(folder, ec) || ec || !fs::remove(folder, ec)) break;
 }
 
-// A field of redirects.csv: quoted when it holds what would end it.
-std::string CsvField(std::string_view Text) {
-  if (Text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(Text);
-  std::string field = "\"";
-  for (const char c : Text) field += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return field + "\"";
-}
+std::string PostPath(std::string_view Slug) { return "/posts/" + std::string(Slug) + "/"; }
 
 }  // namespace
 
@@ -74,7 +69,8 @@ TMarkdownOutput::TMarkdownOutput(const TOutputSettings& Settings)
       blogId_(Settings.BlogId),
       blogTitle_(Settings.BlogTitle),
       blogDescription_(Settings.BlogDescription),
-      folder_(MarkdownFolderPath(Settings)) {
+      folder_(MarkdownFolderPath(Settings)),
+      links_(Settings.SiteId, Settings.BlogId) {
   // The folder the Markdown folder goes in, as the blog folder is for files; a
   // failure shows when the folder itself cannot be made.
   std::error_code ec;
@@ -123,6 +119,17 @@ std::string TMarkdownOutput::UniqueSlug(std::string Slug, std::string_view PostI
   }
 }
 
+std::string TMarkdownOutput::SlugOf(std::string_view Title, std::string_view PostId) {
+  const std::string title = TrimBlanks(Title).empty() ? std::string(UntitledPostTitle) : std::string(Title);
+  return UniqueSlug(slugRule_ == TSlugRule::Title ? SlugOfTitle(title) : SafeId(PostId), PostId);
+}
+
+void TMarkdownOutput::PlacePost(std::string_view PostId, int32_t Id, std::string_view Title) {
+  std::string slug = SlugOf(Title, PostId);
+  links_.Add(PostId, {PostPath(slug), "../" + slug + "/"});
+  placedSlugs_.insert_or_assign(Id, std::move(slug));
+}
+
 void TMarkdownOutput::Post(const TOutputPost& Post) {
   const bool hugo = flavour_ == TMarkdownFlavour::Hugo;
   // The id names the post's file and its pictures' folder: two posts never share one.
@@ -134,13 +141,19 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
   TFrontMatter matter;
   matter.Title = TrimBlanks(Post.Title).empty() ? std::string(UntitledPostTitle) : Post.Title;
   matter.Date = PostDateText(Post.Published);
-  matter.Slug = UniqueSlug(slugRule_ == TSlugRule::Title ? SlugOfTitle(matter.Title) : SafeId(Post.PostId), Post.PostId);
+  if (const auto placed = placedSlugs_.find(Post.Id); placed != placedSlugs_.end()) {
+    matter.Slug = std::move(placed->second);
+    placedSlugs_.erase(placed);
+  } else {
+    matter.Slug = SlugOf(matter.Title, Post.PostId);
+  }
   // A sub-category comes after the category it stands under.
   if (!Post.Category.empty() && !Post.CategoryParent.empty()) matter.Categories.push_back(Post.CategoryParent);
   if (!Post.Category.empty()) matter.Categories.push_back(Post.Category);
   matter.Tags = Post.Tags;
   matter.OriginalUrl = OriginalPostUrl(siteId_, blogId_, Post.PostId);
   matter.Jekyll = !hugo;
+  matter.Visibility = std::string(VisibilityName(Post.Visibility));
   // A static site is public: a secret comment, meant for the owner alone, stays out of it.
   for (const auto& comment : Post.Comments) {
     if (comment.Secret) continue;
@@ -179,12 +192,14 @@ void TMarkdownOutput::Post(const TOutputPost& Post) {
   }
   if (!Post.Videos.empty()) content = PlaceVideos(Post.Videos, postFolder, pictureAddress, content);
   TMarkdownText markdown = HtmlToMarkdown(content);
+  markdown.Markdown = links_.RewriteLinks(markdown.Markdown, TBodySyntax::Markdown, Post.PostId);
   rawHtml_ += markdown.RawHtml;
   KeepTemplateTextLiteral(markdown.Markdown);
   const std::string text = WriteFrontMatter(matter) + "\n" + markdown.Markdown + (markdown.Markdown.empty() ? "" : "\n");
   WriteFile(hugo ? postFolder + "/index.md" : "_posts/" + name + ".md", text);
   // Where the site's settings publish the page.
-  redirects_ += CsvField(matter.OriginalUrl) + "," + CsvField("/posts/" + matter.Slug + "/") + "\r\n";
+  const TPostPlace* place = links_.Find(Post.PostId);
+  redirects_.Add(matter.OriginalUrl, place != nullptr ? place->Path : PostPath(matter.Slug));
   ++posts_;
 }
 
@@ -232,7 +247,7 @@ std::string TMarkdownOutput::PlaceVideos(const std::vector<TPostVideo>& Videos, 
 
 void TMarkdownOutput::End() {
   // UTF-8 with a byte order mark: Excel on Windows shows the Korean then.
-  WriteFile("redirects.csv", "\xEF\xBB\xBF" "old_url,new_path\r\n" + redirects_);
+  WriteFile("redirects.csv", redirects_.Text());
   if (flavour_ == TMarkdownFlavour::Jekyll)
     for (const auto& page : JekyllHomePages(posts_)) WriteFile(page.Path, page.Text);
 }

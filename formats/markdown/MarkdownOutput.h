@@ -13,6 +13,8 @@
 #include "formats/BackupOutput.h"
 #include "formats/OriginalPostUrl.h"
 #include "formats/OutputSettings.h"
+#include "formats/PostLinkTable.h"
+#include "formats/RedirectList.h"
 #include "formats/markdown/OwnedFileList.h"
 
 namespace tavrin {
@@ -22,6 +24,10 @@ public:
   explicit TMarkdownOutput(const TOutputSettings& Settings);
   ~TMarkdownOutput() override;
 
+  // A post's slug is chosen here, in the order the posts come; its place is
+  // "/posts/<slug>/", and a link to it from another post "../<slug>/", which
+  // leads there from any post's page whatever the site's base address.
+  void PlacePost(std::string_view PostId, int32_t Id, std::string_view Title) override;
   void Begin() override;
   void Category(const TOutputCategory&) override {}  // categories travel in each post's front matter
   void Post(const TOutputPost& Post) override;
@@ -46,6 +52,7 @@ private:
   // Writes Relative below the working folder and lists it as Tavrin's.
   void WriteFile(const std::string& Relative, std::string_view Bytes);
   std::string UniqueSlug(std::string Slug, std::string_view PostId);
+  std::string SlugOf(std::string_view Title, std::string_view PostId);
   void Log(std::string_view Text) const;
   // The videos' files into Folder (relative to the working folder), and
   // Content with each video's element (its files under Address, "" for beside
@@ -69,7 +76,9 @@ private:
   int posts_ = 0;
   int rawHtml_ = 0;
   // redirects.csv, written with the folder's other files at its end: a line a post.
-  std::string redirects_;
+  TRedirectList redirects_;
+  TPostLinkTable links_;
+  std::unordered_map<int32_t, std::string> placedSlugs_;  // by running number, until the post is written
 };
 
 // Where the folder goes: OutputPath when it is new or an earlier export

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/Utf8Path.h"
 #include "support/ContentHash.h"
 
 namespace tavrin {
@@ -22,7 +23,7 @@ bool TOwnedFileList::IsPlainRelativePath(std::string_view Path) {
 
 TOwnedFileList TOwnedFileList::Read(const std::string& Folder) {
   TOwnedFileList list;
-  std::ifstream file(fs::path(Folder) / ListName, std::ios::binary);
+  std::ifstream file(Utf8Path(Folder) / ListName, std::ios::binary);
   if (!file) return list;
   list.found_ = true;
   for (std::string line; std::getline(file, line);) {
@@ -36,7 +37,7 @@ TOwnedFileList TOwnedFileList::Read(const std::string& Folder) {
 std::string TOwnedFileList::FileHash(const std::string& Path) {
   std::error_code ec;
   if (fs::symlink_status(Path, ec).type() != fs::file_type::regular) return {};
-  std::ifstream file(Path, std::ios::binary);
+  std::ifstream file(Utf8Path(Path), std::ios::binary);
   if (!file) return {};
   TContentHash hash;
   std::string piece(1 << 16, '\0');

@@ -5,6 +5,7 @@
 
 #include "platform/Base64.h"
 #include "platform/FileStream.h"
+#include "platform/Utf8Path.h"
 
 namespace tavrin {
 
@@ -15,7 +16,7 @@ std::string PictureToBase64(const TPostPicture& Picture) {
 }
 
 void WriteFileAsBase64(const std::string& Path, TFileStream& Out) {
-  std::ifstream file(Path, std::ios::binary);
+  std::ifstream file(Utf8Path(Path), std::ios::binary);
   if (!file) throw std::runtime_error("cannot read " + Path);
   // A multiple of 3: the pieces' texts join without padding between them.
   std::string piece(size_t{3} << 20, '\0');

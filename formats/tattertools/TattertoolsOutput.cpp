@@ -10,7 +10,10 @@
 #include "formats/tattertools/FileToBase64.h"
 #include "formats/tattertools/TattertoolsCheck.h"
 #include "formats/OutputFilePath.h"
+#include "formats/OriginalPostUrl.h"
 #include "formats/tattertools/TattertoolsTemplates.h"
+#include "formats/PostVisibilityText.h"
+#include "platform/RandomPassword.h"
 #include "platform/CountTextInFile.h"
 #include "platform/WorkingFile.h"
 #include "platform/Clock.h"
@@ -53,7 +56,20 @@ TTattertoolsOutput::TTattertoolsOutput(const TOutputSettings& Settings)
       blogDescription_(Settings.BlogDescription),
       backupPath_(OutputFilePath(Settings, ".xml", TBackupNameForm::Tattertools)),
       userPath_(!Settings.OutputPath.empty()),
-      maxEmbeddedVideo_(Settings.MaxEmbeddedVideoBytes) {}
+      maxEmbeddedVideo_(Settings.MaxEmbeddedVideoBytes),
+      siteId_(Settings.SiteId),
+      blogId_(Settings.BlogId),
+      links_(Settings.SiteId, Settings.BlogId) {}
+
+namespace {
+std::string TextcubePostPath(int32_t Id) { return "/" + std::to_string(Id); }
+}  // namespace
+
+void TTattertoolsOutput::PlacePost(std::string_view PostId, int32_t Id, std::string_view) {
+  // Added to a blog that has posts, the file's ids are not the ones the posts get.
+  if (addToTargetBlog_) return;
+  links_.Add(PostId, {TextcubePostPath(Id), TextcubePostPath(Id)});
+}
 
 TTattertoolsOutput::~TTattertoolsOutput() { Discard(); }
 
@@ -109,11 +125,15 @@ void TTattertoolsOutput::Post(const TOutputPost& Post) {
     ReplacePictureMarker(content, i, FormatText(AttachmentMarkerText, {picture.FileName, picture.Width, picture.Height,
                                                                        MarkerCaption(picture.Text)}));
   }
+  content = links_.RewriteLinks(content, TBodySyntax::Html, Post.PostId);
   const std::string category = Post.CategoryParent.empty() ? Post.Category : Post.CategoryParent + "/" + Post.Category;
   std::vector<const TPostVideo*> videos;
   if (!Post.Videos.empty()) content = PlaceVideos(Post, std::move(content), videos);
-  std::string line = FormatText(BackupPostText, {title, Post.Id, title, HtmlEscape(content), stamp, stamp, stamp,
-                                                 HtmlEscape(category)});
+  // A protected post is read with its password: one no reader can guess, which the owner finds in the post's editor.
+  const std::string_view visibility = TattertoolsVisibility(Post.Visibility);
+  const std::string password = visibility == "protected" ? RandomPassword() : std::string();
+  std::string line = FormatText(BackupPostText, {title, Post.Id, visibility, title, HtmlEscape(content), password, stamp,
+                                                 stamp, stamp, HtmlEscape(category)});
   for (const auto& tag : Post.Tags) line += FormatText(BackupTagText, {HtmlEscape(tag)});
   WriteLine(std::move(line));
 
@@ -138,6 +158,8 @@ void TTattertoolsOutput::Post(const TOutputPost& Post) {
     WriteLine(commentLine + std::string(BackupCommentEndText));
   }
   WriteLine(BackupPostEndText);
+  const TPostPlace* place = links_.Find(Post.PostId);
+  if (!addToTargetBlog_) redirects_.Add(OriginalPostUrl(siteId_, blogId_, Post.PostId), place != nullptr ? place->Path : TextcubePostPath(Post.Id));
 }
 
 std::string TTattertoolsOutput::PlaceVideos(const TOutputPost& Post, std::string Content,
@@ -178,16 +200,19 @@ void TTattertoolsOutput::End() {
   WriteCategories();
   WriteLine(BackupFooterText);
   backupStream_.Close();
+  if (!addToTargetBlog_) redirects_.WriteBeside(backupPath_);
 }
 
 void TTattertoolsOutput::Commit() {
   // The backup it replaces may be being served right now.
   ReplaceFileByRename(workingPath_, backupPath_);
   workingPath_.clear();
+  redirects_.CommitBeside(backupPath_);
 }
 
 void TTattertoolsOutput::Discard() noexcept {
   backupStream_.Close();
+  redirects_.Discard();
   // A file given up on is no backup: the one from before stays as it was.
   if (workingPath_.empty()) return;
   std::error_code ec;

@@ -8,6 +8,8 @@
 
 #include "formats/BackupOutput.h"
 #include "formats/OutputSettings.h"
+#include "formats/PostLinkTable.h"
+#include "formats/RedirectList.h"
 #include "platform/FileStream.h"
 
 namespace tavrin {
@@ -17,6 +19,9 @@ public:
   explicit TTattertoolsOutput(const TOutputSettings& Settings);
   ~TTattertoolsOutput() override;
 
+  // A post's place is "/<id>", the address Textcube gives the post of that
+  // id, which its restore keeps.
+  void PlacePost(std::string_view PostId, int32_t Id, std::string_view Title) override;
   void Begin() override;
   void Category(const TOutputCategory& Category) override;
   void Post(const TOutputPost& Post) override;
@@ -56,6 +61,10 @@ private:
   bool userPath_;  // named by --output
   std::string workingPath_;  // where the file is written until it is complete
   int64_t maxEmbeddedVideo_;
+  uint8_t siteId_;
+  std::string blogId_;
+  TPostLinkTable links_;
+  TRedirectList redirects_;  // beside the file
 };
 
 }  // namespace tavrin

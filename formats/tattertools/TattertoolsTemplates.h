@@ -10,7 +10,7 @@ constexpr std::string_view BackupHeaderText =
 constexpr std::string_view BackupFooterText = "</blog>";
 constexpr std::string_view BackupCategoryText = "<category><name>%s</name><priority>%d</priority></category>";
 constexpr std::string_view BackupPostText =
-    R"(<post slogan="%s" format="1.1" ><author domain="tistory" >48261</author><id>%d</id><visibility>public</visibility><title>%s</title><content>%s</content><location>/</location><password></password><acceptComment>1</acceptComment><acceptTrackback>1</acceptTrackback><published>%d</published><created>%d</created><modified>%d</modified><category>%s</category>)";
+    R"(<post slogan="%s" format="1.1" ><author domain="tistory" >48261</author><id>%d</id><visibility>%s</visibility><title>%s</title><content>%s</content><location>/</location><password>%s</password><acceptComment>1</acceptComment><acceptTrackback>1</acceptTrackback><published>%d</published><created>%d</created><modified>%d</modified><category>%s</category>)";
 constexpr std::string_view BackupTagText = "<tag>%s</tag>";
 constexpr std::string_view BackupAttachmentText =
     R"(<attachment mime="%s" size="%d" width="%d" height="%d"><name>%s</name><label>%s</label><enclosure>0</enclosure><attached>%d</attached><downloads>0</downloads><content>%s</content></attachment>)";

@@ -3,6 +3,7 @@
 // last post, so memory stays flat whatever the blog's size. In parts, each
 // part is such a file of its own; a post that would take its part past the
 // size starts the next one, where every term it needs is defined again.
+#include "formats/PostVisibilityText.h"
 #include "formats/wordpress/WordPressOutput.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "formats/BackupCheck.h"
 #include "formats/OutputFilePath.h"
+#include "formats/OriginalPostUrl.h"
 #include "platform/CountTextInFile.h"
 #include "platform/WorkingFile.h"
 #include "formats/wordpress/WxrCheck.h"
@@ -180,7 +182,8 @@ TWordPressOutput::TWordPressOutput(const TOutputSettings& Settings)
       userPath_(!Settings.OutputPath.empty()),
       webRoot_(Settings.Home.WebRoot()),
       partSize_(std::max<int64_t>(Settings.WxrPartSize, 0)),
-      partPicturesLimit_(std::max<int32_t>(Settings.WxrPartPictures, 0)) {
+      partPicturesLimit_(std::max<int32_t>(Settings.WxrPartPictures, 0)),
+      links_(Settings.SiteId, Settings.BlogId) {
   TOutputSettings usual = Settings;
   usual.OutputPath.clear();
   usualPath_ = WordPressBackupPath(usual);
@@ -236,8 +239,8 @@ void TWordPressOutput::OpenPart() {
 
 void TWordPressOutput::ClosePart(bool Last) {
   attachments_.Close();
-  std::ifstream records(attachmentsPath_, std::ios::binary);
-  int32_t id = partLastId_;
+  std::ifstream records(Utf8Path(attachmentsPath_), std::ios::binary);
+  int32_t id = std::max({partLastId_, lastAttachmentId_, lastPlacedId_});
   for (std::string line; std::getline(records, line);) {
     std::vector<std::string> fields;
     SplitByChar(line, fields, '\t');
@@ -247,6 +250,7 @@ void TWordPressOutput::ClosePart(bool Last) {
     Write(AttachmentItemText(++id, record, blogId_));
   }
   records.close();
+  lastAttachmentId_ = id;
   std::error_code ec;
   fs::remove(Utf8Path(attachmentsPath_), ec);
   attachmentsPath_.clear();
@@ -327,8 +331,18 @@ void TWordPressOutput::KeepAttachment(int32_t Parent, int64_t Published, int64_t
     postAttachmentBytes_ += static_cast<int64_t>(AttachmentItemText(0, record, blogId_).size()) + IdDigitsReserve;
 }
 
+namespace {
+std::string WordPressPostPath(int32_t Id) { return "/?p=" + std::to_string(Id); }
+}  // namespace
+
+void TWordPressOutput::PlacePost(std::string_view PostId, int32_t Id, std::string_view) {
+  lastPlacedId_ = std::max(lastPlacedId_, Id);
+  links_.Add(PostId, {WordPressPostPath(Id), WordPressPostPath(Id)});
+}
+
 void TWordPressOutput::Post(const TOutputPost& Post) {
-  const int32_t id = ++posts_;
+  ++posts_;
+  const int32_t id = lastPlacedId_ > 0 ? Post.Id : posts_;
   // The importer takes a blank title for "any post of that moment".
   const std::string title = TrimBlanks(Post.Title).empty() ? std::string(UntitledPostTitle) : Post.Title;
   // A second post of the same title and moment is skipped as already there.
@@ -393,9 +407,15 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
     }
   }
   if (!Post.Videos.empty()) content = PlaceVideos(Post, id, pictureStem, published, offset, n, std::move(content));
+  content = links_.RewriteLinks(content, TBodySyntax::Html, Post.PostId);
+  // Placed posts the run did not write leave their numbers unused: the parts' check is told.
+  const std::string leftOut =
+      id > lastWrittenId_ + 1 && lastPlacedId_ > 0 ? WxrLeftOutMark(lastWrittenId_ + 1, id - 1) : std::string();
+  lastWrittenId_ = std::max(lastWrittenId_, id);
 
   std::string item =
-      ItemText(id, title, link, published, offset, blogId_, content, WordPressSlug(title), "publish", 0, "post");
+      ItemText(id, title, link, published, offset, blogId_, content, WordPressSlug(title), WordPressStatus(Post.Visibility), 0,
+               "post");
   if (!Post.Category.empty())
     item += "\t<category domain=\"category\" nicename=\"" + XmlText(category) + "\">" + CDataText(Post.Category) +
             "</category>\n";
@@ -412,8 +432,8 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
   // A post goes whole into the part it fits, with everything that is its
   // own; the first post of a part goes in whatever its size and pictures.
   const auto bytes = [&] {
-    return stream_.Size() + partAttachmentBytes_ + static_cast<int64_t>(definitions.size() + item.size()) +
-           postAttachmentBytes_ + PartTailReserve;
+    return stream_.Size() + partAttachmentBytes_ +
+           static_cast<int64_t>(leftOut.size() + definitions.size() + item.size()) + postAttachmentBytes_ + PartTailReserve;
   };
   const bool tooManyPictures = partPicturesLimit_ > 0 && partPictures_ + n > partPicturesLimit_;
   if (partSize_ > 0 && partPosts_ > 0 && (bytes() > partSize_ || tooManyPictures)) {
@@ -424,15 +444,21 @@ void TWordPressOutput::Post(const TOutputPost& Post) {
   partCategories_.merge(newCategories);
   partTags_.merge(newTags);
   Write(std::move(definitions));
+  if (!leftOut.empty()) Write(std::string(leftOut));
   Write(std::move(item));
   attachments_.Write(postRecords_);
   partAttachmentBytes_ += postAttachmentBytes_;
   partPictures_ += n;
   ++partPosts_;
-  partLastId_ = id;
+  partLastId_ = std::max(partLastId_, id);
+  const TPostPlace* place = links_.Find(Post.PostId);
+  redirects_.Add(OriginalPostUrl(siteId_, blogId_, Post.PostId), place != nullptr ? place->Path : WordPressPostPath(id));
 }
 
-void TWordPressOutput::End() { ClosePart(true); }
+void TWordPressOutput::End() {
+  ClosePart(true);
+  redirects_.WriteBeside(backupPath_);
+}
 
 void TWordPressOutput::Commit() {
   // The pictures first: a file that names them is never there before they are.
@@ -458,10 +484,12 @@ void TWordPressOutput::Commit() {
     if ((whole || (name && name->Number > static_cast<int>(committed_.size()))) && IsWxrFile(old)) fs::remove(Utf8Path(old), ec);
   }
   if (!whole && IsWxrFile(backupPath_)) fs::remove(Utf8Path(backupPath_), ec);
+  redirects_.CommitBeside(backupPath_);
 }
 
 void TWordPressOutput::Discard() noexcept {
   stream_.Close();
+  redirects_.Discard();
   attachments_.Close();
   std::error_code ec;
   if (!attachmentsPath_.empty()) fs::remove(Utf8Path(attachmentsPath_), ec);

@@ -19,6 +19,8 @@
 
 #include "formats/BackupOutput.h"
 #include "formats/OutputSettings.h"
+#include "formats/PostLinkTable.h"
+#include "formats/RedirectList.h"
 #include "platform/FileStream.h"
 
 namespace tavrin {
@@ -28,6 +30,10 @@ public:
   explicit TWordPressOutput(const TOutputSettings& Settings);
   ~TWordPressOutput() override;
 
+  // A placed post's item takes its running number as its id, and its place is
+  // "/?p=<id>", which WordPress answers under any permalink setting; the
+  // importer keeps the id where the site has none of that number.
+  void PlacePost(std::string_view PostId, int32_t Id, std::string_view Title) override;
   void Begin() override;
   void Category(const TOutputCategory& Category) override;
   void Post(const TOutputPost& Post) override;
@@ -103,6 +109,12 @@ private:
   int32_t partPosts_ = 0;
   int32_t partPictures_ = 0;
   int32_t partLastId_ = 0;  // the open part's attachment ids follow it
+  // With the posts placed, every post's id is known: the attachments' follow the last.
+  int32_t lastPlacedId_ = 0;
+  int32_t lastAttachmentId_ = 0;
+  int32_t lastWrittenId_ = 0;
+  TPostLinkTable links_;
+  TRedirectList redirects_;  // beside the export
   std::vector<TPartFile> closedParts_;
   int64_t closedBytes_ = 0;
   std::vector<TOutputFile> committed_;

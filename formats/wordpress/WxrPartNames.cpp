@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view WordPressSuffix = ".wordpress.xml";
 constexpr std::string_view MarkWord = "tavrin-wxr-parts:";
+constexpr std::string_view LeftOutWord = "tavrin-wxr-left-out:";
 
 // Where the number goes in the path: before the suffix that follows it.
 size_t SuffixStart(std::string_view Path) {
@@ -87,6 +88,24 @@ std::optional<int> ReadWxrLastPartMark(std::string_view CommentText) {
   CommentText.remove_prefix(MarkWord.size());
   while (!CommentText.empty() && CommentText.front() == ' ') CommentText.remove_prefix(1);
   return ReadNumber(CommentText);
+}
+
+std::string WxrLeftOutMark(int First, int Last) {
+  return "<!-- " + std::string(LeftOutWord) + " " + std::to_string(First) + "-" + std::to_string(Last) + " -->\n";
+}
+
+std::optional<std::pair<int, int>> ReadWxrLeftOutMark(std::string_view CommentText) {
+  while (!CommentText.empty() && CommentText.front() == ' ') CommentText.remove_prefix(1);
+  while (!CommentText.empty() && CommentText.back() == ' ') CommentText.remove_suffix(1);
+  if (!CommentText.starts_with(LeftOutWord)) return std::nullopt;
+  CommentText.remove_prefix(LeftOutWord.size());
+  while (!CommentText.empty() && CommentText.front() == ' ') CommentText.remove_prefix(1);
+  const size_t dash = CommentText.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  const auto first = ReadNumber(CommentText.substr(0, dash));
+  const auto last = ReadNumber(CommentText.substr(dash + 1));
+  if (!first || !last || *last < *first) return std::nullopt;
+  return std::make_pair(*first, *last);
 }
 
 }  // namespace tavrin

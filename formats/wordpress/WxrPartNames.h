@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,5 +32,11 @@ std::vector<std::string> FindWxrParts(const std::string& WholePath);
 std::string WxrLastPartMark(int Count);
 // The count a comment's text names when it is that mark.
 std::optional<int> ReadWxrLastPartMark(std::string_view CommentText);
+
+// The XML comment before a post whose number follows posts the run could not
+// write, numbered First to Last: a gap in the numbers that is no part left out.
+std::string WxrLeftOutMark(int First, int Last);
+// The numbers a comment's text names when it is that mark.
+std::optional<std::pair<int, int>> ReadWxrLeftOutMark(std::string_view CommentText);
 
 }  // namespace tavrin

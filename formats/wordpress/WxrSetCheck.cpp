@@ -57,6 +57,8 @@ TBackupCheck CheckWxrParts(const std::vector<std::string>& Paths, const std::fun
   // A term each part defines for its own posts is one term of the set.
   std::unordered_set<std::string> categories, tags;
   std::optional<int> markedCount;
+  // Numbers of posts the run could not write, as the parts say.
+  std::vector<std::pair<int, int>> leftOut;
   size_t markedPart = 0;
   for (size_t part = 0; part < Paths.size(); ++part) {
     const std::string name = FileName(Paths[part]);
@@ -94,6 +96,7 @@ TBackupCheck CheckWxrParts(const std::vector<std::string>& Paths, const std::fun
         markedCount = count;
         markedPart = part;
       }
+      if (const auto range = ReadWxrLeftOutMark(Text)) leftOut.push_back(*range);
     };
     const TBackupCheck check = CheckWxrFile(Paths[part], Stop, watch);
     if (!check.Opened) {
@@ -142,16 +145,18 @@ TBackupCheck CheckWxrParts(const std::vector<std::string>& Paths, const std::fun
     AddProblem(set, FormatText("부분 파일이 빠졌습니다: %s 번째 (%s 부터 차례로 모두 있어야 합니다)",
                                {Listed(missingParts), whole.empty() ? std::string() : FileName(WxrPartPath(whole, 1))}));
 
-  // The posts are numbered from 1 in the order written: a number left out is a post left out.
-  std::vector<int64_t> ids;
-  ids.reserve(postParts.size());
-  for (const auto& [id, part] : postParts) ids.push_back(id);
-  std::sort(ids.begin(), ids.end());
+  // The posts are numbered from 1 in the order written: a number left out is
+  // a post left out, unless a part says the run could not write it.
+  std::vector<std::pair<int64_t, int64_t>> ranges;
+  ranges.reserve(postParts.size() + leftOut.size());
+  for (const auto& [id, part] : postParts) ranges.emplace_back(id, id);
+  for (const auto& [first, last] : leftOut) ranges.emplace_back(first, last);
+  std::sort(ranges.begin(), ranges.end());
   std::vector<int64_t> missingPosts;
   int64_t next = 1;
-  for (const int64_t id : ids) {
-    for (; next < id && missingPosts.size() <= ListedMissing; ++next) missingPosts.push_back(next);
-    next = std::max(next, id + 1);
+  for (const auto& [first, last] : ranges) {
+    for (; next < first && missingPosts.size() <= ListedMissing; ++next) missingPosts.push_back(next);
+    next = std::max(next, last + 1);
   }
   if (!missingPosts.empty())
     AddProblem(set, "어느 부분에도 없는 글이 있습니다 (wp:post_id " + Listed(missingPosts) + ")");

@@ -14,6 +14,7 @@
 #include "platform/http/CurlHandles.h"
 #include "platform/http/HttpTransfer.h"
 #include "support/AsciiText.h"
+#include "support/WipeText.h"
 
 namespace tavrin {
 
@@ -31,14 +32,19 @@ THttpTransfer::TRequest MakeRequest(const THttpClient& Client, std::string_view 
   THttpTransfer::TRequest request;
   request.Method = std::string(Method);
   request.Url = std::string(Url);
-  if (!Client.Cookies.empty()) {
-    std::string line = "Cookie: ";
-    for (size_t i = 0; i < Client.Cookies.size(); ++i) {
-      if (i) line += "; ";
-      line += Client.Cookies[i].first + "=" + Client.Cookies[i].second;
-    }
-    request.HeaderLines.push_back(std::move(line));
+  std::string cookies;
+  for (const auto& [name, value] : Client.Cookies) {
+    if (!cookies.empty()) cookies += "; ";
+    cookies += name + "=" + value;
   }
+  if (Client.Login)
+    if (std::string login = Client.Login->CookiesFor(Url); !login.empty()) {
+      if (!cookies.empty()) cookies += "; ";
+      cookies += login;
+      WipeText(login);
+    }
+  if (!cookies.empty()) request.HeaderLines.push_back("Cookie: " + cookies);
+  WipeText(cookies);
   request.HeaderLines.push_back("User-Agent: " + Client.UserAgent);
   for (const auto& line : ExtraHeaderLines) request.HeaderLines.push_back(line);
   request.Pool = Client.Pool;
@@ -46,6 +52,7 @@ THttpTransfer::TRequest MakeRequest(const THttpClient& Client, std::string_view 
   request.LeastBytesPerSecond = Client.LeastBytesPerSecond;
   request.LeastRateGrace = Client.LeastRateGrace;
   request.MaxBodySize = Client.MaxBodySize;
+  request.Compressed = Client.Compressed;
   request.SpillFolder = Client.SpillFolder;
   request.BodyFile = Client.BodyFile;
   request.CaFile = Client.CaFile;
@@ -67,7 +74,7 @@ void THttpClient::Clear() {
   MimeType = "text/html";
 }
 
-void THttpClient::TakeHeaderLine(std::string_view Line, bool& StatusRead) {
+void THttpClient::TakeHeaderLine(std::string_view Line, bool& StatusRead, std::string_view Url) {
   while (!Line.empty() && (Line.back() == '\n' || Line.back() == '\r')) Line.remove_suffix(1);
   if (StartsWithNoCase(Line, "HTTP/")) {
     // A new status line (after an interim 1xx answer too) starts a new answer.
@@ -86,18 +93,21 @@ void THttpClient::TakeHeaderLine(std::string_view Line, bool& StatusRead) {
   const std::string_view name = TrimBlanks(Line.substr(0, colon));
   const std::string_view value = TrimBlanks(Line.substr(colon + 1));
   if (EqualsNoCase(name, "Set-Cookie")) {
-    StoreCookie(value);
+    StoreCookie(value, Url);
   } else if (EqualsNoCase(name, "Content-Type")) {
     MimeType = std::string(value);
   }
 }
 
-void THttpClient::StoreCookie(std::string_view SetCookieValue) {
+void THttpClient::StoreCookie(std::string_view SetCookieValue, std::string_view Url) {
   const std::string_view pair = TrimBlanks(SetCookieValue.substr(0, SetCookieValue.find(';')));
   if (pair.empty()) return;
   const size_t eq = pair.find('=');
   std::string name(pair.substr(0, eq));
-  std::string value(eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1));
+  const std::string_view setValue = eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1);
+  // A login cookie the site renews stays with the login, never with the cookies every host is sent.
+  if (Login && Login->TakeSetCookie(Url, name, setValue)) return;
+  std::string value(setValue);
   const auto same = std::find_if(Cookies.begin(), Cookies.end(), [&](const auto& c) { return c.first == name; });
   if (same != Cookies.end())
     same->second = std::move(value);
@@ -149,7 +159,7 @@ bool THttpClient::Send(std::string_view Method, std::string_view Url) {
 bool THttpClient::TakeAnswer(THttpTransfer& Transfer) {
   if (Transfer.Error) std::rethrow_exception(std::exchange(Transfer.Error, nullptr));
   bool statusRead = false;
-  for (const auto& line : Transfer.HeaderLines) TakeHeaderLine(line, statusRead);
+  for (const auto& line : Transfer.HeaderLines) TakeHeaderLine(line, statusRead, Transfer.Request().Url);
   if (!Transfer.StatusRead) Status = 500;
   HttpVersion = Transfer.HttpVersion;
   Transfer.TakeDocument(Body);

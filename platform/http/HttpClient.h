@@ -1,5 +1,5 @@
 // HTTP client with the exact behaviour the blog sites have always seen from us:
-// HTTP/1.0, headers Host, Cookie, User-Agent only, no redirects, no decompression,
+// HTTP/1.0, headers Host, Cookie, User-Agent only, no redirects, no decompression unless asked,
 // a cookie store kept for the client's lifetime. Given a connection pool it
 // keeps its connections open (HTTP/1.1, or HTTP/2 where offered) and sends the
 // same header lines.
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/http/ConnectionPool.h"
+#include "platform/http/LoginCookies.h"
 #include "platform/http/TransferEngine.h"
 #include "platform/http/TransferSettings.h"
 
@@ -53,7 +54,12 @@ public:
   std::vector<std::string> ExtraHeaders;
 
   // Largest body taken; a longer one is abandoned (TooLarge). 0: no limit.
+  // Counted on the decoded body when Compressed.
   int64_t MaxBodySize = 0;
+  // Set: asks for compressed answers (gzip, deflate, and br or zstd where
+  // the linked curl decodes them) and decodes them; Body is the decoded answer.
+  // Clear() keeps it. The 2008 sites' exact requests leave it unset.
+  bool Compressed = false;
   // Looked at several times a second while a request is under way; true
   // abandons it (Aborted). Called on the requesting thread; must not throw.
   std::function<bool()> AbortCheck;
@@ -90,6 +96,10 @@ public:
   std::string Body;                     // body of the last answer
   std::vector<std::string> Headers;         // response header lines of the last answer
   std::vector<std::pair<std::string, std::string>> Cookies;  // name, value
+  // The owner's login, apart from Cookies: sent only to the hosts it belongs
+  // to (LoginCookies.h), and a cookie of its names that an answer sets never
+  // goes into Cookies. Clear() keeps it; null: none.
+  std::shared_ptr<TLoginCookies> Login;
   std::string ErrorText;                    // why a request failed, for messages
   THttpFailure Failure = THttpFailure::None;  // of the last request
   // The protocol of the last answer: 10 (HTTP/1.0), 11, 20 or 30; 0 when none came.
@@ -98,8 +108,8 @@ public:
 private:
   // Reads the transfer's answer into the client's fields, as if it had come just now.
   bool TakeAnswer(THttpTransfer& Transfer);
-  void TakeHeaderLine(std::string_view Line, bool& StatusRead);
-  void StoreCookie(std::string_view SetCookieValue);
+  void TakeHeaderLine(std::string_view Line, bool& StatusRead, std::string_view Url);
+  void StoreCookie(std::string_view SetCookieValue, std::string_view Url);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/FileStream.h"
+#include "platform/OpenFile.h"
 #include "support/AsciiText.h"
 
 namespace tavrin {
@@ -113,7 +114,8 @@ bool THttpTransfer::Prepare(TRequest Request) {
     // A cookie the site set since the request was fetched ahead makes it no other request.
     if (!StartsWithNoCase(line, "Cookie:")) key_ += line + "\n";
   }
-  key_ += std::to_string(request_.MaxBodySize) + (request_.Pool ? " kept" : " fresh");
+  key_ += std::to_string(request_.MaxBodySize) + (request_.Pool ? " kept" : " fresh") +
+          (request_.Compressed ? " compressed" : "");
   // Headers curl would add on its own.
   AddLine(headers_, "Accept:");
   AddLine(headers_, "Expect:");
@@ -137,7 +139,13 @@ bool THttpTransfer::Prepare(TRequest Request) {
   if (!request_.CaFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, request_.CaFile.c_str());
   curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  if (request_.Compressed) {
+    // "": every encoding this curl was built to decode, and only those.
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 1L);
+  } else {
+    curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  }
   curl_easy_setopt(easy, CURLOPT_HTTP_TRANSFER_DECODING, 1L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
@@ -228,7 +236,8 @@ void THttpTransfer::TakeHeader(std::string_view Line) {
   const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
   if (ec != std::errc() || end == value.data()) return;
   const auto limit = request_.MaxBodySize;
-  if (limit > 0 && length > static_cast<uint64_t>(limit)) {
+  // A compressed length says nothing of the decoded size the limit is on: the body's own bytes are counted.
+  if (limit > 0 && length > static_cast<uint64_t>(limit) && !request_.Compressed) {
     TooLarge = true;  // no use reading what will be thrown away
     return;
   }
@@ -236,7 +245,7 @@ void THttpTransfer::TakeHeader(std::string_view Line) {
   // Under a shared budget room is taken as the bytes come, never ahead.
   if (memory_ && !request_.SpillFolder.empty()) return;
   if (request_.SpillFolder.empty() || length <= static_cast<uint64_t>(request_.SpillBytes))
-    Body().reserve(std::min(length, kMaxReserve));
+    Body().reserve(std::min({length, kMaxReserve, limit > 0 ? static_cast<size_t>(limit) : kMaxReserve}));
 }
 
 size_t THttpTransfer::OnHeader(char* Data, size_t Size, size_t Count, void* User) noexcept {
@@ -263,7 +272,7 @@ size_t THttpTransfer::OnBody(char* Data, size_t Size, size_t Count, void* User) 
   try {
     if (self.GoesToBodyFile()) {
       if (!self.bodyFile_) {
-        self.bodyFile_.reset(std::fopen(self.request_.BodyFile.c_str(), "ab"));
+        self.bodyFile_ = OpenFile(self.request_.BodyFile, "ab");
         if (!self.bodyFile_) throw std::runtime_error("cannot write " + self.request_.BodyFile);
       }
       if (std::fwrite(Data, 1, bytes, self.bodyFile_.get()) != bytes)

@@ -51,7 +51,10 @@ public:
     // at least; 0: any rate. A whole answer that trickles is no answer.
     int64_t LeastBytesPerSecond = 0;
     std::chrono::milliseconds LeastRateGrace{60000};
-    int64_t MaxBodySize = 0;            // 0: no limit
+    int64_t MaxBodySize = 0;            // 0: no limit, else counted on the decoded body
+    // Asks for a compressed answer (Accept-Encoding: what the linked curl
+    // decodes) and decodes it as it comes: Body and MaxBodySize are the decoded bytes.
+    bool Compressed = false;
     // Looked at from curl's callbacks; only for a transfer run on the client's thread.
     std::function<bool()> AbortCheck;
     // A body past this many bytes is kept in a file in this folder until it is taken; empty: in memory.
@@ -106,6 +109,8 @@ public:
   std::exception_ptr Error;  // thrown in a callback, rethrown by the client
   // Moves the body into Into, read back from its file when it went to one.
   void TakeDocument(std::string& Into);
+  // Bytes of the body taken so far, decoded: what size bounds and budgets count.
+  int64_t BodyBytes() const { return documentBytes_; }
   // The body as it stands, when it is in memory; empty when it went to a file.
   std::string_view BodyInMemory() { return spillPath_.empty() ? std::string_view(Body()) : std::string_view(); }
   bool BodyIsInMemory() const { return spillPath_.empty(); }

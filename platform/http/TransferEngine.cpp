@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/http/HttpTransfer.h"
+#include "platform/http/TransferOccupancy.h"
 #include "support/AsciiText.h"
 
 namespace tavrin {
@@ -83,6 +84,7 @@ struct TTransferEngine::Impl {
   uint64_t NextSeq = 0;
   bool Stop = false;
   bool Aborted = false;
+  TOccupancyClock Occupancy;
   std::thread Thread;
 
   static bool Before(const TTicket& A, const TTicket& B) {
@@ -149,48 +151,66 @@ struct TTransferEngine::Impl {
     Changed.notify_all();
   }
 
+  // The most transfers at once the entry's host may have now.
+  int LimitOf(const TEntry& Entry, const THost& Host) const {
+    if (Host.Limited) return 1;
+    return Entry.HostLimit > 0 ? std::min(Entry.HostLimit, Settings.Total) : Settings.Total;
+  }
+
+  enum class TTry { Started, Left, Removed };
+  // Starts Pending[I] if it may start now.
+  TTry TryStart(size_t I, Clock::time_point Now) {
+    const TTicket entry = Pending[I];
+    if (entry->Transfer->Abandon.load()) {
+      EndAborted(entry);
+      Pending.erase(Pending.begin() + static_cast<std::ptrdiff_t>(I));
+      Changed.notify_all();
+      return TTry::Removed;
+    }
+    // What a client waits for is sent whatever came of the request it followed.
+    if (entry->After && !entry->Claimed) {
+      const auto state = entry->After->State;
+      if (state == TEntry::TState::Pending || state == TEntry::TState::Running) return TTry::Left;
+      if (state == TEntry::TState::Dropped || !entry->Allowed) {
+        entry->State = TEntry::TState::Dropped;
+        Forget(entry);
+        Pending.erase(Pending.begin() + static_cast<std::ptrdiff_t>(I));
+        return TTry::Removed;
+      }
+    }
+    THost& host = Hosts[entry->Transfer->HostKey()];
+    if (host.Running >= LimitOf(*entry, host) || Now < host.PausedUntil) return TTry::Left;
+    Pending.erase(Pending.begin() + static_cast<std::ptrdiff_t>(I));
+    entry->After.reset();
+    if (curl_multi_add_handle(Multi.get(), entry->Transfer->Easy()) != CURLM_OK) {
+      entry->Transfer->Finished(CURLE_FAILED_INIT);
+      entry->State = TEntry::TState::Done;
+      Changed.notify_all();
+      return TTry::Removed;
+    }
+    entry->State = TEntry::TState::Running;
+    ++host.Running;
+    Running.push_back(entry);
+    return TTry::Started;
+  }
+
+  // Three rounds, each in the order of priority: what a client waits for;
+  // then requests to a host held below the total (the blog's own, one that
+  // asked to slow down), since a free place it leaves unused now is lost for
+  // good, while a host without a limit of its own makes up for it with the
+  // places left; then the rest.
   void Start() {
     const auto now = Clock::now();
-    for (size_t i = 0; i < Pending.size() && static_cast<int>(Running.size()) < Settings.Total;) {
-      const TTicket entry = Pending[i];
-      if (entry->Transfer->Abandon.load()) {
-        EndAborted(entry);
-        Pending.erase(Pending.begin() + static_cast<std::ptrdiff_t>(i));
-        Changed.notify_all();
-        continue;
-      }
-      // What a client waits for is sent whatever came of the request it followed.
-      if (entry->After && !entry->Claimed) {
-        const auto state = entry->After->State;
-        if (state == TEntry::TState::Pending || state == TEntry::TState::Running) {
+    for (int round = 0; round < 3; ++round)
+      for (size_t i = 0; i < Pending.size() && static_cast<int>(Running.size()) < Settings.Total;) {
+        const TEntry& entry = *Pending[i];
+        if (round == 0 && entry.Priority != kUrgent) break;
+        if (round == 1 && LimitOf(entry, Hosts[entry.Transfer->HostKey()]) >= Settings.Total) {
           ++i;
           continue;
         }
-        if (state == TEntry::TState::Dropped || !entry->Allowed) {
-          entry->State = TEntry::TState::Dropped;
-          Forget(entry);
-          Pending.erase(Pending.begin() + static_cast<std::ptrdiff_t>(i));
-          continue;
-        }
+        if (TryStart(i, now) == TTry::Left) ++i;
       }
-      THost& host = Hosts[entry->Transfer->HostKey()];
-      const int limit = host.Limited ? 1 : entry->HostLimit > 0 ? std::min(entry->HostLimit, Settings.Total) : Settings.Total;
-      if (host.Running >= limit || now < host.PausedUntil) {
-        ++i;
-        continue;
-      }
-      Pending.erase(Pending.begin() + static_cast<std::ptrdiff_t>(i));
-      entry->After.reset();
-      if (curl_multi_add_handle(Multi.get(), entry->Transfer->Easy()) != CURLM_OK) {
-        entry->Transfer->Finished(CURLE_FAILED_INIT);
-        entry->State = TEntry::TState::Done;
-        Changed.notify_all();
-        continue;
-      }
-      entry->State = TEntry::TState::Running;
-      ++host.Running;
-      Running.push_back(entry);
-    }
   }
 
   void Loop() {
@@ -214,6 +234,7 @@ struct TTransferEngine::Impl {
           }
           Start();
         }
+        Occupancy.Note(static_cast<int>(Running.size()), !Pending.empty());
       }
       int running = 0;
       curl_multi_perform(Multi.get(), &running);
@@ -228,6 +249,7 @@ struct TTransferEngine::Impl {
         const auto entry = std::find_if(Running.begin(), Running.end(),
                                         [easy](const TTicket& E) { return E->Transfer->Easy() == easy; });
         if (entry != Running.end()) Finish(TTicket(*entry), result);
+        Occupancy.Note(static_cast<int>(Running.size()), !Pending.empty());
       }
       // A finished transfer makes room for the next at once. Otherwise wakes
       // early for a new request, never later than the poll period, for the stop.

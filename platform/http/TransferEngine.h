@@ -3,7 +3,9 @@
 // Total transfers at once, and at most each request's host limit to one host;
 // a host that answers 429 or sends Retry-After is asked one request at a time
 // for the rest of the run, and nothing more for as long as it said. Waiting
-// requests start by priority (lower first), then in the order they came.
+// requests start by priority (lower first), then in the order they came;
+// except that a freed place goes to a request a client waits for, then to a
+// host held below the total, and only then to the others.
 #pragma once
 
 #include <chrono>

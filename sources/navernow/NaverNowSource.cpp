@@ -86,6 +86,8 @@ TNaverNowSource::TNaverNowSource() : RunStart(std::time(nullptr)) {
   // Hundreds of requests to the same few hosts: each would pay a connection
   // (and on the real site a TLS handshake) of its own.
   Http.Pool = std::make_shared<TConnectionPool>();
+  // Its pages are a quarter of a run's bytes and shrink to a fifth compressed.
+  Http.Compressed = true;
 }
 
 std::vector<std::string> TNaverNowSource::DesktopHeaders() { return {"Referer: " + blogBase_ + "/" + BlogIdInUrl()}; }
@@ -385,6 +387,50 @@ TSourcePost TNaverNowSource::ReadPost(TSourcePost Post) {
     break;
   }
   return Post;
+}
+
+TLoginNeeds TNaverNowSource::LoginNeeds() const {
+  return {{"NID_AUT", "NID_SES"}, "naver.com", NaverNowLoginOrigins()};
+}
+
+namespace {
+
+// The site's login page, or a way to it: the login host's address or its form.
+bool IsLoginAnswer(const THttpClient& Answer) {
+  const auto toLogin = [](std::string_view Text) {
+    return Text.find("nid.naver.com") != std::string_view::npos || Text.find("nidlogin") != std::string_view::npos;
+  };
+  if (Answer.Status >= 300 && Answer.Status < 400) {
+    for (const auto& line : Answer.Headers)
+      if (StartsWithNoCase(line, "Location:")) return toLogin(line);
+    return false;
+  }
+  return Answer.Body.find("nidlogin.login") != std::string::npos || Answer.Body.find("frmNIDLogin") != std::string::npos;
+}
+
+}  // namespace
+
+TLoginState TNaverNowSource::CheckLogin() {
+  // Asked outside the pages' counts: the blog's first page still tells whether the blog exists.
+  const std::string url = blogBase_ + "/MyBlog.naver";
+  for (size_t retry = 0;; ++retry) {
+    Http.Clear();
+    Http.ExtraHeaders = {"Referer: " + blogBase_ + "/"};
+    Http.Send("GET", RequestUrl(url));
+    // A redirect is the answer itself here: a live session is sent on to its blog.
+    if (Http.Failure == THttpFailure::None && Http.Status >= 200 && Http.Status < 400) break;
+    std::string reason;
+    if (JudgeHttpAnswer(Http, reason) != TFetchVerdict::Temporary || retry >= Retry.Pauses.size()) {
+      if (FetchEvents.OnFailed) FetchEvents.OnFailed(url, reason);
+      return TLoginState::Unanswered;
+    }
+    const auto pause = RetryPause(Http, Retry, retry);
+    if (FetchEvents.OnRetry) FetchEvents.OnRetry(url, reason, static_cast<int>(retry + 1), pause);
+    if (!PauseUnlessAborted(Http, pause)) return TLoginState::Unanswered;
+  }
+  const TLoginState state = IsLoginAnswer(Http) ? TLoginState::Expired : TLoginState::LoggedIn;
+  std::string().swap(Http.Body);
+  return state;
 }
 
 const std::string& TNaverNowSource::BlogNumber(const std::string& LogNo) {

@@ -35,6 +35,10 @@ public:
   std::vector<TAheadRequest> RequestsAhead(const TSourcePost& Post) override;
   std::vector<std::string> PictureUrlsAhead(const TSourcePost& Post, std::string_view FirstAnswer) override;
   int DefaultParallel() const override { return 4; }
+  // NID_AUT and NID_SES of naver.com.
+  TLoginNeeds LoginNeeds() const override;
+  // The site's own "my blog" address: a live session is sent on to a blog, an expired one to the login page.
+  TLoginState CheckLogin() override;
   bool ReadsComments() const override { return true; }
   // The comment service's pages of the post, until its last.
   void ReadComments(TSourcePost& Post) override;

@@ -19,6 +19,7 @@
 #include "tests/helpers/RecordingTarget.h"
 #include "tests/helpers/TestHome.h"
 #include "tests/helpers/XmlCheck.h"
+#include "formats/RedirectList.h"
 
 namespace tavrin {
 namespace {
@@ -518,9 +519,11 @@ TEST_F(JobTest, ReplacingABackupOfMorePostsIsAskedAndNoKeepsIt) {
     if (!c.Replaced) {
       EXPECT_EQ(lines.Texts(TJobLine::Problem),
                 std::vector<std::string>{"이미 있는 백업파일을 그대로 두고 이번 백업은 버렸습니다: " + BackupPath()});
+      // The first run's backup and its redirect list, nothing of the second.
       EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Path() / "webroot" / "blog"),
                               std::filesystem::directory_iterator()),
-                1);
+                2);
+      EXPECT_TRUE(std::filesystem::is_regular_file(RedirectListPath(BackupPath())));
     }
   }
 }

@@ -33,6 +33,7 @@
 #include "tests/helpers/CliProcess.h"
 #include "tests/helpers/TestHome.h"
 #include "tests/helpers/XmlCheck.h"
+#include "formats/RedirectList.h"
 
 namespace tavrin {
 namespace {
@@ -166,6 +167,10 @@ TEST_F(CliTest, BadInputGetsOneLineAndStatusTwoWithoutTouchingTheHome) {
        "--parallel 은 1 부터 16 까지의 정수여야 합니다: four"},
       {"parallel without its number", {"backup", "--site", "naver-now", "--blog", "a", "--parallel"},
        "옵션에 값이 없습니다: --parallel"},
+      {"cookies without a file", {"backup", "--site", "naver-now", "--blog", "a", "--cookies"},
+       "옵션에 값이 없습니다: --cookies"},
+      {"cookies file empty", {"backup", "--site", "naver-now", "--blog", "a", "--cookies="},
+       "--cookies 에 쿠키 파일의 경로가 없습니다"},
       {"unknown option", {"backup", "--site", "naver", "--blog", "a", "--images"}, "알 수 없는 옵션: --images"},
       {"unknown option before command", {"--verbose"}, "알 수 없는 옵션: --verbose"},
       {"value missing at the end", {"backup", "--site", "naver", "--blog"}, "옵션에 값이 없습니다: --blog"},
@@ -406,7 +411,11 @@ TEST_F(CliTest, PastedAddressBacksUpTheBlogItNames) {
   const auto xml = ParseBackupFile(BackupFile());
   ASSERT_TRUE(xml.Ok) << xml.Error;
   EXPECT_EQ(test::ElementTexts(xml, "post").size(), static_cast<size_t>(StandInBlog::PostCount));
-  EXPECT_EQ(std::distance(fs::directory_iterator(BackupFile().parent_path()), fs::directory_iterator()), 1);
+  // The backup and, beside it, its posts' old addresses and new places.
+  std::vector<std::string> names;
+  for (const auto& item : fs::directory_iterator(BackupFile().parent_path())) names.push_back(item.path().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{RedirectListPath(BackupFile().string()), BackupFile().string()}));
 }
 
 // --- a run that finds nothing keeps the backup from before ---
@@ -414,6 +423,7 @@ TEST_F(CliTest, PastedAddressBacksUpTheBlogItNames) {
 TEST_F(CliTest, RunThatFindsNoPostFailsWithoutReplacingTheBackupFromBefore) {
   ASSERT_EQ(Run(Backup({"--no-check"})).ExitCode, 0);
   const std::string before = LoadFileBytes(BackupFile().string());
+  const std::string beforeList = LoadFileBytes(RedirectListPath(BackupFile().string()));
   struct Case {
     const char* Label;
     int Listed;
@@ -437,7 +447,8 @@ TEST_F(CliTest, RunThatFindsNoPostFailsWithoutReplacingTheBackupFromBefore) {
     EXPECT_EQ(Lines(result.Err), c.Problems);
     EXPECT_EQ(result.Out.find("백업파일:"), std::string::npos) << result.Out;
     EXPECT_EQ(LoadFileBytes(BackupFile().string()), before);
-    EXPECT_EQ(std::distance(fs::directory_iterator(BackupFile().parent_path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(LoadFileBytes(RedirectListPath(BackupFile().string())), beforeList);
+    EXPECT_EQ(std::distance(fs::directory_iterator(BackupFile().parent_path()), fs::directory_iterator()), 2);
   }
 }
 
@@ -487,9 +498,11 @@ TEST_F(CliTest, ASmallerRunGoesBesideTheLargerBackupUnlessToldToReplaceIt) {
     EXPECT_EQ(LoadFileBytes(BackupFile().string()), full);
     fs::path beside;
     for (const auto& item : fs::directory_iterator(folder))
-      if (item.path().filename().string().starts_with(c.BesidePrefix)) beside = item.path();
+      if (item.path().filename().string().starts_with(c.BesidePrefix) && item.path().extension() == ".xml")
+        beside = item.path();
     ASSERT_FALSE(beside.empty()) << result.Out;
-    EXPECT_EQ(beside.extension(), ".xml");
+    // Its redirect list goes with it; the larger backup's stays as it was.
+    EXPECT_TRUE(fs::is_regular_file(RedirectListPath(beside.string()))) << beside;
     const auto xml = ParseBackupFile(beside);
     ASSERT_TRUE(xml.Ok) << xml.Error;
     EXPECT_EQ(test::ElementTexts(xml, "post").size(), c.Posts);
@@ -499,16 +512,18 @@ TEST_F(CliTest, ASmallerRunGoesBesideTheLargerBackupUnlessToldToReplaceIt) {
               std::string::npos)
         << result.Out;
     fs::remove(beside);
+    fs::remove(RedirectListPath(beside.string()));
   }
   const CliResult replaced = Run(Backup({"--no-check", "--max", "3", "--replace"}));
   ASSERT_EQ(replaced.ExitCode, 0) << replaced.Err;
   EXPECT_EQ(Lines(replaced.Err), std::vector<std::string>{"이미 있던 백업파일(글 6개)을 글 3개인 이번 백업으로 바꿉니다: " +
                                                           BackupFile().string() + " (--replace)"});
   EXPECT_EQ(test::ElementTexts(ParseBackupFile(BackupFile()), "post").size(), 3u);
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  // The backup and its redirect list.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
   // As many posts again: nothing to say, nothing beside.
   ASSERT_EQ(Run(Backup({"--no-check", "--max", "3"})).Err, "");
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 }
 
 TEST_F(CliTest, SecondRunOfTheSameBackupIsRefusedAtOnce) {
@@ -597,6 +612,7 @@ TEST_F(CliTest, CtrlCInThePostLoopCancelsWithStatus130AndHonoursDeleteFileOnCanc
     fs::remove(home_.Str() + "config.ini");
     if (!c.ConfigIni.empty()) WriteConfig(c.ConfigIni);
     SaveBytesToFile(BackupFile().string(), before);
+    fs::remove(RedirectListPath(BackupFile().string()));
     CliProcess process(Backup(), Env());
     ASSERT_TRUE(process.WaitForStdout(PostDoneMark)) << "no post was written";
     process.Signal(SIGINT);
@@ -607,7 +623,8 @@ TEST_F(CliTest, CtrlCInThePostLoopCancelsWithStatus130AndHonoursDeleteFileOnCanc
     EXPECT_NE(result.Out.find("작업이 종료되었습니다."), std::string::npos);
     // A deleted cancellation leaves the backup from before as it was, and nothing beside it.
     EXPECT_EQ(LoadFileBytes(BackupFile().string()) == before, !c.FileKept);
-    EXPECT_EQ(std::distance(fs::directory_iterator(BackupFile().parent_path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(fs::exists(RedirectListPath(BackupFile().string())), c.FileKept);
+    EXPECT_EQ(std::distance(fs::directory_iterator(BackupFile().parent_path()), fs::directory_iterator()), c.FileKept ? 2 : 1);
     EXPECT_EQ(result.Out.find("백업파일: ") != std::string::npos, c.FileKept) << result.Out;
     if (c.FileKept) {
       const std::string bytes = LoadFileBytes(BackupFile().string());

@@ -18,6 +18,7 @@
 #include "tests/helpers/Ports.h"
 #include "tests/helpers/TestHome.h"
 #include "tests/helpers/XmlCheck.h"
+#include "formats/RedirectList.h"
 
 namespace tavrin {
 namespace {
@@ -128,7 +129,7 @@ protected:
   size_t Others() const {
     size_t others = 0;
     for (const auto& entry : fs::directory_iterator(BackupFile().parent_path()))
-      if (entry.path() != BackupFile()) ++others;
+      if (entry.path() != BackupFile() && entry.path() != RedirectListPath(BackupFile().string())) ++others;
     return others;
   }
   // Parses the backup file; returns its post titles.

@@ -532,7 +532,13 @@ TEST_F(NaverNowEndToEnd, RequestsAreThoseOfABrowserReadingTheBlog) {
   for (const auto& request : site.Log().Entries()) {
     got.emplace_back(request.Host, request.Target);
     SCOPED_TRACE(request.Target);
-    if (request.Host == NaverNowSite::PictureHostName) continue;
+    // Pages, lists and tags come compressed; pictures as they are.
+    const std::string encodings = request.Header("Accept-Encoding").value_or("");
+    if (request.Host == NaverNowSite::PictureHostName) {
+      EXPECT_EQ(request.Header("Accept-Encoding"), std::nullopt);
+      continue;
+    }
+    EXPECT_NE(encodings.find("gzip"), std::string::npos);
     EXPECT_EQ(request.Header("User-Agent").value_or("").rfind("Mozilla/5.0 (Windows NT 10.0", 0), 0u);
     const std::string origin = request.Host == NaverNowSite::MobileHostName ? site.MobileBaseUrl() : site.BaseUrl();
     EXPECT_EQ(request.Header("Referer"), origin + "/now_blog");
@@ -761,7 +767,8 @@ TEST_F(NaverNowEndToEnd, SecondRunTakesEveryPostFromTheStore) {
   // The store is the home's own: nothing of it in the run's temp folder or below the web root.
   EXPECT_TRUE(std::filesystem::is_empty(home.Path() / "temp"));
   for (const auto& item : std::filesystem::recursive_directory_iterator(home.Path() / "webroot"))
-    EXPECT_TRUE(item.is_directory() || item.path().extension() == ".xml") << item.path();
+    EXPECT_TRUE(item.is_directory() || item.path().extension() == ".xml" || item.path().string().ends_with(".redirects.csv"))
+        << item.path();
 }
 
 TEST_F(NaverNowEndToEnd, StoppedRunIsResumedWhereItStopped) {
@@ -950,21 +957,29 @@ TEST_F(NaverNowEndToEnd, FetchedAheadTheRequestsAreThoseOfOneAtATime) {
 }
 
 TEST_F(NaverNowEndToEnd, TransfersAtOnceStayWithinTheLimits) {
-  NowBlog blog = Blog();
-  blog.AnswerDelay = std::chrono::milliseconds(25);
-  NaverNowSite slow(std::move(blog));
-  slow.SetEnvironment();
-  const Backup backup = Run([](TJobParameters& Job) { Job.Parallel = 4; });
-  ExpectFile(backup, Want(slow));
-  const auto entries = slow.Log().Entries();
-  const int all = MostAtOnce(entries, [](const RecordedRequest&) { return true; });
-  EXPECT_LE(all, 4);
-  EXPECT_GE(all, 2);  // it did fetch ahead
-  EXPECT_LE(MostAtOnce(entries, [](const RecordedRequest& R) { return OnHost(R, NaverNowSite::SiteHostName); }), 2);
-  EXPECT_LE(MostAtOnce(entries, [](const RecordedRequest& R) { return OnHost(R, NaverNowSite::MobileHostName); }), 2);
-  // Connections are kept: a few for the whole run, at most one per transfer at once.
-  EXPECT_LE(slow.AcceptedConnections(), 2 + 2 + 4);
-  EXPECT_EQ(slow.RequestsServed(), static_cast<int>(entries.size()));
+  // The pictures on the pages' address and, as on the real site, on one of their own.
+  for (const char* pictureAddress : {"127.0.0.1", "127.0.0.2"}) {
+    SCOPED_TRACE(pictureAddress);
+    NowBlog blog = Blog();
+    blog.AnswerDelay = std::chrono::milliseconds(25);
+    blog.PictureAddress = pictureAddress;
+    NaverNowSite slow(std::move(blog));
+    slow.SetEnvironment();
+    const Backup backup = Run([](TJobParameters& Job) {
+      Job.Parallel = 4;
+      Job.Refresh = true;
+    });
+    ExpectFile(backup, Want(slow));
+    const auto entries = slow.Log().Entries();
+    const int all = MostAtOnce(entries, [](const RecordedRequest&) { return true; });
+    EXPECT_LE(all, 4);
+    EXPECT_GE(all, 2);  // it did fetch ahead
+    EXPECT_LE(MostAtOnce(entries, [](const RecordedRequest& R) { return OnHost(R, NaverNowSite::SiteHostName); }), 2);
+    EXPECT_LE(MostAtOnce(entries, [](const RecordedRequest& R) { return OnHost(R, NaverNowSite::MobileHostName); }), 2);
+    // Connections are kept: a few for the whole run, at most one per transfer at once.
+    EXPECT_LE(slow.AcceptedConnections(), 2 + 2 + 4);
+    EXPECT_EQ(slow.RequestsServed(), static_cast<int>(entries.size()));
+  }
 }
 
 TEST_F(NaverNowEndToEnd, AHostThatAnswers429IsAskedOneAtATimeAfterIt) {

@@ -140,7 +140,8 @@ public:
     std::vector<std::string> settings{
         "TAVRIN_NAVERNOW_BLOG_BASE=" + site_.BaseUrl(),    "TAVRIN_NAVERNOW_MOBILE_BASE=" + site_.MobileBaseUrl(),
         "TAVRIN_NAVERNOW_COMMENT_BASE=" + site_.CommentBaseUrl(), "TAVRIN_NAVERNOW_IMAGE_MASKS=" + site_.ImageMasks(),
-        "TAVRIN_NAVERNOW_VIDEO_PLAY_BASE=" + site_.VideoPlayBase(), "TAVRIN_UPDATE_SERVER_BASE=" + maker_.BaseUrl()};
+        "TAVRIN_NAVERNOW_VIDEO_PLAY_BASE=" + site_.VideoPlayBase(), "TAVRIN_UPDATE_SERVER_BASE=" + maker_.BaseUrl(),
+        "TAVRIN_NAVERNOW_LOGIN_ORIGINS=" + site_.LoginOrigins()};
     for (auto& entry : test::LoopbackEndpointsMissingFrom(settings)) settings.push_back(std::move(entry));
     const char* path = std::getenv("PATH");
     const std::string build = BuildFolder().string();
@@ -410,13 +411,27 @@ const std::vector<TKnownCommand>& KnownCommands() {
       {"build/cli/tavrin-cli backup --site naver-now --blog myblog [--title TEXT] [--description TEXT] [--category NAME] "
        "[--max N] [--no-images] [--no-videos] [--date-today] [--add] [--no-check] [--format ttxml|wxr|markdown] "
        "[--media-url URL|original] [--port N] [--markdown hugo|jekyll] [--slug title|id] [--output PATH] [--refresh] "
-       "[--parallel N] [--replace] [--wxr-part-size SIZE] [--no-comments]",
+       "[--parallel N] [--replace] [--wxr-part-size SIZE] [--no-comments] [--cookies FILE]",
        TKind::Run, "",
        Synopsis({"--format wxr --wxr-part-size 10K", "--format markdown --markdown jekyll --slug id",
                  "--no-images --no-videos --no-comments --refresh --parallel 1", "--format ttxml --max 2 --replace"},
                 [](const TReadmeMachine& Machine) {
                   ExpectBackupFile(Machine, "naver-now_myblog.xml", PublicPosts(Machine));
                 })},
+      {"build/cli/tavrin-cli backup --site naver-now --blog myblog --cookies ~/Downloads/cookies.txt", TKind::Run, "",
+       [](const TReadmeMachine& Machine, const std::string& Command) {
+         // The browser's export, in the user's downloads: with the owner's login every post comes, the non-public one too.
+         const fs::path cookies = Machine.HomeDir() / "Downloads" / "cookies.txt";
+         fs::create_directories(cookies.parent_path());
+         SaveBytesToFile(cookies.string(), "# Netscape HTTP Cookie File\n#HttpOnly_.naver.com\tTRUE\t/\tTRUE\t0\tNID_AUT\t" +
+                                               Machine.Blog().LoginAut + "\n#HttpOnly_.naver.com\tTRUE\t/\tTRUE\t0\tNID_SES\t" +
+                                               Machine.Blog().LoginSes + "\n");
+         fs::permissions(cookies, fs::perms::owner_read | fs::perms::owner_write);
+         RunsAndSucceeds(Machine, Command, Machine.SourceFolder());
+         ExpectBackupFile(Machine, "naver-now_myblog.xml", Machine.Blog().Posts.size());
+         EXPECT_NE(LoadFileBytes((Machine.TavrinHome() / "webroot/blog/naver-now_myblog.xml").string()).find("나만 보는 일기입니다."),
+                   std::string::npos);
+       }},
       {"build/cli/tavrin-cli check ~/.local/share/tavrin/webroot/blog/naver-now_myblog.xml", TKind::Run, "",
        [](const TReadmeMachine& Machine, const std::string& Command) {
          const TCommandRun run = Machine.Run(Command, Machine.SourceFolder());

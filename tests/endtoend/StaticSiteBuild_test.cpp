@@ -357,6 +357,56 @@ TEST_P(TrickyTextBuildTest, AttacksBuildIntoOnePageAPostShownLiterally) {
     EXPECT_NE(commented.find(shownText), std::string::npos) << shownText << "\n" << commented;
 }
 
+// The owner's non-public post, had with the login, is a draft: neither
+// generator publishes it, the public post beside it is built as ever.
+TEST(NonPublicPostsBuild, NeitherGeneratorPublishesTheOwnersDraft) {
+  for (const TMarkdownFlavour flavour : {TMarkdownFlavour::Hugo, TMarkdownFlavour::Jekyll}) {
+    const bool hugo = flavour == TMarkdownFlavour::Hugo;
+    SCOPED_TRACE(hugo ? "hugo" : "jekyll");
+    const std::string program = GeneratorFor(flavour);
+    if (program.empty()) GTEST_SKIP() << "the generator is not installed (Debian packages hugo, jekyll; setup.sh installs them)";
+    test::TestHome home;
+    testsites::NowBlog blog;
+    blog.BlogId = "owner_blog";
+    blog.Categories = {{8, "일상", 0, false}};
+    testsites::NowPost open{"3", "모두의 글", 8, "2021. 3. 1.", "2021. 3. 1. 10:00", testsites::NowEditor::One,
+                            testsites::markup::OneText({"모두 봅니다"}), {}, {}};
+    testsites::NowPost own = open;
+    own.LogNo = "2";
+    own.Title = "나만 보는 글";
+    own.Body = testsites::markup::OneText({"비공개 일기"});
+    own.Access = testsites::NowAccess::Private;
+    blog.Posts = {open, own};
+    testsites::NaverNowSite site(std::move(blog));
+    site.SetEnvironment();
+    const std::string cookies = (home.Path() / "cookies.txt").string();
+    SaveBytesToFile(cookies, ".naver.com\tTRUE\t/\tTRUE\t0\tNID_AUT\t" + site.Blog().LoginAut +
+                                 "\n.naver.com\tTRUE\t/\tTRUE\t0\tNID_SES\t" + site.Blog().LoginSes + "\n");
+    fs::permissions(cookies, fs::perms::owner_read | fs::perms::owner_write);
+    test::RecordingTarget target;
+    TJobParameters parameters;
+    parameters.SiteId = SiteNaverNow;
+    parameters.BlogId = "owner_blog";
+    parameters.Format = TBackupFormat::Markdown;
+    parameters.Markdown = flavour;
+    parameters.LoginCookiesFile = cookies;
+    const test::JobRun run = test::RunJob(std::move(parameters), target);
+    ASSERT_EQ(run.Job->Outcome(), TJobOutcome::Completed) << ::testing::PrintToString(run.Problems);
+    ASSERT_NE(LoadFileBytes(test::PostFileOf(run.Job->BackupPath(), flavour, "2").string()).find("비공개 일기"), std::string::npos);
+    const test::GeneratorRun built = BuildSite(program, run.Job->BackupPath(), flavour, home.Path(), false);
+    ASSERT_EQ(built.ExitCode, 0) << built.Output;
+    bool openShown = false;
+    for (const auto& entry : fs::recursive_directory_iterator(home.Path() / "public")) {
+      if (!entry.is_regular_file()) continue;
+      const std::string bytes = LoadFileBytes(entry.path().string());
+      EXPECT_EQ(bytes.find("비공개 일기"), std::string::npos) << entry.path();
+      EXPECT_EQ(bytes.find("나만 보는 글"), std::string::npos) << entry.path();
+      openShown = openShown || bytes.find("모두 봅니다") != std::string::npos;
+    }
+    EXPECT_TRUE(openShown);
+  }
+}
+
 // A real run of a blog with comments, built by each generator with the
 // folder's own layouts: the comments and their replies show under the post,
 // none of the writers' markup runs.

@@ -2,6 +2,8 @@
 // table, each file read back with expat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <chrono>
@@ -160,7 +162,12 @@ TEST_F(WordPressOutputTest, DiscardLeavesTheBackupFromBeforeAndItsPicturesAlone)
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(home.Path() / "webroot" / "media")) left.push_back(entry.path().filename());
   for (const auto& entry : fs::directory_iterator(home.Path() / "webroot" / "blog")) left.push_back(entry.path().filename());
-  EXPECT_EQ(left.size(), 2u);
+  // The export from before, its redirect list and its pictures' folder: nothing of the run given up.
+  std::sort(left.begin(), left.end());
+  const std::string name = fs::path(path).filename().string();
+  std::vector<std::string> kept{"my_blog", name.substr(0, name.size() - 4) + ".redirects.csv", name};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(left, kept);
 }
 
 TEST_F(WordPressOutputTest, WorkingFilesOfEndedRunsGoThoseOfLivingRunsStay) {

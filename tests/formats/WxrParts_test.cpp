@@ -3,6 +3,7 @@
 // part is read back with expat and with the importer's own rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -386,6 +387,70 @@ TEST_F(WxrPartsTest, TheSetCheckFindsWhatTheImportWouldMissOrTakeTwice) {
   std::string said;
   for (const auto& line : BackupCheckReport(CheckWxrParts(paths))) said += line + "\n";
   EXPECT_NE(said.find("어느 부분에도 없는 글이 있습니다"), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// Placed posts the run could not write (a page that never came) leave their
+// numbers out: the parts say so, and the set still checks whole; the ids of
+// posts and attachments never meet, so a link "/?p=<id>" leads to one post.
+TEST_F(WxrPartsTest, PostsPlacedButNotWrittenLeaveNumbersTheSetCheckKnows) {
+  std::vector<TOutputFile> files;
+  {
+    TWordPressOutput output(Settings(3000));
+    for (int i = 1; i <= 20; ++i) output.PlacePost("2233" + std::to_string(i), i, "글 " + std::to_string(i));
+    output.Begin();
+    for (int i = 1; i <= 20; ++i) {
+      if (i == 7 || i == 8 || i == 20) continue;
+      TOutputPost post;
+      post.Id = i;
+      post.PostId = "2233" + std::to_string(i);
+      post.Title = "글 " + std::to_string(i);
+      post.Content = std::string(500, 'y');
+      TPostPicture picture;
+      picture.Url = "http://p.example/" + std::to_string(i) + ".png";
+      picture.Bytes = testsites::MakePng(2, 2);
+      post.Content += PictureMarker(0);
+      post.Pictures.push_back(std::move(picture));
+      output.Post(post);
+    }
+    output.End();
+    output.Commit();
+    files = output.WrittenFiles();
+  }
+  ASSERT_GE(files.size(), 3u);
+  std::vector<std::string> paths;
+  std::vector<std::string> ids;
+  for (const auto& file : files) {
+    paths.push_back(file.Path);
+    const test::Wxr wxr = test::ReadWxr(LoadFileBytes(file.Path));
+    ASSERT_TRUE(wxr.Ok) << wxr.Error;
+    for (const auto& item : wxr.Items) {
+      ids.push_back(item.Field("wp:post_id"));
+      // Attachments are numbered after every placed post.
+      if (item.Field("wp:post_type") == "attachment") {
+        EXPECT_GT(std::stoi(item.Field("wp:post_id")), 20);
+      }
+    }
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+  EXPECT_TRUE(CheckWxrParts(paths).ImportsWhole());
+  // Without the mark the gap is a post left out.
+  for (const auto& path : paths) {
+    std::string text = LoadFileBytes(path);
+    const size_t mark = text.find("<!-- tavrin-wxr-left-out: 7-8 -->\n");
+    if (mark == std::string::npos) continue;
+    text.erase(mark, std::string_view("<!-- tavrin-wxr-left-out: 7-8 -->\n").size());
+    SaveBytesToFile(path, text);
+  }
+  std::string said;
+  for (const auto& line : BackupCheckReport(CheckWxrParts(paths))) said += line + "\n";
+  EXPECT_NE(said.find("어느 부분에도 없는 글이 있습니다 (wp:post_id 7, 8)"), std::string::npos) << said;
 }
 
 }  // namespace

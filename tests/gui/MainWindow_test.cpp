@@ -95,7 +95,7 @@ TEST_F(WindowTest, StartsWithoutConfigFile) {
   // Caption, size and the initial state of every control.
   EXPECT_EQ(ToStdString(window.windowTitle()), "Tavrin 블로그 백업,변환,이사 (버젼:1.0.5.0)");
   EXPECT_EQ(window.width(), 700);
-  EXPECT_EQ(window.height(), 552);  // with the row of the pictures' address
+  EXPECT_EQ(window.height(), 576);  // with the rows of the pictures' address and the login cookies file
   EXPECT_EQ(Control<QStackedWidget>("pages").currentWidget(), &Control<QWidget>("inputPage"));
   EXPECT_TRUE(Control<QRadioButton>("overwriteButton").isChecked());
   EXPECT_FALSE(Control<QRadioButton>("addButton").isChecked());
@@ -145,6 +145,7 @@ TEST_F(WindowTest, EveryInputIsReadOutByItsKoreanCaption) {
       {"withPicturesBox", "첨부이미지도 묶어서 같이 백업"},
       {"withVideosBox", "네이버 동영상도 파일로 백업"},
       {"withCommentsBox", "댓글도 같이 백업 (네이버블로그(현재))"},
+      {"loginCookiesEdit", "로그인 쿠키 파일"},
       {"datePostsTodayBox", "모든 글 백업한 오늘 날짜로 셋팅"},
       {"maxCountBox", "최대받을 갯수 (0 이면 끝까지 찾고 백업)"},
       {"outputPathEdit", "저장 위치"},
@@ -731,6 +732,44 @@ TEST_F(BackupRunTest, RefreshBoxFetchesThePostsAgain) {
   }
 }
 
+// The login cookies file chosen in the window brings the owner's non-public
+// post; config.ini keeps where the file is, never what it holds.
+TEST_F(BackupRunTest, TheLoginCookiesFileBringsTheOwnersPostsAndOnlyItsPathIsKept) {
+  testsites::NaverNowSite site(testsites::MakeNaverNowSampleBlog());
+  site.SetEnvironment();
+  const fs::path cookies = home_.Path() / "내 쿠키" / "cookies.txt";
+  fs::create_directories(cookies.parent_path());
+  WriteFile(cookies, "# Netscape HTTP Cookie File\n#HttpOnly_.naver.com\tTRUE\t/\tTRUE\t0\tNID_AUT\t" + site.Blog().LoginAut +
+                         "\n#HttpOnly_.naver.com\tTRUE\t/\tTRUE\t0\tNID_SES\t" + site.Blog().LoginSes + "\n");
+  fs::permissions(cookies, fs::perms::owner_read | fs::perms::owner_write);
+  Open();
+  Control<QComboBox>("siteBox").setCurrentIndex(2);
+  Type("blogIdEdit", site.Blog().BlogId);
+  auto& path = Control<QLineEdit>("loginCookiesEdit");
+  EXPECT_EQ(path.accessibleName(), QStringLiteral("로그인 쿠키 파일"));
+  path.setText(QString::fromStdString(cookies.string()));
+  StartBackup();
+  ASSERT_TRUE(WaitForJobEnd());
+  const std::string backup = ReadFile(BlogFolder() / ("naver-now_" + site.Blog().BlogId + ".xml"));
+  EXPECT_NE(backup.find("나만 보는 일기입니다."), std::string::npos);
+  EXPECT_NE(backup.find("<visibility>private</visibility><title>나만 보는 글</title>"), std::string::npos);
+  boxes_.Answers = {true};
+  window_->close();
+  window_.reset();
+  const std::string ini = ReadFile(home_.Path() / "config.ini");
+  EXPECT_NE(ini.find("c_cookiesfile=" + cookies.string() + "\r\n"), std::string::npos) << ini;
+  EXPECT_EQ(ini.find(site.Blog().LoginSes), std::string::npos);
+  EXPECT_EQ(ini.find(site.Blog().LoginAut), std::string::npos);
+  Open();
+  EXPECT_EQ(ToStdString(Control<QLineEdit>("loginCookiesEdit").text()), cookies.string());
+  // Cleared, the choice is gone from the file too.
+  Control<QLineEdit>("loginCookiesEdit").clear();
+  boxes_.Answers = {true};
+  window_->close();
+  window_.reset();
+  EXPECT_NE(ReadFile(home_.Path() / "config.ini").find("c_cookiesfile=\r\n"), std::string::npos);
+}
+
 // A run that fails after a whole one shows nothing of that one's count and no busy bar.
 TEST_F(BackupRunTest, AFailedRunResetsTheProgressAndStatusLines) {
   testsites::NaverSite site(testsites::MakeSampleBlog(testsites::SampleFlavour::Naver));
@@ -1095,7 +1134,7 @@ TEST_F(WindowTest, AtItsLeastSizeEveryControlStaysWhole) {
   QTest::qWait(20);
   for (const char* name : {"blogIdEdit", "blogTitleEdit", "categoryEdit", "outputPathEdit", "portBox", "maxCountBox", "categoryNote", "siteNote", "startBackupButton",
                            "moreMenuButton", "serverCaption", "portCaption", "siteBox", "blogIdRequiredNote", "maxCountCaption", "outputPathCaption", "fetchAgainBox",
-                           "mediaAddressBox", "mediaUrlEdit"}) {
+                           "mediaAddressBox", "mediaUrlEdit", "loginCookiesEdit", "loginCookiesChooseButton", "loginCookiesHintLink"}) {
     SCOPED_TRACE(name);
     auto& control = Control<QWidget>(name);
     const QRect inWindow(control.mapTo(&window, QPoint(0, 0)), control.size());

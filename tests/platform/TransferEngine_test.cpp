@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -166,6 +167,67 @@ TEST(TTransferEngine, WaitingRequestsStartByPriority) {
   ASSERT_TRUE(http.Send("GET", server.Url("/now")));
   for (const char* path : {"/p3", "/p4", "/p5"}) ASSERT_TRUE(http.Send("GET", server.Url(path)));
   EXPECT_EQ(server.Targets(), (std::vector<std::string>{"/first", "/now", "/p3", "/p4", "/p5"}));
+}
+
+// Holds each answer until it is let go: the test says when a transfer ends.
+class GatedServer {
+public:
+  explicit GatedServer(std::string Address)
+      : server_([this](const HttpRequest& Request) { return Answer(Request); }, std::move(Address)) {}
+  ~GatedServer() { Release(1 << 20); }
+  std::string Url(const std::string& Path) const { return server_.BaseUrl() + Path; }
+  void Release(int Count) {
+    std::lock_guard lock(mutex_);
+    released_ += Count;
+    changed_.notify_all();
+  }
+  int Requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
+
+private:
+  HttpResponse Answer(const HttpRequest&) {
+    std::unique_lock lock(mutex_);
+    ++requests_;
+    changed_.wait(lock, [this] { return released_ > 0; });
+    --released_;
+    HttpResponse response;
+    response.Body = "picture";
+    return response;
+  }
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  int requests_ = 0;
+  int released_ = 0;
+  HttpServer server_;
+};
+
+// A host held below the total (the blog's own) cannot make up later for a
+// place left to a host without a limit: as places free, it gets them first,
+// and the pictures' host the rest, whatever their priorities.
+TEST(TTransferEngine, AHostHeldBelowTheTotalTakesFreedPlacesFirst) {
+  GatedServer pictures("127.0.0.2");
+  CountingServer pages(0ms);
+  auto engine = MakeEngine(4);
+  THttpClient pictureClient, pageClient;
+  pictureClient.Engine = pageClient.Engine = engine;
+  pageClient.HostLimit = 2;
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(pictureClient.FetchAhead("GET", pictures.Url("/p" + std::to_string(i)), {}, 1));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(pageClient.FetchAhead("GET", pages.Url("/page" + std::to_string(i)), {}, 2));
+  // Two pictures end: their places go to the pages, which keep them until all four are in.
+  pictures.Release(2);
+  pages.WaitForRequests(4);
+  EXPECT_EQ(pages.Targets().size(), 4u);
+  EXPECT_LE(pictures.Requests(), 6);
+  EXPECT_LE(pages.Most(), 2);
+  pictures.Release(8);
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_TRUE(pictureClient.Send("GET", pictures.Url("/p" + std::to_string(i))));
+    EXPECT_EQ(pictureClient.Body, "picture");
+  }
+  EXPECT_EQ(pictures.Requests(), 8);
 }
 
 TEST(TTransferEngine, DroppedRequestsAreNotTakenAndThoseWaitingAreNotSent) {

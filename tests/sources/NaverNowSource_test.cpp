@@ -13,6 +13,7 @@
 #include "testsites/NaverNowSite.h"
 #include "testsites/RequestTarget.h"
 #include "tests/helpers/SiteRun.h"
+#include "testsites/GzipAnswer.h"
 
 namespace tavrin {
 namespace {
@@ -345,6 +346,10 @@ TEST(TNaverNowSource, AListThatDoesNotGiveAllItCountsIsAPageNotHad) {
       {"an answer over the list's limit",
        {ListPage(Numbers(1, 5), 5).insert(1, "\"padding\":\"" + std::string(3 << 20, 'x') + "\",")}, 0,
        {"1 크기 제한 2,097,152 byte 초과"}},
+      // Lists come compressed when asked: decoded, and bounded by what they decode to.
+      {"a gzipped list", {testsites::Gzip(ListPage(Numbers(1, 5), 5))}, 5, {}},
+      {"a small gzip answer past the list's limit decoded", {testsites::GzipBomb(size_t{64} << 20)}, 0,
+       {"1 크기 제한 2,097,152 byte 초과"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -352,6 +357,10 @@ TEST(TNaverNowSource, AListThatDoesNotGiveAllItCountsIsAPageNotHad) {
       testsites::HttpResponse response;
       const int page = testsites::RequestTarget::Parse(Request.Target).IntParam("currentPage", 1);
       response.Body = c.Pages[static_cast<size_t>(std::min<int>(page, static_cast<int>(c.Pages.size())) - 1)];
+      if (response.Body.starts_with("\x1f\x8b")) {
+        EXPECT_TRUE(testsites::AcceptsEncoding(Request, "gzip")) << Request.RawHead;
+        response.Headers.emplace_back("Content-Encoding", "gzip");
+      }
       return response;
     });
     setenv("TAVRIN_NAVERNOW_BLOG_BASE", site.BaseUrl().c_str(), 1);
