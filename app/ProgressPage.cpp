@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -152,8 +153,10 @@ void TProgressPage::UpdateFinishPanel() {
   finishPanel_->setVisible(!finishedPath_.empty());
   if (finishedPath_.empty()) return;
   const std::filesystem::path path = Utf8Path(finishedPath_);
-  backupPathLabel_->setText(ToQString("백업파일: " + finishedPath_));
-  backupPathLabel_->setToolTip(ToQString(finishedPath_));
+  // Windows users read and copy paths with backslashes.
+  const QString shownPath = QDir::toNativeSeparators(ToQString(finishedPath_));
+  backupPathLabel_->setText(QStringLiteral("백업파일: ") + shownPath);
+  backupPathLabel_->setToolTip(shownPath);
   partsNote_->setVisible(finishedParts_.size() > 1);
   if (finishedParts_.size() > 1)
     partsNote_->setText(ToQString(FormatText(

@@ -1,5 +1,6 @@
 #include "platform/FileLock.h"
 
+#include <cerrno>
 #include <utility>
 
 #include "platform/SharedFile.h"
@@ -18,14 +19,30 @@ bool SameFile(HANDLE One, HANDLE Other) {
          first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
 }
 
+// A symbolic link or a junction: a name that stands for another file. Other
+// reparse points (cloud placeholders, deduplicated files) are the file itself.
+bool IsLink(HANDLE File) {
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  return ::GetFileInformationByHandleEx(File, FileAttributeTagInfo, &tag, sizeof tag) != 0 &&
+         (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsReparseTagNameSurrogate(tag.ReparseTag);
+}
+
 }  // namespace
 
 // Permissions have no counterpart here: the file takes its folder's.
 TFileLock::TFileLock(const std::string& Path, TOpen Open, unsigned /*Permissions*/) : path_(Path) {
+  // A link in the lock's place is opened itself, not followed, and refused:
+  // its target would be created or locked instead.
   TSharedOpen opened = OpenSharedFile(path_, GENERIC_READ | GENERIC_WRITE,
-                                      Open == TOpen::CreateIfMissing ? OPEN_ALWAYS : OPEN_EXISTING);
+                                      Open == TOpen::CreateIfMissing ? OPEN_ALWAYS : OPEN_EXISTING,
+                                      FILE_FLAG_OPEN_REPARSE_POINT);
   if (!opened.File.IsOpen()) {
     error_ = ErrnoFromSystemError(opened.Error);
+    outcome_ = TOutcome::OpenFailed;
+    return;
+  }
+  if (IsLink(SystemHandle(opened.File))) {
+    error_ = ELOOP;
     outcome_ = TOutcome::OpenFailed;
     return;
   }

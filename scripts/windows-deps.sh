@@ -61,7 +61,17 @@ step() {
   start=$(date +%s.%N)
   local before after
   before=$(awk '{print $14+$15+$16+$17}' /proc/$$/stat)
-  ( "$@" ) >"$work/$name.log" 2>&1 || { tail -40 "$work/$name.log" >&2; echo "windows-deps: $name failed (log: $work/$name.log)" >&2; return 1; }
+  # errexit holds inside the builder only when its call is no test's operand.
+  local status=0
+  set +e
+  ( set -e; "$@" ) >"$work/$name.log" 2>&1
+  status=$?
+  set -e
+  if [ "$status" -ne 0 ]; then
+    tail -40 "$work/$name.log" >&2
+    echo "windows-deps: $name failed (log: $work/$name.log)" >&2
+    return 1
+  fi
   end=$(date +%s.%N)
   after=$(awk '{print $14+$15+$16+$17}' /proc/$$/stat)
   awk -v n="$name" -v s="$start" -v e="$end" -v b="$before" -v a="$after" -v t="$(getconf CLK_TCK)" \
@@ -71,6 +81,9 @@ step() {
 
 cmake_lib() { # source folder, then CMake options
   local src=$1; shift
+  # A step runs only when its library is to be built anew: nothing of an
+  # earlier configuration (another toolchain path, other options) stays.
+  rm -rf "$src/build-win"
   cmake -S "$src" -B "$src/build-win" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DTAVRIN_WINDOWS_DEPS="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
   cmake --build "$src/build-win" --parallel "$jobs"
@@ -97,12 +110,25 @@ build_expat() {
   cmake_lib "$src/expat" -DEXPAT_SHARED_LIBS=ON -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF \
     -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF
 }
+build_nghttp2() { # curl's HTTP/2, the library alone
+  # winpthreads' clock_gettime and Windows' GetTickCount64 both found leave
+  # nghttp2 1.52 calling a function it did not define: the Windows one serves.
+  cmake_lib "$(unpack nghttp2)" -DHAVE_CLOCK_GETTIME=OFF -DENABLE_LIB_ONLY=ON -DENABLE_SHARED_LIB=ON -DENABLE_STATIC_LIB=OFF \
+    -DENABLE_DOC=OFF -DENABLE_APP=OFF -DENABLE_HPACK_TOOLS=OFF -DENABLE_EXAMPLES=OFF -DENABLE_PYTHON_BINDINGS=OFF
+}
 build_curl() {
   local src; src=$(unpack curl)
+  # Schannel's ALPN, without which no HTTP/2 is asked for over TLS, is left to
+  # Microsoft's compiler in curl 7.88 and turned off under Wine; later curl
+  # has it with MinGW-w64 9 and later and under Wine 6 and later (Wine's
+  # Schannel has ALPN since 5.6; the programs need a Wine far past that).
+  perl -0pi -e 's/#if defined\(_MSC_VER\) && \(_MSC_VER >= 1800\) && !defined\(_USING_V110_SDK71_\)\n/#if (defined(__MINGW64_VERSION_MAJOR) && __MINGW64_VERSION_MAJOR >= 9) || \\\n  (defined(_MSC_VER) && (_MSC_VER >= 1800) && !defined(_USING_V110_SDK71_))\n/;
+               s/!GetProcAddress\(GetModuleHandle\(TEXT\("ntdll"\)\),\s*"wine_get_version"\) &&\s*//' \
+    "$src/lib/vtls/schannel.c"
   cmake_lib "$src" -DBUILD_SHARED_LIBS=ON -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_WINDOWS_SSPI=ON \
     -DENABLE_UNICODE=ON -DCURL_ZLIB=ON -DUSE_WIN32_IDN=ON -DUSE_LIBIDN2=OFF -DCURL_USE_LIBPSL=OFF \
     -DCURL_USE_LIBSSH2=OFF -DCURL_DISABLE_LDAP=ON -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none \
-    -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DUSE_NGHTTP2=OFF
+    -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DUSE_NGHTTP2=ON
 }
 build_sodium() {
   autotools_lib "$(unpack libsodium)" --disable-static
@@ -137,7 +163,7 @@ build_qt() {
 }
 
 mkdir -p "$prefix/include" "$prefix/lib" "$prefix/bin"
-declare -A builders=([zlib]=build_zlib [expat]=build_expat [curl]=build_curl [libsodium]=build_sodium
+declare -A builders=([zlib]=build_zlib [expat]=build_expat [nghttp2]=build_nghttp2 [curl-http2]=build_curl [libsodium]=build_sodium
   [libmicrohttpd]=build_microhttpd [gumbo]=build_gumbo [googletest]=build_gtest [cmark-gfm]=build_cmark_gfm
   [qt6-base]=build_qt)
 if [ -n "${builders[$what]:-}" ]; then
@@ -147,7 +173,9 @@ fi
 if [ "$what" = c ] || [ "$what" = all ]; then
   step zlib build_zlib
   step expat build_expat
-  step curl build_curl
+  step nghttp2 build_nghttp2
+  # Named for its HTTP/2, so a folder holding a curl built without is built again.
+  step curl-http2 build_curl
   step libsodium build_sodium
   step libmicrohttpd build_microhttpd
   step gumbo build_gumbo

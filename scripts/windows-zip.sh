@@ -13,10 +13,16 @@ name=tavrin-$version-windows-x64
 stage=$build/zip/$name
 rm -rf "$build/zip" && mkdir -p "$stage" dist
 
-programs=()
-for program in app/tavrin.exe cli/tavrin-cli.exe installer/update.exe; do
-  if [ -f "$build/$program" ]; then programs+=("$build/$program")
-  elif [ "$program" != app/tavrin.exe ]; then echo "windows-zip: $build/$program is missing" >&2; exit 1; fi
+# The installer is built beside the window when there is one (it works on its
+# own folder), else in its own folder.
+programs=("$build/cli/tavrin-cli.exe")
+if grep -q '^TAVRIN_DESKTOP:BOOL=ON' "$build/CMakeCache.txt"; then
+  programs+=("$build/app/tavrin.exe" "$build/app/update.exe")
+else
+  programs+=("$build/installer/update.exe")
+fi
+for program in "${programs[@]}"; do
+  if [ ! -f "$program" ]; then echo "windows-zip: $program is missing" >&2; exit 1; fi
 done
 cp "${programs[@]}" "$stage/"
 

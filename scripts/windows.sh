@@ -7,12 +7,15 @@
 #   TAVRIN_WINDOWS_WINDOW  0 leaves out Qt and the window (default 1)
 #   TAVRIN_WINDOWS_TESTS   1 runs the core tests under Wine as well (default 0)
 #   TAVRIN_WINDOWS_ZIP     0 makes no zip (default 1)
+#   TAVRIN_WINDOWS_UPDATE_CHECK  0 skips the update of the unpacked zip's
+#                          running window under Wine (default 1, with the window and the zip)
 # Each step's time goes to BUILD/times.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine64 wine
-          autoconf automake libtool dpkg-dev qt6-base-dev-tools qt6-translations-l10n fonts-nanum zip)
+          autoconf automake libtool dpkg-dev qt6-base-dev-tools qt6-translations-l10n fonts-nanum fonts-wine x11-utils xvfb xauth xdotool
+          minisign python3 curl zip)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -53,9 +56,9 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DTAVRIN_WINDOWS_DEPS="$deps" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DTAVRIN_BENCH=OFF -DTAVRIN_TESTS=$tests -DTAVRIN_DESKTOP=$desktop ${TAVRIN_WINDOWS_CMAKE_OPTIONS:-} >/dev/null
+    -DTAVRIN_BENCH=OFF -DTAVRIN_WERROR=ON -DTAVRIN_TESTS=$tests -DTAVRIN_DESKTOP=$desktop ${TAVRIN_WINDOWS_CMAKE_OPTIONS:-} >/dev/null
 else
-  cmake -S . -B "$build" -DTAVRIN_TESTS=$tests -DTAVRIN_DESKTOP=$desktop ${TAVRIN_WINDOWS_CMAKE_OPTIONS:-} >/dev/null
+  cmake -S . -B "$build" -DTAVRIN_WERROR=ON -DTAVRIN_TESTS=$tests -DTAVRIN_DESKTOP=$desktop ${TAVRIN_WINDOWS_CMAKE_OPTIONS:-} >/dev/null
 fi
 timed "programs and tests" cmake --build "$build" --parallel "$jobs"
 
@@ -73,4 +76,7 @@ if [ "${TAVRIN_WINDOWS_TESTS:-0}" = 1 ]; then
 fi
 if [ "${TAVRIN_WINDOWS_ZIP:-1}" = 1 ]; then
   timed "zip" bash scripts/windows-zip.sh "$build" "$deps"
+  if [ "$window" = 1 ] && [ "${TAVRIN_WINDOWS_UPDATE_CHECK:-1}" = 1 ]; then
+    timed "update check under Wine" bash scripts/wine-update-check.sh "$build"
+  fi
 fi

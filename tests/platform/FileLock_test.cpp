@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "tests/helpers/TestHome.h"
@@ -64,6 +65,40 @@ TEST(FileLock, AFileThatCannotBeOpenedSaysWhy) {
   const TFileLock noFolder(home.Str() + "none/x.lock", TOpen::CreateIfMissing);
   EXPECT_EQ(noFolder.Outcome(), TOutcome::OpenFailed);
   EXPECT_EQ(noFolder.Error(), ENOENT);
+}
+
+// A link put where a lock goes would have its target locked, or made, in the
+// lock's stead: the lock refuses it as the system's loop error.
+TEST(FileLock, ALinkInTheLocksPlaceIsRefusedAndItsTargetLeftAlone) {
+  struct TCase {
+    const char* Name;
+    bool TargetExists;
+    TOpen Open;
+  };
+  const TCase cases[] = {
+      {"to an existing file, opened as existing", true, TOpen::ExistingOnly},
+      {"to an existing file, made when missing", true, TOpen::CreateIfMissing},
+      {"to no file, made when missing", false, TOpen::CreateIfMissing},
+  };
+  for (const TCase& each : cases) {
+    SCOPED_TRACE(each.Name);
+    test::TestHome home;
+    const std::string target = home.Str() + "target.lock";
+    const std::string link = home.Str() + "link.lock";
+    if (each.TargetExists) std::ofstream(target) << "held elsewhere";
+    std::error_code made;
+    fs::create_symlink(fs::path(target).filename(), link, made);
+    if (made) {
+      GTEST_SKIP() << "no symbolic link can be made here (Wine has none; Windows asks a right): " << made.message();
+    }
+    const TFileLock refused(link, each.Open);
+    EXPECT_EQ(refused.Outcome(), TOutcome::OpenFailed);
+    EXPECT_EQ(refused.Error(), ELOOP);
+    EXPECT_EQ(fs::exists(target), each.TargetExists) << "the link's target was made";
+    if (each.TargetExists) {
+      EXPECT_TRUE(TFileLock(target, TOpen::ExistingOnly).Held()) << "the link's target was locked";
+    }
+  }
 }
 
 }  // namespace
