@@ -63,7 +63,16 @@ fi
 timed "programs and tests" cmake --build "$build" --parallel "$jobs"
 
 if [ "${TAVRIN_WINDOWS_TESTS:-0}" = 1 ]; then
-  timed "tests under Wine" bash -c "cd '$build' && ctest -L core --output-on-failure --parallel '$jobs' --timeout 600"
+  # About one start in two hundred of a Windows program hangs under Wine (seen
+  # with tests that only parse text): the test lists, read from each program
+  # before the tests run, are read again when a reading failed, and a test
+  # that timed out is run again.
+  for attempt in 1 2 3; do
+    lists=$(cd "$build" && ctest -N -L core 2>&1 || true)
+    case $lists in *"Error running test executable"*) ;; *) break ;; esac
+    echo "windows: reading the test lists again ($attempt)" >&2
+  done
+  timed "tests under Wine" bash -c "cd '$build' && ctest -L core --output-on-failure --parallel '$jobs' --timeout 600 --repeat after-timeout:3"
 fi
 if [ "${TAVRIN_WINDOWS_ZIP:-1}" = 1 ]; then
   timed "zip" bash scripts/windows-zip.sh "$build" "$deps"

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "testsites/EnvironmentVariable.h"
 #include "testsites/MixedLineEnds.h"
 #include "testsites/PostBody.h"
 #include "testsites/RequestTarget.h"

@@ -1,12 +1,9 @@
 #include "testsites/HttpServer.h"
 
-#include <arpa/inet.h>
+#ifndef _WIN32
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +20,7 @@
 #include <thread>
 
 #include "support/AsciiText.h"
+#include "testsites/LoopbackSocket.h"
 
 namespace tavrin::testsites {
 namespace {
@@ -31,6 +29,31 @@ constexpr size_t kMaxBody = size_t{64} << 20;
 
 constexpr size_t kMaxHead = 1 << 20;
 
+class Socket {
+public:
+  Socket() = default;
+  explicit Socket(SocketHandle Value) : fd_(Value) {}
+  Socket(Socket&& Other) noexcept : fd_(std::exchange(Other.fd_, NoSocket)) {}
+  Socket& operator=(Socket&& Other) noexcept {
+    if (this != &Other) {
+      Reset();
+      fd_ = std::exchange(Other.fd_, NoSocket);
+    }
+    return *this;
+  }
+  ~Socket() { Reset(); }
+  SocketHandle Get() const { return fd_; }
+  void Reset() {
+    if (fd_ != NoSocket) CloseSocket(fd_);
+    fd_ = NoSocket;
+  }
+
+private:
+  SocketHandle fd_ = NoSocket;
+};
+
+#ifndef _WIN32
+// The acceptor's wake-up pipe.
 class Fd {
 public:
   Fd() = default;
@@ -53,16 +76,17 @@ public:
 private:
   int fd_ = -1;
 };
+#endif
 
 [[noreturn]] void ThrowErrno(const char* What) {
-  throw std::system_error(errno, std::generic_category(), What);
+  throw std::system_error(SocketErrorNumber(), std::generic_category(), What);
 }
 
-bool SendAll(int Sock, std::string_view Data) {
+bool SendAll(SocketHandle Sock, std::string_view Data) {
   while (!Data.empty()) {
-    const ssize_t n = ::send(Sock, Data.data(), Data.size(), MSG_NOSIGNAL);
+    const long n = SendSome(Sock, Data.data(), Data.size());
     if (n < 0) {
-      if (errno == EINTR) continue;
+      if (SocketCallInterrupted()) continue;
       return false;
     }
     Data.remove_prefix(static_cast<size_t>(n));
@@ -100,7 +124,7 @@ bool ParseHead(HttpRequest& Req) {
 
 // Reads one request; false when the client went away or sent garbage. Pending
 // holds bytes read past the last request, and keeps those past this one.
-bool ReadRequest(int Sock, HttpRequest& Req, std::string& Pending) {
+bool ReadRequest(SocketHandle Sock, HttpRequest& Req, std::string& Pending) {
   std::string buf = std::move(Pending);
   Pending.clear();
   char chunk[16384];
@@ -116,8 +140,8 @@ bool ReadRequest(int Sock, HttpRequest& Req, std::string& Pending) {
     if (headEnd != std::string::npos) break;
     scanFrom = buf.size();
     if (buf.size() > kMaxHead) return false;
-    const ssize_t n = ::recv(Sock, chunk, sizeof chunk, 0);
-    if (n < 0 && errno == EINTR) continue;
+    const long n = ReceiveSome(Sock, chunk, sizeof chunk);
+    if (n < 0 && SocketCallInterrupted()) continue;
     if (n <= 0) return false;
     buf.append(chunk, static_cast<size_t>(n));
   }
@@ -137,8 +161,8 @@ bool ReadRequest(int Sock, HttpRequest& Req, std::string& Pending) {
   }
   Req.Body.reserve(length);
   while (Req.Body.size() < length) {
-    const ssize_t n = ::recv(Sock, chunk, std::min(sizeof chunk, length - Req.Body.size()), 0);
-    if (n < 0 && errno == EINTR) continue;
+    const long n = ReceiveSome(Sock, chunk, std::min(sizeof chunk, length - Req.Body.size()));
+    if (n < 0 && SocketCallInterrupted()) continue;
     if (n <= 0) return false;
     Req.Body.append(chunk, static_cast<size_t>(n));
   }
@@ -153,11 +177,11 @@ bool KeepsConnection(const HttpRequest& Req, const HttpResponse& Resp) {
   return true;
 }
 
-bool SendResponse(int Sock, const HttpResponse& Resp, bool KeepOpen, const std::atomic<bool>& Stopping) {
+bool SendResponse(SocketHandle Sock, const HttpResponse& Resp, bool KeepOpen, const std::atomic<bool>& Stopping) {
   if (Resp.Reset) {
     // Closing with a zero linger time sends a reset instead of an orderly end.
     const linger now{1, 0};
-    ::setsockopt(Sock, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    SetSocketOption(Sock, SOL_SOCKET, SO_LINGER, now);
     return false;
   }
   if (Resp.Raw) return SendAll(Sock, *Resp.Raw);
@@ -186,32 +210,44 @@ struct HttpServer::Impl {
   };
 
   HttpHandler Handler;
-  Fd Listener;
+  Socket Listener;
+#ifndef _WIN32
   Fd WakeRead, WakeWrite;
+#endif
   uint16_t Port = 0;
   std::string Address;
   std::atomic<bool> Stopping{false};
   std::atomic<int> Accepted{0};
   std::atomic<int> Served{0};
   std::mutex Mutex;
-  std::set<int> OpenSockets;  // shut down by the destructor to wake blocked connections
+  std::set<SocketHandle> OpenSockets;  // shut down by the destructor to wake blocked connections
   std::list<Connection> Connections;  // only the accept thread and the destructor touch this
   std::thread Acceptor;
 
   void AcceptLoop() {
     for (;;) {
+#ifdef _WIN32
+      // Winsock polls sockets only: the destructor wakes this by connecting.
+      pollfd fds[1] = {{Listener.Get(), POLLIN, 0}};
+      if (PollSockets(fds, 1, -1) < 0) {
+        if (SocketCallInterrupted()) continue;
+        return;
+      }
+      if (Stopping.load()) return;
+#else
       pollfd fds[2] = {{Listener.Get(), POLLIN, 0}, {WakeRead.Get(), POLLIN, 0}};
-      if (::poll(fds, 2, -1) < 0) {
-        if (errno == EINTR) continue;
+      if (PollSockets(fds, 2, -1) < 0) {
+        if (SocketCallInterrupted()) continue;
         return;
       }
       if (Stopping.load() || (fds[1].revents & POLLIN)) return;
-      const int sock = ::accept4(Listener.Get(), nullptr, nullptr, SOCK_CLOEXEC);
-      if (sock < 0) continue;
+#endif
+      const SocketHandle sock = AcceptSocket(Listener.Get());
+      if (sock == NoSocket) continue;
       ++Accepted;
       // Head and body go in two sends; on a kept connection Nagle would hold the second.
       const int one = 1;
-      ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      SetSocketOption(sock, IPPROTO_TCP, TCP_NODELAY, one);
       ReapFinished();
       {
         std::lock_guard lock(Mutex);
@@ -236,8 +272,8 @@ struct HttpServer::Impl {
     }
   }
 
-  void Serve(int RawSock) {
-    Fd sock(RawSock);
+  void Serve(SocketHandle RawSock) {
+    Socket sock(RawSock);
     std::string pending;
     for (;;) {
       HttpRequest req;
@@ -254,12 +290,12 @@ struct HttpServer::Impl {
       if (keepOpen) continue;
       // Half-close and drain what the client still sends, so closing does not
       // reset the connection before the client has read the answer.
-      ::shutdown(sock.Get(), SHUT_WR);
+      ::shutdown(sock.Get(), ShutWrite);
       char sink[4096];
       for (int i = 0; i < 64; ++i) {
         pollfd p{sock.Get(), POLLIN, 0};
-        if (::poll(&p, 1, 1000) <= 0) break;
-        if (::recv(sock.Get(), sink, sizeof sink, 0) <= 0) break;
+        if (PollSockets(&p, 1, 1000) <= 0) break;
+        if (ReceiveSome(sock.Get(), sink, sizeof sink) <= 0) break;
       }
       break;
     }
@@ -272,10 +308,13 @@ struct HttpServer::Impl {
 HttpServer::HttpServer(HttpHandler Handler, std::string Address) : impl_(std::make_unique<Impl>()) {
   impl_->Handler = std::move(Handler);
   impl_->Address = std::move(Address);
-  impl_->Listener = Fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (impl_->Listener.Get() < 0) ThrowErrno("socket");
+  impl_->Listener = Socket(OpenStreamSocket());
+  if (impl_->Listener.Get() == NoSocket) ThrowErrno("socket");
+#ifndef _WIN32
+  // On Windows the option would let another program take the port over.
   const int one = 1;
-  ::setsockopt(impl_->Listener.Get(), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  SetSocketOption(impl_->Listener.Get(), SOL_SOCKET, SO_REUSEADDR, one);
+#endif
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   if (::inet_pton(AF_INET, impl_->Address.c_str(), &addr.sin_addr) != 1 ||
@@ -284,25 +323,38 @@ HttpServer::HttpServer(HttpHandler Handler, std::string Address) : impl_(std::ma
   addr.sin_port = 0;
   if (::bind(impl_->Listener.Get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) < 0) ThrowErrno("bind");
   if (::listen(impl_->Listener.Get(), 128) < 0) ThrowErrno("listen");
-  socklen_t len = sizeof addr;
+  SocketLength len = sizeof addr;
   if (::getsockname(impl_->Listener.Get(), reinterpret_cast<sockaddr*>(&addr), &len) < 0) ThrowErrno("getsockname");
   impl_->Port = ntohs(addr.sin_port);
+#ifndef _WIN32
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) < 0) ThrowErrno("pipe2");
   impl_->WakeRead = Fd(pipeFds[0]);
   impl_->WakeWrite = Fd(pipeFds[1]);
+#endif
   impl_->Acceptor = std::thread([impl = impl_.get()] { impl->AcceptLoop(); });
 }
 
 HttpServer::~HttpServer() {
   impl_->Stopping.store(true);
+#ifdef _WIN32
+  {
+    Socket wake(OpenStreamSocket());
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    ::inet_pton(AF_INET, impl_->Address.c_str(), &addr.sin_addr);
+    addr.sin_port = htons(impl_->Port);
+    ::connect(wake.Get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  }
+#else
   const char wake = 1;
   while (::write(impl_->WakeWrite.Get(), &wake, 1) < 0 && errno == EINTR) {
   }
+#endif
   impl_->Acceptor.join();
   {
     std::lock_guard lock(impl_->Mutex);
-    for (const int sock : impl_->OpenSockets) ::shutdown(sock, SHUT_RDWR);
+    for (const SocketHandle sock : impl_->OpenSockets) ::shutdown(sock, ShutBoth);
   }
   for (auto& conn : impl_->Connections) conn.Thread.join();
 }

@@ -1,4 +1,5 @@
 #include "testsites/MakerService.h"
+#include "testsites/EnvironmentVariable.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,4 +1,5 @@
 #include "testsites/NaverNowSite.h"
+#include "testsites/EnvironmentVariable.h"
 
 #include <cstdlib>
 #include <algorithm>

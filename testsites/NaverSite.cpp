@@ -1,4 +1,5 @@
 #include "testsites/NaverSite.h"
+#include "testsites/EnvironmentVariable.h"
 
 #include <cstdlib>
 #include <exception>

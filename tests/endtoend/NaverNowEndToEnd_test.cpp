@@ -23,6 +23,7 @@
 #include "sources/navernow/NaverDateText.h"
 #include "sources/navernow/NaverNowSource.h"
 #include "support/DateTime.h"
+#include "testsites/EnvironmentVariable.h"
 #include "testsites/NaverNowMarkup.h"
 #include "testsites/HttpServer.h"
 #include "testsites/NaverNowSite.h"

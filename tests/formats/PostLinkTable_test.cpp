@@ -10,6 +10,7 @@
 
 #include "formats/RedirectList.h"
 #include "sites/SiteTable.h"
+#include "testsites/EnvironmentVariable.h"
 
 namespace tavrin {
 namespace {

@@ -156,12 +156,15 @@ TEST(BackupCheck, CountsAndAFileThatCannotBeRead) {
   EXPECT_FALSE(folder.ImportsWhole());
   EXPECT_EQ(BackupCheckReport(folder)[1], "문제: 파일을 읽을 수 없습니다: 폴더입니다");
 
-  // A named pipe nobody writes to: refused at once, never waited on.
+#ifndef _WIN32
+  // A named pipe nobody writes to: refused at once, never waited on (Windows
+  // has no named pipes among its files).
   const std::string pipe = home.Str() + "pipe.xml";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   const TBackupCheck fifo = CheckTattertoolsFile(pipe);
   EXPECT_FALSE(fifo.ImportsWhole());
   EXPECT_EQ(BackupCheckReport(fifo)[1], "문제: 보통 파일이 아니어서 검사하지 않았습니다.");
+#endif
 }
 
 TEST(BackupCheck, AMarkerAndBase64AcrossReadBoundariesAreReadWhole) {

@@ -160,8 +160,8 @@ TEST_F(WordPressOutputTest, DiscardLeavesTheBackupFromBeforeAndItsPicturesAlone)
   EXPECT_EQ(LoadFileBytes(path), before);
   EXPECT_EQ(LoadFileBytes(mediaFolder + "101-1.gif"), testsites::MakeGif(2, 2));
   std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(home.Path() / "webroot" / "media")) left.push_back(entry.path().filename());
-  for (const auto& entry : fs::directory_iterator(home.Path() / "webroot" / "blog")) left.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(home.Path() / "webroot" / "media")) left.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(home.Path() / "webroot" / "blog")) left.push_back(entry.path().filename().string());
   // The export from before, its redirect list and its pictures' folder: nothing of the run given up.
   std::sort(left.begin(), left.end());
   const std::string name = fs::path(path).filename().string();

@@ -13,6 +13,7 @@
 #include "sites/SiteTable.h"
 #include "tests/helpers/RecordingTarget.h"
 #include "tests/helpers/TestHome.h"
+#include "testsites/EnvironmentVariable.h"
 #include "testsites/MakerService.h"
 #include "testsites/NaverSite.h"
 #include "testsites/SampleBlog.h"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "testsites/EnvironmentVariable.h"
+
 namespace tavrin::test {
 
 inline constexpr const char* ClosedLoopbackBase = "http://127.0.0.1:9";

@@ -2,13 +2,10 @@
 // one where nothing listens.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <string>
+
+#include "testsites/LoopbackSocket.h"
 
 namespace tavrin::test {
 
@@ -23,12 +20,12 @@ inline sockaddr_in LoopbackAddress(uint16_t Port) {
 // A port the system has just given out on 127.0.0.1 and taken back: nothing
 // listens there, and a server started on it right after is not in another's way.
 inline uint16_t UnusedLoopbackPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const auto fd = testsites::OpenStreamSocket();
   sockaddr_in address = LoopbackAddress(0);
   ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
+  testsites::SocketLength length = sizeof address;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
+  testsites::CloseSocket(fd);
   return ntohs(address.sin_port);
 }
 
@@ -37,10 +34,10 @@ inline uint16_t UnusedLoopbackPort() {
 // be given the port meanwhile (as one given out and taken back could be).
 inline uint16_t ClosedLoopbackPort() {
   static const uint16_t port = [] {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);  // kept open until the program ends
+    const auto fd = testsites::OpenStreamSocket();  // kept open until the program ends
     sockaddr_in address = LoopbackAddress(0);
     ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
+    testsites::SocketLength length = sizeof address;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     return ntohs(address.sin_port);
   }();

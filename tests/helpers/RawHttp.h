@@ -2,12 +2,6 @@
 // exact bytes a server sends and whether it closes the connection.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -26,9 +20,8 @@ public:
   // Connects to 127.0.0.1:Port, from the loopback address From when given (one
   // of 127.0.0.0/8, standing for another client); IsOpen() is false when that is refused.
   explicit RawConnection(uint16_t Port, int TimeoutSeconds = 30, const char* From = nullptr) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    timeval timeout{TimeoutSeconds, 0};
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    fd_ = testsites::OpenStreamSocket();
+    testsites::SetReceiveTimeout(fd_, TimeoutSeconds);
     if (From != nullptr) {
       sockaddr_in source{};
       source.sin_family = AF_INET;
@@ -37,22 +30,22 @@ public:
     }
     const sockaddr_in address = LoopbackAddress(Port);
     if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-      ::close(fd_);
-      fd_ = -1;
+      testsites::CloseSocket(fd_);
+      fd_ = testsites::NoSocket;
     }
   }
   ~RawConnection() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ != testsites::NoSocket) testsites::CloseSocket(fd_);
   }
   RawConnection(const RawConnection&) = delete;
   RawConnection& operator=(const RawConnection&) = delete;
 
-  bool IsOpen() const { return fd_ >= 0; }
-  int Fd() const { return fd_; }
+  bool IsOpen() const { return fd_ != testsites::NoSocket; }
+  testsites::SocketHandle Fd() const { return fd_; }
 
   bool Send(std::string_view Bytes) {
     while (!Bytes.empty()) {
-      const ssize_t n = ::send(fd_, Bytes.data(), Bytes.size(), MSG_NOSIGNAL);
+      const long n = testsites::SendSome(fd_, Bytes.data(), Bytes.size());
       if (n <= 0) return false;
       Bytes.remove_prefix(static_cast<size_t>(n));
     }
@@ -65,10 +58,10 @@ public:
     std::string all;
     char buffer[65536];
     for (;;) {
-      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+      const long n = testsites::ReceiveSome(fd_, buffer, sizeof buffer);
       if (n == 0) return all;
       if (n < 0) {
-        if (errno != ECONNRESET) return std::nullopt;
+        if (!testsites::SocketWasReset()) return std::nullopt;
         reset_ = true;
         return all;
       }
@@ -78,7 +71,7 @@ public:
   bool WasReset() const { return reset_; }
 
 private:
-  int fd_ = -1;
+  testsites::SocketHandle fd_ = testsites::NoSocket;
   bool reset_ = false;
 };
 

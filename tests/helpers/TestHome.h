@@ -6,6 +6,10 @@
 #include <random>
 #include <string>
 
+#include "platform/ProcessId.h"
+#include "platform/Utf8Path.h"
+#include "testsites/EnvironmentVariable.h"
+
 namespace tavrin::test {
 
 class TestHome {
@@ -13,9 +17,9 @@ public:
   TestHome() {
     std::random_device device;
     path_ = std::filesystem::temp_directory_path() /
-            ("tavrin-test-" + std::to_string(::getpid()) + "-" + std::to_string(device()));
+            ("tavrin-test-" + std::to_string(ThisProcessId()) + "-" + std::to_string(device()));
     std::filesystem::create_directories(path_ / "webroot" / "blog");
-    ::setenv("TAVRIN_HOME", path_.c_str(), 1);
+    ::setenv("TAVRIN_HOME", Utf8Text(path_).c_str(), 1);
   }
   ~TestHome() {
     std::error_code ec;

@@ -1,30 +1,19 @@
 #include "platform/CodePage.h"
 
-#include <iconv.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "testsites/Cp949Text.h"
 
 namespace tavrin {
 namespace {
 
 const std::string kFFFD = "\xEF\xBF\xBD";
 
-// The other direction, straight from iconv, to make CP949 test input.
-std::string Utf8ToCp949(const std::string& Text) {
-  iconv_t cd = iconv_open("CP949", "UTF-8");
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
-  std::string out(Text.size() * 2 + 4, '\0');
-  char* in = const_cast<char*>(Text.data());
-  size_t inLeft = Text.size();
-  char* dst = out.data();
-  size_t outLeft = out.size();
-  EXPECT_NE(iconv(cd, &in, &inLeft, &dst, &outLeft), static_cast<size_t>(-1));
-  iconv_close(cd);
-  out.resize(out.size() - outLeft);
-  return out;
-}
+// The other direction, from the stand-ins' own encoder (the system's tables,
+// not the reader's), to make CP949 test input.
+std::string Utf8ToCp949(const std::string& Text) { return testsites::Utf8ToCp949(Text); }
 
 struct Case {
   const char* name;

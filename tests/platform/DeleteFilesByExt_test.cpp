@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/ProgramFiles.h"
+#include "tests/helpers/FolderPermissions.h"
 #include "tests/helpers/TestHome.h"
 
 namespace tavrin {
@@ -45,7 +46,7 @@ TEST(DeleteFilesByExt, DeletesByExtensionOrEverything) {
 TEST(DeleteFilesByExt, MissingFolderAndUndeletableFilesAreLeftQuietly) {
   test::TestHome home;
   EXPECT_NO_THROW(DeleteFilesByExt(home.Str() + "no-such-folder/", "*.*"));
-  if (::geteuid() == 0) GTEST_SKIP() << "root deletes from read-only folders";
+  if (!test::FolderPermissionsHold()) GTEST_SKIP() << "root, and Windows, delete from read-only folders";
   const fs::path locked = home.Path() / "locked";
   fs::create_directories(locked);
   std::ofstream(locked / "a.jpg") << "x";

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "testsites/EnvironmentVariable.h"
 #include "testsites/HttpServer.h"
 #include "tests/helpers/TestHome.h"
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "testsites/EnvironmentVariable.h"
+
 namespace tavrin {
 namespace {
 

@@ -83,7 +83,7 @@ TEST(FetchRetry, RetryAfterIsFollowedUpToItsCap) {
   char date[64];
   const std::time_t soon = std::time(nullptr) + 5;
   std::tm gmt{};
-  gmtime_r(&soon, &gmt);
+  gmt = *std::gmtime(&soon);
   std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S GMT", &gmt);
   struct Case {
     std::string Header;

@@ -16,6 +16,7 @@
 #include "platform/http/HttpServerEngine.h"
 #include "platform/http/ServerSocket.h"
 #include "tests/helpers/RawHttp.h"
+#include "testsites/EnvironmentVariable.h"
 
 namespace tavrin {
 namespace {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/Endpoints.h"
+#include "platform/Utf8Path.h"
+#include "testsites/EnvironmentVariable.h"
 #include "testsites/UpdateSigner.h"
 #include "tests/helpers/TestHome.h"
 
@@ -43,13 +45,13 @@ TEST_F(MinisignTest, BothKindsOfSignatureOfTheKeyAreAccepted) {
   const UpdateSigner signer;
   WriteFile(file_, content_);
   for (const bool prehashed : {true, false}) {
-    const auto check = VerifyMinisignFile(KeyOf(signer), file_, signer.Sign(content_, "file:tavrin 1.0.6", prehashed));
+    const auto check = VerifyMinisignFile(KeyOf(signer), Utf8Text(file_), signer.Sign(content_, "file:tavrin 1.0.6", prehashed));
     EXPECT_TRUE(check.Valid) << prehashed << " " << check.Reason;
     EXPECT_EQ(check.TrustedComment, "file:tavrin 1.0.6");
   }
   // An empty file can be signed too.
   WriteFile(file_, "");
-  EXPECT_TRUE(VerifyMinisignFile(KeyOf(signer), file_, signer.Sign("")).Valid);
+  EXPECT_TRUE(VerifyMinisignFile(KeyOf(signer), Utf8Text(file_), signer.Sign("")).Valid);
 }
 
 TEST_F(MinisignTest, ChangedFilesSignaturesAndOtherKeysAreRejected) {
@@ -61,25 +63,25 @@ TEST_F(MinisignTest, ChangedFilesSignaturesAndOtherKeysAreRejected) {
   std::string tampered = content_;
   tampered[5] ^= 1;
   WriteFile(file_, tampered);
-  EXPECT_FALSE(VerifyMinisignFile(KeyOf(signer), file_, good).Valid);
+  EXPECT_FALSE(VerifyMinisignFile(KeyOf(signer), Utf8Text(file_), good).Valid);
   WriteFile(file_, content_ + "x");
-  EXPECT_FALSE(VerifyMinisignFile(KeyOf(signer), file_, good).Valid);
+  EXPECT_FALSE(VerifyMinisignFile(KeyOf(signer), Utf8Text(file_), good).Valid);
   WriteFile(file_, content_);
 
   // Signed by another key.
-  const auto other = VerifyMinisignFile(KeyOf(signer), file_, stranger.Sign(content_));
+  const auto other = VerifyMinisignFile(KeyOf(signer), Utf8Text(file_), stranger.Sign(content_));
   EXPECT_FALSE(other.Valid);
   EXPECT_FALSE(other.Reason.empty());
 
   // Another key that claims our key id: the signature itself fails.
   TMinisignKey forged = KeyOf(stranger);
   forged.KeyId = KeyOf(signer).KeyId;
-  EXPECT_FALSE(VerifyMinisignFile(forged, file_, good).Valid);
+  EXPECT_FALSE(VerifyMinisignFile(forged, Utf8Text(file_), good).Valid);
 
   // The trusted comment changed after signing.
   std::string comment = good;
   comment.replace(comment.find("file:tavrin"), 11, "file:tavrim");
-  EXPECT_FALSE(VerifyMinisignFile(KeyOf(signer), file_, comment).Valid);
+  EXPECT_FALSE(VerifyMinisignFile(KeyOf(signer), Utf8Text(file_), comment).Valid);
 
   // A file that is not there.
   EXPECT_FALSE(VerifyMinisignFile(KeyOf(signer), (home_.Path() / "missing").string(), good).Valid);
@@ -89,7 +91,7 @@ TEST_F(MinisignTest, MalformedSignatureTextsAreRejected) {
   const UpdateSigner signer;
   WriteFile(file_, content_);
   const std::string good = signer.Sign(content_);
-  ASSERT_TRUE(VerifyMinisignFile(KeyOf(signer), file_, good).Valid);
+  ASSERT_TRUE(VerifyMinisignFile(KeyOf(signer), Utf8Text(file_), good).Valid);
   std::string wrongKind = good;
   const size_t block = good.find('\n') + 1;
   wrongKind[block + 1] = 'A';  // "EA" for "ED": still Base64 of the right length
@@ -117,11 +119,11 @@ TEST_F(MinisignTest, MalformedSignatureTextsAreRejected) {
        }()},
       {"unknown algorithm", wrongKind},
   };
-  for (const auto& c : cases) EXPECT_FALSE(VerifyMinisignFile(KeyOf(signer), file_, c.Text).Valid) << c.Name;
+  for (const auto& c : cases) EXPECT_FALSE(VerifyMinisignFile(KeyOf(signer), Utf8Text(file_), c.Text).Valid) << c.Name;
   // CR LF line ends are read like LF.
   std::string crlf;
   for (char c : good) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  EXPECT_TRUE(VerifyMinisignFile(KeyOf(signer), file_, crlf).Valid);
+  EXPECT_TRUE(VerifyMinisignFile(KeyOf(signer), Utf8Text(file_), crlf).Valid);
 }
 
 TEST(MinisignKey, PublicKeyForms) {
@@ -178,20 +180,20 @@ TEST_F(MinisignPeerTest, FilesSignedByMinisignAreAcceptedWithItsKey) {
     ASSERT_EQ(Run("minisign -S" + std::string(kind) + " -s " + Q(sec_) + " -m " + Q(file_) + " -x " + Q(signature) +
                   " -t '타브린 1.0.6\tfile' >/dev/null"),
               0);
-    const auto check = VerifyMinisignFile(*key, file_, ReadFile(signature));
+    const auto check = VerifyMinisignFile(*key, Utf8Text(file_), ReadFile(signature));
     EXPECT_TRUE(check.Valid) << kind << " " << check.Reason;
     EXPECT_EQ(check.TrustedComment, "타브린 1.0.6\tfile");
 
     std::string tampered = content_;
     tampered.back() ^= 0x40;
     WriteFile(file_, tampered);
-    EXPECT_FALSE(VerifyMinisignFile(*key, file_, ReadFile(signature)).Valid) << kind;
+    EXPECT_FALSE(VerifyMinisignFile(*key, Utf8Text(file_), ReadFile(signature)).Valid) << kind;
     WriteFile(file_, content_);
   }
   // The same file and signature against another key.
   const UpdateSigner stranger;
   ASSERT_EQ(Run("minisign -S -s " + Q(sec_) + " -m " + Q(file_) + " >/dev/null"), 0);
-  EXPECT_FALSE(VerifyMinisignFile(KeyOf(stranger), file_, ReadFile(file_.string() + ".minisig")).Valid);
+  EXPECT_FALSE(VerifyMinisignFile(KeyOf(stranger), Utf8Text(file_), ReadFile(file_.string() + ".minisig")).Valid);
 }
 
 TEST_F(MinisignPeerTest, MinisignAcceptsTheStandInMakersSignatures) {

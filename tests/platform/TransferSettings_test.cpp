@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "testsites/EnvironmentVariable.h"
+
 namespace tavrin {
 namespace {
 

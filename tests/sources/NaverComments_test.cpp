@@ -7,6 +7,7 @@
 
 #include "platform/http/HttpClient.h"
 #include "sources/navernow/NaverNowSource.h"
+#include "testsites/EnvironmentVariable.h"
 #include "testsites/NaverNowBlog.h"
 #include "testsites/NaverNowMarkup.h"
 #include "testsites/NaverNowSite.h"

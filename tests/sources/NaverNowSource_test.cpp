@@ -7,6 +7,7 @@
 #include "platform/http/HttpClient.h"
 #include "sources/navernow/NaverDateText.h"
 #include "support/DateTime.h"
+#include "testsites/EnvironmentVariable.h"
 #include "testsites/NaverNowBlog.h"
 #include "testsites/HttpServer.h"
 #include "testsites/NaverNowMarkup.h"

@@ -10,6 +10,7 @@
 #include "sources/naver2008/Naver2008Source.h"
 #include "support/DateTime.h"
 #include "testsites/Cp949Text.h"
+#include "testsites/EnvironmentVariable.h"
 #include "testsites/HttpServer.h"
 
 namespace tavrin {

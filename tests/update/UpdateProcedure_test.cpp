@@ -3,7 +3,6 @@
 #include "update/UpdateProcedure.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -16,9 +15,11 @@
 
 #include "platform/ProgramFiles.h"
 #include "platform/RunProgram.h"
+#include "platform/Utf8Path.h"
 #include "testsites/MakerService.h"
 #include "testsites/UpdateSigner.h"
 #include "tests/helpers/FileBytes.h"
+#include "tests/helpers/FolderPermissions.h"
 #include "tests/helpers/TestHome.h"
 #include "tests/helpers/VersionedFile.h"
 
@@ -53,6 +54,7 @@ protected:
   }
   std::vector<std::string> Requests() const { return maker_.Log().Targets(MakerService::HostName); }
   fs::path In(const std::string& Name) const { return home_.Path() / Name; }
+  std::string InText(const std::string& Name) const { return Utf8Text(In(Name)); }
 
   test::TestHome home_;
   MakerService maker_;
@@ -87,7 +89,7 @@ TEST_F(UpdateProcedureTest, OnlyFilesWhoseVersionDiffersAreDownloaded) {
   const auto outcome = Run();
   ASSERT_EQ(outcome.Result, TUpdateResult::Downloaded) << outcome.Message;
   EXPECT_EQ(outcome.UpdateFiles,
-            (std::vector<std::string>{In("tavrin.update"), In("plugin.so.update"), In("notes.txt.update")}));
+            (std::vector<std::string>{InText("tavrin.update"), InText("plugin.so.update"), InText("notes.txt.update")}));
   EXPECT_EQ(ReadFile(In("tavrin.update")), newer);
   EXPECT_EQ(ReadFile(In("plugin.so.update")), "a file not installed yet");
   EXPECT_EQ(Files(), (std::vector<std::string>{"helper", "notes.txt", "notes.txt.update", "plugin.so.update",
@@ -183,7 +185,7 @@ TEST_F(UpdateProcedureTest, TheThirdOfThreeDownloadsFailing) {
     EXPECT_EQ(outcome.Result, TUpdateResult::Failed);
     EXPECT_NE(outcome.Message.find(": c"), std::string::npos) << outcome.Message;
     EXPECT_NE(outcome.Message.find(c.Says), std::string::npos) << outcome.Message;
-    EXPECT_EQ(outcome.UpdateFiles, (std::vector<std::string>{In("a.update"), In("b.update")}));
+    EXPECT_EQ(outcome.UpdateFiles, (std::vector<std::string>{InText("a.update"), InText("b.update")}));
     // The first two stay, the third leaves nothing, the fourth is never asked for.
     EXPECT_EQ(Files(), (std::vector<std::string>{"a.update", "b.update"}));
     const auto requests = Requests();
@@ -377,7 +379,7 @@ TEST_F(UpdateProcedureTest, AFolderThatCannotBeWrittenIsLeftAlone) {
   EXPECT_TRUE(Requests().empty());
 
   // Root may write anywhere, so the permission itself can only be tried as a user.
-  if (::geteuid() != 0) {
+  if (test::FolderPermissionsHold()) {
     fs::permissions(home_.Path(), fs::perms::owner_write, fs::perm_options::remove);
     outcome = Run();
     fs::permissions(home_.Path(), fs::perms::owner_write, fs::perm_options::add);

@@ -15,6 +15,7 @@
 #include "platform/WorkingFile.h"
 #include "platform/FileStream.h"
 #include "platform/http/HttpClient.h"
+#include "tests/helpers/FolderPermissions.h"
 #include "tests/helpers/RawHttp.h"
 #include "tests/helpers/TestHome.h"
 #include "webserver/BackupWebServer.h"
@@ -232,7 +233,7 @@ TEST_F(BackupWebServerTest, AFileThatCannotBeOpenedAnswers500) {
   EXPECT_EQ(response.Body, "<html><body><b>500 Internal Server Error</b><br>No such device or address</body></html>");
   EXPECT_TRUE(response.Closed);
 
-  if (::geteuid() != 0) {
+  if (test::FolderPermissionsHold()) {
     fs::permissions(root_ / "blog" / "x.xml", fs::perms::none);
     const auto denied = RawRequest(Port(), "GET", "/blog/x.xml");
     EXPECT_EQ(denied.Status, 500);

@@ -6,6 +6,7 @@
 
 #include "platform/http/HttpClient.h"
 #include "tests/helpers/Ports.h"
+#include "testsites/EnvironmentVariable.h"
 #include "testsites/MakerService.h"
 #include "webserver/WebAddressCheck.h"
 
