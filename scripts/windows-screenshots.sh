@@ -100,9 +100,10 @@ xdotool type --delay 20 "$BLOG_ID"
 sleep 0.5
 grab docs/window-windows-input.png
 
-# To the start button (past the title, the description, the three choices, the
+# To the start button (past the title, the description, the category, the three
+# choices, the login cookies file and its button, the everything-today choice, the
 # count and the save location), then Yes (the default) in the confirmation.
-xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
 box=$(xdotool search --sync --name '^Tavrin$' | head -n 1)
 xdotool windowfocus --sync "$box"
 xdotool key Return

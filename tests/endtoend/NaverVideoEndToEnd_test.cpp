@@ -99,11 +99,7 @@ protected:
   NaverVideoEndToEnd() : blog(VideoBlog()), site(blog) { site.SetEnvironment(); }
 
   test::JobRun Run(const std::function<void(TJobParameters&)>& Prepare) {
-    TJobParameters parameters;
-    parameters.SiteId = SiteNaverNow;
-    parameters.BlogId = BlogId;
-    parameters.Parallel = 1;
-    parameters.Retry.Pauses = {std::chrono::milliseconds(10)};
+    TJobParameters parameters = test::NaverNowTestJob(BlogId);
     if (Prepare) Prepare(parameters);
     return test::RunJob(std::move(parameters), target);
   }

@@ -116,11 +116,7 @@ protected:
   PostLinksEndToEnd() : blog(LinkedBlog()), site(blog) { site.SetEnvironment(); }
 
   test::JobRun Run(const std::function<void(TJobParameters&)>& Prepare) {
-    TJobParameters parameters;
-    parameters.SiteId = SiteNaverNow;
-    parameters.BlogId = BlogId;
-    parameters.Parallel = 1;
-    parameters.Retry.Pauses = {std::chrono::milliseconds(10)};
+    TJobParameters parameters = test::NaverNowTestJob(BlogId);
     if (Prepare) Prepare(parameters);
     test::JobRun run = test::RunJob(std::move(parameters), target);
     EXPECT_EQ(run.Job->Outcome(), TJobOutcome::Completed) << ::testing::PrintToString(run.Problems);

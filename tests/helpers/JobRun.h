@@ -1,6 +1,7 @@
 // Runs one backup job to its end and keeps what a test looks at afterwards.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "backup/BackupJob.h"
 #include "backup/JobLine.h"
 #include "platform/Clock.h"
+#include "sites/SiteTable.h"
 #include "support/DateTime.h"
 #include "tests/helpers/RecordingTarget.h"
 
@@ -22,6 +24,17 @@ struct JobRun {
   std::vector<std::string> Problems;
   std::vector<std::string> Logs;
 };
+
+// One blog of today's Naver, one transfer at a time and retries that hardly
+// wait: the requests come in a fixed order and a fault costs no time.
+inline TJobParameters NaverNowTestJob(std::string BlogId) {
+  TJobParameters parameters;
+  parameters.SiteId = SiteNaverNow;
+  parameters.BlogId = std::move(BlogId);
+  parameters.Parallel = 1;
+  parameters.Retry.Pauses = {std::chrono::milliseconds(10)};
+  return parameters;
+}
 
 // The job's lines go to Target. Ready sees the job before it starts, for a test
 // that stops it from inside a stand-in's answer.
