@@ -36,7 +36,7 @@ TOwnedFileList TOwnedFileList::Read(const std::string& Folder) {
 
 std::string TOwnedFileList::FileHash(const std::string& Path) {
   std::error_code ec;
-  if (fs::symlink_status(Path, ec).type() != fs::file_type::regular) return {};
+  if (fs::symlink_status(Utf8Path(Path), ec).type() != fs::file_type::regular) return {};
   std::ifstream file(Utf8Path(Path), std::ios::binary);
   if (!file) return {};
   TContentHash hash;

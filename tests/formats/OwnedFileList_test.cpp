@@ -11,6 +11,8 @@
 #include "formats/tattertools/TattertoolsOutput.h"
 #include "formats/wordpress/WordPressOutput.h"
 #include "platform/FileStream.h"
+#include "platform/Utf8Path.h"
+#include "support/ContentHash.h"
 #include "tests/helpers/MarkdownExport.h"
 #include "tests/helpers/TestHome.h"
 
@@ -32,6 +34,19 @@ bool Logged(const std::vector<std::string>& Logs, std::string_view Part) {
   for (const auto& line : Logs)
     if (line.find(Part) != std::string::npos) return true;
   return false;
+}
+
+// Under Windows a narrow path is read in the system's code page, not UTF-8: a
+// picture in a Korean home had no fingerprint there, so it was no longer Tavrin's.
+TEST(OwnedFileList, AFileIsFingerprintedByItsUtf8NameAndAFolderIsNoFile) {
+  test::TestHome home;
+  const std::string folder = home.Str() + "사진 폴더";
+  fs::create_directories(Utf8Path(folder));
+  const std::string bytes("\xFF\xD8 그림\x1A\r\n\0끝", 16);
+  SaveBytesToFile(folder + "/1.jpg", bytes);
+  EXPECT_EQ(TOwnedFileList::FileHash(folder + "/1.jpg"), ContentHashText(bytes));
+  EXPECT_EQ(TOwnedFileList::FileHash(folder), "");
+  EXPECT_EQ(TOwnedFileList::FileHash(folder + "/없는.jpg"), "");
 }
 
 class OwnedFilesTest : public ::testing::TestWithParam<TMarkdownFlavour> {
