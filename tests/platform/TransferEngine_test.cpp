@@ -35,6 +35,10 @@ public:
   std::string Url(const std::string& Path) const { return server_.BaseUrl() + Path; }
   std::string HostKey() const { return "http://127.0.0.1:" + std::to_string(server_.Port()); }
   int Most() const { return most_.load(); }
+  // Each answer waits (a while at most) until Count requests have been under
+  // way at once: a loaded machine or Wine may start the second only after the
+  // first answer's delay, which proves nothing about the engine's limits.
+  void AwaitAtOnce(int Count) { awaited_ = Count; }
   std::vector<std::string> Targets() const {
     std::lock_guard lock(mutex_);
     return targets_;
@@ -55,6 +59,8 @@ private:
     int seen = most_.load();
     while (now > seen && !most_.compare_exchange_weak(seen, now)) {
     }
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (most_.load() < awaited_.load() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
     std::this_thread::sleep_for(delay_);
     --atOnce_;
     HttpResponse response;
@@ -70,6 +76,7 @@ private:
   }
 
   const std::chrono::milliseconds delay_;
+  std::atomic<int> awaited_{0};
   const std::string body_;
   mutable std::mutex mutex_;
   std::vector<std::string> targets_;
@@ -139,6 +146,7 @@ TEST(TTransferEngine, TransfersAtOnceStayWithinTheTotalAndTheHostLimit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.Total) + "/" + std::to_string(c.HostLimit));
     CountingServer server(30ms);
+    if (c.Most > 1) server.AwaitAtOnce(2);
     THttpClient http;
     http.Engine = MakeEngine(c.Total);
     http.HostLimit = c.HostLimit;
