@@ -27,7 +27,7 @@ set(TAVRIN_WINE_LEFT_OUT_SOURCES
 )
 set(TAVRIN_WINE_SKIPS
   # Its TLS server is Debian's nghttpd with an openssl-made certificate, Linux
-  # programs a Windows program cannot start; the Windows curl speaks HTTP/1.1.
+  # programs a Windows program cannot start.
   HttpClientPool.SpeaksHttp2OverOneConnectionWhereATlsServerOffersIt
   # Linux programs or Linux files as fixtures: minisign itself, programs
   # carrying an ELF version note, /proc/self/exe, POSIX permission bits.
