@@ -23,6 +23,22 @@
 #include "testsites/LoopbackSocket.h"
 
 namespace tavrin::testsites {
+
+std::string HttpRequest::Header(std::string_view Name) const {
+  for (const auto& [name, value] : Headers)
+    if (EqualsNoCase(name, Name)) return value;
+  return {};
+}
+
+HttpResponse TypedAnswer(int Status, std::string_view Reason, std::string_view ContentType, std::string Body) {
+  HttpResponse response;
+  response.Status = Status;
+  response.Reason = std::string(Reason);
+  response.Headers.emplace_back("Content-Type", std::string(ContentType));
+  response.Body = std::move(Body);
+  return response;
+}
+
 namespace {
 
 constexpr size_t kMaxBody = size_t{64} << 20;

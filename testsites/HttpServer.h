@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct HttpRequest {
   std::vector<std::pair<std::string, std::string>> Headers;  // in received order, names as sent
   std::string RawHead;  // the request bytes up to and including the blank line
   std::string Body;     // by Content-Length, if any
+
+  // The value of the first header of that name, in any case; empty when none.
+  std::string Header(std::string_view Name) const;
 };
 
 struct HttpResponse {
@@ -36,6 +40,9 @@ struct HttpResponse {
   std::function<bool(std::string& Piece)> BodyStream{};
   bool Reset = false;  // when set: no answer, the connection is reset
 };
+
+// An answer of that status with a Content-Type and a body.
+HttpResponse TypedAnswer(int Status, std::string_view Reason, std::string_view ContentType, std::string Body);
 
 // May be called from several connection threads at once.
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;

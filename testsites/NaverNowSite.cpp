@@ -23,14 +23,7 @@ constexpr std::string_view PictureHosts[] = {"postfiles", "blogfiles", "mblogthu
                                              "dthumb-phinf"};
 constexpr std::string_view LoginUrl = "https://nid.naver.com/nidlogin.login?mode=form&url=https%3A%2F%2Fblog.naver.com";
 
-HttpResponse Page(int Status, std::string_view Reason, std::string_view ContentType, std::string Body) {
-  HttpResponse response;
-  response.Status = Status;
-  response.Reason = std::string(Reason);
-  response.Headers.emplace_back("Content-Type", std::string(ContentType));
-  response.Body = std::move(Body);
-  return response;
-}
+constexpr auto Page = TypedAnswer;
 
 HttpResponse NotFound() {
   return Page(404, "Not Found", "text/html;charset=UTF-8",

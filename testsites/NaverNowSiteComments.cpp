@@ -14,25 +14,7 @@ namespace tavrin::testsites {
 
 namespace {
 
-HttpResponse Answer(int Status, std::string_view Reason, std::string_view ContentType, std::string Body) {
-  HttpResponse response;
-  response.Status = Status;
-  response.Reason = std::string(Reason);
-  response.Headers.emplace_back("Content-Type", std::string(ContentType));
-  response.Body = std::move(Body);
-  return response;
-}
-
-std::string HeaderOf(const HttpRequest& Request, std::string_view Name) {
-  for (const auto& [name, value] : Request.Headers) {
-    if (name.size() != Name.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < name.size() && same; ++i)
-      same = (name[i] | 0x20) == (Name[i] | 0x20);
-    if (same) return value;
-  }
-  return {};
-}
+constexpr auto Answer = TypedAnswer;
 
 // The service's entry of one comment or reply.
 std::string CommentEntry(const NowComment& Comment, const std::string& ParentNo, int ReplyCount, bool LoggedIn,
@@ -60,13 +42,13 @@ std::string CommentEntry(const NowComment& Comment, const std::string& ParentNo,
 }  // namespace
 
 bool NaverNowSite::LoggedIn(const HttpRequest& Request) const {
-  const std::string cookies = "; " + HeaderOf(Request, "Cookie") + ";";
+  const std::string cookies = "; " + Request.Header("Cookie") + ";";
   return cookies.find("; NID_AUT=" + blog_.LoginAut + ";") != std::string::npos &&
          cookies.find("; NID_SES=" + blog_.LoginSes + ";") != std::string::npos;
 }
 
 HttpResponse NaverNowSite::CommentsInfo(const HttpRequest& Request, std::string_view LogNo) const {
-  if (HeaderOf(Request, "Referer").empty()) return Answer(403, "Forbidden", "application/json;charset=UTF-8", "");
+  if (Request.Header("Referer").empty()) return Answer(403, "Forbidden", "application/json;charset=UTF-8", "");
   const NowPost* post = Find(LogNo);
   if (post == nullptr || post->Access == NowAccess::Missing)
     return Answer(404, "Not Found", "application/json;charset=UTF-8",
@@ -83,7 +65,7 @@ HttpResponse NaverNowSite::HandleComments(const HttpRequest& Request) {
   const bool jsonp = target.Path == "/commentBox/cbox/web_naver_list_jsonp.json";
   if (!jsonp && target.Path != "/commentBox/cbox/web_naver_list_json.json")
     return Answer(404, "Not Found", "text/html", "<html><body>Not Found</body></html>");
-  if (HeaderOf(Request, "Referer").empty()) return Answer(403, "Forbidden", "text/html", "");
+  if (Request.Header("Referer").empty()) return Answer(403, "Forbidden", "text/html", "");
   std::string body;
   const std::string objectId = target.ParamOr("objectId");
   const std::string prefix = blog_.BlogNo + "_201_";

@@ -21,14 +21,7 @@ std::string Json(std::string_view Text) {
   return out + "\"";
 }
 
-HttpResponse Answer(int Status, std::string Reason, std::string Type, std::string Body) {
-  HttpResponse response;
-  response.Status = Status;
-  response.Reason = std::move(Reason);
-  response.Headers = {{"Content-Type", std::move(Type)}};
-  response.Body = std::move(Body);
-  return response;
-}
+constexpr auto Answer = TypedAnswer;
 
 HttpResponse NotFound() { return Answer(404, "Not Found", "text/plain", "not found"); }
 
